@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs everything the project needs on a fresh Debian 12 machine (run as root).
+# Idempotent: a second run only checks. Nothing else may be installed by hand.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev libfuzzer-14-dev
+  # native libraries
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libbrotli-dev brotli
+  libserialport-dev libsecret-1-dev libgtk-3-dev libwebkit2gtk-4.1-dev libasio-dev
+  libhowardhinnant-date-dev libgtest-dev libgmock-dev
+  # runtime peers and test harness
+  xvfb xauth webkit2gtk-driver libgl1-mesa-dri dbus dbus-x11 gnome-keyring libsecret-tools
+  gpsd gpsd-clients socat iproute2 util-linux python3 openssl ca-certificates
+  fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Node.js 20 with npm: the machine's own when present, else Debian's.
+if ! command -v npm >/dev/null 2>&1; then
+  apt-get install -y -q --no-install-recommends nodejs npm
+fi
+
+# gpsd's packaged service must not grab devices or ports behind the tests' back.
+if command -v systemctl >/dev/null 2>&1; then
+  systemctl disable --now gpsd.socket gpsd.service >/dev/null 2>&1 || true
+fi
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+for dir in frontend e2e; do
+  if [[ -f "$root/$dir/package-lock.json" ]]; then
+    (cd "$root/$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+done
