@@ -1,0 +1,117 @@
+#include "app/lib/ui_language.h"
+
+#include <array>
+
+namespace pelora {
+namespace {
+
+struct ChineseRow {
+  std::string_view english;
+  std::string_view simplified;
+  std::string_view traditional;
+};
+
+// Ordered by the English text's length so a lookup can stop early.
+constexpr std::array<ChineseRow, 26> kChinese{{
+    {"selected zone", "所选渔区", "所選漁區"},
+    {"Unnamed device", "未命名设备", "未命名裝置"},
+    {"Invalid zone id.", "渔区编号无效。", "漁區編號無效。"},
+    {"Invalid coordinates", "坐标无效", "座標無效"},
+    {"Pelora server error", "Pelora 服务器报错", "Pelora 伺服器報錯"},
+    {"The question is empty", "问题是空的", "問題是空的"},
+    {"The code has 6 digits.", "验证码是 6 位数字。", "驗證碼是 6 位數字。"},
+    {"The password is too long.", "密码太长。", "密碼太長。"},
+    {"The new password is too long.", "新密码太长。", "新密碼太長。"},
+    {"Check the details you entered.", "请再检查填写的资料。", "請再檢查填寫的資料。"},
+    {"The current password is wrong.", "当前密码不正确。", "目前密碼不正確。"},
+    {"The code is wrong or has expired.", "验证码不正确或已过期。", "驗證碼不正確或已過期。"},
+    {"Wrong username/email or password.", "用户名/邮箱或密码不正确。", "使用者名稱/電子郵件或密碼不正確。"},
+    {"That did not work. Try again later.", "未能完成。请稍后再试。", "未能完成。請稍後再試。"},
+    {"The password must differ from your email.", "密码不能和邮箱相同。", "密碼不能和電子郵件相同。"},
+    {"The password needs at least 8 characters.", "密码至少 8 个字符。", "密碼至少 8 個字元。"},
+    {"Too many wrong codes. Ask for a new code.", "验证码错得太多。请重新发送。", "驗證碼錯得太多。請重新寄出。"},
+    {"This account is disabled. Contact support.", "这个账户已停用。请联系支持。", "這個帳戶已停用。請聯絡支援。"},
+    {"The new password needs at least 8 characters.", "新密码至少 8 个字符。", "新密碼至少 8 個字元。"},
+    {"The new password must differ from the old one.", "新密码必须和旧密码不同。", "新密碼必須和舊密碼不同。"},
+    {"Too many requests. Try again in a few minutes.", "操作太频繁。请过几分钟再试。", "操作太頻繁。請過幾分鐘再試。"},
+    {"Sign-up is not open yet. Please try again later.", "注册还没开放。请稍后再试。", "註冊還沒開放。請稍後再試。"},
+    {"The password must differ from the username and email.", "密码不能和用户名或邮箱相同。",
+     "密碼不能和使用者名稱或電子郵件相同。"},
+    {"Too many failed attempts. Try again in a few minutes.", "失败次数太多。请过几分钟再试。",
+     "失敗次數太多。請過幾分鐘再試。"},
+    {"This email already has an account. Sign in or reset your password.", "这个邮箱已经有账户。请登录或重置密码。",
+     "這個電子郵件已經有帳戶。請登入或重設密碼。"},
+    {"Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.",
+     "连不上 Pelora 服务器。请检查网络（互联网/VSAT）后再试。",
+     "連不上 Pelora 伺服器。請檢查網路（網際網路/VSAT）後再試。"},
+}};
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+}  // namespace
+
+std::string_view language_code(UiLanguage language) {
+  switch (language) {
+    case UiLanguage::en:
+      return "en";
+    case UiLanguage::th:
+      return "th";
+    case UiLanguage::zh_cn:
+      return "zh-CN";
+    case UiLanguage::zh_tw:
+      return "zh-TW";
+    case UiLanguage::vi:
+      break;
+  }
+  return "vi";
+}
+
+UiLanguage parse_language(std::optional<std::string_view> tag) {
+  std::string_view text = tag.value_or("");
+  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+  std::string norm(text);
+  for (char& c : norm) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == '_') c = '-';
+  }
+  if (norm.size() < 2) return UiLanguage::vi;
+  const std::string_view head(norm.data(), 2);
+  if (head == "th") return UiLanguage::th;
+  if (head == "en") return UiLanguage::en;
+  if (head == "zh") {
+    for (std::string_view marker : {"tw", "hant", "hk", "mo"}) {
+      if (norm.find(marker) != std::string::npos) return UiLanguage::zh_tw;
+    }
+    return UiLanguage::zh_cn;
+  }
+  return UiLanguage::vi;
+}
+
+std::string chinese_text(std::string_view english, ChineseScript script) {
+  for (const auto& row : kChinese) {
+    if (row.english.size() > english.size()) break;
+    if (row.english == english) {
+      return std::string(script == ChineseScript::simplified ? row.simplified : row.traditional);
+    }
+  }
+  return std::string(english);
+}
+
+std::string localized_text(UiLanguage language, std::string_view vi, std::string_view en, std::string_view th) {
+  switch (language) {
+    case UiLanguage::en:
+      return std::string(en);
+    case UiLanguage::th:
+      return std::string(th);
+    case UiLanguage::zh_cn:
+      return chinese_text(en, ChineseScript::simplified);
+    case UiLanguage::zh_tw:
+      return chinese_text(en, ChineseScript::traditional);
+    case UiLanguage::vi:
+      break;
+  }
+  return std::string(vi);
+}
+
+}  // namespace pelora
