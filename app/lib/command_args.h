@@ -2,6 +2,7 @@
 // framing of every failure: "invalid args `key` for command `name`: reason".
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,17 @@ class CommandArgs {
   CommandArgs(std::string_view command, const Json& args) : command_(command), args_(args) {}
 
   std::string_view command() const { return command_; }
+
+  // A shared state the command names as its parameter `param` (`state`, `links`, `auth`);
+  // an empty one fails with the text that names both the parameter and the command.
+  template <typename State>
+  Result<std::shared_ptr<State>> state(const std::shared_ptr<State>& member, std::string_view param) const {
+    if (!member) {
+      return fail("state not managed for field `" + std::string(param) + "` on command `" + std::string(command_) +
+                  "`");
+    }
+    return member;
+  }
 
   // A required argument: the key must be there; a null is read (and refused) like any value.
   template <typename Reader>

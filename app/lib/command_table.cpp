@@ -1,0 +1,25 @@
+#include "app/lib/command_table.h"
+
+#include "app/lib/app_commands.h"
+
+namespace pelora {
+namespace {
+
+// One row per command: {exact name, how it runs, body}. A command joins the table when
+// its body exists; the length index below follows the rows by itself.
+constexpr CommandSpec kRows[] = {
+    {"app_release", CommandMode::sync, app_release},
+    {"app_quit", CommandMode::sync, app_quit},
+    {"open_external", CommandMode::sync, open_external},
+    {"open_fishing_zone_source", CommandMode::sync, open_fishing_zone_source},
+};
+
+constexpr CommandIndex kIndex(kRows);
+
+}  // namespace
+
+const CommandSpec* find_command(std::string_view name) noexcept { return kIndex.find(name); }
+
+std::span<const CommandSpec> command_table() noexcept { return kIndex.rows(); }
+
+}  // namespace pelora

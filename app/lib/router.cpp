@@ -1,0 +1,64 @@
+#include "app/lib/router.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "app/lib/task_pool.h"
+
+namespace pelora {
+namespace {
+
+// The boundary that keeps exceptions out of the bridge and out of the pools' threads.
+Answer run_body(const CommandSpec& command, AppState& state, const Json& args) noexcept {
+  try {
+    return command.body(state, CommandArgs(command.name, args));
+  } catch (const std::exception& e) {
+    return Answer::error(e.what());
+  } catch (...) {
+    return Answer::error("command `" + std::string(command.name) + "` failed without an error text");
+  }
+}
+
+void deliver(Reply& reply, const Answer& answer) noexcept {
+  try {
+    reply.send(answer);
+  } catch (...) {
+    // The responder itself failed; the request counts as answered and nothing else can
+    // reach the page, so this must not take the calling thread down with it.
+  }
+}
+
+// What an asynchronous command carries into its task.
+struct CommandTask {
+  const CommandSpec* command;
+  AppState state;
+  CommandRequest request;
+};
+
+}  // namespace
+
+bool dispatch(const CommandSpec* command, AppState& state, CommandRequest&& request) {
+  if (command == nullptr) return false;
+
+  if (command->mode == CommandMode::sync) {
+    deliver(request.reply, run_body(*command, state, request.args));
+    return true;
+  }
+
+  auto task = std::make_shared<CommandTask>(CommandTask{command, state, std::move(request)});
+  const TaskPool pool = command->mode == CommandMode::blocking ? TaskPool::blocking : TaskPool::async;
+  const bool queued = post_task(
+      pool, [task] { deliver(task->request.reply, run_body(*task->command, task->state, task->request.args)); });
+  if (!queued) deliver(task->request.reply, Answer::error("Solvane Pelora is closing"));
+  return true;
+}
+
+bool invoke_handler(AppState& state, CommandRequest&& request) {
+  return dispatch(find_command(request.name), state, std::move(request));
+}
+
+Answer command_not_found(std::string_view name) { return Answer::error("Command " + std::string(name) + " not found"); }
+
+}  // namespace pelora
