@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libbrotli-dev brotli
   libserialport-dev libsecret-1-dev libgtk-3-dev libwebkit2gtk-4.1-dev libasio-dev
   libhowardhinnant-date-dev libgtest-dev libgmock-dev
+  libglib2.0-dev  # g_spawn for the address opener, the main loop's idle queue
   # runtime peers and test harness
   xvfb xauth webkit2gtk-driver libgl1-mesa-dri dbus dbus-x11 gnome-keyring libsecret-tools
   gpsd gpsd-clients socat iproute2 util-linux python3 openssl ca-certificates

@@ -5,6 +5,9 @@
 // are moved, whole, into a detached task and answer later, argument errors included.
 // Every request that is handled is answered exactly once, and no exception leaves a
 // command: whatever a body throws becomes its error text.
+//
+// Asynchronous commands answer from a pool thread: the bridge's Responder carries the
+// answer over to the main thread itself.
 #pragma once
 
 #include <string_view>

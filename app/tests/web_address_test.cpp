@@ -84,6 +84,10 @@ TEST(WebAddress, NormalizesOrRefuses) {
     } else {
       ASSERT_TRUE(parsed.ok()) << c.input << ": " << parsed.error();
       EXPECT_EQ(parsed->href(), c.href) << c.input;
+      // The text handed on reads back as itself.
+      auto again = parse_web_address(parsed->href());
+      ASSERT_TRUE(again.ok()) << c.href;
+      EXPECT_EQ(again->href(), c.href);
     }
   }
 }
