@@ -31,6 +31,19 @@ constexpr auto kRegulationHosts = [] {
   return hosts;
 }();
 
+// Reads `url`, lets `allowed` check it, and hands only the normalized text to the
+// browser. Refusals carry no detail about which check failed.
+template <typename Check>
+Answer open_checked_address(const CommandArgs& args, Check allowed, std::string_view refusal) {
+  auto url = args.required("url", read::text);
+  if (!url) return Answer::error(url.error());
+  const std::optional<WebAddress> address = allowed(*url);
+  if (!address) return Answer::error(refusal);
+  auto opened = open_with_system_handler(address->href());
+  if (!opened) return Answer::error(opened.error());
+  return Answer::null();
+}
+
 }  // namespace
 
 std::string_view maker_domain() { return kMakerDomain; }
@@ -56,23 +69,14 @@ Answer app_quit(AppState& /*state*/, const CommandArgs& /*args*/) {
 }
 
 Answer open_external(AppState& /*state*/, const CommandArgs& args) {
-  auto url = args.required("url", read::text);
-  if (!url) return Answer::error(url.error());
-  const auto address = allowed_maker_url(*url, kMakerDomain);
-  if (!address) return Answer::error("This address cannot be opened");
-  auto opened = open_with_system_handler(address->href());
-  if (!opened) return Answer::error(opened.error());
-  return Answer::null();
+  return open_checked_address(
+      args, [](std::string_view url) { return allowed_maker_url(url, kMakerDomain); }, "This address cannot be opened");
 }
 
 Answer open_fishing_zone_source(AppState& /*state*/, const CommandArgs& args) {
-  auto url = args.required("url", read::text);
-  if (!url) return Answer::error(url.error());
-  const auto address = allowed_regulation_url(*url, kRegulationHosts);
-  if (!address) return Answer::error("Unknown fishing regulation source");
-  auto opened = open_with_system_handler(address->href());
-  if (!opened) return Answer::error(opened.error());
-  return Answer::null();
+  return open_checked_address(
+      args, [](std::string_view url) { return allowed_regulation_url(url, kRegulationHosts); },
+      "Unknown fishing regulation source");
 }
 
 }  // namespace pelora
