@@ -7,7 +7,7 @@ namespace {
 
 // One row per command: {exact name, how it runs, body}. A command joins the table when
 // its body exists; the length index below follows the rows by itself.
-constexpr CommandSpec kRows[] = {
+constexpr CommandRow kRows[] = {
     {"app_release", CommandMode::sync, app_release},
     {"app_quit", CommandMode::sync, app_quit},
     {"open_external", CommandMode::sync, open_external},
@@ -18,8 +18,8 @@ constexpr CommandIndex kIndex(kRows);
 
 }  // namespace
 
-const CommandSpec* find_command(std::string_view name) noexcept { return kIndex.find(name); }
+const CommandRow* find_command(std::string_view name) noexcept { return kIndex.find(name); }
 
-std::span<const CommandSpec> command_table() noexcept { return kIndex.rows(); }
+std::span<const CommandRow> command_table() noexcept { return kIndex.rows(); }
 
 }  // namespace pelora

@@ -31,7 +31,7 @@ enum class CommandMode {
 // failure, and only then does its work.
 using CommandBody = Answer (*)(AppState& state, const CommandArgs& args);
 
-struct CommandSpec {
+struct CommandRow {
   std::string_view name;
   CommandMode mode = CommandMode::sync;
   CommandBody body = nullptr;
@@ -45,10 +45,10 @@ class CommandIndex {
  public:
   static constexpr std::size_t kMaxNameLength = 63;
 
-  consteval explicit CommandIndex(const CommandSpec (&rows)[N]) {
+  consteval explicit CommandIndex(const CommandRow (&rows)[N]) {
     std::copy(rows, rows + N, rows_.begin());
     std::sort(rows_.begin(), rows_.end(),
-              [](const CommandSpec& a, const CommandSpec& b) { return a.name.size() < b.name.size(); });
+              [](const CommandRow& a, const CommandRow& b) { return a.name.size() < b.name.size(); });
     for (std::size_t i = 0; i < N; ++i) {
       const auto& row = rows_[i];
       if (row.name.empty() || row.name.size() > kMaxNameLength) throw "command name empty or too long";
@@ -65,7 +65,7 @@ class CommandIndex {
   }
 
   // The row named exactly `name` (byte for byte, case-sensitive), or null.
-  constexpr const CommandSpec* find(std::string_view name) const noexcept {
+  constexpr const CommandRow* find(std::string_view name) const noexcept {
     if (name.size() > kMaxNameLength) return nullptr;
     for (std::size_t i = first_[name.size()]; i < first_[name.size() + 1]; ++i) {
       if (rows_[i].name == name) return &rows_[i];
@@ -73,18 +73,18 @@ class CommandIndex {
     return nullptr;
   }
 
-  constexpr std::span<const CommandSpec> rows() const noexcept { return rows_; }
+  constexpr std::span<const CommandRow> rows() const noexcept { return rows_; }
 
  private:
   static_assert(N < 65536, "the index keeps row positions in 16 bits");
-  std::array<CommandSpec, N> rows_{};
+  std::array<CommandRow, N> rows_{};
   std::array<std::uint16_t, kMaxNameLength + 2> first_{};
 };
 
 // The application's command, or null when no command has this name.
-const CommandSpec* find_command(std::string_view name) noexcept;
+const CommandRow* find_command(std::string_view name) noexcept;
 
 // Every row of the application's table (for the bridge's diagnostics and for tests).
-std::span<const CommandSpec> command_table() noexcept;
+std::span<const CommandRow> command_table() noexcept;
 
 }  // namespace pelora

@@ -11,7 +11,7 @@ namespace pelora {
 namespace {
 
 // The boundary that keeps exceptions out of the bridge and out of the pools' threads.
-Answer run_body(const CommandSpec& command, AppState& state, const Json& args) noexcept {
+Answer run_body(const CommandRow& command, AppState& state, const Json& args) noexcept {
   try {
     return command.body(state, CommandArgs(command.name, args));
   } catch (const std::exception& e) {
@@ -32,14 +32,14 @@ void deliver(Reply& reply, const Answer& answer) noexcept {
 
 // What an asynchronous command carries into its task.
 struct CommandTask {
-  const CommandSpec* command;
+  const CommandRow* command;
   AppState state;
   CommandRequest request;
 };
 
 }  // namespace
 
-bool dispatch(const CommandSpec* command, AppState& state, CommandRequest&& request) {
+bool dispatch(const CommandRow* command, AppState& state, CommandRequest&& request) {
   if (command == nullptr) return false;
 
   if (command->mode == CommandMode::sync) {

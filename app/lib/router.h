@@ -25,7 +25,7 @@ bool invoke_handler(AppState& state, CommandRequest&& request);
 // Runs a command found in a table (the application's, or a test's own). A null command is
 // not handled. The row must have static storage: asynchronous tasks keep pointing at it.
 // Tasks get their own copy of `state`, so they never depend on the caller's object.
-bool dispatch(const CommandSpec* command, AppState& state, CommandRequest&& request);
+bool dispatch(const CommandRow* command, AppState& state, CommandRequest&& request);
 
 // The bridge's refusal of an unknown name: "Command <name> not found".
 Answer command_not_found(std::string_view name);

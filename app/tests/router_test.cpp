@@ -62,7 +62,7 @@ Answer gated_throw(AppState& /*state*/, const CommandArgs& /*args*/) {
   throw std::runtime_error("backend unreachable");
 }
 
-constexpr CommandSpec kRows[] = {
+constexpr CommandRow kRows[] = {
     {"chat_get", CommandMode::sync, get_by_id},          {"chat_list", CommandMode::sync, list_matching},
     {"chat_rename", CommandMode::sync, rename},          {"ais_links_status", CommandMode::sync, links_status},
     {"explode", CommandMode::sync, throws_std},          {"explode_oddly", CommandMode::sync, throws_other},
@@ -179,7 +179,7 @@ TEST(Router, AsyncCommandsAnswerFromATaskAfterReturning) {
 
 TEST(Router, ApplicationTableHoldsTheApplicationCommands) {
   for (const char* name : {"app_release", "app_quit", "open_external", "open_fishing_zone_source"}) {
-    const CommandSpec* command = find_command(name);
+    const CommandRow* command = find_command(name);
     ASSERT_NE(command, nullptr) << name;
     EXPECT_EQ(command->mode, CommandMode::sync) << name;
   }
