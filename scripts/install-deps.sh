@@ -14,7 +14,7 @@ packages=(
   # runtime peers and test harness
   xvfb xauth webkit2gtk-driver libgl1-mesa-dri dbus dbus-x11 gnome-keyring libsecret-tools
   gpsd gpsd-clients socat iproute2 util-linux python3 openssl ca-certificates
-  fonts-dejavu-core
+  fonts-dejavu-core locales
 )
 
 missing=()
@@ -25,6 +25,11 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
   apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# A decimal-comma locale: tests prove that no number read or written depends on it.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi
 
 # Node.js 20 with npm: the machine's own when present, else Debian's.
