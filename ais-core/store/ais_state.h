@@ -1,0 +1,32 @@
+// The shared state of the AIS history commands: the AIS store and the intake counters
+// that the AIS status reports.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ais-core/base/guarded.h"
+#include "ais-core/store/ais_store.h"
+
+namespace pelora {
+
+inline constexpr const char* kAisRuntimeLockPoisoned = "AIS runtime lock poisoned";
+inline constexpr const char* kAisParserLockPoisoned = "AIS parser lock poisoned";
+
+struct AisRuntime {
+  std::optional<std::string> last_error;
+  std::uint64_t sentences_ok = 0;
+  std::uint64_t sentences_ignored = 0;
+};
+
+struct AisState {
+  explicit AisState(AisStore ais_store) : store(std::move(ais_store)) {}
+
+  AisStore store;
+  // Shared: whoever counts intake keeps a copy of this pointer.
+  std::shared_ptr<Guarded<AisRuntime>> runtime = std::make_shared<Guarded<AisRuntime>>(kAisRuntimeLockPoisoned);
+};
+
+}  // namespace pelora

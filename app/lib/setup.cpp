@@ -1,0 +1,92 @@
+#include "app/lib/setup.h"
+
+#include <glib.h>
+
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+
+#include "ais-core/chat/chat_store.h"
+#include "ais-core/spots/spot_store.h"
+#include "ais-core/store/ais_state.h"
+#include "app/assistant/assistant_state.h"
+
+namespace pelora {
+namespace {
+
+Status prune_track_history(const AisStore& store, SystemTime now) {
+  const std::string cutoff = format_rfc3339_ms(now - kTrackHistoryKept);
+  auto db = lock_ais_store(store);
+  if (!db) return fail(std::move(db).error());
+  auto st = (*db)->prepare("DELETE FROM ais_track_samples WHERE sampled_at < ?1");
+  if (!st) return fail(std::move(st).error());
+  return st->bind(1, cutoff).run();
+}
+
+// The keys once held an API key in clear text; secure_delete overwrites the freed bytes
+// so the secret does not linger in free pages. Every failure here is ignored.
+void remove_obsolete_settings(const SpotStore& store) {
+  for (const char* key : {"anthropic_api_key", "anthropic_model"}) {
+    auto db = lock_spot_store(store);
+    if (!db) continue;
+    auto previous = (*db)->prepare("PRAGMA secure_delete");
+    const bool was_on = previous && previous->step().ok() && previous->int64(0) != 0;
+    previous = db::Statement();
+    (void)(*db)->exec("PRAGMA secure_delete=ON");
+    if (auto st = (*db)->prepare("DELETE FROM app_settings WHERE key = ?1")) (void)st->bind(1, key).run();
+    if (!was_on) (void)(*db)->exec("PRAGMA secure_delete=OFF");
+  }
+}
+
+}  // namespace
+
+SetupOptions SetupOptions::from_process() {
+  SetupOptions options;
+  options.env = [](std::string_view name) -> std::optional<std::string> {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  };
+  const char* data_home = g_get_user_data_dir();
+  if (data_home != nullptr && data_home[0] != '\0') options.user_data_dir = std::filesystem::path(data_home);
+  return options;
+}
+
+std::filesystem::path resolve_data_folder(const SetupOptions& options) {
+  if (options.user_data_dir && options.user_data_dir->is_absolute()) return *options.user_data_dir / kAppIdentifier;
+  auto env = [&](std::string_view name) { return options.env ? options.env(name) : std::nullopt; };
+  if (auto dir = env("PELORA_AIS_DIR")) return dir->empty() ? std::filesystem::path(".") : std::filesystem::path(*dir);
+  if (auto home = env("HOME")) return std::filesystem::path(*home) / "Library/Application Support" / kAppIdentifier;
+  return ".";
+}
+
+Status app_setup(AppState& state, const SetupOptions& options) {
+  const auto folder = resolve_data_folder(options);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return fail(ec.message());
+
+  auto ais = open_ais_store(folder / "ais.sqlite3");
+  if (!ais) return fail(std::move(ais).error());
+  if (auto pruned = prune_track_history(*ais, options.clock ? options.clock() : system_now()); !pruned) {
+    return pruned;
+  }
+  auto spots = open_spot_store(folder / "fishing.sqlite3");
+  if (!spots) return fail(std::move(spots).error());
+  auto chat = open_chat_store(folder / "assistant.sqlite3");
+  if (!chat) return fail(std::move(chat).error());
+
+  remove_obsolete_settings(*spots);
+
+  // A state registered before keeps its value; the new one is dropped.
+  if (!state.assistant) state.assistant = std::make_shared<AssistantState>(*spots, *ais, *chat);
+  if (options.start_ais_links) options.start_ais_links(state, folder, *ais);
+  if (!state.ais) state.ais = std::make_shared<AisState>(*ais);
+  return {};
+}
+
+std::string setup_failure_text(std::string_view error) {
+  return "Failed to setup app: error encountered during setup hook: " + std::string(error);
+}
+
+}  // namespace pelora

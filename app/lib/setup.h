@@ -1,0 +1,48 @@
+// The one start-up step that runs before the page can send its first command: find the
+// data folder, open the three stores, prune old AIS history, drop obsolete settings and
+// register the shared states of the assistant and the AIS history.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ais-core/base/result.h"
+#include "ais-core/base/timestamp.h"
+#include "ais-core/store/ais_store.h"
+#include "app/lib/app_state.h"
+
+namespace pelora {
+
+inline constexpr const char* kAppIdentifier = "qx.solvane.pelora";
+
+// Track samples older than this are deleted at every start.
+inline constexpr std::chrono::seconds kTrackHistoryKept{15'552'000};  // 180 days
+
+struct SetupOptions {
+  Clock clock = system_now;
+  // Reads one environment variable; none when it is not set (set and empty is "").
+  std::function<std::optional<std::string>(std::string_view name)> env;
+  // The per-user data folder of the desktop (XDG data home); none when it cannot be resolved.
+  std::optional<std::filesystem::path> user_data_dir;
+  // Starts the AIS links between the two registrations; receives the data folder and the
+  // AIS store. Never fails setup.
+  std::function<void(AppState& state, const std::filesystem::path& data_folder, const AisStore& ais)> start_ais_links;
+
+  // The real clock, environment and XDG data folder of this process.
+  static SetupOptions from_process();
+};
+
+// The user data folder joined with the identifier; without one, PELORA_AIS_DIR (an empty
+// value is the current folder), then $HOME/Library/Application Support/<identifier>, then ".".
+std::filesystem::path resolve_data_folder(const SetupOptions& options);
+
+// Ok, or the error that ends the process (the OS's or SQLite's text, or a lock text).
+Status app_setup(AppState& state, const SetupOptions& options);
+
+// "Failed to setup app: error encountered during setup hook: <error>"
+std::string setup_failure_text(std::string_view error);
+
+}  // namespace pelora
