@@ -1,0 +1,25 @@
+#include "app/assistant/spot_list_command.h"
+
+#include "ais-core/spots/spot_list.h"
+#include "app/assistant/assistant_state.h"
+#include "app/lib/replies/fishing_spot_reply.h"
+
+namespace pelora {
+
+Answer spots_list(AppState& state, const CommandArgs& /*args*/) {
+  if (!state.assistant) return Answer::error("state not managed for field `state` on command `spots_list`");
+  auto spots = list_spots(state.assistant->spots);
+  if (!spots) return Answer::error(spots.error());
+  // One growing buffer, no JSON tree: a book of 2000 spots stays one allocation chain.
+  std::string out;
+  out.reserve(128);
+  out += '[';
+  for (std::size_t i = 0; i < spots->size(); ++i) {
+    if (i > 0) out += ',';
+    serialize_fishing_spot((*spots)[i], out);
+  }
+  out += ']';
+  return Answer::raw(std::move(out));
+}
+
+}  // namespace pelora
