@@ -11,8 +11,8 @@ struct ChatMessage {
   std::string id;
   std::string role;  // "user", "assistant" or "error"
   std::string text;
-  Json parts = Json::array();   // the message parts, normally a list
-  Json meta = Json::object();   // the message meta, normally an object
+  Json parts = Json::array();  // the message parts, normally a list
+  Json meta = Json::object();  // the message meta, normally an object
   std::string created_at;
 };
 

@@ -9,8 +9,8 @@ namespace pelora {
 Result<std::vector<FishingSpot>> list_spots(const SpotStore& store) {
   auto db = lock_spot_store(store);
   if (!db) return fail(std::move(db).error());
-  auto st = (*db)->prepare(std::string("SELECT ") + kSpotColumns +
-                           " FROM fishing_spots ORDER BY updated_at DESC, id DESC");
+  auto st =
+      (*db)->prepare(std::string("SELECT ") + kSpotColumns + " FROM fishing_spots ORDER BY updated_at DESC, id DESC");
   if (!st) return fail(std::move(st).error());
   std::vector<FishingSpot> spots;
   while (true) {

@@ -64,8 +64,8 @@ TEST(StoreFiles, EmptyFolderGetsThreeFilesWithEveryTableAndIndex) {
                                    "index idx_ais_track_mmsi_time", "index idx_ais_track_time"}));
   EXPECT_EQ(object_names(spots->db), (std::set<std::string>{"table fishing_spots", "table app_settings"}));
   EXPECT_EQ(object_names(chat->db),
-            (std::set<std::string>{"table chat_conversations", "table chat_messages", "index idx_chat_messages_conv_seq",
-                                   "index idx_chat_conversations_updated"}));
+            (std::set<std::string>{"table chat_conversations", "table chat_messages",
+                                   "index idx_chat_messages_conv_seq", "index idx_chat_conversations_updated"}));
   EXPECT_EQ(ais->path, (data / "ais.sqlite3").string());
 
   for (const auto* shared : {&ais->db, &spots->db, &chat->db}) {
@@ -86,8 +86,9 @@ TEST(StoreFiles, ReopeningChangesNothing) {
     ASSERT_TRUE(spots.ok());
     {
       auto db = lock_spot_store(*spots);
-      ASSERT_TRUE((*db)->exec("INSERT INTO fishing_spots (name, lat, lon, created_at, updated_at) "
-                              "VALUES ('Hòn Tre', 12.2, 109.3, 't', 't')")
+      ASSERT_TRUE((*db)
+                      ->exec("INSERT INTO fishing_spots (name, lat, lon, created_at, updated_at) "
+                             "VALUES ('Hòn Tre', 12.2, 109.3, 't', 't')")
                       .ok());
     }
     before = schema_objects(spots->db);
@@ -117,9 +118,10 @@ TEST(StoreFiles, DeletingAConversationCascadesToItsMessages) {
   auto chat = open_chat_store(folder / "assistant.sqlite3");
   ASSERT_TRUE(chat.ok());
   auto db = lock_chat_store(*chat);
-  ASSERT_TRUE((*db)->exec("INSERT INTO chat_conversations VALUES ('c1', 'T', 't', 't');"
-                          "INSERT INTO chat_messages (id, conversation_id, seq, role, text, created_at) "
-                          "VALUES ('m1', 'c1', 1, 'user', 'q', 't'), ('m2', 'c1', 2, 'assistant', 'a', 't');")
+  ASSERT_TRUE((*db)
+                  ->exec("INSERT INTO chat_conversations VALUES ('c1', 'T', 't', 't');"
+                         "INSERT INTO chat_messages (id, conversation_id, seq, role, text, created_at) "
+                         "VALUES ('m1', 'c1', 1, 'user', 'q', 't'), ('m2', 'c1', 2, 'assistant', 'a', 't');")
                   .ok());
   ASSERT_TRUE((*db)->exec("DELETE FROM chat_conversations WHERE id = 'c1'").ok());
   auto st = (*db)->prepare("SELECT COUNT(*) FROM chat_messages");

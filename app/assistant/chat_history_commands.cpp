@@ -6,16 +6,10 @@
 #include "app/assistant/assistant_state.h"
 
 namespace pelora {
-namespace {
-
-std::string state_not_managed(std::string_view command) {
-  return "state not managed for field `state` on command `" + std::string(command) + "`";
-}
-
-}  // namespace
 
 Answer chat_rename(AppState& state, const CommandArgs& args) {
-  if (!state.assistant) return Answer::error(state_not_managed("chat_rename"));
+  auto assistant = args.state(state.assistant, "state");
+  if (!assistant) return Answer::error(assistant.error());
   auto id = args.required("id", read::text);
   if (!id) return Answer::error(id.error());
   auto title = args.required("title", read::text);
@@ -23,7 +17,7 @@ Answer chat_rename(AppState& state, const CommandArgs& args) {
 
   const std::string normalized = make_conversation_title(*title);
   if (normalized.empty()) return Answer::error("empty title");
-  auto db = lock_chat_store(state.assistant->chat);
+  auto db = lock_chat_store((*assistant)->chat);
   if (!db) return Answer::error(db.error());
   auto st = (*db)->prepare("UPDATE chat_conversations SET title = ?2 WHERE id = ?1");
   if (!st) return Answer::error(st.error());
@@ -35,11 +29,12 @@ Answer chat_rename(AppState& state, const CommandArgs& args) {
 // correct on a connection without foreign keys. The two statements are not one
 // transaction: a failure between them leaves an empty conversation, deletable again.
 Answer chat_delete(AppState& state, const CommandArgs& args) {
-  if (!state.assistant) return Answer::error(state_not_managed("chat_delete"));
+  auto assistant = args.state(state.assistant, "state");
+  if (!assistant) return Answer::error(assistant.error());
   auto id = args.required("id", read::text);
   if (!id) return Answer::error(id.error());
 
-  auto db = lock_chat_store(state.assistant->chat);
+  auto db = lock_chat_store((*assistant)->chat);
   if (!db) return Answer::error(db.error());
   auto messages = (*db)->prepare("DELETE FROM chat_messages WHERE conversation_id = ?1");
   if (!messages) return Answer::error(messages.error());
@@ -51,13 +46,14 @@ Answer chat_delete(AppState& state, const CommandArgs& args) {
 }
 
 Answer chat_truncate(AppState& state, const CommandArgs& args) {
-  if (!state.assistant) return Answer::error(state_not_managed("chat_truncate"));
+  auto assistant = args.state(state.assistant, "state");
+  if (!assistant) return Answer::error(assistant.error());
   auto conversation_id = args.required("conversationId", read::text);
   if (!conversation_id) return Answer::error(conversation_id.error());
   auto message_id = args.required("messageId", read::text);
   if (!message_id) return Answer::error(message_id.error());
 
-  auto db = lock_chat_store(state.assistant->chat);
+  auto db = lock_chat_store((*assistant)->chat);
   if (!db) return Answer::error(db.error());
   auto find = (*db)->prepare("SELECT seq FROM chat_messages WHERE conversation_id = ?1 AND id = ?2");
   if (!find) return Answer::error(find.error());

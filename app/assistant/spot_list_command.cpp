@@ -6,9 +6,10 @@
 
 namespace pelora {
 
-Answer spots_list(AppState& state, const CommandArgs& /*args*/) {
-  if (!state.assistant) return Answer::error("state not managed for field `state` on command `spots_list`");
-  auto spots = list_spots(state.assistant->spots);
+Answer spots_list(AppState& state, const CommandArgs& args) {
+  auto assistant = args.state(state.assistant, "state");
+  if (!assistant) return Answer::error(assistant.error());
+  auto spots = list_spots((*assistant)->spots);
   if (!spots) return Answer::error(spots.error());
   // One growing buffer, no JSON tree: a book of 2000 spots stays one allocation chain.
   std::string out;

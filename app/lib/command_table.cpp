@@ -1,5 +1,7 @@
 #include "app/lib/command_table.h"
 
+#include "app/assistant/chat_history_commands.h"
+#include "app/assistant/spot_list_command.h"
 #include "app/lib/app_commands.h"
 
 namespace pelora {
@@ -12,6 +14,10 @@ constexpr CommandRow kRows[] = {
     {"app_quit", CommandMode::sync, app_quit},
     {"open_external", CommandMode::sync, open_external},
     {"open_fishing_zone_source", CommandMode::sync, open_fishing_zone_source},
+    {"spots_list", CommandMode::sync, spots_list},
+    {"chat_rename", CommandMode::sync, chat_rename},
+    {"chat_delete", CommandMode::sync, chat_delete},
+    {"chat_truncate", CommandMode::sync, chat_truncate},
 };
 
 constexpr CommandIndex kIndex(kRows);

@@ -32,7 +32,8 @@ namespace member {
 
 template <typename T, typename Reader>
 Member required(std::string_view key, T& into, Reader reader) {
-  return {key, Presence::required,
+  return {key,
+          Presence::required,
           [&into, reader](const Json& v) -> Status {
             auto got = reader(v);
             if (!got) return fail(std::move(got).error());

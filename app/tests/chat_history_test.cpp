@@ -5,6 +5,7 @@
 #include "ais-core/tests/temp_folder.h"
 #include "app/assistant/assistant_state.h"
 #include "app/assistant/chat_history_commands.h"
+#include "app/lib/router.h"
 #include "app/lib/setup.h"
 
 namespace pelora {
@@ -18,12 +19,13 @@ class ChatHistory : public ::testing::Test {
     SetupOptions options;
     options.user_data_dir = folder_.path();
     ASSERT_TRUE(app_setup(state_, options).ok());
-    exec("INSERT INTO chat_conversations VALUES ('c1', 'Gió', '2025-01-01T00:00:00.000Z', '2025-01-02T00:00:00.000Z'),"
-         "('c2', 'Other', '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z');"
-         "INSERT INTO chat_messages (id, conversation_id, seq, role, text, created_at) VALUES "
-         "('m1', 'c1', 1, 'user', 'q1', 't'), ('m2', 'c1', 2, 'assistant', 'a1', 't'),"
-         "('m3', 'c1', 3, 'user', 'q2', 't'), ('m4', 'c1', 4, 'assistant', 'a2', 't'),"
-         "('n1', 'c2', 1, 'user', 'q', 't');");
+    exec(
+        "INSERT INTO chat_conversations VALUES ('c1', 'Gió', '2025-01-01T00:00:00.000Z', '2025-01-02T00:00:00.000Z'),"
+        "('c2', 'Other', '2025-01-01T00:00:00.000Z', '2025-01-01T00:00:00.000Z');"
+        "INSERT INTO chat_messages (id, conversation_id, seq, role, text, created_at) VALUES "
+        "('m1', 'c1', 1, 'user', 'q1', 't'), ('m2', 'c1', 2, 'assistant', 'a1', 't'),"
+        "('m3', 'c1', 3, 'user', 'q2', 't'), ('m4', 'c1', 4, 'assistant', 'a2', 't'),"
+        "('n1', 'c2', 1, 'user', 'q', 't');");
   }
 
   void exec(const std::string& sql) {
@@ -134,6 +136,27 @@ TEST_F(ChatHistory, PoisonedLockAndMissingStateAreErrors) {
   const Answer answer = chat_delete(empty, CommandArgs("chat_delete", args));
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.json, R"("state not managed for field `state` on command `chat_delete`")");
+}
+
+class CapturingResponder : public Responder {
+ public:
+  void resolve(std::string json_text) override { answer = json_text; }
+  void reject(std::string json_text) override { answer = "rejected " + json_text; }
+  std::string answer;
+};
+
+TEST_F(ChatHistory, TheRouterRunsTheBodiesOnTheCallingThread) {
+  auto responder = std::make_shared<CapturingResponder>();
+  CommandRequest request{"chat_truncate", Json::parse(R"({"conversationId":"c1","messageId":"m2"})"), Reply(responder)};
+  ASSERT_TRUE(invoke_handler(state_, std::move(request)));
+  EXPECT_EQ(responder->answer, "3");  // answered before invoke_handler returned
+
+  for (const char* name : {"spots_list", "chat_rename", "chat_delete", "chat_truncate"}) {
+    const CommandRow* row = find_command(name);
+    ASSERT_NE(row, nullptr) << name;
+    EXPECT_EQ(row->mode, CommandMode::sync) << name;
+  }
+  EXPECT_EQ(find_command("Chat_delete"), nullptr);
 }
 
 }  // namespace

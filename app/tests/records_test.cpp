@@ -52,7 +52,8 @@ TEST(Records, RejectionTextsOfEveryReader) {
        chat_prefix + "missing field `requestId`"},
       {chat, R"({"request":[1]})", chat_prefix + "invalid type: sequence, expected struct ChatRequest"},
       {chat, R"({"request":{"requestId":5}})", chat_prefix + "invalid type: integer `5`, expected a string"},
-      {chat, request(R"(,"message":"q","context":null)"), chat_prefix + "invalid type: null, expected struct MapContext"},
+      {chat, request(R"(,"message":"q","context":null)"),
+       chat_prefix + "invalid type: null, expected struct MapContext"},
       {chat, request(R"(,"message":"q","peloraApi":null,"language":null,"turnId":null)"), ""},
       {chat, context(R"("center":[1,2,3])"), chat_prefix + "invalid length 3, expected fewer elements in array"},
       {chat, context(R"("center":[1])"), chat_prefix + "invalid length 1, expected an array of length 2"},
@@ -80,7 +81,8 @@ TEST(Records, RejectionTextsOfEveryReader) {
       {spot, R"({"input":{"species":"a"}})",
        "invalid args `input` for command `spots_create`: invalid type: string \"a\", expected a sequence"},
       {spot, R"({"input":{"rating":null,"name":null,"lat":null}})", ""},
-      {spot, R"({"input":null})", "invalid args `input` for command `spots_create`: invalid type: null, expected struct SpotInput"},
+      {spot, R"({"input":null})",
+       "invalid args `input` for command `spots_create`: invalid type: null, expected struct SpotInput"},
       {guide, R"({"articles":[{"id":"a","group":"g","title":"t","summary":"s","body":"b"}]})", ""},
       {guide, R"({"articles":[{"id":"a","group":"g","title":"t","summary":"s","body":"b","search":null}]})",
        "invalid args `articles` for command `assistant_set_guide`: invalid type: null, expected a string"},
@@ -152,8 +154,8 @@ TEST(Records, DecimalCommaLocaleChangesNoValue) {
       << "the de_DE.UTF-8 locale is missing: run scripts/install-deps.sh";
   ASSERT_STREQ(std::localeconv()->decimal_point, ",");
 
-  auto chat = read_chat_request(Json::parse(R"({"message":"q",)" + kAsk +
-                                            R"(,"context":{"center":[109.25,-12.5e-1],"zoom":7.75}})"));
+  auto chat = read_chat_request(
+      Json::parse(R"({"message":"q",)" + kAsk + R"(,"context":{"center":[109.25,-12.5e-1],"zoom":7.75}})"));
   auto spot = read_spot_input(Json::parse(R"({"lat":10.5,"lon":106.125,"depthM":0.001,"rating":4})"));
   auto refused = read_spot_input(Json::parse(R"({"rating":4.5})"));
   std::string written;

@@ -13,8 +13,17 @@ namespace pelora {
 namespace {
 
 TEST(Replies, FishingSpotExactBytes) {
-  FishingSpot full{-7,   "Hòn \"Mun\"", 12.25, 109,  std::string("đá ngầm\nsâu"), {"ca_thu", "muc"}, 35.5, 4,
-                   "ai", "2025-06-15T08:30:00.000Z", "2025-06-16T09:00:00.123Z"};
+  FishingSpot full{-7,
+                   "Hòn \"Mun\"",
+                   12.25,
+                   109,
+                   std::string("đá ngầm\nsâu"),
+                   {"ca_thu", "muc"},
+                   35.5,
+                   4,
+                   "ai",
+                   "2025-06-15T08:30:00.000Z",
+                   "2025-06-16T09:00:00.123Z"};
   std::string out;
   serialize_fishing_spot(full, out);
   EXPECT_EQ(out,
@@ -30,9 +39,8 @@ TEST(Replies, FishingSpotExactBytes) {
   bare.source = "manual";
   out.clear();
   serialize_fishing_spot(bare, out);
-  EXPECT_EQ(out,
-            R"({"id":1,"name":"A","lat":null,"lon":0.0,"note":null,"species":[],"depthM":null,"rating":null,)"
-            R"("source":"manual","createdAt":"","updatedAt":""})");
+  EXPECT_EQ(out, R"({"id":1,"name":"A","lat":null,"lon":0.0,"note":null,"species":[],"depthM":null,"rating":null,)"
+                 R"("source":"manual","createdAt":"","updatedAt":""})");
 }
 
 TEST(Replies, VesselPositionExactBytes) {
@@ -51,14 +59,16 @@ TEST(Replies, VesselPositionExactBytes) {
 }
 
 TEST(Replies, ChatMessageWritesPartsAndMetaAsValues) {
-  ChatMessage message{"m1", "assistant", "Xin chào",
+  ChatMessage message{"m1",
+                      "assistant",
+                      "Xin chào",
                       Json::parse(R"([{"type":"text","text":"x"}])"),
-                      Json::parse(R"({"model":"m","durationMs":1200,"a":null})"), "2025-06-15T08:30:00.000Z"};
+                      Json::parse(R"({"model":"m","durationMs":1200,"a":null})"),
+                      "2025-06-15T08:30:00.000Z"};
   std::string out;
   serialize_chat_message(message, out);
-  EXPECT_EQ(out,
-            R"({"id":"m1","role":"assistant","text":"Xin chào","parts":[{"text":"x","type":"text"}],)"
-            R"("meta":{"a":null,"durationMs":1200,"model":"m"},"createdAt":"2025-06-15T08:30:00.000Z"})");
+  EXPECT_EQ(out, R"({"id":"m1","role":"assistant","text":"Xin chào","parts":[{"text":"x","type":"text"}],)"
+                 R"("meta":{"a":null,"durationMs":1200,"model":"m"},"createdAt":"2025-06-15T08:30:00.000Z"})");
 }
 
 TEST(Replies, RecurringFields) {
@@ -115,10 +125,10 @@ TEST(Replies, TextEscapesAndInvalidUtf8) {
       {std::string("\x01\x1f\x7f", 3), "\"\\u0001\\u001f\x7f\""},
       {std::string("\0", 1), R"("\u0000")"},
       {"ทะเล 海 🐟", R"("ทะเล 海 🐟")"},
-      {"ab\xff", "\"ab\xEF\xBF\xBD\""},                          // stray byte
-      {"\xc0\xaf", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},              // overlong "/"
+      {"ab\xff", "\"ab\xEF\xBF\xBD\""},                              // stray byte
+      {"\xc0\xaf", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                  // overlong "/"
       {"\xed\xa0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},  // a surrogate
-      {"T\xe1\x80", "\"T\xEF\xBF\xBD\xEF\xBF\xBD\""},            // cut short
+      {"T\xe1\x80", "\"T\xEF\xBF\xBD\xEF\xBF\xBD\""},                // cut short
   };
   for (const auto& c : cases) {
     std::string out;

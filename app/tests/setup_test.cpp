@@ -109,8 +109,9 @@ TEST(Setup, PrunesTrackSamplesStrictlyOlderThan180Days) {
       ASSERT_TRUE(insert->bind(1, mmsi).bind(2, format_rfc3339_ms(at)).run().ok());
       insert->reset();
     }
-    ASSERT_TRUE((*db)->exec("INSERT INTO ais_targets (mmsi, ship_class, last_seen_at, updated_at) "
-                            "VALUES (181, 'class_a', '2020-01-01T00:00:00.000Z', '2020-01-01T00:00:00.000Z')")
+    ASSERT_TRUE((*db)
+                    ->exec("INSERT INTO ais_targets (mmsi, ship_class, last_seen_at, updated_at) "
+                           "VALUES (181, 'class_a', '2020-01-01T00:00:00.000Z', '2020-01-01T00:00:00.000Z')")
                     .ok());
   }
   AppState state;
@@ -132,8 +133,9 @@ TEST(Setup, ObsoleteSettingsAreGoneAfterEveryStart) {
       auto spots = open_spot_store(folder / "fishing.sqlite3");
       ASSERT_TRUE(spots.ok());
       auto db = lock_spot_store(*spots);
-      ASSERT_TRUE((*db)->exec("INSERT OR REPLACE INTO app_settings VALUES ('anthropic_api_key', 'sk-secret'),"
-                              "('anthropic_model', 'm'), ('kept', 'v')")
+      ASSERT_TRUE((*db)
+                      ->exec("INSERT OR REPLACE INTO app_settings VALUES ('anthropic_api_key', 'sk-secret'),"
+                             "('anthropic_model', 'm'), ('kept', 'v')")
                       .ok());
     }
     AppState state;
@@ -152,7 +154,8 @@ TEST(Setup, ObsoleteSettingsAreGoneAfterEveryStart) {
     ASSERT_TRUE((*db)->exec("PRAGMA wal_checkpoint(TRUNCATE)").ok());
   }
   std::string bytes(std::filesystem::file_size(folder / "fishing.sqlite3"), '\0');
-  std::ifstream(folder / "fishing.sqlite3", std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ifstream(folder / "fishing.sqlite3", std::ios::binary)
+      .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   EXPECT_EQ(bytes.find("sk-secret"), std::string::npos);
 }
 

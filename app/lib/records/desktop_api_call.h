@@ -13,7 +13,7 @@ namespace pelora {
 struct DesktopApiCall {
   std::string url;
   std::string method;
-  std::optional<Json> body;  // a JSON null counts as no body
+  std::optional<Json> body;          // a JSON null counts as no body
   std::optional<std::string> token;  // bearer token to send; never logged
   std::optional<std::string> accept_language;
 };

@@ -12,8 +12,8 @@
 
 namespace pelora {
 
-using LonLat = std::array<double, 2>;               // longitude, then latitude
-using LonLatBox = std::array<double, 4>;            // west, south, east, north
+using LonLat = std::array<double, 2>;     // longitude, then latitude
+using LonLatBox = std::array<double, 4>;  // west, south, east, north
 
 struct NamedId {
   std::string id;

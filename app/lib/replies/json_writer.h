@@ -43,8 +43,7 @@ class ObjectWriter {
   ObjectWriter& json(std::string_view key, const Json& value);
 
   template <std::integral Int>
-    requires(!std::same_as<Int, bool>)
-  ObjectWriter& integer(std::string_view key, Int value) {
+  requires(!std::same_as<Int, bool>) ObjectWriter& integer(std::string_view key, Int value) {
     this->key(key);
     if constexpr (std::is_signed_v<Int>) {
       append_integer(out_, static_cast<std::int64_t>(value));
