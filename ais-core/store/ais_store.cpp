@@ -42,7 +42,7 @@ CREATE INDEX IF NOT EXISTS idx_ais_track_time ON ais_track_samples(sampled_at);
 Result<AisStore> open_ais_store(const std::filesystem::path& file) {
   auto db = db::open_store_file(file, kAisSchema, kAisLockPoisoned);
   if (!db) return fail(std::move(db).error());
-  return AisStore{std::filesystem::absolute(file).string(), std::move(db).value()};
+  return AisStore{std::filesystem::absolute(file).lexically_normal().string(), std::move(db).value()};
 }
 
 }  // namespace pelora
