@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in a build folder of their own and runs each
+# briefly over its committed seed corpus. One pass per target that ran clean; the last
+# line is "N passed, N failed". Longer runs: PELORA_FUZZ_SECONDS=3600 bash scripts/suites/fuzz.sh
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${PELORA_FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=${PELORA_FUZZ_SECONDS:-25}
+targets=(nmea_lines_fuzzer ais_decoder_fuzzer)
+
+passed=0
+failed=0
+if ! CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPELORA_BUILD_FUZZERS=ON -DPELORA_BUILD_APP=OFF -DPELORA_BUILD_TESTS=OFF >/dev/null ||
+  ! cmake --build "$build" --target "${targets[@]}"; then
+  echo "fuzz targets failed to build"
+  echo "0 passed, ${#targets[@]} failed"
+  exit 1
+fi
+
+for target in "${targets[@]}"; do
+  # New inputs go to a scratch folder, never into the committed seeds.
+  scratch=$(mktemp -d)
+  echo "== $target: ${seconds} s"
+  if "$build/ais-core/fuzz/$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 "$scratch" "$root/ais-core/fuzz/corpus/$target" 2>"$scratch.log"; then
+    grep -E '^(stat::number_of_executed_units|Done [0-9]+ runs)' "$scratch.log"
+    passed=$((passed + 1))
+  else
+    tail -n 40 "$scratch.log"
+    failed=$((failed + 1))
+  fi
+  rm -rf "$scratch" "$scratch.log"
+done
+
+echo "$passed passed, $failed failed"
+((failed == 0))
