@@ -13,9 +13,11 @@ constexpr std::uint32_t kStatusNotDefined = 15;
 
 constexpr std::size_t kNameChars = 20;
 
-// Shortest lengths accepted per type. Messages 1-3, 18, 24 B fill one 168-bit slot; 5
-// is 424 bits, but transponders are seen sending 420; 24 A is 160 bits, often padded to 168.
-constexpr std::size_t kPositionReportBits = 168;
+// Shortest lengths accepted per type: the standard's, except where real transponders are
+// seen sending less while every field used here is complete. Class A reports fill one
+// 168-bit slot, but 163-bit ones occur; message 5 is 424 bits, 420 occur; 24 A is 160 bits.
+constexpr std::size_t kClassAPositionBits = 163;
+constexpr std::size_t kClassBPositionBits = 168;
 constexpr std::size_t kStaticVoyageBits = 420;
 constexpr std::size_t kExtendedClassBBits = 312;
 constexpr std::size_t kStaticDataABits = 160;
@@ -59,7 +61,7 @@ AisMessage header(const AisBits& bits, AisMessageKind kind) {
 }
 
 std::optional<AisMessage> class_a_position(const AisBits& bits) {
-  if (bits.size() < kPositionReportBits) return std::nullopt;
+  if (bits.size() < kClassAPositionBits) return std::nullopt;
   AisMessage message = header(bits, AisMessageKind::class_a_position);
   if (const std::uint32_t status = bits.unsigned_at(38, 4); status != kStatusNotDefined) {
     message.nav_status = static_cast<std::uint8_t>(status);
@@ -76,7 +78,7 @@ std::optional<AisMessage> static_and_voyage(const AisBits& bits) {
 }
 
 std::optional<AisMessage> class_b_position(const AisBits& bits) {
-  if (bits.size() < kPositionReportBits) return std::nullopt;
+  if (bits.size() < kClassBPositionBits) return std::nullopt;
   AisMessage message = header(bits, AisMessageKind::class_b_position);
   read_motion(bits, kClassBLayout, message);
   return message;

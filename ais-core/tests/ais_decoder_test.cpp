@@ -223,10 +223,12 @@ const Motion kMotion{.sog = 85, .lon = 63, .lat = 27, .cog = 450, .heading = 44}
 INSTANTIATE_TEST_SUITE_P(
     Table, DecoderLengths,
     ::testing::Values(LengthCase{"class_a_168", class_a_position(1, 1, 0, kMotion), true},
-                      LengthCase{"class_a_167", truncated(class_a_position(1, 1, 0, kMotion), 167), false},
+                      LengthCase{"class_a_163", truncated(class_a_position(1, 1, 0, kMotion), 163), true},
+                      LengthCase{"class_a_162", truncated(class_a_position(1, 1, 0, kMotion), 162), false},
                       LengthCase{"class_a_header_only", truncated(class_a_position(3, 1, 0, kMotion), 38), false},
                       LengthCase{"type_5_420", truncated(static_and_voyage(1, "A"), 420), true},
                       LengthCase{"type_5_419", truncated(static_and_voyage(1, "A"), 419), false},
+                      LengthCase{"class_b_168", testing::class_b_position(1, kMotion), true},
                       LengthCase{"class_b_167", truncated(testing::class_b_position(1, kMotion), 167), false},
                       LengthCase{"type_19_312", testing::extended_class_b(1, kMotion, "B"), true},
                       LengthCase{"type_19_311", truncated(testing::extended_class_b(1, kMotion, "B"), 311), false},

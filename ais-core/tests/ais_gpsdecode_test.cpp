@@ -53,8 +53,8 @@ class TrafficGenerator {
         return testing::class_a_position(1, mmsi, pick(0, 15), motion());
       case 1:
         return testing::class_a_position(2, mmsi, pick(0, 15), motion());
-      case 2:
-        return testing::class_a_position(3, mmsi, pick(0, 15), motion());
+      case 2:  // some transponders send class A reports a few bits short
+        return testing::class_a_position(3, mmsi, pick(0, 15), motion()).truncate(pick(163, 168));
       case 3:
         return testing::static_and_voyage(mmsi, name());
       case 4:

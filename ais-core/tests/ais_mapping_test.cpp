@@ -188,6 +188,7 @@ TEST(MapAisSentence, SampleFromRealReceivers) {
   ASSERT_TRUE(file) << "missing " PELORA_SHARED_TESTDATA "/nmea/sample.aivdm";
   AisDecoder decoder;
   std::map<std::uint32_t, TargetUpdate> last_by_mmsi;
+  std::map<std::uint32_t, int> updates_by_mmsi;
   std::size_t updates = 0, errors = 0;
   std::string line;
   while (std::getline(file, line)) {
@@ -201,6 +202,7 @@ TEST(MapAisSentence, SampleFromRealReceivers) {
     if (const auto* update = std::get_if<TargetUpdate>(&outcome)) {
       ++updates;
       last_by_mmsi[update->mmsi] = *update;
+      ++updates_by_mmsi[update->mmsi];
     }
     if (std::holds_alternative<AisError>(outcome)) ++errors;
   }
@@ -242,6 +244,7 @@ TEST(MapAisSentence, SampleFromRealReceivers) {
   EXPECT_NEAR(*type19.lon, -88.8103916667, kDegrees);
 
   EXPECT_EQ(last_by_mmsi.at(271041815).ship_class, "class_b");
+  EXPECT_EQ(updates_by_mmsi[244740981], 2);      // the same class A report at 163 and 168 bits
   EXPECT_FALSE(last_by_mmsi.contains(3669702));  // base station: ignored
 }
 
