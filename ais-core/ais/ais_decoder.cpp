@@ -34,7 +34,6 @@ AisDecodeResult AisDecoder::start_message(const VdmFragment& fragment) {
   slot->own = fragment.own;
   slot->count = fragment.count;
   slot->next_number = 2;
-  // The armour was checked by the parser; payload.assign reuses the slot's buffer.
   slot->payload.assign(fragment.payload);
   return AisPending{};
 }

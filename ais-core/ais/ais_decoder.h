@@ -18,6 +18,10 @@
 
 namespace pelora::ais {
 
+// Sequence ids (none, 0..9) times channels (none, A..Z, a..z, 0..9): the most messages
+// that can be pending at once.
+inline constexpr std::size_t kMaxPendingMessages = 11 * 63;
+
 // A fragment was kept; the message is not complete yet.
 struct AisPending {};
 // A whole message arrived; `message` is none for a type the application does not use or

@@ -1,6 +1,7 @@
 #include "ais-core/ais/vdm_fragment.h"
 
 #include <array>
+#include <optional>
 
 #include "ais-core/ais/six_bit.h"
 #include "ais-core/nmea/sentence_validator.h"
@@ -26,24 +27,6 @@ std::optional<char> optional_char(std::string_view field, Predicate allowed) {
 }
 
 }  // namespace
-
-std::string_view ais_fault_text(AisFault fault) {
-  switch (fault) {
-    case AisFault::checksum:
-      return "missing or wrong checksum";
-    case AisFault::framing:
-      return "malformed VDM/VDO framing";
-    case AisFault::armour:
-      return "payload outside the six-bit armour";
-    case AisFault::fill_bits:
-      return "invalid fill bits";
-    case AisFault::fragment_sequence:
-      return "fragment without the earlier fragments of its message";
-    case AisFault::too_long:
-      return "message too long";
-  }
-  return "unknown fault";
-}
 
 Result<VdmFragment, AisFault> parse_vdm_fragment(std::string_view sentence) {
   if (sentence.empty() || (sentence.front() != '!' && sentence.front() != '$')) return Failure{AisFault::framing};

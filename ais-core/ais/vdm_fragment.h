@@ -19,8 +19,6 @@ enum class AisFault {
   too_long,           // the message would exceed kMaxPayloadChars
 };
 
-std::string_view ais_fault_text(AisFault fault);
-
 struct VdmFragment {
   bool own = false;            // VDO rather than VDM
   std::uint8_t count = 1;      // 1..9

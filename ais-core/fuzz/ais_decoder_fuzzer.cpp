@@ -16,9 +16,6 @@ using namespace pelora::ais;
 
 namespace {
 
-// Sequence ids "", 0..9 times channels "", A..Z, a..z, 0..9.
-constexpr std::size_t kMaxSlots = 11 * 63;
-
 std::string with_checksum(std::string_view line) {
   std::string sentence(line);
   if (line.size() < 2 || line.find('*') != std::string_view::npos) return sentence;
@@ -63,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check_update(*update);
       FUZZ_CHECK(update->is_own == own);
     }
-    FUZZ_CHECK(decoder.pending_messages() <= kMaxSlots);
+    FUZZ_CHECK(decoder.pending_messages() <= kMaxPendingMessages);
     FUZZ_CHECK(decoder.pending_payload_chars() <= decoder.pending_messages() * kMaxPayloadChars);
   }
   return 0;

@@ -190,8 +190,8 @@ TEST(DecoderBounds, OnePendingMessagePerSlotWhateverArrives) {
       }
     }
   }
-  EXPECT_EQ(decoder.pending_messages(), 11u * 63u);
-  EXPECT_EQ(decoder.pending_payload_chars(), 11u * 63u * 100u);
+  EXPECT_EQ(decoder.pending_messages(), kMaxPendingMessages);
+  EXPECT_EQ(decoder.pending_payload_chars(), kMaxPendingMessages * 100u);
   decoder.reset();
   EXPECT_EQ(decoder.pending_messages(), 0u);
 }
