@@ -37,8 +37,8 @@ void check_update(const TargetUpdate& update) {
   if (update.cog) FUZZ_CHECK(*update.cog >= 0.0 && *update.cog <= 409.5);
   if (update.heading) FUZZ_CHECK(*update.heading >= 0.0 && *update.heading <= 510.0);
   if (update.name) {
+    // Cleaning trims blanks last, so "A@ @" keeps its inner "@": only blanks are sure to be gone.
     FUZZ_CHECK(!update.name->empty() && update.name->size() <= 20);
-    FUZZ_CHECK(update.name->front() != '@' && update.name->back() != '@');
     FUZZ_CHECK(update.name->front() != ' ' && update.name->back() != ' ');
   }
   FUZZ_CHECK(!update.source_device_id.has_value());

@@ -18,12 +18,16 @@ if ! CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TY
   exit 1
 fi
 
+# Inputs that break a target are kept here for replaying: "$build/ais-core/fuzz/<target> <file>".
+artifacts="$build/fuzz-artifacts"
+mkdir -p "$artifacts"
+
 for target in "${targets[@]}"; do
   # New inputs go to a scratch folder, never into the committed seeds.
   scratch=$(mktemp -d)
   echo "== $target: ${seconds} s"
   if "$build/ais-core/fuzz/$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$scratch" "$root/ais-core/fuzz/corpus/$target" 2>"$scratch.log"; then
+    -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$scratch" "$root/ais-core/fuzz/corpus/$target" 2>"$scratch.log"; then
     grep -E '^(stat::number_of_executed_units|Done [0-9]+ runs)' "$scratch.log"
     passed=$((passed + 1))
   else
