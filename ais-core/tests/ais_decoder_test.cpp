@@ -33,6 +33,7 @@ struct FaultCase {
   const char* name;
   std::string sentence;
   std::optional<AisFault> fault;  // none: the sentence decodes
+  friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DecoderFraming : public ::testing::TestWithParam<FaultCase> {};
@@ -122,6 +123,7 @@ struct SequenceCase {
   std::optional<AisFault> last_fault;  // none: the last sentence completes a message
   std::uint32_t mmsi = 0;              // of the completed message
   std::size_t pending_after = 0;
+  friend void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DecoderSequences : public ::testing::TestWithParam<SequenceCase> {};
@@ -200,6 +202,7 @@ struct LengthCase {
   const char* name;
   testing::BitWriter message;
   bool decodes;
+  friend void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DecoderLengths : public ::testing::TestWithParam<LengthCase> {};

@@ -127,37 +127,38 @@ std::vector<std::string> generate_log(std::size_t pairs) {
 
 bool used_type(int type) { return (type >= 1 && type <= 3) || type == 5 || type == 18 || type == 19 || type == 24; }
 
-void expect_degrees(const std::optional<double>& ours, const Json& record, const char* key, std::int32_t not_available,
-                    const std::string& where) {
-  const auto raw = record.at(key).get<std::int32_t>();
-  if (raw == not_available) {
-    EXPECT_EQ(ours, std::nullopt) << key << where;
-    return;
-  }
-  ASSERT_TRUE(ours.has_value()) << key << where;
-  const double expected = raw / 600000.0;
-  EXPECT_NEAR(*ours, expected, std::max(1.0, std::fabs(expected)) * FLT_EPSILON) << key << where;
-}
+struct Scale {
+  double divisor;
+  double relative_tolerance;  // of the expected value
+  double absolute_tolerance;
+};
+// Positions come widened from single precision; speed and course are rounded to tenths.
+constexpr Scale kDegrees{600000.0, FLT_EPSILON, FLT_EPSILON};
+constexpr Scale kTenths{10.0, 0.0, 1e-9};
 
-void expect_tenths(const std::optional<double>& ours, const Json& record, const char* key, std::uint32_t not_available,
-                   const std::string& where) {
-  const auto raw = record.at(key).get<std::uint32_t>();
+// One field of gpsdecode's unscaled output against ours: absent for the "not available"
+// code, otherwise raw / divisor within the tolerance.
+void expect_scaled(const std::optional<double>& ours, const Json& record, const char* key, std::int64_t not_available,
+                   const Scale& scale, const std::string& where) {
+  const auto raw = record.at(key).get<std::int64_t>();
   if (raw == not_available) {
     EXPECT_EQ(ours, std::nullopt) << key << where;
     return;
   }
   ASSERT_TRUE(ours.has_value()) << key << where;
-  EXPECT_NEAR(*ours, raw / 10.0, 1e-9) << key << where;
+  const double expected = static_cast<double>(raw) / scale.divisor;
+  const double tolerance = std::max(scale.absolute_tolerance, std::fabs(expected) * scale.relative_tolerance);
+  EXPECT_NEAR(*ours, expected, tolerance) << key << where;
 }
 
 void expect_agreement(const TargetUpdate& ours, const Json& theirs, const std::string& where) {
   const int type = theirs.at("type").get<int>();
   EXPECT_EQ(ours.mmsi, theirs.at("mmsi").get<std::uint32_t>()) << where;
   if (theirs.contains("lat")) {
-    expect_degrees(ours.lat, theirs, "lat", testing::kLatNa, where);
-    expect_degrees(ours.lon, theirs, "lon", testing::kLonNa, where);
-    expect_tenths(ours.sog, theirs, "speed", testing::kSogNa, where);
-    expect_tenths(ours.cog, theirs, "course", testing::kCogNa, where);
+    expect_scaled(ours.lat, theirs, "lat", testing::kLatNa, kDegrees, where);
+    expect_scaled(ours.lon, theirs, "lon", testing::kLonNa, kDegrees, where);
+    expect_scaled(ours.sog, theirs, "speed", testing::kSogNa, kTenths, where);
+    expect_scaled(ours.cog, theirs, "course", testing::kCogNa, kTenths, where);
     const auto heading = theirs.at("heading").get<std::uint32_t>();
     EXPECT_EQ(ours.heading, heading == testing::kHeadingNa ? std::nullopt : std::optional<double>(heading)) << where;
   } else {

@@ -71,6 +71,13 @@ void put_motion_class_b(BitWriter& w, const Motion& m) {
       .put(60, 6);  // time stamp: not available
 }
 
+// Ship type 70 (cargo), the antenna's distances to bow, stern, port and starboard, and a
+// GPS position fix.
+void put_type_and_dimensions(BitWriter& w, std::uint32_t bow, std::uint32_t stern, std::uint32_t port,
+                             std::uint32_t starboard) {
+  w.put(70, 8).put(bow, 9).put(stern, 9).put(port, 6).put(starboard, 6).put(1, 4);
+}
+
 }  // namespace
 
 BitWriter class_a_position(std::uint8_t type, std::uint32_t mmsi, std::uint32_t status, const Motion& m) {
@@ -78,45 +85,42 @@ BitWriter class_a_position(std::uint8_t type, std::uint32_t mmsi, std::uint32_t 
   w.put(status, 4)
       .put(0x80, 8)  // rate of turn: not available
       .put(m.sog, 10)
-      .put(1, 1)
+      .put(1, 1)  // position accuracy
       .put_signed(m.lon, 28)
       .put_signed(m.lat, 27)
       .put(m.cog, 12)
       .put(m.heading, 9)
-      .put(33, 6)
-      .put(0, 2)
-      .put(0, 3)
-      .put(0, 1)
-      .put(0x4000, 19);
-  return w;  // 168 bits
+      .put(33, 6)        // time stamp second
+      .put(0, 2)         // manoeuvre indicator
+      .put(0, 3)         // spare
+      .put(0, 1)         // RAIM
+      .put(0x4000, 19);  // radio status
+  return w;              // 168 bits
 }
 
 BitWriter static_and_voyage(std::uint32_t mmsi, std::string_view name) {
   BitWriter w = header(5, mmsi);
-  w.put(0, 2)
-      .put(9134270, 30)
-      .put_text("3FOF8", 7)
-      .put_text(name, 20)
-      .put(70, 8)
-      .put(225, 9)
-      .put(70, 9)
-      .put(1, 6)
-      .put(31, 6)
-      .put(1, 4)
-      .put(5, 4)
-      .put(15, 5)
-      .put(14, 5)
-      .put(0, 6)
-      .put(122, 8)
-      .put_text("NEW YORK", 20)
-      .put(0, 1)
-      .put(0, 1);
-  return w;  // 424 bits
+  w.put(0, 2)                // AIS version
+      .put(9134270, 30)      // IMO number
+      .put_text("3FOF8", 7)  // call sign
+      .put_text(name, 20);   // vessel name
+  put_type_and_dimensions(w, 225, 70, 1, 31);
+  w.put(5, 4)                    // ETA month
+      .put(15, 5)                // ETA day
+      .put(14, 5)                // ETA hour
+      .put(0, 6)                 // ETA minute
+      .put(122, 8)               // draught
+      .put_text("NEW YORK", 20)  // destination
+      .put(0, 1)                 // DTE
+      .put(0, 1);                // spare
+  return w;                      // 424 bits
 }
 
 BitWriter class_b_position(std::uint32_t mmsi, const Motion& m) {
   BitWriter w = header(18, mmsi);
   put_motion_class_b(w, m);
+  // Regional bits, then the unit, display, DSC, band, message 22, assigned-mode and RAIM
+  // flags, then the radio status.
   w.put(0, 2).put(1, 1).put(0, 1).put(1, 1).put(1, 1).put(0, 1).put(0, 1).put(0, 1).put(1, 1).put(393222, 19);
   return w;  // 168 bits
 }
@@ -124,19 +128,14 @@ BitWriter class_b_position(std::uint32_t mmsi, const Motion& m) {
 BitWriter extended_class_b(std::uint32_t mmsi, const Motion& m, std::string_view name) {
   BitWriter w = header(19, mmsi);
   put_motion_class_b(w, m);
-  w.put(0, 4)
-      .put_text(name, 20)
-      .put(70, 8)
-      .put(5, 9)
-      .put(21, 9)
-      .put(4, 6)
-      .put(4, 6)
-      .put(1, 4)
-      .put(0, 1)
-      .put(0, 1)
-      .put(0, 1)
-      .put(0, 4);
-  return w;  // 312 bits
+  w.put(0, 4)               // regional
+      .put_text(name, 20);  // vessel name
+  put_type_and_dimensions(w, 5, 21, 4, 4);
+  w.put(0, 1)      // RAIM
+      .put(0, 1)   // DTE
+      .put(0, 1)   // assigned mode
+      .put(0, 4);  // spare
+  return w;        // 312 bits
 }
 
 BitWriter static_data_a(std::uint32_t mmsi, std::string_view name) {

@@ -26,6 +26,7 @@ struct ClassifyCase {
   std::optional<double> sog;
   std::optional<double> cog;
   std::optional<double> heading;
+  friend void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 void expect_near(const char* what, const std::optional<double>& actual, const std::optional<double>& expected) {

@@ -20,6 +20,7 @@ struct SplitCase {
   Lines lines;
   std::uint64_t dropped = 0;
   std::string partial;
+  friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SplitLines : public ::testing::TestWithParam<SplitCase> {};

@@ -15,6 +15,7 @@ struct ValidateCase {
   std::string line;
   std::optional<std::string> sentence;  // none: the line is no sentence
   ChecksumState checksum = ChecksumState::valid;
+  friend void PrintTo(const ValidateCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ValidateSentence : public ::testing::TestWithParam<ValidateCase> {};
