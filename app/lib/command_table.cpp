@@ -3,6 +3,8 @@
 #include "app/assistant/chat_history_commands.h"
 #include "app/assistant/spot_list_command.h"
 #include "app/lib/app_commands.h"
+#include "app/pelora_auth/account_commands.h"
+#include "app/pelora_auth/registration_commands.h"
 
 namespace pelora {
 namespace {
@@ -18,6 +20,14 @@ constexpr CommandRow kRows[] = {
     {"chat_rename", CommandMode::sync, chat_rename},
     {"chat_delete", CommandMode::sync, chat_delete},
     {"chat_truncate", CommandMode::sync, chat_truncate},
+    {"pelora_session", CommandMode::async, pelora_session},
+    {"pelora_login", CommandMode::async, pelora_login},
+    {"pelora_logout", CommandMode::async, pelora_logout},
+    {"pelora_change_password", CommandMode::async, pelora_change_password},
+    {"pelora_public_catalog", CommandMode::async, pelora_public_catalog},
+    {"pelora_register", CommandMode::async, pelora_register},
+    {"pelora_register_resend", CommandMode::async, pelora_register_resend},
+    {"pelora_register_verify", CommandMode::async, pelora_register_verify},
 };
 
 constexpr CommandIndex kIndex(kRows);
