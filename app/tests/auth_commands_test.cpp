@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include "app/lib/command_table.h"
+#include "app/pelora_auth/account_commands.h"
+#include "app/pelora_auth/auth_state.h"
+#include "app/pelora_auth/device_names.h"
+#include "app/pelora_auth/registration_commands.h"
+#include "app/pelora_auth/session.h"
+#include "app/tests/auth_fakes.h"
+#include "app/tests/standin_fixture.h"
+
+namespace pelora {
+namespace {
+
+using testing::MemoryCredentialEntry;
+
+using Command = Answer (*)(AppState&, const CommandArgs&);
+
+constexpr const char* kUnreachableEn =
+    "Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.";
+
+class AccountCommands : public testing::StandinTest {
+ protected:
+  void SetUp() override {
+    StandinTest::SetUp();
+    entry_ = std::make_shared<MemoryCredentialEntry>();
+    state_.auth = std::make_shared<AuthState>(entry_);
+  }
+
+  // Runs a command body as the router would; the answer's JSON text parsed back.
+  Json run(Command command, const char* name, const Json& args, bool* ok = nullptr) {
+    const CommandArgs command_args(name, args);
+    const Answer answer = command(state_, command_args);
+    if (ok != nullptr) *ok = answer.ok;
+    return Json::parse(answer.json);
+  }
+  Json ok(Command command, const char* name, const Json& args) {
+    bool succeeded = false;
+    Json value = run(command, name, args, &succeeded);
+    EXPECT_TRUE(succeeded) << name << ": " << value.dump();
+    return value;
+  }
+  Json refused(Command command, const char* name, const Json& args) {
+    bool succeeded = true;
+    Json value = run(command, name, args, &succeeded);
+    EXPECT_FALSE(succeeded) << name << ": " << value.dump();
+    return value;
+  }
+
+  Json sign_in(const char* login = "captain", const char* password = "sea-breeze-42") {
+    return ok(pelora_login, "pelora_login", {{"login", login}, {"password", password}, {"language", "en"}});
+  }
+
+  std::optional<SessionTokens> session() {
+    std::lock_guard lock(state_.auth->session_lock);
+    return state_.auth->session;
+  }
+
+  std::shared_ptr<MemoryCredentialEntry> entry_;
+  AppState state_;
+};
+
+TEST(AccountCommandTable, EveryAccountCommandRunsAsATask) {
+  const struct {
+    const char* name;
+    Command body;
+  } rows[] = {
+      {"pelora_session", pelora_session},
+      {"pelora_login", pelora_login},
+      {"pelora_logout", pelora_logout},
+      {"pelora_change_password", pelora_change_password},
+      {"pelora_public_catalog", pelora_public_catalog},
+      {"pelora_register", pelora_register},
+      {"pelora_register_resend", pelora_register_resend},
+      {"pelora_register_verify", pelora_register_verify},
+  };
+  for (const auto& row : rows) {
+    const CommandRow* found = find_command(row.name);
+    ASSERT_NE(found, nullptr) << row.name;
+    EXPECT_EQ(found->mode, CommandMode::async) << row.name;
+    EXPECT_EQ(found->body, row.body) << row.name;
+  }
+}
+
+TEST_F(AccountCommands, WithoutAuthStateTheyFailByName) {
+  state_.auth.reset();
+  EXPECT_EQ(refused(pelora_session, "pelora_session", Json::object()),
+            "state not managed for field `auth` on command `pelora_session`");
+}
+
+TEST_F(AccountCommands, SessionWithNothingStored) {
+  const Json status = ok(pelora_session, "pelora_session", {{"language", "en"}});
+  EXPECT_EQ(status.dump(), Json::parse(R"({"signedIn":false,"backendUrl":")" + server_->http_base() +
+                                       R"(","user":null,"mustChangePassword":false,)"
+                                       R"("message":"Sign in to your Pelora account to use the AI Assistant.",)"
+                                       R"("signedOutDevices":[]})")
+                               .dump());
+  // Keys in the record's order, not sorted.
+  const Answer raw = pelora_session(state_, CommandArgs("pelora_session", Json::object()));
+  EXPECT_EQ(raw.json.rfind("{\"signedIn\":false,\"backendUrl\":", 0), 0u) << raw.json;
+}
+
+TEST_F(AccountCommands, LoginInstallsTheSessionAndKeepsTheToken) {
+  const Json status = sign_in("  captain@pelora.test ");
+  EXPECT_EQ(status["signedIn"], true);
+  EXPECT_EQ(status["user"], Json({{"email", "captain@pelora.test"},
+                                  {"fullname", "Nguyễn Văn An"},
+                                  {"id", "u-1001"},
+                                  {"language", "vi"},
+                                  {"role", "user"},
+                                  {"username", "captain"}}));  // phone is not passed on
+  EXPECT_EQ(status["message"], nullptr);
+
+  const Json sent = server_->requests("/api/v1/auth/login").at(0);
+  EXPECT_EQ(sent["json"]["login"], "captain@pelora.test");
+  EXPECT_EQ(sent["json"]["client"], "desktop");
+  EXPECT_EQ(sent["json"]["deviceName"], device_info().name);
+  EXPECT_EQ(sent["json"]["device_name"], device_info().name);
+  EXPECT_EQ(sent["json"]["device_os"], device_info().os);
+  EXPECT_EQ(sent["body"].get<std::string>().find("\"client\""), 1u);  // keys ascending
+
+  ASSERT_TRUE(session());
+  EXPECT_EQ(entry_->stored(), session()->refresh_token);
+  // Signed in: the store is never read back in this run.
+  EXPECT_EQ(entry_->reads, 0);
+  (void)ok(pelora_session, "pelora_session", Json::object());
+  EXPECT_EQ(entry_->reads, 0);
+}
+
+TEST_F(AccountCommands, LoginRefusals) {
+  EXPECT_EQ(refused(pelora_login, "pelora_login", {{"login", " \t "}, {"password", "x"}, {"language", "en"}}),
+            "Enter your username (or email) and password.");
+  EXPECT_EQ(refused(pelora_login, "pelora_login", {{"login", "captain"}, {"password", ""}}),
+            "Nhập tên đăng nhập (hoặc email) và mật khẩu.");
+  EXPECT_EQ(server_->count("/api/v1/auth/login"), 0u);
+
+  // A password of spaces is a password: sent, and refused by the backend.
+  EXPECT_EQ(refused(pelora_login, "pelora_login", {{"login", "captain"}, {"password", "   "}, {"language", "th"}}),
+            "ชื่อผู้ใช้/อีเมล หรือรหัสผ่านไม่ถูกต้อง");
+  EXPECT_EQ(server_->requests("/api/v1/auth/login").at(0)["json"]["password"], "   ");
+
+  EXPECT_EQ(
+      refused(pelora_login, "pelora_login", {{"login", "retired"}, {"password", "old-boat-99"}, {"language", "en"}}),
+      "This account is disabled. Contact support.");
+
+  server_->script(Json::array({
+      {{"path", "/api/v1/auth/login"}, {"status", 500}},
+      {{"path", "/api/v1/auth/login"}, {"status", 200}, {"json", {{"ok", true}}}},
+      {{"path", "/api/v1/auth/login"}, {"status", 418}, {"json", {{"errorCode", "teapot"}, {"message", "I am one"}}}},
+      {{"path", "/api/v1/auth/login"}, {"drop", true}, {"times", 2}},
+  }));
+  for (const char* want : {kUnreachableEn, kUnreachableEn, "I am one", kUnreachableEn}) {
+    EXPECT_EQ(refused(pelora_login, "pelora_login", {{"login", "a"}, {"password", "b"}, {"language", "en"}}), want);
+  }
+  EXPECT_FALSE(session());
+  EXPECT_EQ(entry_->writes, 0);
+
+  EXPECT_EQ(refused(pelora_login, "pelora_login", {{"password", "b"}}),
+            "invalid args `login` for command `pelora_login`: command pelora_login missing required key login");
+}
+
+TEST_F(AccountCommands, LoginListsTheDevicesSignedOutOnlyOnce) {
+  server_->configure({{"maxSessions", 1}});
+  (void)server_->control(HttpMethod::post, "/__standin/account/issue-refresh-token",
+                         {{"user", "captain"}, {"deviceName", "Old laptop"}});
+  const Json status = sign_in();
+  EXPECT_EQ(status["signedOutDevices"], Json::array({"Old laptop"}));
+  EXPECT_EQ(ok(pelora_session, "pelora_session", Json::object())["signedOutDevices"], Json::array());
+}
+
+TEST_F(AccountCommands, SessionAfterARestart) {
+  // An earlier run signed in; this run starts with only the stored token.
+  const std::string stored = server_->control(HttpMethod::post, "/__standin/account/issue-refresh-token",
+                                              {{"user", "deckhand"}})["result"]["refreshToken"];
+  entry_->put(stored);
+
+  // Backend down first: signed in as far as we know, with the short unreachable note.
+  server_->script(Json::array({{{"path", "/api/v1/auth/refresh"}, {"status", 503}}}));
+  Json status = ok(pelora_session, "pelora_session", {{"language", "en"}});
+  EXPECT_EQ(status["signedIn"], true);
+  EXPECT_EQ(status["user"], nullptr);
+  EXPECT_EQ(status["mustChangePassword"], false);
+  EXPECT_EQ(status["message"], "Cannot reach the Pelora server. Check the network and try again.");
+
+  // The next call tries again and gets through.
+  status = ok(pelora_session, "pelora_session", {{"language", "en"}});
+  EXPECT_EQ(status["user"]["username"], "deckhand");
+  EXPECT_EQ(status["mustChangePassword"], true);
+  EXPECT_EQ(status["message"], "An administrator set this account's password. Change it to continue.");
+  EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 2u);
+  EXPECT_EQ(entry_->reads, 1);
+}
+
+TEST_F(AccountCommands, ChangePassword) {
+  // Signed out: nothing is sent.
+  EXPECT_EQ(refused(pelora_change_password, "pelora_change_password",
+                    {{"currentPassword", "a"}, {"newPassword", "b"}, {"language", "en"}}),
+            "Your session has ended. Sign in again, then change the password.");
+  EXPECT_EQ(server_->count("/api/v1/auth/change-password"), 0u);
+
+  (void)ok(pelora_login, "pelora_login", {{"login", "deckhand"}, {"password", "temporary-pass"}});
+  const auto before = session();
+
+  EXPECT_EQ(refused(pelora_change_password, "pelora_change_password",
+                    {{"currentPassword", "wrong-one"}, {"newPassword", "new-password-1"}, {"language", "en"}}),
+            "The current password is wrong.");
+
+  const Json status = ok(pelora_change_password, "pelora_change_password",
+                         {{"currentPassword", "temporary-pass"}, {"newPassword", "new-password-1"}});
+  EXPECT_EQ(status["mustChangePassword"], false);
+  EXPECT_EQ(status["message"], nullptr);
+  EXPECT_EQ(server_->requests("/api/v1/me").at(0)["headers"]["authorization"], "Bearer " + before->access_token);
+  EXPECT_EQ(session()->refresh_token, before->refresh_token);  // the tokens stay
+  EXPECT_EQ(session()->access_token, before->access_token);
+}
+
+TEST_F(AccountCommands, ChangePasswordKeepsTheOldUserWhenTheReloadFails) {
+  (void)ok(pelora_login, "pelora_login", {{"login", "deckhand"}, {"password", "temporary-pass"}});
+  server_->script(Json::array({{{"path", "/api/v1/me"}, {"status", 500}}}));
+  const Json status = ok(pelora_change_password, "pelora_change_password",
+                         {{"currentPassword", "temporary-pass"}, {"newPassword", "new-password-1"}});
+  EXPECT_EQ(status["mustChangePassword"], true);
+}
+
+TEST_F(AccountCommands, ChangePasswordDoesNotRefreshOnA401) {
+  sign_in();
+  server_->script(Json::array({{{"path", "/api/v1/auth/change-password"}, {"status", 401}}}));
+  EXPECT_EQ(refused(pelora_change_password, "pelora_change_password",
+                    {{"currentPassword", "x"}, {"newPassword", "y"}, {"language", "en"}}),
+            "That did not work. Try again later.");
+  EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 0u);
+  EXPECT_TRUE(session());
+
+  server_->script(Json::array({{{"path", "/api/v1/auth/change-password"}, {"status", 502}}}));
+  EXPECT_EQ(refused(pelora_change_password, "pelora_change_password",
+                    {{"currentPassword", "x"}, {"newPassword", "y"}, {"language", "en"}}),
+            kUnreachableEn);
+}
+
+TEST_F(AccountCommands, Logout) {
+  sign_in();
+  const std::string refresh_token = session()->refresh_token;
+  EXPECT_EQ(ok(pelora_logout, "pelora_logout", Json::object()), nullptr);
+  EXPECT_FALSE(session());
+  EXPECT_FALSE(entry_->stored());
+  EXPECT_EQ(server_->requests("/api/v1/auth/logout").at(0)["json"], Json({{"refreshToken", refresh_token}}));
+
+  // Signed out: nothing sent, the stored token still deleted, the store not read again.
+  entry_->put("rt-left-behind");
+  EXPECT_EQ(ok(pelora_logout, "pelora_logout", Json::object()), nullptr);
+  EXPECT_EQ(server_->count("/api/v1/auth/logout"), 1u);
+  EXPECT_FALSE(entry_->stored());
+  EXPECT_EQ(ok(pelora_session, "pelora_session", Json::object())["signedIn"], false);
+  EXPECT_EQ(entry_->reads, 0);
+}
+
+TEST_F(AccountCommands, LogoutWithTheBackendDown) {
+  sign_in();
+  server_->script(Json::array({{{"path", "/api/v1/auth/logout"}, {"drop", true}, {"times", 2}}}));
+  EXPECT_EQ(ok(pelora_logout, "pelora_logout", Json::object()), nullptr);
+  EXPECT_EQ(ok(pelora_session, "pelora_session", Json::object())["signedIn"], false);
+  EXPECT_EQ(entry_->reads, 0);
+}
+
+TEST_F(AccountCommands, RegisterVerify) {
+  // A registration waiting for its code.
+  (void)ok(pelora_register, "pelora_register",
+           {{"form",
+             {{"email", "new@pelora.test"}, {"password", "long-enough"}, {"country", "VN"}, {"termsVersion", "1"}}}});
+
+  for (const char* code : {"12345", "1234567", "12a456", ""}) {
+    EXPECT_EQ(refused(pelora_register_verify, "pelora_register_verify",
+                      {{"email", "new@pelora.test"}, {"code", code}, {"language", "en"}}),
+              Json({{"code", "validation_failed"}, {"field", "code"}, {"message", "The code has 6 digits."}}))
+        << code;
+  }
+  EXPECT_EQ(server_->count("/api/v1/auth/register/verify"), 0u);
+
+  EXPECT_EQ(
+      refused(pelora_register_verify, "pelora_register_verify",
+              {{"email", "new@pelora.test"}, {"code", "654321"}, {"language", "en"}}),
+      Json({{"code", "invalid_signup_code"}, {"field", "code"}, {"message", "The code is wrong or has expired."}}));
+
+  const Json status = ok(pelora_register_verify, "pelora_register_verify",
+                         {{"email", " new@pelora.test "}, {"code", "123 - 456"}, {"language", "en"}});
+  EXPECT_EQ(status["signedIn"], true);
+  EXPECT_EQ(status["user"]["email"], "new@pelora.test");
+  const Json sent = server_->requests("/api/v1/auth/register/verify").at(1)["json"];
+  EXPECT_EQ(sent, Json({{"client", "desktop"},
+                        {"code", "123456"},
+                        {"device_name", device_info().name},
+                        {"device_os", device_info().os},
+                        {"email", "new@pelora.test"}}));
+  EXPECT_EQ(entry_->stored(), session()->refresh_token);
+}
+
+TEST_F(AccountCommands, RegisterVerifyFailuresAreAccountErrors) {
+  server_->script(Json::array({
+      {{"path", "/api/v1/auth/register/verify"}, {"status", 503}},
+      {{"path", "/api/v1/auth/register/verify"}, {"status", 200}, {"body", "not json"}},
+      {{"path", "/api/v1/auth/register/verify"}, {"drop", true}, {"times", 2}},
+  }));
+  const Json unreachable{{"code", "unreachable"}, {"field", nullptr}, {"message", kUnreachableEn}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(refused(pelora_register_verify, "pelora_register_verify",
+                      {{"email", "x@y"}, {"code", "123456"}, {"language", "en"}}),
+              unreachable);
+  }
+  EXPECT_FALSE(session());
+}
+
+}  // namespace
+}  // namespace pelora

@@ -1,0 +1,93 @@
+// The refresh token in a real Secret Service (run through keyring_session_test.sh), and
+// the sign-in without one (run with a session bus address that leads nowhere).
+#include <gtest/gtest.h>
+
+#include "app/pelora_auth/account_commands.h"
+#include "app/pelora_auth/auth_state.h"
+#include "app/tests/standin_fixture.h"
+
+namespace pelora {
+namespace {
+
+class Keyring : public testing::StandinTest {
+ protected:
+  // One "run" of the application: a fresh AuthState over the real credential store.
+  static AppState start_application() {
+    AppState state;
+    state.auth = make_auth_state();
+    return state;
+  }
+  static Json run(Answer (*command)(AppState&, const CommandArgs&), AppState& state, const char* name,
+                  const Json& args) {
+    const Answer answer = command(state, CommandArgs(name, args));
+    EXPECT_TRUE(answer.ok) << name << ": " << answer.json;
+    return Json::parse(answer.json);
+  }
+  static std::optional<std::string> stored_token() {
+    return open_secret_service_entry(std::string(kCredentialService), std::string(kCredentialUser))->read().value();
+  }
+  static std::string session_refresh_token(AppState& state) {
+    std::lock_guard lock(state.auth->session_lock);
+    return state.auth->session ? state.auth->session->refresh_token : std::string();
+  }
+};
+
+using SecretService = Keyring;
+using NoSecretService = Keyring;
+
+TEST_F(SecretService, EntryRoundTrip) {
+  auto entry = open_secret_service_entry("qx.solvane.pelora.test", "round-trip");
+  ASSERT_TRUE(entry->erase().ok());
+  EXPECT_EQ(entry->read().value(), std::nullopt);
+  ASSERT_TRUE(entry->write("first secret").ok());
+  ASSERT_TRUE(entry->write(" second secret ").ok());  // replaces, does not add
+  EXPECT_EQ(entry->read().value(), " second secret ");
+  // Another entry of the same service is another secret.
+  EXPECT_EQ(open_secret_service_entry("qx.solvane.pelora.test", "other")->read().value(), std::nullopt);
+  ASSERT_TRUE(entry->erase().ok());
+  EXPECT_EQ(entry->read().value(), std::nullopt);
+  EXPECT_TRUE(entry->erase().ok());
+}
+
+TEST_F(SecretService, TheSessionSurvivesARestart) {
+  {
+    AppState first = start_application();
+    const Json status = run(pelora_login, first, "pelora_login", {{"login", "captain"}, {"password", "sea-breeze-42"}});
+    ASSERT_EQ(status["signedIn"], true);
+    EXPECT_EQ(stored_token(), session_refresh_token(first));
+  }
+
+  // The next run reads the keyring on its first token request and refreshes at once.
+  AppState second = start_application();
+  const Json status = run(pelora_session, second, "pelora_session", {{"language", "en"}});
+  EXPECT_EQ(status["signedIn"], true);
+  EXPECT_EQ(status["user"]["username"], "captain");
+  EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 1u);
+  EXPECT_EQ(stored_token(), session_refresh_token(second));  // the rotated token
+
+  EXPECT_EQ(run(pelora_logout, second, "pelora_logout", Json::object()), nullptr);
+  EXPECT_EQ(stored_token(), std::nullopt);
+
+  AppState third = start_application();
+  EXPECT_EQ(run(pelora_session, third, "pelora_session", Json::object())["signedIn"], false);
+  EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 1u);
+}
+
+TEST_F(NoSecretService, SignInWorksForTheRun) {
+  AppState state = start_application();
+  ::testing::internal::CaptureStderr();
+  const Json status = run(pelora_login, state, "pelora_login", {{"login", "captain"}, {"password", "sea-breeze-42"}});
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status["signedIn"], true);
+  EXPECT_EQ(err.rfind("pelora: could not save the sign-in to the keychain: ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+  EXPECT_EQ(err.find(session_refresh_token(state)), std::string::npos);
+  EXPECT_EQ(run(pelora_session, state, "pelora_session", Json::object())["signedIn"], true);
+
+  // A restart finds nothing: the store cannot be read, which counts as nothing stored.
+  AppState next = start_application();
+  EXPECT_EQ(run(pelora_session, next, "pelora_session", Json::object())["signedIn"], false);
+}
+
+}  // namespace
+}  // namespace pelora

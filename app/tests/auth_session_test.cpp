@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "ais-core/base/time_parse.h"
+#include "app/pelora_auth/session.h"
+#include "app/tests/auth_fakes.h"
+#include "app/tests/standin_fixture.h"
+
+namespace pelora {
+namespace {
+
+using testing::MemoryCredentialEntry;
+
+constexpr const char* kRefresh = "/api/v1/auth/refresh";
+
+class Session : public testing::StandinTest {
+ protected:
+  // A refresh token the stand-in knows, as if an earlier run had signed in.
+  static std::string issued_refresh_token(const char* user = "captain") {
+    return server_->control(HttpMethod::post, "/__standin/account/issue-refresh-token", Json{{"user", user}})
+        .at("/result/refreshToken"_json_pointer)
+        .get<std::string>();
+  }
+
+  static std::optional<SessionTokens> session_of(AuthState& auth) {
+    std::lock_guard lock(auth.session_lock);
+    return auth.session;
+  }
+
+  static Json refresh_answer(const Json& result) { return Json{{"result", result}}; }
+};
+
+TEST_F(Session, NothingStoredMeansNobodyAndTheStoreIsReadOnce) {
+  for (const std::optional<std::string>& stored : {std::optional<std::string>(), std::optional<std::string>(" \t ")}) {
+    auto entry = std::make_shared<MemoryCredentialEntry>(stored);
+    AuthState auth(entry);
+    for (int i = 0; i < 2; ++i) {
+      auto token = valid_access_token(auth);
+      ASSERT_TRUE(token.ok());
+      EXPECT_FALSE(token->has_value());
+    }
+    EXPECT_EQ(entry->reads, 1);
+  }
+  EXPECT_EQ(server_->count(kRefresh), 0u);
+}
+
+TEST_F(Session, AnUnreadableStoreCountsAsNothingStored) {
+  auto entry = std::make_shared<MemoryCredentialEntry>("rt-x");
+  entry->fail_reads = true;
+  AuthState auth(entry);
+  auto token = valid_access_token(auth);
+  ASSERT_TRUE(token.ok());
+  EXPECT_FALSE(token->has_value());
+}
+
+TEST_F(Session, ARestoredSessionRefreshesAtOnceAndRotatesTheStoredToken) {
+  const std::string stored = issued_refresh_token();
+  auto entry = std::make_shared<MemoryCredentialEntry>(stored);
+  AuthState auth(entry);
+
+  auto token = valid_access_token(auth);
+  ASSERT_TRUE(token.ok()) << token.error();
+  ASSERT_TRUE(token->has_value());
+  EXPECT_EQ(server_->requests(kRefresh).at(0)["json"], Json({{"refreshToken", stored}}));
+
+  const auto session = session_of(auth);
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->access_token, **token);
+  EXPECT_EQ(session->user["username"], "captain");
+  EXPECT_NE(session->refresh_token, stored);
+  EXPECT_EQ(entry->stored(), session->refresh_token);
+
+  // Valid for the stand-in's 900 s: the next call needs no refresh.
+  EXPECT_EQ(valid_access_token(auth).value(), *token);
+  EXPECT_EQ(server_->count(kRefresh), 1u);
+}
+
+TEST_F(Session, AStoredTokenIsSentExactlyAsStored) {
+  auto entry = std::make_shared<MemoryCredentialEntry>("  rt-with-spaces ");
+  AuthState auth(entry);
+  (void)valid_access_token(auth);
+  EXPECT_EQ(server_->requests(kRefresh).at(0)["json"]["refreshToken"], "  rt-with-spaces ");
+}
+
+TEST_F(Session, RefreshOutcomes) {
+  enum class Want { none_and_cleared, failure_and_kept };
+  const struct {
+    const char* name;
+    Json rule;  // the scripted answer to the refresh
+    Want want;
+    const char* failure;  // expected failure text; empty: any
+  } cases[] = {
+      {"403", {{"status", 403}, {"json", {{"errorCode", "invalid_refresh_token"}}}}, Want::none_and_cleared, ""},
+      {"401", {{"status", 401}}, Want::none_and_cleared, ""},
+      {"400", {{"status", 400}, {"body", "bad"}}, Want::none_and_cleared, ""},
+      {"408", {{"status", 408}}, Want::failure_and_kept, "HTTP 408"},
+      {"429", {{"status", 429}, {"json", {{"message", "Slow down"}}}}, Want::failure_and_kept, "Slow down"},
+      {"500 with message",
+       {{"status", 500}, {"json", {{"message", "database down"}}}},
+       Want::failure_and_kept,
+       "database down"},
+      {"503 empty", {{"status", 503}}, Want::failure_and_kept, "HTTP 503"},
+      {"201", {{"status", 201}, {"json", {{"result", {}}}}}, Want::failure_and_kept, "HTTP 201"},
+      {"200 unreadable",
+       {{"status", 200}, {"json", {{"result", {{"accessToken", "a"}}}}}},
+       Want::failure_and_kept,
+       "unexpected refresh answer"},
+      {"200 not JSON", {{"status", 200}, {"body", "<html>"}}, Want::failure_and_kept, "unexpected refresh answer"},
+      // Twice: libcurl sends once more on a fresh connection when a reused one closes unanswered.
+      {"connection dropped", {{"drop", true}, {"times", 2}}, Want::failure_and_kept, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json rule = c.rule;
+    rule["path"] = kRefresh;
+    server_->script(Json::array({rule}));
+    auto entry = std::make_shared<MemoryCredentialEntry>("rt-stored");
+    AuthState auth(entry);
+
+    auto token = valid_access_token(auth);
+    if (c.want == Want::none_and_cleared) {
+      ASSERT_TRUE(token.ok());
+      EXPECT_FALSE(token->has_value());
+      EXPECT_FALSE(session_of(auth));
+      EXPECT_FALSE(entry->stored());
+    } else {
+      ASSERT_FALSE(token.ok());
+      if (*c.failure != '\0') {
+        EXPECT_EQ(token.error(), c.failure);
+      }
+      EXPECT_FALSE(token.error().empty());
+      ASSERT_TRUE(session_of(auth));
+      EXPECT_EQ(session_of(auth)->refresh_token, "rt-stored");
+      EXPECT_EQ(entry->stored(), "rt-stored");
+      EXPECT_EQ(entry->erases, 0);
+    }
+  }
+}
+
+TEST_F(Session, RefreshAnswerDetails) {
+  const SystemTime now = parse_rfc3339("2026-12-13T08:00:00Z").value();
+  const std::int64_t now_s = std::chrono::floor<std::chrono::seconds>(now).time_since_epoch().count();
+  server_->script(Json::array({
+      {{"path", kRefresh}, {"status", 200}, {"json", refresh_answer({{"accessToken", ""}, {"refreshToken", "rt-2"}})}},
+      {{"path", kRefresh},
+       {"status", 200},
+       {"json", refresh_answer({{"accessToken", "at-3"},
+                                {"refreshToken", "rt-3"},
+                                {"accessTokenExpiresAt", "2026-12-13T15:00:30.9+07:00"},
+                                {"user", {{"id", "u"}}}})}},
+  }));
+  auto entry = std::make_shared<MemoryCredentialEntry>("rt-1");
+  AuthState auth(entry, [now] { return now; });
+
+  // No expiry: valid for 600 s; no user: null; an empty access token is still a token.
+  EXPECT_EQ(valid_access_token(auth).value(), std::optional<std::string>(""));
+  EXPECT_EQ(session_of(auth)->expires_at, now_s + 600);
+  EXPECT_TRUE(session_of(auth)->user.is_null());
+
+  // Forced: the next answer expires 30 s from now, inside the margin.
+  EXPECT_EQ(force_token_refresh(auth).value(), std::optional<std::string>("at-3"));
+  EXPECT_EQ(session_of(auth)->expires_at, now_s + 30);
+  EXPECT_EQ(session_of(auth)->user, Json({{"id", "u"}}));
+  EXPECT_EQ(entry->stored(), "rt-3");
+
+  // So every later call refreshes again (the stand-in refuses "rt-3": signed out).
+  auto again = valid_access_token(auth);
+  ASSERT_TRUE(again.ok());
+  EXPECT_FALSE(again->has_value());
+  EXPECT_EQ(server_->count(kRefresh), 3u);
+}
+
+TEST_F(Session, ConcurrentRequestsShareOneRefresh) {
+  server_->script(Json::array({{{"path", kRefresh}, {"delayMs", 300}}}));  // slow, then the real answer
+  auto entry = std::make_shared<MemoryCredentialEntry>(issued_refresh_token());
+  AuthState auth(entry);
+
+  std::vector<std::optional<std::string>> tokens(8);
+  std::vector<std::thread> threads;
+  for (auto& slot : tokens) {
+    threads.emplace_back([&auth, &slot] { slot = valid_access_token(auth).value(); });
+  }
+  for (auto& t : threads) t.join();
+
+  EXPECT_EQ(server_->count(kRefresh), 1u);
+  EXPECT_EQ(entry->reads, 1);
+  ASSERT_TRUE(tokens[0].has_value());
+  for (const auto& token : tokens) EXPECT_EQ(token, tokens[0]);
+}
+
+TEST_F(Session, SavingFailsAloudButTheRefreshStands) {
+  auto entry = std::make_shared<MemoryCredentialEntry>(issued_refresh_token());
+  entry->fail_writes = true;
+  AuthState auth(entry);
+  ::testing::internal::CaptureStderr();
+  auto token = valid_access_token(auth);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(token.ok());
+  EXPECT_TRUE(token->has_value());
+  EXPECT_EQ(err, "pelora: could not save the sign-in to the keychain: no Secret Service here\n");
+}
+
+class AuthorizedRequest : public Session {};
+
+TEST_F(AuthorizedRequest, A401IsCuredByOneRefreshAndOneResend) {
+  AuthState auth(std::make_shared<MemoryCredentialEntry>(issued_refresh_token()));
+  ASSERT_TRUE(valid_access_token(auth).value().has_value());
+  server_->control(HttpMethod::post, "/__standin/account/expire-access-tokens");
+
+  auto answer = authorized_request(auth, HttpMethod::get, "/api/v1/me", std::nullopt);
+  ASSERT_TRUE(answer.ok());
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_EQ(answer->json["result"]["username"], "captain");
+
+  const Json tries = server_->requests("/api/v1/me");
+  ASSERT_EQ(tries.size(), 2u);
+  EXPECT_NE(tries[0]["headers"]["authorization"], tries[1]["headers"]["authorization"]);
+  EXPECT_EQ(tries[1]["headers"]["authorization"], "Bearer " + session_of(auth)->access_token);
+  EXPECT_EQ(server_->count(kRefresh), 2u);  // the first sign-in's and the cure
+}
+
+TEST_F(AuthorizedRequest, TheRetryRepeatsMethodPathAndBody) {
+  AuthState auth(std::make_shared<MemoryCredentialEntry>(issued_refresh_token()));
+  ASSERT_TRUE(valid_access_token(auth).value().has_value());
+  server_->script(Json::array({
+      {{"path", "/api/v1/fishing-zones"}, {"status", 401}},
+      {{"path", "/api/v1/fishing-zones"}, {"status", 201}, {"json", {{"result", {{"id", "z1"}}}}}},
+  }));
+  auto answer = authorized_request(auth, HttpMethod::post, "/api/v1/fishing-zones", Json{{"name", "Reef"}});
+  ASSERT_TRUE(answer.ok());
+  EXPECT_EQ(answer->status, 201);
+  const Json tries = server_->requests("/api/v1/fishing-zones");
+  ASSERT_EQ(tries.size(), 2u);
+  for (const auto& attempt : tries) {
+    EXPECT_EQ(attempt["method"], "POST");
+    EXPECT_EQ(attempt["json"], Json({{"name", "Reef"}}));
+  }
+}
+
+TEST_F(AuthorizedRequest, FailureKinds) {
+  // Signed out: nothing is sent to the path.
+  {
+    AuthState auth(std::make_shared<MemoryCredentialEntry>());
+    auto answer = authorized_request(auth, HttpMethod::get, "/api/v1/me", std::nullopt);
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), AccessFailure::signed_out);
+    EXPECT_EQ(server_->count("/api/v1/me"), 0u);
+  }
+  // 401 again after the refresh: signed out, session kept.
+  {
+    AuthState auth(std::make_shared<MemoryCredentialEntry>(issued_refresh_token()));
+    server_->script(Json::array({{{"path", "/api/v1/me"}, {"status", 401}, {"times", 2}}}));
+    auto answer = authorized_request(auth, HttpMethod::get, "/api/v1/me", std::nullopt);
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), AccessFailure::signed_out);
+    EXPECT_TRUE(session_of(auth));
+  }
+  // The refresh after a 401 does not get through: unreachable.
+  {
+    AuthState auth(std::make_shared<MemoryCredentialEntry>(issued_refresh_token()));
+    ASSERT_TRUE(valid_access_token(auth).value().has_value());
+    server_->script(
+        Json::array({{{"path", "/api/v1/me"}, {"status", 401}}, {{"path", kRefresh}, {"drop", true}, {"times", 2}}}));
+    auto answer = authorized_request(auth, HttpMethod::get, "/api/v1/me", std::nullopt);
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), AccessFailure::unreachable);
+  }
+  // The first token step fails: unreachable, nothing sent.
+  {
+    server_->reset();
+    server_->script(Json::array({{{"path", kRefresh}, {"status", 502}}}));
+    AuthState auth(std::make_shared<MemoryCredentialEntry>("rt-x"));
+    auto answer = authorized_request(auth, HttpMethod::get, "/api/v1/me", std::nullopt);
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), AccessFailure::unreachable);
+    EXPECT_EQ(server_->count("/api/v1/me"), 0u);
+  }
+  // Other statuses come back as they are.
+  {
+    AuthState auth(std::make_shared<MemoryCredentialEntry>(issued_refresh_token()));
+    server_->script(Json::array({{{"path", "/api/v1/me"}, {"status", 403}, {"json", {{"errorCode", "nope"}}}}}));
+    auto answer = authorized_request(auth, HttpMethod::get, "/api/v1/me", std::nullopt);
+    ASSERT_TRUE(answer.ok());
+    EXPECT_EQ(answer->status, 403);
+    EXPECT_EQ(answer->json["errorCode"], "nope");
+  }
+}
+
+TEST(SessionAnswers, ParseSessionAnswer) {
+  const SystemTime now = parse_rfc3339("2026-01-01T00:00:00Z").value();
+  const std::int64_t now_s = std::chrono::floor<std::chrono::seconds>(now).time_since_epoch().count();
+  const struct {
+    Json answer;
+    bool readable;
+    std::int64_t expires_at;
+  } cases[] = {
+      {Json{{"result", {{"accessToken", "a"}, {"refreshToken", "r"}}}}, true, now_s + 600},
+      {Json{
+           {"result", {{"accessToken", "a"}, {"refreshToken", "r"}, {"accessTokenExpiresAt", "2026-01-01T01:00:00Z"}}}},
+       true, now_s + 3600},
+      {Json{{"result", {{"accessToken", "a"}, {"refreshToken", "r"}, {"accessTokenExpiresAt", "tomorrow"}}}}, true,
+       now_s + 600},
+      {Json{{"result", {{"accessToken", "a"}, {"refreshToken", "r"}, {"accessTokenExpiresAt", 12}}}}, true,
+       now_s + 600},
+      {Json{{"result", {{"accessToken", "a"}}}}, false, 0},
+      {Json{{"result", {{"accessToken", 1}, {"refreshToken", "r"}}}}, false, 0},
+      {Json{{"accessToken", "a"}, {"refreshToken", "r"}}, false, 0},
+      {Json{{"result", "x"}}, false, 0},
+      {Json::array(), false, 0},
+      {nullptr, false, 0},
+  };
+  for (const auto& c : cases) {
+    auto tokens = parse_session_answer(c.answer, now);
+    ASSERT_EQ(tokens.has_value(), c.readable) << c.answer.dump();
+    if (tokens) {
+      EXPECT_EQ(tokens->expires_at, c.expires_at) << c.answer.dump();
+    }
+  }
+}
+
+TEST(SessionAnswers, ParseErrorAnswer) {
+  const struct {
+    std::uint16_t status;
+    Json answer;
+    std::optional<std::string> code;
+    std::string message;
+  } cases[] = {
+      {401, Json{{"errorCode", "invalid_credentials"}, {"message", "No"}}, "invalid_credentials", "No"},
+      {404, nullptr, "", ""},
+      {422, Json{{"errorCode", 5}, {"message", ""}}, "", ""},
+      {500, Json{{"errorCode", "x"}, {"message", "Down"}}, std::nullopt, "Down"},
+      {502, Json("<html>"), std::nullopt, "HTTP 502"},
+      {201, Json::object(), std::nullopt, "HTTP 201"},
+  };
+  for (const auto& c : cases) {
+    const BackendError error = parse_error_answer(c.status, c.answer);
+    EXPECT_EQ(error.code, c.code) << c.status;
+    EXPECT_EQ(error.message, c.message) << c.status;
+  }
+}
+
+}  // namespace
+}  // namespace pelora

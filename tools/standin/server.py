@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""A stand-in for the maker's backend, for tests: serves the backend's endpoints on
+127.0.0.1 only, over plain HTTP and/or TLS with a test certificate.
+
+    python3 tools/standin/server.py --port 0 [--tls-port 0 --tls-cert C --tls-key K]
+
+Prints one JSON line with the ports it listens on ({"http": 40123, "https": 40124}),
+then serves until SIGTERM or SIGINT (or, with --exit-on-stdin-eof, until its standard
+input closes, so that it never outlives a test that crashed).
+
+Each service is one module with a class offering routes(), control_routes(), reset()
+and configure(settings); add a module to SERVICES to serve more of the backend.
+"""
+
+import argparse
+import json
+import os
+import signal
+import socket
+import ssl
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+from account import AccountService
+from control import Control, RequestLog
+from scenarios import Scenarios
+from web import Answer, Request, Router, error
+
+SERVICES = [AccountService]
+LOOPBACK = "127.0.0.1"
+
+
+class Backend:
+    def __init__(self):
+        self.services = {cls.name: cls() for cls in SERVICES}
+        self.scenarios = Scenarios()
+        self.log = RequestLog()
+        self.control = Control(self)
+        self.api = Router()
+        self.control_router = Router()
+        for service in self.services.values():
+            for method, path, handler in service.routes():
+                self.api.add(method, path, handler)
+            for method, path, handler in service.control_routes():
+                self.control_router.add(method, path, handler)
+        for method, path, handler in self.control.routes():
+            self.control_router.add(method, path, handler)
+
+    def reset(self):
+        self.scenarios.reset()
+        self.log.reset()
+        for service in self.services.values():
+            service.reset()
+
+    def handle(self, request):
+        if request.path.startswith("/__standin/"):
+            return self._route(self.control_router, request)
+        self.log.add(request)
+        rule = self.scenarios.take(request)
+        if rule is not None:
+            if rule.delay_ms:
+                time.sleep(rule.delay_ms / 1000.0)
+            scripted = rule.answer()
+            if scripted is not None:
+                return scripted
+        return self._route(self.api, request)
+
+    @staticmethod
+    def _route(router, request):
+        handler, params = router.find(request)
+        if handler is None:
+            return error(404, "not_found", "No such endpoint.")
+        if handler == "method":
+            return error(405, "method_not_allowed", "Method not allowed.")
+        request.params = params
+        return handler(request)
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    backend = None  # set by serve()
+
+    def setup(self):
+        if isinstance(self.request, ssl.SSLSocket):
+            self.request.settimeout(10)
+            self.request.do_handshake()
+        super().setup()
+
+    def _serve(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length > 0 else b""
+        request = Request(self.command, self.path, self.headers, body)
+        try:
+            answer = self.backend.handle(request)
+        except Exception as exc:  # a stand-in bug must show as a 500, not a hang
+            answer = error(500, "standin_failure", f"{type(exc).__name__}: {exc}")
+        if answer.drop:
+            self.close_connection = True
+            try:
+                self.connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            return
+        self.send_response(answer.status)
+        if answer.content_type:
+            self.send_header("Content-Type", answer.content_type)
+        for name, value in answer.headers.items():
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(answer.body)))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(answer.body)
+
+    do_GET = do_POST = do_PUT = do_PATCH = do_DELETE = do_HEAD = do_OPTIONS = _serve
+
+    def handle_one_request(self):
+        try:
+            super().handle_one_request()
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError, TimeoutError):
+            self.close_connection = True  # the client gave up (a test's time limit)
+
+    def log_message(self, format, *args):  # the request log is the tests' record
+        pass
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def handle_error(self, request, client_address):
+        pass  # broken connections are part of the tests
+
+
+def _wait_for_stdin_eof(stop):
+    # Unbuffered: a buffered reader's lock held by this thread would upset shutdown.
+    while os.read(0, 4096):
+        pass
+    stop.set()
+
+
+def serve(args):
+    backend = Backend()
+    Handler.backend = backend
+    servers = {}
+    if args.port is not None:
+        servers["http"] = Server((LOOPBACK, args.port), Handler)
+    if args.tls_port is not None:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.tls_cert, args.tls_key)
+        tls = Server((LOOPBACK, args.tls_port), Handler)
+        tls.socket = context.wrap_socket(tls.socket, server_side=True, do_handshake_on_connect=False)
+        servers["https"] = tls
+    if not servers:
+        sys.exit("nothing to serve: give --port and/or --tls-port")
+
+    stop = threading.Event()
+    for server in servers.values():
+        threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True).start()
+    signal.signal(signal.SIGTERM, lambda *_: stop.set())
+    signal.signal(signal.SIGINT, lambda *_: stop.set())
+    if args.exit_on_stdin_eof:
+        threading.Thread(target=_wait_for_stdin_eof, args=(stop,), daemon=True).start()
+
+    print(json.dumps({name: server.server_address[1] for name, server in servers.items()}), flush=True)
+    stop.wait()
+    for server in servers.values():
+        server.shutdown()
+        server.server_close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--port", type=int, help="plain HTTP port on 127.0.0.1 (0: any free port)")
+    parser.add_argument("--tls-port", type=int, help="TLS port on 127.0.0.1 (0: any free port)")
+    parser.add_argument("--tls-cert", help="PEM certificate chain for the TLS port")
+    parser.add_argument("--tls-key", help="PEM private key for the TLS port")
+    parser.add_argument("--exit-on-stdin-eof", action="store_true", help="stop when standard input closes")
+    args = parser.parse_args()
+    if args.tls_port is not None and not (args.tls_cert and args.tls_key):
+        parser.error("--tls-port needs --tls-cert and --tls-key")
+    serve(args)
+
+
+if __name__ == "__main__":
+    main()
