@@ -45,4 +45,10 @@ Result<AisStore> open_ais_store(const std::filesystem::path& file) {
   return AisStore{std::filesystem::absolute(file).lexically_normal().string(), std::move(db).value()};
 }
 
+Result<AisSession> lock_ais_session(const AisStore& store) {
+  auto db = lock_ais_store(store);
+  if (!db) return fail(std::move(db).error());
+  return AisSession{std::move(db).value(), *store.statements};
+}
+
 }  // namespace pelora

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ais-core/db/store_file.h"
+#include "ais-core/store/statement_cache.h"
 
 namespace pelora {
 
@@ -14,11 +15,25 @@ inline constexpr const char* kAisLockPoisoned = "AIS database lock poisoned";
 struct AisStore {
   std::string path;  // the file's path as shown in the AIS status
   db::SharedConnection db;
+  // Statements kept on `db`; touched only while its lock is held.
+  db::SharedStatementCache statements = std::make_shared<db::StatementCache>();
 };
 
 Result<AisStore> open_ais_store(const std::filesystem::path& file);
 
 // The locked connection, or "AIS database lock poisoned".
 inline Result<Locked<db::Connection>> lock_ais_store(const AisStore& store) { return store.db->lock(); }
+
+// The locked connection with the store's kept statements: what the store's own readers
+// and writers work through, so that their hot statements are prepared once.
+struct AisSession {
+  Locked<db::Connection> db;
+  db::StatementCache& statements;
+
+  Result<db::StatementLoan> prepared(std::string_view sql) { return statements.get(*db, sql); }
+};
+
+// Same lock and failure text as lock_ais_store.
+Result<AisSession> lock_ais_session(const AisStore& store);
 
 }  // namespace pelora

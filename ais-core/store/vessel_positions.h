@@ -1,0 +1,49 @@
+// What the map, the assistant's tools and the own-vessel command read of the vessel
+// history: the latest position of the own vessel and of every live target.
+//
+// This interface is relied on outside the AIS subsystem; keep its names, members and
+// meaning stable. Both readers take the AIS store's lock for one read and fail with the
+// database's error text or "AIS database lock poisoned".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ais-core/base/result.h"
+#include "ais-core/store/ais_store.h"
+
+namespace pelora {
+
+// One vessel's latest position, as its row in the store holds it.
+struct VesselPosition {
+  std::uint32_t mmsi = 0;
+  std::optional<std::string> name;
+  bool is_own = false;
+  std::string ship_class;  // "class_a", "class_b" or "unknown"
+  double lat = 0;          // never absent in a reader's result
+  double lon = 0;
+  std::optional<double> cog;      // degrees
+  std::optional<double> sog;      // knots
+  std::optional<double> heading;  // degrees
+  std::optional<std::string> nav_status;
+  std::string position_at;  // stored time text of the position, else of the last message
+};
+
+// The own vessel's newest position: among the rows with a position whose MMSI is the
+// own-MMSI setting or that carry the own flag, the setting's row first, then the newest.
+// No age limit. None when no such row exists.
+Result<std::optional<VesselPosition>> latest_own_vessel_position(const AisStore& store);
+
+// Every target with a position whose position time (else last-message time) is not
+// earlier than `cutoff` (RFC 3339, any offset), newest first, at most `limit`. The own
+// vessel is not left out. A cutoff that is not RFC 3339 fails with "invalid time …".
+Result<std::vector<VesselPosition>> list_live_targets(const AisStore& store, std::string_view cutoff,
+                                                      std::uint32_t limit);
+
+// The number of records list_live_targets would give, counted in the database.
+Result<std::uint32_t> count_live_targets(const AisStore& store, std::string_view cutoff, std::uint32_t limit);
+
+}  // namespace pelora
