@@ -42,6 +42,16 @@ CREATE INDEX IF NOT EXISTS idx_ais_track_time ON ais_track_samples(sampled_at);
 Result<AisStore> open_ais_store(const std::filesystem::path& file) {
   auto db = db::open_store_file(file, kAisSchema, kAisLockPoisoned);
   if (!db) return fail(std::move(db).error());
+  {
+    auto connection = (*db)->lock();
+    if (!connection) return fail(std::move(connection).error());
+    // Every received sentence is a commit. In WAL mode NORMAL syncs at checkpoints
+    // only: a crash of the application loses nothing, a power cut at most the last
+    // commits, and the file stays sound either way; FULL would wait on the disk for
+    // every sentence while holding the store's lock (pelora-store-bench). The larger
+    // page cache keeps the vessel table and a day of tracks in memory for the polls.
+    (void)(*connection)->exec("PRAGMA synchronous = NORMAL; PRAGMA cache_size = -32768");
+  }
   return AisStore{std::filesystem::absolute(file).lexically_normal().string(), std::move(db).value()};
 }
 

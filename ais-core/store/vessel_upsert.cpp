@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "ais-core/store/own_mmsi.h"
 #include "ais-core/store/track_sampling.h"
 
 namespace pelora {
@@ -103,37 +102,35 @@ bool has_valid_position(const TargetUpdate& update) {
   return std::isfinite(lat) && std::isfinite(lon) && std::abs(lat) <= 90.0 && std::abs(lon) <= 180.0;
 }
 
-Result<bool> upsert_target(const AisStore& store, TargetUpdate update) {
-  auto locked = lock_ais_session(store);
-  if (!locked) return fail(std::move(locked).error());
-  auto& session = *locked;
-
-  const auto own_mmsi = read_own_mmsi(session);
-  if (!own_mmsi) return fail(own_mmsi.error());
-  const bool own = update.is_own || (*own_mmsi && **own_mmsi == update.mmsi);
-
-  auto transaction = db::Transaction::begin(*session.db);
-  if (!transaction) return fail(std::move(transaction).error());
-
+Result<bool> write_target_update(AisSession& session, TargetUpdate update, OwnMmsi own_setting) {
+  const bool own = update.is_own || (own_setting && *own_setting == update.mmsi);
   auto existing = read_target_row(session, update.mmsi);
   if (!existing) return fail(std::move(existing).error());
 
   const bool positioned = has_valid_position(update);
   const std::string time_text = format_rfc3339_ms(update.seen_at);
   std::optional<TrackPoint> point;
-  if (positioned)
+  if (positioned) {
     point = TrackPoint{update.mmsi, update.seen_at, time_text, *update.lat, *update.lon, update.cog, update.sog};
-
+  }
   const std::uint32_t mmsi = update.mmsi;
   const TargetRow row = merge(std::move(update), std::move(existing).value(), own, positioned, time_text);
   if (auto written = write_target_row(session, mmsi, row, time_text); !written) return fail(std::move(written).error());
+  if (!point) return false;
+  return sample_track_point(session, *point);
+}
 
-  bool sampled = false;
-  if (point) {
-    auto sample = sample_track_point(session, *point);
-    if (!sample) return fail(std::move(sample).error());
-    sampled = *sample;
-  }
+Result<bool> upsert_target(const AisStore& store, TargetUpdate update) {
+  auto locked = lock_ais_session(store);
+  if (!locked) return fail(std::move(locked).error());
+  auto& session = *locked;
+  const auto own_setting = read_own_mmsi(session);
+  if (!own_setting) return fail(own_setting.error());
+
+  auto transaction = db::Transaction::begin(*session.db);
+  if (!transaction) return fail(std::move(transaction).error());
+  auto sampled = write_target_update(session, std::move(update), *own_setting);
+  if (!sampled) return sampled;
   if (auto committed = transaction->commit(); !committed) return fail(std::move(committed).error());
   return sampled;
 }

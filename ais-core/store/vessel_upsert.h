@@ -10,6 +10,7 @@
 #include "ais-core/ais/target_update.h"
 #include "ais-core/base/result.h"
 #include "ais-core/store/ais_store.h"
+#include "ais-core/store/own_mmsi.h"
 
 namespace pelora {
 
@@ -21,6 +22,10 @@ bool has_valid_position(const TargetUpdate& update);
 // under the store's lock: on any failure nothing of the update is stored. True when a
 // track sample was written.
 Result<bool> upsert_target(const AisStore& store, TargetUpdate update);
+
+// The merge and sampling alone, inside a transaction of the caller's on a session it
+// holds; `own_setting` is the own-MMSI setting as read under that same hold.
+Result<bool> write_target_update(AisSession& session, TargetUpdate update, OwnMmsi own_setting);
 
 // A link worker's write: the update is credited to `link_key`; a failure's text replaces
 // whatever `last_error` held, for the link's status.

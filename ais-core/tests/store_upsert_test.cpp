@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ais-core/store/own_mmsi.h"
+#include "ais-core/store/target_write_batch.h"
 #include "ais-core/store/utc_time.h"
 #include "ais-core/store/vessel_upsert.h"
 #include "ais_store_fixture.h"
@@ -277,6 +278,34 @@ TEST_F(UpsertTest, APoisonedLockRefusesEveryone) {
   ASSERT_FALSE(written.ok());
   EXPECT_EQ(written.error(), "AIS database lock poisoned");
   EXPECT_EQ(load_own_mmsi(store_).error(), "AIS database lock poisoned");
+}
+
+TEST_F(UpsertTest, ABatchKeepsTheUpdatesBeforeAFailureAndNothingOfIt) {
+  exec(
+      "CREATE TRIGGER refuse BEFORE INSERT ON ais_track_samples WHEN NEW.mmsi = 2 "
+      "BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
+  {
+    auto batch = TargetWriteBatch::open(store_);
+    ASSERT_TRUE(batch.ok()) << batch.error();
+    EXPECT_TRUE(batch->upsert(position_report(1, at("2026-03-01T10:00:00.000Z"), 10.0, 106.0)).value());
+    auto failed = batch->upsert(position_report(2, at("2026-03-01T10:00:00.000Z"), 10.0, 106.0));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error(), "disk says no");
+    EXPECT_EQ(batch->size(), 1u);
+    ASSERT_TRUE(batch->commit().ok());
+  }
+  EXPECT_TRUE(row(1));
+  EXPECT_FALSE(row(2));  // its row went with its sample
+  EXPECT_EQ(samples(1), 1);
+
+  // A batch that is dropped uncommitted leaves nothing, and the lock free.
+  {
+    auto batch = TargetWriteBatch::open(store_);
+    ASSERT_TRUE(batch.ok());
+    EXPECT_TRUE(batch->upsert(position_report(3, at("2026-03-01T10:00:00.000Z"), 10.0, 106.0)).ok());
+  }
+  EXPECT_FALSE(row(3));
+  EXPECT_TRUE(upsert(position_report(3, at("2026-03-01T10:00:00.000Z"), 10.0, 106.0)));
 }
 
 TEST(OwnMmsiSetting, OnlyUnsigned32BitDecimalsAreNumbers) {
