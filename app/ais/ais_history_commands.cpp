@@ -1,0 +1,110 @@
+#include "app/ais/ais_history_commands.h"
+
+#include "ais-core/store/ais_state.h"
+#include "ais-core/store/demo_fleet.h"
+#include "ais-core/store/history_reset.h"
+#include "ais-core/store/nmea_import.h"
+#include "ais-core/store/own_mmsi.h"
+#include "ais-core/store/vessel_history.h"
+#include "app/ais/ais_history_replies.h"
+#include "app/ais/live_snapshot.h"
+
+namespace pelora {
+namespace {
+
+Result<std::uint32_t> read_mmsi(const Json& value) { return read::u32(value); }
+Result<std::vector<std::uint32_t>> read_mmsi_list(const Json& value) { return read::list(value, read::u32); }
+
+// Counts what an import took in, for the AIS status. A poisoned counter lock costs the
+// status its figures, not the user the answer of an import that did happen.
+void count_import(AisState& ais, const NmeaImportResult& result) {
+  auto runtime = ais.runtime->lock();
+  if (!runtime) return;
+  (*runtime)->sentences_ok += result.decoded;
+  (*runtime)->sentences_ignored += result.ignored;
+  (*runtime)->last_error.reset();
+}
+
+}  // namespace
+
+Answer ingest_nmea(AppState& state, const CommandArgs& args) {
+  auto ais = args.state(state.ais, "state");
+  if (!ais) return Answer::error(ais.error());
+  auto text = args.required("text", read::text);
+  if (!text) return Answer::error(text.error());
+
+  auto parser = (*ais)->parser->lock();
+  if (!parser) return Answer::error(parser.error());
+  auto imported = import_nmea_text((*ais)->store, **parser, *text, system_now);
+  if (!imported) return Answer::error(imported.error());
+  count_import(**ais, *imported);
+  return Answer::raw(nmea_import_json(*imported));
+}
+
+Answer list_vessels(AppState& state, const CommandArgs& args) {
+  auto ais = args.state(state.ais, "state");
+  if (!ais) return Answer::error(ais.error());
+  auto from = args.required("from", read::text);
+  if (!from) return Answer::error(from.error());
+  auto to = args.required("to", read::text);
+  if (!to) return Answer::error(to.error());
+
+  auto summaries = list_vessel_summaries((*ais)->store, *from, *to);
+  if (!summaries) return Answer::error(summaries.error());
+  return Answer::raw(vessel_summaries_json(*summaries));
+}
+
+Answer load_tracks(AppState& state, const CommandArgs& args) {
+  auto ais = args.state(state.ais, "state");
+  if (!ais) return Answer::error(ais.error());
+  auto mmsis = args.required("mmsi", read_mmsi_list);
+  if (!mmsis) return Answer::error(mmsis.error());
+  auto from = args.required("from", read::text);
+  if (!from) return Answer::error(from.error());
+  auto to = args.required("to", read::text);
+  if (!to) return Answer::error(to.error());
+
+  auto tracks = load_vessel_tracks((*ais)->store, *mmsis, *from, *to);
+  if (!tracks) return Answer::error(tracks.error());
+  return Answer::raw(vessel_tracks_json(*tracks));
+}
+
+Answer set_own_mmsi(AppState& state, const CommandArgs& args) {
+  auto ais = args.state(state.ais, "state");
+  if (!ais) return Answer::error(ais.error());
+  auto mmsi = args.optional("mmsi", read_mmsi);
+  if (!mmsi) return Answer::error(mmsi.error());
+
+  if (auto stored = store_own_mmsi((*ais)->store, *mmsi); !stored) return Answer::error(stored.error());
+  return Answer::null();
+}
+
+Answer seed_demo(AppState& state, const CommandArgs& args) {
+  auto ais = args.state(state.ais, "state");
+  if (!ais) return Answer::error(ais.error());
+
+  auto seeded = seed_demo_fleet((*ais)->store, system_now());
+  if (!seeded) return Answer::error(seeded.error());
+  return Answer::raw(demo_seed_json(*seeded));
+}
+
+Answer clear_history(AppState& state, const CommandArgs& args) {
+  auto ais = args.state(state.ais, "state");
+  if (!ais) return Answer::error(ais.error());
+
+  if (auto cleared = clear_vessel_history((*ais)->store); !cleared) return Answer::error(cleared.error());
+  return Answer::null();
+}
+
+Answer ais_live(AppState& state, const CommandArgs& args) {
+  auto ais = args.state(state.ais, "state");
+  if (!ais) return Answer::error(ais.error());
+  auto max_age = args.optional("maxAgeMinutes", read::number);
+  if (!max_age) return Answer::error(max_age.error());
+
+  auto snapshot = take_live_snapshot((*ais)->store, system_now(), *max_age);
+  if (!snapshot) return Answer::error(snapshot.error());
+  return Answer::raw(live_snapshot_json(*snapshot));
+}
+
+}  // namespace pelora
