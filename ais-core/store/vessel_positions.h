@@ -1,5 +1,7 @@
 // What the map, the assistant's tools and the own-vessel command read of the vessel
-// history: the latest position of the own vessel and of every live target.
+// history: the latest position (VesselPosition, ais-core/ais/vessel_position.h) of the
+// own vessel and of every live target. A reader's records never lack `lat` and `lon`;
+// `position_at` is the stored time of the position, else of the vessel's last message.
 //
 // This interface is relied on outside the AIS subsystem; keep its names, members and
 // meaning stable. Both readers take the AIS store's lock for one read and fail with the
@@ -8,29 +10,14 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
+#include "ais-core/ais/vessel_position.h"
 #include "ais-core/base/result.h"
 #include "ais-core/store/ais_store.h"
 
 namespace pelora {
-
-// One vessel's latest position, as its row in the store holds it.
-struct VesselPosition {
-  std::uint32_t mmsi = 0;
-  std::optional<std::string> name;
-  bool is_own = false;
-  std::string ship_class;  // "class_a", "class_b" or "unknown"
-  double lat = 0;          // never absent in a reader's result
-  double lon = 0;
-  std::optional<double> cog;      // degrees
-  std::optional<double> sog;      // knots
-  std::optional<double> heading;  // degrees
-  std::optional<std::string> nav_status;
-  std::string position_at;  // stored time text of the position, else of the last message
-};
 
 // The own vessel's newest position: among the rows with a position whose MMSI is the
 // own-MMSI setting or that carry the own flag, the setting's row first, then the newest.
