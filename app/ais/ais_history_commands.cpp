@@ -8,12 +8,10 @@
 #include "ais-core/store/vessel_history.h"
 #include "app/ais/ais_history_replies.h"
 #include "app/ais/live_snapshot.h"
+#include "app/lib/records/number_lists.h"
 
 namespace pelora {
 namespace {
-
-Result<std::uint32_t> read_mmsi(const Json& value) { return read::u32(value); }
-Result<std::vector<std::uint32_t>> read_mmsi_list(const Json& value) { return read::list(value, read::u32); }
 
 // Counts what an import took in, for the AIS status. A poisoned counter lock costs the
 // status its figures, not the user the answer of an import that did happen.
@@ -57,7 +55,7 @@ Answer list_vessels(AppState& state, const CommandArgs& args) {
 Answer load_tracks(AppState& state, const CommandArgs& args) {
   auto ais = args.state(state.ais, "state");
   if (!ais) return Answer::error(ais.error());
-  auto mmsis = args.required("mmsi", read_mmsi_list);
+  auto mmsis = args.required("mmsi", u32_list_from_value);
   if (!mmsis) return Answer::error(mmsis.error());
   auto from = args.required("from", read::text);
   if (!from) return Answer::error(from.error());
@@ -72,7 +70,7 @@ Answer load_tracks(AppState& state, const CommandArgs& args) {
 Answer set_own_mmsi(AppState& state, const CommandArgs& args) {
   auto ais = args.state(state.ais, "state");
   if (!ais) return Answer::error(ais.error());
-  auto mmsi = args.optional("mmsi", read_mmsi);
+  auto mmsi = args.optional("mmsi", read::u32);
   if (!mmsi) return Answer::error(mmsi.error());
 
   if (auto stored = store_own_mmsi((*ais)->store, *mmsi); !stored) return Answer::error(stored.error());

@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "ais-core/store/ais_state.h"
+#include "ais-core/store/own_mmsi.h"
+#include "ais-core/store/store_stats.h"
+#include "ais-core/store/vessel_upsert.h"
+#include "ais-core/tests/temp_folder.h"
+#include "ais_test_encoder.h"
+#include "app/lib/router.h"
+#include "app/lib/setup.h"
+#include "app/tests/fake_responder.h"
+
+namespace pelora {
+namespace {
+
+using namespace std::chrono_literals;
+namespace enc = ais::testing;
+
+// One class A position report of `mmsi` at 10.5 N 106.75 E, 8.5 kn, course 45.
+std::string position_sentence(std::uint32_t mmsi) {
+  enc::Motion motion{85, enc::raw_degrees(106.75), enc::raw_degrees(10.5), 450, 44};
+  return enc::to_sentences(enc::class_a_position(1, mmsi, 0, motion)).front();
+}
+
+std::string lines(const std::vector<std::string>& sentences, const char* end = "\n") {
+  std::string text;
+  for (const auto& s : sentences) text += s + end;
+  return text;
+}
+
+class AisCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetupOptions options;
+    options.env = [](std::string_view) { return std::optional<std::string>{}; };
+    options.user_data_dir = folder_.path();
+    auto ready = app_setup(state_, options);
+    ASSERT_TRUE(ready.ok()) << ready.error();
+    ASSERT_TRUE(state_.ais);
+  }
+
+  testing::Recorded call(const std::string& name, const Json& args) {
+    auto responder = std::make_shared<testing::FakeResponder>();
+    EXPECT_TRUE(invoke_handler(state_, CommandRequest{name, args, Reply(responder)})) << name;
+    const auto answer = responder->only();
+    EXPECT_TRUE(answer) << name << " answered " << responder->count() << " times";
+    return answer.value_or(testing::Recorded{false, "\"no answer\"", {}});
+  }
+
+  Json ok(const std::string& name, const Json& args = Json::object()) {
+    const auto answer = call(name, args);
+    EXPECT_TRUE(answer.ok) << name << ": " << answer.json;
+    return Json::parse(answer.json);
+  }
+
+  std::string error(const std::string& name, const Json& args = Json::object()) {
+    const auto answer = call(name, args);
+    EXPECT_FALSE(answer.ok) << name << " answered " << answer.json;
+    return Json::parse(answer.json).get<std::string>();
+  }
+
+  Json import(const std::string& text) { return ok("ingest_nmea", {{"text", text}}); }
+
+  const AisStore& store() const { return state_.ais->store; }
+
+  std::int64_t count(const std::string& sql) {
+    auto db = lock_ais_store(store());
+    auto st = (*db)->prepare(sql);
+    EXPECT_TRUE(st.ok()) << sql;
+    EXPECT_TRUE(st.ok() && *st->step());
+    return st->int64(0);
+  }
+
+  void report(std::uint32_t mmsi, SystemTime seen_at, bool own = false) {
+    TargetUpdate update;
+    update.mmsi = mmsi;
+    update.seen_at = seen_at;
+    update.lat = 10.0;
+    update.lon = 106.0;
+    update.ship_class = "class_a";
+    update.is_own = own;
+    auto written = upsert_target(store(), update);
+    ASSERT_TRUE(written.ok()) << written.error();
+  }
+
+  static std::vector<std::uint32_t> mmsis_of(const Json& records) {
+    std::vector<std::uint32_t> mmsis;
+    for (const auto& record : records) mmsis.push_back(record.at("mmsi").get<std::uint32_t>());
+    return mmsis;
+  }
+
+  testing::TempFolder folder_;
+  AppState state_;
+};
+
+TEST_F(AisCommandsTest, ImportCountsEveryNonEmptyLine) {
+  const auto voyage = enc::to_sentences(enc::static_and_voyage(366000002, "SEA STAR"));
+  ASSERT_EQ(voyage.size(), 2u);
+  auto bad_checksum = position_sentence(366000004);
+  bad_checksum.back() = bad_checksum.back() == '0' ? '1' : '0';
+  std::vector<std::string> ten_reports(10, position_sentence(366000005));
+
+  struct Case {
+    const char* what;
+    std::string text;
+    Json counts;  // lines, decoded, samplesStored, ignored
+  };
+  const Case cases[] = {
+      {"empty", "", {0, 0, 0, 0}},
+      {"blank lines only", " \r\n\t\n\r\n", {0, 0, 0, 0}},
+      {"AIS, RMC and garbage",
+       position_sentence(366000001) +
+           "\r\n$GPRMC,083559.00,A,1046.5000,N,10641.2000,E,8.5,45.0,010124,,,A*4B\r\nhello fishers\r\n",
+       {3, 1, 1, 2}},
+      {"a two-sentence message 5", lines(voyage, "\r\n"), {2, 1, 0, 0}},
+      {"a wrong checksum", bad_checksum + "\n", {1, 0, 0, 1}},
+      {"a second fragment alone", voyage[1] + "\n", {1, 0, 0, 1}},
+      {"half a sentence", position_sentence(366000006).substr(0, 20) + "\n", {1, 0, 0, 1}},
+      {"binary", std::string("\x00\x01\xfe\xff!AIVDM\x7f", 11) + "\n\x80\x81", {2, 0, 0, 2}},
+      {"ten reports of one vessel within a minute", lines(ten_reports), {10, 10, 1, 0}},
+      {"surrounding white space and a no-break space", "  " + position_sentence(366000007) + "\xc2\xa0\n",
+       {1, 1, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    const Json answer = import(c.text);
+    EXPECT_EQ(answer, (Json{{"lines", c.counts[0]},
+                            {"decoded", c.counts[1]},
+                            {"samplesStored", c.counts[2]},
+                            {"ignored", c.counts[3]}}))
+        << c.what;
+  }
+  // Members in their declared order.
+  EXPECT_EQ(call("ingest_nmea", {{"text", ""}}).json, R"({"lines":0,"decoded":0,"samplesStored":0,"ignored":0})");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ais_targets WHERE mmsi = 366000002 AND name = 'SEA STAR'"), 1);
+}
+
+TEST_F(AisCommandsTest, ImportsAreCountedForTheStatus) {
+  const auto before = **state_.ais->runtime->lock();
+  std::vector<std::string> text(5, position_sentence(366000010));
+  text.push_back("garbage");
+  text.push_back("$GPGGA,");
+  import(lines(text));
+  const auto after = **state_.ais->runtime->lock();
+  EXPECT_EQ(after.sentences_ok, before.sentences_ok + 5);
+  EXPECT_EQ(after.sentences_ignored, before.sentences_ignored + 2);
+  EXPECT_FALSE(after.last_error);
+}
+
+TEST_F(AisCommandsTest, TheImportLimitIsTwoMillionBytes) {
+  const std::string sentence = position_sentence(366000020) + "\n";
+  std::string text;
+  while (text.size() + sentence.size() <= kMaxNmeaImportBytes) text += sentence;
+  const auto reports = static_cast<int>(text.size() / sentence.size());
+  text.resize(kMaxNmeaImportBytes, ' ');
+
+  const Json answer = import(text);
+  EXPECT_EQ(answer.at("lines"), reports);
+  EXPECT_EQ(answer.at("decoded"), reports);
+
+  EXPECT_EQ(error("ingest_nmea", {{"text", text + " "}}), "NMEA text is larger than 2 MB");
+  // One line of 2 MB is one line, ignored.
+  EXPECT_EQ(import(std::string(kMaxNmeaImportBytes, '!')),
+            (Json{{"lines", 1}, {"decoded", 0}, {"samplesStored", 0}, {"ignored", 1}}));
+}
+
+TEST_F(AisCommandsTest, BadInputLosesNothingAlreadyStored) {
+  import(position_sentence(366000030) + "\n");
+  const auto targets = count("SELECT COUNT(*) FROM ais_targets");
+  const auto samples = count("SELECT COUNT(*) FROM ais_track_samples");
+
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37) & 0xff);
+  for (const auto& text : {binary, std::string(kMaxNmeaImportBytes + 1, '\n'), std::string("!AIVDM,2,1,3,A,")}) {
+    const auto answer = call("ingest_nmea", {{"text", text}});
+    (void)answer;
+  }
+  EXPECT_EQ(error("ingest_nmea", Json::object()),
+            "invalid args `text` for command `ingest_nmea`: command ingest_nmea missing required key text");
+  EXPECT_EQ(error("ingest_nmea", {{"text", 42}}),
+            "invalid args `text` for command `ingest_nmea`: invalid type: integer `42`, expected a string");
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ais_targets"), targets);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ais_track_samples"), samples);
+}
+
+TEST_F(AisCommandsTest, APoisonedParserLockRefusesTheImport) {
+  try {
+    auto held = state_.ais->parser->lock();
+    throw std::runtime_error("decoder died");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(error("ingest_nmea", {{"text", position_sentence(1)}}), "AIS parser lock poisoned");
+}
+
+TEST_F(AisCommandsTest, TheLiveWindowFollowsMaxAgeMinutes) {
+  const auto now = system_now();
+  report(1, now - 20s);
+  report(2, now - 40s);
+  report(3, now - 29min);
+  report(4, now - 31min);
+  report(5, now - 6 * 24h);
+  report(6, now - 8 * 24h);
+
+  struct Case {
+    Json args;
+    std::vector<std::uint32_t> targets;
+  };
+  const Case cases[] = {
+      {Json::object(), {1, 2, 3}},
+      {{{"maxAgeMinutes", nullptr}}, {1, 2, 3}},
+      {{{"maxAgeMinutes", 0}}, {1, 2, 3}},
+      {{{"maxAgeMinutes", -5}}, {1, 2, 3}},
+      {{{"maxAgeMinutes", 0.5}}, {1}},
+      {{{"maxAgeMinutes", 35}}, {1, 2, 3, 4}},
+      {{{"maxAgeMinutes", 20000}}, {1, 2, 3, 4, 5}},  // at most 7 days
+  };
+  for (const auto& c : cases) {
+    const Json snapshot = ok("ais_live", c.args);
+    EXPECT_EQ(mmsis_of(snapshot.at("targets")), c.targets) << c.args.dump();
+    EXPECT_TRUE(snapshot.at("own").is_null());
+    EXPECT_TRUE(parse_utc_time(snapshot.at("at").get<std::string>()).ok());
+  }
+  EXPECT_EQ(error("ais_live", {{"maxAgeMinutes", "30"}}),
+            "invalid args `maxAgeMinutes` for command `ais_live`: invalid type: string \"30\", expected f64");
+}
+
+TEST_F(AisCommandsTest, TheOwnVesselIsNeverATarget) {
+  const auto now = system_now();
+  report(10, now - 1min);
+  report(11, now - 2min, /*own=*/true);  // flagged own by a VDO report
+  report(12, now - 3min);
+  ok("set_own_mmsi", {{"mmsi", 12}});
+
+  const Json snapshot = ok("ais_live");
+  EXPECT_EQ(snapshot.at("own").at("mmsi"), 12);
+  EXPECT_EQ(snapshot.at("own").at("isOwn"), true);
+  EXPECT_EQ(mmsis_of(snapshot.at("targets")), std::vector<std::uint32_t>{10});
+
+  // Written in its one form, every member present.
+  const auto text = call("ais_live", Json::object()).json;
+  EXPECT_NE(text.find(R"("own":{"mmsi":12,"name":null,"isOwn":true,"shipClass":"class_a","lat":10.0,"lon":106.0,)"
+                      R"("cog":null,"sog":null,"heading":null,"navStatus":null,"positionAt":")"),
+            std::string::npos)
+      << text;
+}
+
+TEST_F(AisCommandsTest, SeedingTheDemoTwiceLeavesOneDemo) {
+  ok("seed_demo");
+  const Json seeded = ok("seed_demo");
+  EXPECT_EQ(seeded.at("ownMmsi"), 574110001);
+  EXPECT_EQ(seeded.at("mmsi"), (Json{574110001, 574220002, 567330003}));
+  const auto from = parse_utc_time(seeded.at("from").get<std::string>());
+  const auto to = parse_utc_time(seeded.at("to").get<std::string>());
+  ASSERT_TRUE(from.ok() && to.ok());
+  EXPECT_EQ(*to - *from, 6h);
+  EXPECT_EQ(call("seed_demo", Json::object()).json.substr(0, 9), R"({"from":")");
+
+  for (const std::uint32_t mmsi : {574110001u, 574220002u, 567330003u}) {
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ais_track_samples WHERE mmsi = " + std::to_string(mmsi)), 361) << mmsi;
+    // The last point has nowhere further to head.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ais_targets WHERE cog = 0 AND heading = 0 AND mmsi = " +
+                    std::to_string(mmsi)),
+              1);
+  }
+  EXPECT_EQ(load_own_mmsi(store()).value(), 574110001u);
+
+  const Json vessels = ok("list_vessels", {{"from", seeded.at("from")}, {"to", seeded.at("to")}});
+  ASSERT_EQ(vessels.size(), 3u);
+  EXPECT_EQ(vessels[0].at("mmsi"), 574110001);
+  EXPECT_EQ(vessels[0].at("name"), "Tàu mình");
+  EXPECT_EQ(vessels[0].at("sampleCount"), 361);
+  EXPECT_EQ(vessels[0].at("firstAt"), seeded.at("from"));
+  EXPECT_EQ(vessels[0].at("lastAt"), seeded.at("to"));
+
+  const Json tracks =
+      ok("load_tracks", {{"mmsi", {567330003, 574110001}}, {"from", seeded.at("from")}, {"to", seeded.at("to")}});
+  EXPECT_EQ(mmsis_of(tracks), (std::vector<std::uint32_t>{574110001, 567330003}));
+  EXPECT_EQ(tracks[1].at("samples").size(), 361u);
+  EXPECT_EQ(tracks[1].at("samples")[360].at("sog"), 7.6);
+}
+
+TEST_F(AisCommandsTest, ClearingTheHistoryKeepsTheOwnMmsi) {
+  ok("seed_demo");
+  ok("set_own_mmsi", {{"mmsi", 574220002}});
+  EXPECT_TRUE(ok("clear_history").is_null());
+  const auto stats = ais_store_stats(store());
+  ASSERT_TRUE(stats.ok());
+  EXPECT_EQ(stats->vessel_count, 0u);
+  EXPECT_EQ(stats->sample_count, 0u);
+  EXPECT_EQ(stats->own_mmsi, 574220002u);
+}
+
+TEST_F(AisCommandsTest, TheOwnMmsiIsSetOrCleared) {
+  struct Case {
+    Json args;
+    OwnMmsi stored;
+  };
+  const Case cases[] = {
+      {{{"mmsi", 574110001}}, 574110001u},
+      {{{"mmsi", nullptr}}, std::nullopt},
+      {{{"mmsi", 4294967295u}}, 4294967295u},
+      {Json::object(), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(ok("set_own_mmsi", c.args).is_null());
+    EXPECT_EQ(load_own_mmsi(store()).value(), c.stored) << c.args.dump();
+  }
+  EXPECT_EQ(error("set_own_mmsi", {{"mmsi", -1}}),
+            "invalid args `mmsi` for command `set_own_mmsi`: invalid value: integer `-1`, expected u32");
+  EXPECT_EQ(error("set_own_mmsi", {{"mmsi", "574110001"}}),
+            "invalid args `mmsi` for command `set_own_mmsi`: invalid type: string \"574110001\", expected u32");
+}
+
+TEST_F(AisCommandsTest, HistoryQueriesRefuseBadArguments) {
+  struct Case {
+    const char* command;
+    Json args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"list_vessels", {{"to", "2026-01-01T00:00:00Z"}},
+       "invalid args `from` for command `list_vessels`: command list_vessels missing required key from"},
+      {"list_vessels", {{"from", "yesterday"}, {"to", "2026-01-01T00:00:00Z"}},
+       "invalid time yesterday: input contains invalid characters"},
+      {"load_tracks", {{"mmsi", {1, "2"}}, {"from", "x"}, {"to", "y"}},
+       "invalid args `mmsi` for command `load_tracks`: invalid type: string \"2\", expected u32"},
+      {"load_tracks", {{"mmsi", {1}}, {"from", "2026-01-01T00:00:00Z"}, {"to", "2026-13-01T00:00:00Z"}},
+       "invalid time 2026-13-01T00:00:00Z: input is out of range"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(error(c.command, c.args), c.error) << c.command << ' ' << c.args.dump();
+  // Nothing asked for: nothing checked.
+  EXPECT_EQ(ok("load_tracks", {{"mmsi", Json::array()}, {"from", "x"}, {"to", "y"}}), Json::array());
+}
+
+}  // namespace
+}  // namespace pelora

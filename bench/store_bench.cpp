@@ -1,0 +1,185 @@
+// pelora-store-bench: how long the AIS history commands keep the main thread, on stores
+// built in a temporary folder. One line per figure: "name value unit".
+//
+// Goals: a 2,000,000-byte import under 0.5 s; every query under 100 ms on 100,000
+// vessels and 5,000,000 samples, with memory that follows the answer, not the range.
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ais-core/store/ais_state.h"
+#include "ais-core/store/store_stats.h"
+#include "ais-core/store/vessel_upsert.h"
+#include "app/lib/router.h"
+#include "store_bench_fleet.h"
+#include "store_bench_nmea.h"
+
+namespace pelora::bench {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+double ms_since(Steady::time_point start) {
+  return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+}
+
+long peak_rss_kb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void figure(const std::string& name, double value, const char* unit) {
+  std::printf("%s %.*f %s\n", name.c_str(), value < 10 ? 1 : 0, value, unit);
+  std::fflush(stdout);
+}
+
+[[noreturn]] void die(const std::string& what) {
+  std::fprintf(stderr, "pelora-store-bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
+class CapturingResponder final : public Responder {
+ public:
+  void resolve(std::string json_text) override { answer = std::move(json_text); }
+  void reject(std::string json_text) override { die("command failed: " + json_text); }
+  std::string answer;
+};
+
+class Folder {
+ public:
+  Folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pelora-store-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) die("cannot create a temporary folder");
+    path_ = pattern;
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  ~Folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::filesystem::path operator/(const char* name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+AppState app_on(const std::filesystem::path& file) {
+  auto store = open_ais_store(file);
+  if (!store) die(store.error());
+  AppState state;
+  state.ais = std::make_shared<AisState>(std::move(store).value());
+  return state;
+}
+
+// Runs one command through the router, as the page's call would; the answer's text.
+std::string run(AppState& state, const std::string& name, Json args) {
+  auto responder = std::make_shared<CapturingResponder>();
+  if (!invoke_handler(state, CommandRequest{name, std::move(args), Reply(responder)})) die(name + " is not routed");
+  return responder->answer;
+}
+
+// The median of five runs, and what the first run added to the process's peak memory.
+void time_command(AppState& state, const std::string& figure_name, const std::string& name, const Json& args) {
+  const long rss_before = peak_rss_kb();
+  std::vector<double> runs;
+  std::size_t answer_bytes = 0;
+  for (int i = 0; i < 5; ++i) {
+    const auto start = Steady::now();
+    answer_bytes = run(state, name, args).size();
+    runs.push_back(ms_since(start));
+  }
+  std::sort(runs.begin(), runs.end());
+  figure(figure_name, runs[2], "ms");
+  figure(figure_name + "_answer", static_cast<double>(answer_bytes) / 1024.0, "KiB");
+  figure(figure_name + "_peak_memory_growth", static_cast<double>(peak_rss_kb() - rss_before), "KiB");
+}
+
+void import_figure(const Folder& folder) {
+  auto state = app_on(folder / "import.sqlite3");
+  const std::string log = receiver_log(2000000);
+  const auto start = Steady::now();
+  const Json counts = Json::parse(run(state, "ingest_nmea", {{"text", log}}));
+  figure("import_2mb", ms_since(start), "ms");
+  figure("import_2mb_lines", counts.at("lines").get<double>(), "lines");
+  figure("import_2mb_decoded", counts.at("decoded").get<double>(), "updates");
+}
+
+// Link workers write one update per transaction: 1,000 vessels reporting every 10 s.
+double upserts_per_second(const std::filesystem::path& file, const char* synchronous, int updates) {
+  auto store = open_ais_store(file);
+  if (!store) die(store.error());
+  {
+    auto db = lock_ais_store(*store);
+    if (!db || !(*db)->exec(std::string("PRAGMA synchronous = ") + synchronous)) die("PRAGMA synchronous");
+  }
+  const auto t0 = system_now();
+  const auto start = Steady::now();
+  for (int k = 0; k < updates; ++k) {
+    TargetUpdate update;
+    update.mmsi = 574100000 + static_cast<std::uint32_t>(k % 1000);
+    update.seen_at = t0 + std::chrono::milliseconds(10 * k);
+    update.lat = 10.0 + k * 1e-6;
+    update.lon = 106.0;
+    update.cog = 90.0;
+    update.sog = 5.0;
+    update.ship_class = "class_a";
+    update.source_device_id = "udp:10110";
+    if (auto written = upsert_target(*store, std::move(update)); !written) die(written.error());
+  }
+  return updates / (ms_since(start) / 1000.0);
+}
+
+std::string days_ago(SystemTime now, int days) { return format_rfc3339_ms(now - std::chrono::days(days)); }
+
+void query_figures(const Folder& folder) {
+  auto state = app_on(folder / "fleet.sqlite3");
+  const auto now = system_now();
+  const auto start = Steady::now();
+  if (auto built = build_fleet_history(state.ais->store, now); !built) die(built.error());
+  figure("build_fleet_store", ms_since(start) / 1000.0, "s");
+
+  const std::string to = format_rfc3339_ms(now);
+  time_command(state, "ais_live", "ais_live", {{"maxAgeMinutes", 30}});
+  for (const int days : {1, 7, 180}) {
+    time_command(state, "list_vessels_" + std::to_string(days) + "d", "list_vessels",
+                 {{"from", days_ago(now, days)}, {"to", to}});
+  }
+  time_command(state, "load_tracks_1x180d", "load_tracks",
+               {{"mmsi", {kFirstMmsi + 1}}, {"from", days_ago(now, 180)}, {"to", to}});
+  Json fifty = Json::array();
+  for (std::uint32_t k = 0; k < 50; ++k) fifty.push_back(kFirstMmsi + k);
+  time_command(state, "load_tracks_50x24h", "load_tracks", {{"mmsi", fifty}, {"from", days_ago(now, 1)}, {"to", to}});
+
+  const auto stats_start = Steady::now();
+  if (auto stats = ais_store_stats(state.ais->store); !stats) die(stats.error());
+  figure("ais_store_stats", ms_since(stats_start), "ms");
+}
+
+}  // namespace
+}  // namespace pelora::bench
+
+int main() {
+  using namespace pelora::bench;
+  Folder folder;
+  import_figure(folder);
+  figure("upserts_1000_vessels", upserts_per_second(folder / "upserts-normal.sqlite3", "NORMAL", 20000), "per_s");
+  figure("upserts_1000_vessels_sync_full", upserts_per_second(folder / "upserts-full.sqlite3", "FULL", 4000),
+         "per_s");
+  {
+    auto state = app_on(folder / "demo.sqlite3");
+    const auto start = Steady::now();
+    run(state, "seed_demo", pelora::Json::object());
+    figure("seed_demo", ms_since(start), "ms");
+  }
+  query_figures(folder);
+  return 0;
+}
