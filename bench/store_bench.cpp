@@ -53,9 +53,19 @@ class CapturingResponder final : public Responder {
   std::string answer;
 };
 
+// A temporary folder, or one given on the command line that is kept for a look at the
+// stores afterwards.
 class Folder {
  public:
-  Folder() {
+  explicit Folder(const char* kept) {
+    if (kept != nullptr) {
+      path_ = kept;
+      keep_ = true;
+      std::error_code ignored;
+      std::filesystem::remove_all(path_, ignored);
+      std::filesystem::create_directories(path_, ignored);
+      return;
+    }
     std::string pattern = (std::filesystem::temp_directory_path() / "pelora-store-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) die("cannot create a temporary folder");
     path_ = pattern;
@@ -64,12 +74,13 @@ class Folder {
   Folder& operator=(const Folder&) = delete;
   ~Folder() {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    if (!keep_) std::filesystem::remove_all(path_, ignored);
   }
   std::filesystem::path operator/(const char* name) const { return path_ / name; }
 
  private:
   std::filesystem::path path_;
+  bool keep_ = false;
 };
 
 AppState app_on(const std::filesystem::path& file) {
@@ -167,13 +178,13 @@ void query_figures(const Folder& folder) {
 }  // namespace
 }  // namespace pelora::bench
 
-int main() {
+// pelora-store-bench [FOLDER]: with a folder, the stores are built there and kept.
+int main(int argc, char** argv) {
   using namespace pelora::bench;
-  Folder folder;
+  Folder folder(argc > 1 ? argv[1] : nullptr);
   import_figure(folder);
   figure("upserts_1000_vessels", upserts_per_second(folder / "upserts-normal.sqlite3", "NORMAL", 20000), "per_s");
-  figure("upserts_1000_vessels_sync_full", upserts_per_second(folder / "upserts-full.sqlite3", "FULL", 4000),
-         "per_s");
+  figure("upserts_1000_vessels_sync_full", upserts_per_second(folder / "upserts-full.sqlite3", "FULL", 4000), "per_s");
   {
     auto state = app_on(folder / "demo.sqlite3");
     const auto start = Steady::now();

@@ -11,11 +11,6 @@ constexpr std::int64_t kLongSamples =
     (kSamples - std::int64_t{kDayTracks} * kDaySamples - std::int64_t{kPassingTracks} * kPassingSamples) / kLongTracks;
 constexpr double kHalfYear = 180.0 * 86400.0;
 
-std::string seconds_before(SystemTime now, double seconds) {
-  return format_rfc3339_ms(now - std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                     std::chrono::duration<double>(seconds)));
-}
-
 }  // namespace
 
 static_assert(kLongTracks * kLongSamples + kDayTracks * kDaySamples + kPassingTracks * kPassingSamples == kSamples);
@@ -43,9 +38,8 @@ Status build_fleet_history(const AisStore& store, SystemTime now) {
       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kLongSamples - 1) +
       "), v(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM v WHERE k < " + std::to_string(kLongTracks - 1) +
       ") INSERT INTO ais_track_samples (mmsi, sampled_at, lat, lon, cog, sog) SELECT " + std::to_string(kFirstMmsi) +
-      " + k, " + t + "'-' || (" + std::to_string(kHalfYear) + " * (" + std::to_string(kLongSamples) +
-      " - i) / " + std::to_string(kLongSamples) +
-      ") || ' seconds'), 9 + i * 0.000004, 105 + k * 0.05, 45.5, 7.2 FROM n, v;" +
+      " + k, " + t + "'-' || (" + std::to_string(kHalfYear) + " * (" + std::to_string(kLongSamples) + " - i) / " +
+      std::to_string(kLongSamples) + ") || ' seconds'), 9 + i * 0.000004, 105 + k * 0.05, 45.5, 7.2 FROM n, v;" +
       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kDaySamples - 1) +
       "), v(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM v WHERE k < " + std::to_string(kDayTracks - 1) +
       ") INSERT INTO ais_track_samples (mmsi, sampled_at, lat, lon, cog, sog) SELECT " +
@@ -55,8 +49,8 @@ Status build_fleet_history(const AisStore& store, SystemTime now) {
       std::to_string(kPassingSamples - 1) + "), v(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM v WHERE k < " +
       std::to_string(kPassingTracks - 1) +
       ") INSERT INTO ais_track_samples (mmsi, sampled_at, lat, lon, cog, sog) SELECT " +
-      std::to_string(kFirstMmsi + kLongTracks + kDayTracks) + " + k, " + t + "'-' || (k * 3100 + i * 60) || ' seconds'), " +
-      "11 + i * 0.001, 107 + k * 0.0001, NULL, NULL FROM n, v;" +
+      std::to_string(kFirstMmsi + kLongTracks + kDayTracks) + " + k, " + t +
+      "'-' || (k * 3100 + i * 60) || ' seconds'), " + "11 + i * 0.001, 107 + k * 0.0001, NULL, NULL FROM n, v;" +
       "INSERT INTO app_settings (key, value) VALUES ('own_mmsi', '" + std::to_string(kFirstMmsi) + "');" + "COMMIT;";
   return conn.exec(batch);
 }

@@ -13,8 +13,8 @@ namespace pelora::bench {
 
 inline constexpr std::uint32_t kFirstMmsi = 574000000;
 inline constexpr int kVessels = 100000;
-inline constexpr int kLongTracks = 20;    // MMSIs kFirstMmsi … +19, the first one own
-inline constexpr int kDayTracks = 30;     // the next 30
+inline constexpr int kLongTracks = 20;  // MMSIs kFirstMmsi … +19, the first one own
+inline constexpr int kDayTracks = 30;   // the next 30
 inline constexpr int kPassingTracks = 5000;
 inline constexpr std::int64_t kSamples = 5000000;
 

@@ -36,9 +36,9 @@ std::vector<std::string> next_message(std::size_t step) {
       options.sequence_id = static_cast<char>('0' + step % 10);
       return enc::to_sentences(enc::static_and_voyage(mmsi, "VESSEL " + std::to_string(vessel)), options);
     case 18:
-      return enc::to_sentences(step % 40 == 18 ? enc::static_data_a(mmsi, "BOAT " + std::to_string(vessel))
-                                               : enc::static_data_b(mmsi),
-                               options);
+      return enc::to_sentences(
+          step % 40 == 18 ? enc::static_data_a(mmsi, "BOAT " + std::to_string(vessel)) : enc::static_data_b(mmsi),
+          options);
     case 19:
       if (step % 40 == 19) return enc::to_sentences(enc::base_station(3574000 + vessel % 10), options);
       return {enc::with_checksum("GPRMC,083559.00,A,1046.5000,N,10641.2000,E,8.5,45.0,010124,,,A", '$')};

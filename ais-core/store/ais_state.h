@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "ais-core/ais/ais_decoder.h"
 #include "ais-core/base/guarded.h"
 #include "ais-core/store/ais_store.h"
 
@@ -27,6 +28,9 @@ struct AisState {
   AisStore store;
   // Shared: whoever counts intake keeps a copy of this pointer.
   std::shared_ptr<Guarded<AisRuntime>> runtime = std::make_shared<Guarded<AisRuntime>>(kAisRuntimeLockPoisoned);
+  // The text import's decoder: one for all imports, so that a message whose parts were
+  // pasted one import apart still assembles.
+  std::shared_ptr<Guarded<ais::AisDecoder>> parser = std::make_shared<Guarded<ais::AisDecoder>>(kAisParserLockPoisoned);
 };
 
 }  // namespace pelora

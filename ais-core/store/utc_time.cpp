@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "ais-core/nmea/unicode_space.h"
+
 namespace pelora {
 namespace {
 
@@ -11,14 +13,6 @@ constexpr const char* kPrematureEnd = "premature end of input";
 constexpr const char* kInvalidCharacters = "input contains invalid characters";
 constexpr const char* kOutOfRange = "input is out of range";
 constexpr const char* kTrailingInput = "trailing input";
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // A left-to-right reader that remembers the first thing wrong with the text.
 class Scanner {
@@ -126,7 +120,7 @@ Result<SystemTime, const char*> parse_rfc3339(std::string_view text) {
 }  // namespace
 
 Result<SystemTime> parse_utc_time(std::string_view text) {
-  auto parsed = parse_rfc3339(trim(text));
+  auto parsed = parse_rfc3339(nmea::trim_space(text));
   if (!parsed) return fail("invalid time " + std::string(text) + ": " + parsed.error());
   return *parsed;
 }

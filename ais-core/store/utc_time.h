@@ -11,8 +11,8 @@
 namespace pelora {
 
 // RFC 3339 with any offset ("2026-01-02T10:00:00+07:00", "…Z", "…t…z", a blank in place
-// of "T"), white space around it ignored. Fails with "invalid time <text>: <reason>",
-// quoting the text as given.
+// of "T"). White space around it is ignored, Unicode's included, as pasted text carries
+// it. Fails with "invalid time <text>: <reason>", quoting the text as given.
 Result<SystemTime> parse_utc_time(std::string_view text);
 
 // The same instant in the stored form: UTC, three fractional digits, "Z".

@@ -11,15 +11,31 @@ namespace {
 // Both readers walk the (mmsi, sampled_at) index one vessel at a time: a vessel's
 // samples in a range are one contiguous stretch of it, so counting them never touches
 // the table, and a long range costs what it holds rather than a sort of all of it.
-constexpr std::string_view kNextVessel = "SELECT mmsi FROM ais_track_samples WHERE mmsi > ?1 ORDER BY mmsi LIMIT 1";
+//
+// The summaries step from one vessel to the next inside the index (`vessels`), so a
+// vessel without samples in the range costs one seek.
+constexpr std::string_view kSummaries =
+    "WITH RECURSIVE vessels(mmsi) AS ("
+    " SELECT (SELECT mmsi FROM ais_track_samples ORDER BY mmsi LIMIT 1)"
+    " UNION ALL"
+    " SELECT (SELECT s.mmsi FROM ais_track_samples s WHERE s.mmsi > vessels.mmsi ORDER BY s.mmsi LIMIT 1)"
+    " FROM vessels WHERE vessels.mmsi IS NOT NULL),"
+    " ranged(mmsi, sample_count) AS ("
+    " SELECT v.mmsi, (SELECT COUNT(*) FROM ais_track_samples s"
+    " WHERE s.mmsi = v.mmsi AND s.sampled_at >= ?1 AND s.sampled_at <= ?2)"
+    " FROM vessels v WHERE v.mmsi IS NOT NULL)"
+    " SELECT r.mmsi, tgt.name, COALESCE(tgt.is_own, 0), COALESCE(tgt.ship_class, 'unknown'), r.sample_count,"
+    " (SELECT s.sampled_at FROM ais_track_samples s WHERE s.mmsi = r.mmsi AND s.sampled_at >= ?1"
+    " AND s.sampled_at <= ?2 ORDER BY s.sampled_at ASC LIMIT 1) AS first_at,"
+    " (SELECT s.sampled_at FROM ais_track_samples s WHERE s.mmsi = r.mmsi AND s.sampled_at >= ?1"
+    " AND s.sampled_at <= ?2 ORDER BY s.sampled_at DESC LIMIT 1) AS last_at,"
+    " tgt.lat, tgt.lon, tgt.cog, tgt.sog"
+    " FROM ranged r LEFT JOIN ais_targets tgt ON tgt.mmsi = r.mmsi"
+    " WHERE r.sample_count > 0"
+    " ORDER BY COALESCE(tgt.is_own, 0) DESC, last_at DESC, r.mmsi ASC";
+
 constexpr std::string_view kCountInRange =
     "SELECT COUNT(*) FROM ais_track_samples WHERE mmsi = ?1 AND sampled_at >= ?2 AND sampled_at <= ?3";
-constexpr std::string_view kFirstInRange =
-    "SELECT sampled_at FROM ais_track_samples WHERE mmsi = ?1 AND sampled_at >= ?2 AND sampled_at <= ?3 "
-    "ORDER BY sampled_at ASC LIMIT 1";
-constexpr std::string_view kLastInRange =
-    "SELECT sampled_at FROM ais_track_samples WHERE mmsi = ?1 AND sampled_at >= ?2 AND sampled_at <= ?3 "
-    "ORDER BY sampled_at DESC LIMIT 1";
 constexpr std::string_view kVesselRow =
     "SELECT name, is_own, ship_class, lat, lon, cog, sog FROM ais_targets WHERE mmsi = ?1";
 
@@ -59,32 +75,12 @@ struct TrackHead {
   std::int64_t count = 0;
 };
 
-// The vessel with samples that follows `after` in MMSI order, if any.
-Result<std::optional<std::uint32_t>> next_vessel(AisSession& session, std::int64_t after) {
-  auto select = session.prepared(kNextVessel);
-  if (!select) return fail(std::move(select).error());
-  auto row = (*select)->bind(1, after).step();
-  if (!row) return fail(std::move(row).error());
-  if (!*row) return std::optional<std::uint32_t>{};
-  return std::optional<std::uint32_t>(static_cast<std::uint32_t>((*select)->int64(0)));
-}
-
 Result<std::int64_t> count_in_range(AisSession& session, std::uint32_t mmsi, const Bounds& bounds) {
   auto select = session.prepared(kCountInRange);
   if (!select) return fail(std::move(select).error());
   auto row = (*select)->bind(1, mmsi).bind(2, bounds.from).bind(3, bounds.to).step();
   if (!row) return fail(std::move(row).error());
   return (*select)->int64(0);
-}
-
-// The first or last sample time in the range (`sql` decides which); the caller knows
-// there is one.
-Result<std::string> end_of_range(AisSession& session, std::string_view sql, std::uint32_t mmsi, const Bounds& bounds) {
-  auto select = session.prepared(sql);
-  if (!select) return fail(std::move(select).error());
-  auto row = (*select)->bind(1, mmsi).bind(2, bounds.from).bind(3, bounds.to).step();
-  if (!row) return fail(std::move(row).error());
-  return *row ? (*select)->text(0) : std::string();
 }
 
 // What the vessel's row adds to its samples; a vessel may have samples without a row.
@@ -107,21 +103,6 @@ Result<VesselRow> vessel_row(AisSession& session, std::uint32_t mmsi) {
   if (!*row) return VesselRow{};
   return VesselRow{st.opt_text(0), st.int64(1) != 0, st.text(2),    st.opt_real(3),
                    st.opt_real(4), st.opt_real(5),   st.opt_real(6)};
-}
-
-Result<std::optional<VesselSummary>> summarize_vessel(AisSession& session, std::uint32_t mmsi, const Bounds& bounds) {
-  auto count = count_in_range(session, mmsi, bounds);
-  if (!count) return fail(std::move(count).error());
-  if (*count == 0) return std::optional<VesselSummary>{};
-  auto first = end_of_range(session, kFirstInRange, mmsi, bounds);
-  if (!first) return fail(std::move(first).error());
-  auto last = end_of_range(session, kLastInRange, mmsi, bounds);
-  if (!last) return fail(std::move(last).error());
-  auto row = vessel_row(session, mmsi);
-  if (!row) return fail(std::move(row).error());
-  return std::optional<VesselSummary>(VesselSummary{mmsi, std::move(row->name), row->is_own, std::move(row->ship_class),
-                                                    clamp_count(*count), std::move(first).value(),
-                                                    std::move(last).value(), row->lat, row->lon, row->cog, row->sog});
 }
 
 Status read_whole_track(AisSession& session, TrackHead& head, const Bounds& bounds) {
@@ -178,22 +159,19 @@ Result<std::vector<VesselSummary>> list_vessel_summaries(const AisStore& store, 
   auto locked = lock_ais_session(store);
   if (!locked) return fail(std::move(locked).error());
 
+  auto select = locked->prepared(kSummaries);
+  if (!select) return fail(std::move(select).error());
+  auto& st = **select;
+  st.bind(1, bounds->from).bind(2, bounds->to);
   std::vector<VesselSummary> summaries;
-  for (std::int64_t after = -1;;) {
-    auto next = next_vessel(*locked, after);
-    if (!next) return fail(std::move(next).error());
-    if (!*next) break;
-    after = **next;
-    auto summary = summarize_vessel(*locked, **next, *bounds);
-    if (!summary) return fail(std::move(summary).error());
-    if (*summary) summaries.push_back(std::move(**summary));
+  for (;;) {
+    auto row = st.step();
+    if (!row) return fail(std::move(row).error());
+    if (!*row) return summaries;
+    summaries.push_back(VesselSummary{static_cast<std::uint32_t>(st.int64(0)), st.opt_text(1), st.int64(2) != 0,
+                                      st.text(3), clamp_count(st.int64(4)), st.text(5), st.text(6), st.opt_real(7),
+                                      st.opt_real(8), st.opt_real(9), st.opt_real(10)});
   }
-  // Own vessels first, then the most recently sampled; equals stay in MMSI order.
-  std::stable_sort(summaries.begin(), summaries.end(), [](const VesselSummary& a, const VesselSummary& b) {
-    if (a.is_own != b.is_own) return a.is_own;
-    return a.last_at > b.last_at;
-  });
-  return summaries;
 }
 
 Result<std::vector<VesselTrack>> load_vessel_tracks(const AisStore& store, std::span<const std::uint32_t> mmsis,

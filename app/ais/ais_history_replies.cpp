@@ -66,7 +66,8 @@ std::string demo_seed_json(const DemoSeedResult& result) {
   std::string out;
   reply::ObjectWriter object(out);
   object.text("from", result.from).text("to", result.to).integer("ownMmsi", result.own_mmsi).key("mmsi");
-  append_array(out, result.mmsi, [](std::uint32_t mmsi, std::string& text) { reply::append_integer(text, std::uint64_t{mmsi}); });
+  append_array(out, result.mmsi,
+               [](std::uint32_t mmsi, std::string& text) { reply::append_integer(text, std::uint64_t{mmsi}); });
   object.close();
   return out;
 }

@@ -24,9 +24,8 @@ Result<LiveSnapshot> take_live_snapshot(const AisStore& store, SystemTime now, s
   auto targets = list_live_targets(store, cutoff, kLiveTargetLimit);
   if (!targets) return fail(std::move(targets).error());
 
-  std::erase_if(*targets, [&](const VesselPosition& target) {
-    return target.is_own || (*own && target.mmsi == (*own)->mmsi);
-  });
+  std::erase_if(*targets,
+                [&](const VesselPosition& target) { return target.is_own || (*own && target.mmsi == (*own)->mmsi); });
   return LiveSnapshot{format_rfc3339_ms(now), std::move(own).value(), std::move(targets).value()};
 }
 

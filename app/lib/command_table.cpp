@@ -1,5 +1,6 @@
 #include "app/lib/command_table.h"
 
+#include "app/ais/ais_history_commands.h"
 #include "app/assistant/chat_history_commands.h"
 #include "app/assistant/spot_list_command.h"
 #include "app/lib/app_commands.h"
@@ -28,6 +29,13 @@ constexpr CommandRow kRows[] = {
     {"pelora_register", CommandMode::async, pelora_register},
     {"pelora_register_resend", CommandMode::async, pelora_register_resend},
     {"pelora_register_verify", CommandMode::async, pelora_register_verify},
+    {"ingest_nmea", CommandMode::sync, ingest_nmea},
+    {"list_vessels", CommandMode::sync, list_vessels},
+    {"load_tracks", CommandMode::sync, load_tracks},
+    {"set_own_mmsi", CommandMode::sync, set_own_mmsi},
+    {"seed_demo", CommandMode::sync, seed_demo},
+    {"clear_history", CommandMode::sync, clear_history},
+    {"ais_live", CommandMode::sync, ais_live},
 };
 
 constexpr CommandIndex kIndex(kRows);

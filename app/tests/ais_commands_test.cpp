@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "ais-core/store/ais_state.h"
+#include "ais-core/store/nmea_import.h"
 #include "ais-core/store/own_mmsi.h"
 #include "ais-core/store/store_stats.h"
+#include "ais-core/store/utc_time.h"
 #include "ais-core/store/vessel_upsert.h"
 #include "ais-core/tests/temp_folder.h"
 #include "ais_test_encoder.h"
@@ -44,7 +46,9 @@ class AisCommandsTest : public ::testing::Test {
 
   testing::Recorded call(const std::string& name, const Json& args) {
     auto responder = std::make_shared<testing::FakeResponder>();
-    EXPECT_TRUE(invoke_handler(state_, CommandRequest{name, args, Reply(responder)})) << name;
+    // Through text, as the bridge hands arguments over: numbers read back as the page sent them.
+    const Json sent = Json::parse(args.dump(-1, ' ', false, Json::error_handler_t::ignore));
+    EXPECT_TRUE(invoke_handler(state_, CommandRequest{name, sent, Reply(responder)})) << name;
     const auto answer = responder->only();
     EXPECT_TRUE(answer) << name << " answered " << responder->count() << " times";
     return answer.value_or(testing::Recorded{false, "\"no answer\"", {}});
@@ -119,9 +123,11 @@ TEST_F(AisCommandsTest, ImportCountsEveryNonEmptyLine) {
       {"a wrong checksum", bad_checksum + "\n", {1, 0, 0, 1}},
       {"a second fragment alone", voyage[1] + "\n", {1, 0, 0, 1}},
       {"half a sentence", position_sentence(366000006).substr(0, 20) + "\n", {1, 0, 0, 1}},
-      {"binary", std::string("\x00\x01\xfe\xff!AIVDM\x7f", 11) + "\n\x80\x81", {2, 0, 0, 2}},
+      // What binary becomes on its way through the page: control characters and U+FFFD.
+      {"binary", std::string("\x00\x01\xef\xbf\xbd!AIVDM\x7f", 12) + "\n\x1b\x07\xef\xbf\xbd", {2, 0, 0, 2}},
       {"ten reports of one vessel within a minute", lines(ten_reports), {10, 10, 1, 0}},
-      {"surrounding white space and a no-break space", "  " + position_sentence(366000007) + "\xc2\xa0\n",
+      {"surrounding white space and a no-break space",
+       "  " + position_sentence(366000007) + "\xc2\xa0\n",
        {1, 1, 1, 0}},
   };
   for (const auto& c : cases) {
@@ -138,12 +144,16 @@ TEST_F(AisCommandsTest, ImportCountsEveryNonEmptyLine) {
 }
 
 TEST_F(AisCommandsTest, ImportsAreCountedForTheStatus) {
-  const auto before = **state_.ais->runtime->lock();
+  auto counters = [&] {
+    auto runtime = state_.ais->runtime->lock();
+    return **runtime;
+  };
+  const AisRuntime before = counters();
   std::vector<std::string> text(5, position_sentence(366000010));
   text.push_back("garbage");
   text.push_back("$GPGGA,");
   import(lines(text));
-  const auto after = **state_.ais->runtime->lock();
+  const AisRuntime after = counters();
   EXPECT_EQ(after.sentences_ok, before.sentences_ok + 5);
   EXPECT_EQ(after.sentences_ignored, before.sentences_ignored + 2);
   EXPECT_FALSE(after.last_error);
@@ -173,9 +183,8 @@ TEST_F(AisCommandsTest, BadInputLosesNothingAlreadyStored) {
 
   std::string binary;
   for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37) & 0xff);
-  for (const auto& text : {binary, std::string(kMaxNmeaImportBytes + 1, '\n'), std::string("!AIVDM,2,1,3,A,")}) {
-    const auto answer = call("ingest_nmea", {{"text", text}});
-    (void)answer;
+  for (const std::string& text : {binary, std::string(kMaxNmeaImportBytes + 1, '\n'), std::string("!AIVDM,2,1,3,A,")}) {
+    call("ingest_nmea", Json{{"text", text}});
   }
   EXPECT_EQ(error("ingest_nmea", Json::object()),
             "invalid args `text` for command `ingest_nmea`: command ingest_nmea missing required key text");
@@ -247,7 +256,7 @@ TEST_F(AisCommandsTest, TheOwnVesselIsNeverATarget) {
 }
 
 TEST_F(AisCommandsTest, SeedingTheDemoTwiceLeavesOneDemo) {
-  ok("seed_demo");
+  EXPECT_EQ(call("seed_demo", Json::object()).json.substr(0, 9), R"({"from":")");  // members in order
   const Json seeded = ok("seed_demo");
   EXPECT_EQ(seeded.at("ownMmsi"), 574110001);
   EXPECT_EQ(seeded.at("mmsi"), (Json{574110001, 574220002, 567330003}));
@@ -255,14 +264,12 @@ TEST_F(AisCommandsTest, SeedingTheDemoTwiceLeavesOneDemo) {
   const auto to = parse_utc_time(seeded.at("to").get<std::string>());
   ASSERT_TRUE(from.ok() && to.ok());
   EXPECT_EQ(*to - *from, 6h);
-  EXPECT_EQ(call("seed_demo", Json::object()).json.substr(0, 9), R"({"from":")");
 
   for (const std::uint32_t mmsi : {574110001u, 574220002u, 567330003u}) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM ais_track_samples WHERE mmsi = " + std::to_string(mmsi)), 361) << mmsi;
     // The last point has nowhere further to head.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM ais_targets WHERE cog = 0 AND heading = 0 AND mmsi = " +
-                    std::to_string(mmsi)),
-              1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM ais_targets WHERE cog = 0 AND heading = 0 AND mmsi = " + std::to_string(mmsi)), 1);
   }
   EXPECT_EQ(load_own_mmsi(store()).value(), 574110001u);
 
@@ -320,13 +327,17 @@ TEST_F(AisCommandsTest, HistoryQueriesRefuseBadArguments) {
     const char* error;
   };
   const Case cases[] = {
-      {"list_vessels", {{"to", "2026-01-01T00:00:00Z"}},
+      {"list_vessels",
+       {{"to", "2026-01-01T00:00:00Z"}},
        "invalid args `from` for command `list_vessels`: command list_vessels missing required key from"},
-      {"list_vessels", {{"from", "yesterday"}, {"to", "2026-01-01T00:00:00Z"}},
+      {"list_vessels",
+       {{"from", "yesterday"}, {"to", "2026-01-01T00:00:00Z"}},
        "invalid time yesterday: input contains invalid characters"},
-      {"load_tracks", {{"mmsi", {1, "2"}}, {"from", "x"}, {"to", "y"}},
+      {"load_tracks",
+       {{"mmsi", {1, "2"}}, {"from", "x"}, {"to", "y"}},
        "invalid args `mmsi` for command `load_tracks`: invalid type: string \"2\", expected u32"},
-      {"load_tracks", {{"mmsi", {1}}, {"from", "2026-01-01T00:00:00Z"}, {"to", "2026-13-01T00:00:00Z"}},
+      {"load_tracks",
+       {{"mmsi", {1}}, {"from", "2026-01-01T00:00:00Z"}, {"to", "2026-13-01T00:00:00Z"}},
        "invalid time 2026-13-01T00:00:00Z: input is out of range"},
   };
   for (const auto& c : cases) EXPECT_EQ(error(c.command, c.args), c.error) << c.command << ' ' << c.args.dump();
