@@ -6,11 +6,11 @@
 #include "ais-core/store/ais_state.h"
 #include "ais-core/store/nmea_import.h"
 #include "ais-core/store/own_mmsi.h"
-#include "ais-core/store/store_stats.h"
 #include "ais-core/store/utc_time.h"
 #include "ais-core/store/vessel_upsert.h"
 #include "ais-core/tests/temp_folder.h"
 #include "ais_test_encoder.h"
+#include "app/ais/ais_status.h"
 #include "app/lib/router.h"
 #include "app/lib/setup.h"
 #include "app/tests/fake_responder.h"
@@ -144,19 +144,40 @@ TEST_F(AisCommandsTest, ImportCountsEveryNonEmptyLine) {
 }
 
 TEST_F(AisCommandsTest, ImportsAreCountedForTheStatus) {
-  auto counters = [&] {
-    auto runtime = state_.ais->runtime->lock();
-    return **runtime;
-  };
-  const AisRuntime before = counters();
+  const LinksIntake links{[] { return std::uint64_t{1000}; }, [] { return std::optional<std::uint16_t>(10110); }};
+  const auto before = read_ais_status(*state_.ais, links);
+  ASSERT_TRUE(before.ok()) << before.error();
+  EXPECT_EQ(before->sentences_ok, 1000u);  // the links' own count comes in
+
   std::vector<std::string> text(5, position_sentence(366000010));
   text.push_back("garbage");
   text.push_back("$GPGGA,");
   import(lines(text));
-  const AisRuntime after = counters();
-  EXPECT_EQ(after.sentences_ok, before.sentences_ok + 5);
-  EXPECT_EQ(after.sentences_ignored, before.sentences_ignored + 2);
-  EXPECT_FALSE(after.last_error);
+  const auto after = read_ais_status(*state_.ais, links);
+  ASSERT_TRUE(after.ok());
+  EXPECT_EQ(after->sentences_ok, before->sentences_ok + 5);
+  EXPECT_EQ(after->sentences_ignored, before->sentences_ignored + 2);
+  EXPECT_EQ(after->vessel_count, 1u);
+  EXPECT_EQ(after->sample_count, 1u);
+  EXPECT_EQ(after->udp_port, 10110);
+
+  AisStatus status;
+  status.db_path = "/data/ais.sqlite3";
+  status.sentences_ok = 18446744073709551615u;
+  status.oldest_sample_at = "2026-03-01T00:00:00.000Z";
+  EXPECT_EQ(ais_status_json(status),
+            R"({"dbPath":"/data/ais.sqlite3","ownMmsi":null,"vesselCount":0,"sampleCount":0,)"
+            R"("oldestSampleAt":"2026-03-01T00:00:00.000Z","newestSampleAt":null,)"
+            R"("sentencesOk":18446744073709551615,"sentencesIgnored":0,"lastError":null,"udpPort":null})");
+
+  try {
+    auto held = state_.ais->runtime->lock();
+    throw std::runtime_error("counter died");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(read_ais_status(*state_.ais, links).error(), "AIS runtime lock poisoned");
+  // The import itself still answers; only its counting is lost.
+  EXPECT_EQ(import(position_sentence(366000011)).at("decoded"), 1);
 }
 
 TEST_F(AisCommandsTest, TheImportLimitIsTwoMillionBytes) {
@@ -292,11 +313,12 @@ TEST_F(AisCommandsTest, ClearingTheHistoryKeepsTheOwnMmsi) {
   ok("seed_demo");
   ok("set_own_mmsi", {{"mmsi", 574220002}});
   EXPECT_TRUE(ok("clear_history").is_null());
-  const auto stats = ais_store_stats(store());
-  ASSERT_TRUE(stats.ok());
-  EXPECT_EQ(stats->vessel_count, 0u);
-  EXPECT_EQ(stats->sample_count, 0u);
-  EXPECT_EQ(stats->own_mmsi, 574220002u);
+  const auto status = read_ais_status(*state_.ais, {});
+  ASSERT_TRUE(status.ok());
+  EXPECT_EQ(status->vessel_count, 0u);
+  EXPECT_EQ(status->sample_count, 0u);
+  EXPECT_FALSE(status->oldest_sample_at);
+  EXPECT_EQ(status->own_mmsi, 574220002u);
 }
 
 TEST_F(AisCommandsTest, TheOwnMmsiIsSetOrCleared) {
