@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "ais-core/store/row_reading.h"
 #include "ais-core/store/utc_time.h"
 
 namespace pelora {
@@ -36,8 +37,7 @@ constexpr std::string_view kSummaries =
 
 constexpr std::string_view kCountInRange =
     "SELECT COUNT(*) FROM ais_track_samples WHERE mmsi = ?1 AND sampled_at >= ?2 AND sampled_at <= ?3";
-constexpr std::string_view kVesselRow =
-    "SELECT name, is_own, ship_class, lat, lon, cog, sog FROM ais_targets WHERE mmsi = ?1";
+constexpr std::string_view kVesselRow = "SELECT name, is_own FROM ais_targets WHERE mmsi = ?1";
 
 constexpr std::string_view kTrackRows =
     "SELECT sampled_at, lat, lon, cog, sog FROM ais_track_samples "
@@ -83,15 +83,10 @@ Result<std::int64_t> count_in_range(AisSession& session, std::uint32_t mmsi, con
   return (*select)->int64(0);
 }
 
-// What the vessel's row adds to its samples; a vessel may have samples without a row.
+// What the vessel's row adds to its track; a vessel may have samples without a row.
 struct VesselRow {
   std::optional<std::string> name;
   bool is_own = false;
-  std::string ship_class = "unknown";
-  std::optional<double> lat;
-  std::optional<double> lon;
-  std::optional<double> cog;
-  std::optional<double> sog;
 };
 
 Result<VesselRow> vessel_row(AisSession& session, std::uint32_t mmsi) {
@@ -101,8 +96,7 @@ Result<VesselRow> vessel_row(AisSession& session, std::uint32_t mmsi) {
   auto row = st.bind(1, mmsi).step();
   if (!row) return fail(std::move(row).error());
   if (!*row) return VesselRow{};
-  return VesselRow{st.opt_text(0), st.int64(1) != 0, st.text(2),    st.opt_real(3),
-                   st.opt_real(4), st.opt_real(5),   st.opt_real(6)};
+  return VesselRow{st.opt_text(0), st.int64(1) != 0};
 }
 
 Status read_whole_track(AisSession& session, TrackHead& head, const Bounds& bounds) {
@@ -111,12 +105,7 @@ Status read_whole_track(AisSession& session, TrackHead& head, const Bounds& boun
   auto& st = **select;
   st.bind(1, head.track.mmsi).bind(2, bounds.from).bind(3, bounds.to);
   head.track.samples.reserve(static_cast<std::size_t>(head.count));
-  for (;;) {
-    auto row = st.step();
-    if (!row) return fail(std::move(row).error());
-    if (!*row) return {};
-    head.track.samples.push_back(sample_from(st));
-  }
+  return for_each_row(st, [&](const db::Statement& row) { head.track.samples.push_back(sample_from(row)); });
 }
 
 // Walks the track's ids in order and keeps only the ones thinning picks; only those
@@ -164,14 +153,13 @@ Result<std::vector<VesselSummary>> list_vessel_summaries(const AisStore& store, 
   auto& st = **select;
   st.bind(1, bounds->from).bind(2, bounds->to);
   std::vector<VesselSummary> summaries;
-  for (;;) {
-    auto row = st.step();
-    if (!row) return fail(std::move(row).error());
-    if (!*row) return summaries;
-    summaries.push_back(VesselSummary{static_cast<std::uint32_t>(st.int64(0)), st.opt_text(1), st.int64(2) != 0,
-                                      st.text(3), clamp_count(st.int64(4)), st.text(5), st.text(6), st.opt_real(7),
-                                      st.opt_real(8), st.opt_real(9), st.opt_real(10)});
-  }
+  auto read = for_each_row(st, [&](const db::Statement& row) {
+    summaries.push_back(VesselSummary{static_cast<std::uint32_t>(row.int64(0)), row.opt_text(1), row.int64(2) != 0,
+                                      row.text(3), clamp_count(row.int64(4)), row.text(5), row.text(6), row.opt_real(7),
+                                      row.opt_real(8), row.opt_real(9), row.opt_real(10)});
+  });
+  if (!read) return fail(std::move(read).error());
+  return summaries;
 }
 
 Result<std::vector<VesselTrack>> load_vessel_tracks(const AisStore& store, std::span<const std::uint32_t> mmsis,

@@ -1,6 +1,7 @@
 #include "ais-core/store/vessel_positions.h"
 
 #include "ais-core/store/own_mmsi.h"
+#include "ais-core/store/row_reading.h"
 #include "ais-core/store/utc_time.h"
 
 namespace pelora {
@@ -68,12 +69,8 @@ Result<std::vector<VesselPosition>> list_live_targets(const AisStore& store, std
   auto& st = **select;
   st.bind(1, *bound).bind(2, limit);
   std::vector<VesselPosition> targets;
-  for (;;) {
-    auto row = st.step();
-    if (!row) return fail(std::move(row).error());
-    if (!*row) break;
-    targets.push_back(position_from(st));
-  }
+  auto read = for_each_row(st, [&](const db::Statement& row) { targets.push_back(position_from(row)); });
+  if (!read) return fail(std::move(read).error());
   return targets;
 }
 
