@@ -96,7 +96,10 @@ std::string vessel_summaries_json(const std::vector<VesselSummary>& summaries) {
 }
 
 std::string vessel_tracks_json(const std::vector<VesselTrack>& tracks) {
+  std::size_t samples = 0;
+  for (const auto& track : tracks) samples += track.samples.size();
   std::string out;
+  out.reserve(2 + tracks.size() * 64 + samples * 96);
   append_array(out, tracks, write_track);
   return out;
 }

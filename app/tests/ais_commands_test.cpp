@@ -342,6 +342,31 @@ TEST_F(AisCommandsTest, TheOwnMmsiIsSetOrCleared) {
             "invalid args `mmsi` for command `set_own_mmsi`: invalid type: string \"574110001\", expected u32");
 }
 
+TEST_F(AisCommandsTest, HistoryRecordsAreWrittenInTheirOneForm) {
+  {
+    auto db = lock_ais_store(store());
+    ASSERT_TRUE((*db)
+                    ->exec("INSERT INTO ais_targets (mmsi, name, lat, lon, cog, ship_class, is_own, last_seen_at, "
+                           "position_at, updated_at) VALUES (7, 'AN \"BINH\"', 10, 106.5, 0, 'class_b', 0, "
+                           "'2026-03-01T00:05:00.000Z', '2026-03-01T00:05:00.000Z', '2026-03-01T00:05:00.000Z');"
+                           "INSERT INTO ais_track_samples (mmsi, sampled_at, lat, lon, cog, sog) VALUES "
+                           "(7, '2026-03-01T00:00:00.000Z', 10, 106.25, NULL, 4), "
+                           "(7, '2026-03-01T00:01:00.000Z', 10.5, 106.5, 90.5, NULL)")
+                    .ok());
+  }
+  const Json range = {{"from", "2026-03-01T00:00:00Z"}, {"to", "2026-03-01T00:01:00Z"}};
+  EXPECT_EQ(call("list_vessels", range).json,
+            R"([{"mmsi":7,"name":"AN \"BINH\"","isOwn":false,"shipClass":"class_b","sampleCount":2,)"
+            R"("firstAt":"2026-03-01T00:00:00.000Z","lastAt":"2026-03-01T00:01:00.000Z",)"
+            R"("lat":10.0,"lon":106.5,"cog":0.0,"sog":null}])");
+  Json tracks_args = range;
+  tracks_args["mmsi"] = {7};
+  EXPECT_EQ(call("load_tracks", tracks_args).json,
+            R"([{"mmsi":7,"name":"AN \"BINH\"","isOwn":false,"samples":[)"
+            R"({"sampledAt":"2026-03-01T00:00:00.000Z","lat":10.0,"lon":106.25,"cog":null,"sog":4.0},)"
+            R"({"sampledAt":"2026-03-01T00:01:00.000Z","lat":10.5,"lon":106.5,"cog":90.5,"sog":null}]}])");
+}
+
 TEST_F(AisCommandsTest, HistoryQueriesRefuseBadArguments) {
   struct Case {
     const char* command;
