@@ -32,7 +32,14 @@ Result<Int> unsigned_integer(const Json& value, std::string_view expected) {
     if (n > std::numeric_limits<Int>::max()) return fail(out_of_range(value, expected));
     return static_cast<Int>(n);
   }
-  if (value.is_number_integer()) return fail(out_of_range(value, expected));  // negative
+  if (value.is_number_integer()) {
+    // Values built in code hold non-negative numbers as signed; only a negative one is out of range.
+    const auto n = value.get<std::int64_t>();
+    if (n < 0 || static_cast<std::uint64_t>(n) > std::numeric_limits<Int>::max()) {
+      return fail(out_of_range(value, expected));
+    }
+    return static_cast<Int>(n);
+  }
   return fail(wrong_kind(value, expected));
 }
 

@@ -31,6 +31,13 @@ TEST(CommandArgs, RequiredU32Reasons) {
   }
 }
 
+TEST(CommandArgs, SignedFormOfANonNegativeIntegerIsAccepted) {
+  // JSON built in code (not parsed from text) keeps small integers as signed numbers.
+  EXPECT_EQ(*read::u32(Json(std::int64_t{10110})), 10110u);
+  EXPECT_EQ(read::u32(Json(std::int64_t{-1})).error(), "invalid value: integer `-1`, expected u32");
+  EXPECT_EQ(read::u8(Json(std::int64_t{256})).error(), "invalid value: integer `256`, expected u8");
+}
+
 TEST(CommandArgs, OptionalNullIsNone) {
   const Json args = Json::parse(R"({"language": null})");
   auto got = CommandArgs("pelora_session", args).optional("language", read::text);

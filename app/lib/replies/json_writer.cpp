@@ -98,10 +98,13 @@ void append_number(std::string& out, double value) {
     form.remove_prefix(1);
   }
   const auto e = form.find('e');
-  std::string digits;
+  // At most 17 significant digits: a stack buffer keeps the hot track writers allocation-free.
+  char digit_buf[24];
+  std::size_t digit_count = 0;
   for (char c : form.substr(0, e)) {
-    if (c != '.') digits += c;
+    if (c != '.') digit_buf[digit_count++] = c;
   }
+  const std::string_view digits(digit_buf, digit_count);
   int exponent = 0;
   const auto exp_text = form.substr(e + 1);
   std::from_chars(exp_text.data() + (exp_text.front() == '+' ? 1 : 0), exp_text.data() + exp_text.size(), exponent);
@@ -113,9 +116,9 @@ void append_number(std::string& out, double value) {
     out.append(static_cast<std::size_t>(point - length), '0');
     out += ".0";
   } else if (point > 0 && point <= 16) {
-    out.append(digits, 0, static_cast<std::size_t>(point));
+    out.append(digits.substr(0, static_cast<std::size_t>(point)));
     out += '.';
-    out.append(digits, static_cast<std::size_t>(point));
+    out.append(digits.substr(static_cast<std::size_t>(point)));
   } else if (point > -5 && point <= 0) {
     out += "0.";
     out.append(static_cast<std::size_t>(-point), '0');
@@ -124,7 +127,7 @@ void append_number(std::string& out, double value) {
     out += digits[0];
     if (length > 1) {
       out += '.';
-      out.append(digits, 1);
+      out.append(digits.substr(1));
     }
     out += 'e';
     char exp[8];
