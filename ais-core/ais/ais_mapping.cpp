@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "ais-core/nmea/unicode_space.h"
+#include "ais-core/base/unicode_text.h"
 
 namespace pelora::ais {
 namespace {
@@ -56,7 +56,7 @@ std::optional<std::string_view> nav_status_text(std::uint8_t code) {
 }
 
 std::optional<std::string> clean_ais_text(std::string_view text) {
-  const std::string_view cleaned = nmea::trim_space(trim_at_signs(nmea::trim_space(text)));
+  const std::string_view cleaned = trim_white_space(trim_at_signs(trim_white_space(text)));
   if (cleaned.empty()) return std::nullopt;
   return std::string(cleaned);
 }

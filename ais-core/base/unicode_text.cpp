@@ -62,6 +62,26 @@ std::size_t previous_start(std::string_view s, std::size_t end) {
   return start + length == end ? start : end - 1;
 }
 
+bool is_ascii_white_space(unsigned char b) { return b == 0x20 || (b >= 0x09 && b <= 0x0D); }
+
+// Byte length of the white-space character at `pos`, 0 when there is none. NMEA fields
+// are trimmed by the million, and they are ASCII: that case needs no decoding.
+std::size_t white_space_at(std::string_view s, std::size_t pos) {
+  const auto b = static_cast<unsigned char>(s[pos]);
+  if (b < 0x80) return is_ascii_white_space(b) ? 1 : 0;
+  std::size_t length = 0;
+  return is_white_space(decode_at(s, pos, length)) ? length : 0;
+}
+
+// Byte length of the white-space character that ends just before `end`, 0 when none.
+std::size_t white_space_before(std::string_view s, std::size_t end) {
+  const auto b = static_cast<unsigned char>(s[end - 1]);
+  if (b < 0x80) return is_ascii_white_space(b) ? 1 : 0;
+  const std::size_t start = previous_start(s, end);
+  const std::size_t length = white_space_at(s, start);
+  return start + length == end ? length : 0;
+}
+
 }  // namespace
 
 bool is_white_space(char32_t c) {
@@ -110,16 +130,27 @@ std::string to_valid_utf8(std::string_view bytes) {
   return out;
 }
 
+std::string_view trim_white_space_start(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const std::size_t length = white_space_at(text, begin);
+    if (length == 0) break;
+    begin += length;
+  }
+  return text.substr(begin);
+}
+
 std::string_view trim_white_space_end(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0) {
-    const std::size_t start = previous_start(text, end);
-    std::size_t length = 0;
-    if (!is_white_space(decode_at(text, start, length)) || start + length != end) break;
-    end = start;
+    const std::size_t length = white_space_before(text, end);
+    if (length == 0) break;
+    end -= length;
   }
   return text.substr(0, end);
 }
+
+std::string_view trim_white_space(std::string_view text) { return trim_white_space_end(trim_white_space_start(text)); }
 
 std::size_t count_chars(std::string_view text) {
   std::size_t count = 0;

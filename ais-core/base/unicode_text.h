@@ -17,9 +17,11 @@ bool is_valid_utf8(std::string_view text);
 // Invalid sequences become U+FFFD, one for each maximal ill-formed part.
 std::string to_valid_utf8(std::string_view bytes);
 
-// Removes white space at the end; stray bytes are kept, never split. (Both ends:
-// trim_white_space in app/lib/web_address.h.)
+// Remove white space at the start, at the end, or at both ends. Only well-formed UTF-8
+// is white space: stray bytes (an overlong space too) are kept, never split.
+std::string_view trim_white_space_start(std::string_view text);
 std::string_view trim_white_space_end(std::string_view text);
+std::string_view trim_white_space(std::string_view text);
 
 std::size_t count_chars(std::string_view text);
 

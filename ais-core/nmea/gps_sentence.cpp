@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "ais-core/base/unicode_text.h"
 #include "ais-core/nmea/nmea_number.h"
-#include "ais-core/nmea/unicode_space.h"
 
 namespace pelora::nmea {
 namespace {
@@ -18,7 +18,7 @@ GpsUpdate empty_update(GpsSentenceKind kind) {
 
 // A field beyond the end of the list reads as empty; every field is read trimmed.
 std::string_view field(SentenceFields fields, std::size_t index) {
-  return index < fields.size() ? trim_space(fields[index]) : std::string_view{};
+  return index < fields.size() ? trim_white_space(fields[index]) : std::string_view{};
 }
 
 bool flag_is(SentenceFields fields, std::size_t index, std::string_view letter) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ais-core/nmea/unicode_space.h"
+#include "ais-core/base/unicode_text.h"
 
 namespace pelora::nmea {
 namespace {
@@ -34,13 +34,13 @@ ChecksumState sentence_checksum(std::string_view sentence) {
 }
 
 std::optional<ValidatedSentence> validate_sentence(std::string_view line) {
-  std::string_view text = trim_space(line);
+  std::string_view text = trim_white_space(line);
   // NMEA 4.10 TAG blocks ("\s:station,c:time*hh\") may precede the sentence; their
   // content is not used.
   while (text.starts_with('\\')) {
     const std::size_t close = text.find('\\', 1);
     if (close == std::string_view::npos) return std::nullopt;
-    text = trim_space_start(text.substr(close + 1));
+    text = trim_white_space_start(text.substr(close + 1));
   }
   if (text.empty() || (text.front() != '!' && text.front() != '$')) return std::nullopt;
   if (text.size() < kMinSentenceLength) return std::nullopt;

@@ -4,9 +4,9 @@
 #include <variant>
 
 #include "ais-core/ais/ais_mapping.h"
+#include "ais-core/base/unicode_text.h"
 #include "ais-core/nmea/sentence_classifier.h"
 #include "ais-core/nmea/sentence_validator.h"
-#include "ais-core/nmea/unicode_space.h"
 #include "ais-core/store/target_write_batch.h"
 
 namespace pelora {
@@ -21,7 +21,7 @@ template <typename Visit>
 bool for_each_line(std::string_view text, Visit line) {
   while (!text.empty()) {
     const auto end = text.find_first_of("\r\n");
-    const auto piece = nmea::trim_space(text.substr(0, end));
+    const auto piece = trim_white_space(text.substr(0, end));
     if (!piece.empty() && !line(piece)) return false;
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);

@@ -1,12 +1,12 @@
 #include "ais-core/store/utc_time.h"
 
 #include "ais-core/base/time_parse.h"
-#include "ais-core/nmea/unicode_space.h"
+#include "ais-core/base/unicode_text.h"
 
 namespace pelora {
 
 Result<SystemTime> parse_utc_time(std::string_view text) {
-  auto parsed = read_rfc3339(nmea::trim_space(text));
+  auto parsed = read_rfc3339(trim_white_space(text));
   if (!parsed) return fail("invalid time " + std::string(text) + ": " + parsed.error());
   return *parsed;
 }

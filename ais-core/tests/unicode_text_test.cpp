@@ -1,25 +1,46 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ais-core/base/unicode_text.h"
 
 namespace pelora {
 namespace {
 
-TEST(UnicodeText, TrimsUnicodeWhiteSpaceAtTheEnd) {
+TEST(UnicodeText, TrimsUnicodeWhiteSpace) {
+  // Every White_Space code point outside ASCII, in order.
+  const std::string wide =
+      "\xc2\x85\xc2\xa0\xe1\x9a\x80\xe2\x80\x80\xe2\x80\x81\xe2\x80\x82\xe2\x80\x83\xe2\x80\x84\xe2\x80\x85"
+      "\xe2\x80\x86\xe2\x80\x87\xe2\x80\x88\xe2\x80\x89\xe2\x80\x8a\xe2\x80\xa8\xe2\x80\xa9\xe2\x80\xaf"
+      "\xe2\x81\x9f\xe3\x80\x80";
   const struct {
-    std::string_view text;
-    std::string_view want;
+    std::string text;
+    std::string start;
+    std::string end;
+    std::string both;
   } cases[] = {
-      {"", ""},
-      {" \t\n\r\v\f", ""},
-      {"a b \xc2\xa0\xe3\x80\x80", "a b"},  // NBSP, U+3000
-      {"x\xe2\x80\x83\xe2\x80\xa8", "x"},   // em space, line separator
-      {"x\xe2\x80\x8b", "x\xe2\x80\x8b"},   // zero-width space is not white space
-      {" tàu\xc2\x85 ", " tàu"},            // NEL
-      {"x \x85", "x \x85"},                 // a stray byte is kept, not read as NEL
+      {"", "", "", ""},
+      {" \t\n\r\v\f", "", "", ""},
+      {"  x \t\n", "x \t\n", "  x", "x"},
+      {"\xc2\xa0x\xe3\x80\x80", "x\xe3\x80\x80", "\xc2\xa0x", "x"},                  // NBSP, U+3000
+      {"\xe2\x80\xa8x y\xe2\x80\x8a", "x y\xe2\x80\x8a", "\xe2\x80\xa8x y", "x y"},  // line separator, hair space
+      {"a b \xc2\xa0\xe2\x80\x83", "a b \xc2\xa0\xe2\x80\x83", "a b", "a b"},        // em space
+      {" tàu\xc2\x85 ", "tàu\xc2\x85 ", " tàu", "tàu"},                              // NEL
+      {wide + "x" + wide, "x" + wide, wide + "x", "x"},
+      {"x\xc3\xa1", "x\xc3\xa1", "x\xc3\xa1", "x\xc3\xa1"},
+      // Not white space: zero-width space, stray bytes (never read as NEL or NBSP), an
+      // overlong space.
+      {"\xe2\x80\x8bx\xe2\x80\x8b", "\xe2\x80\x8bx\xe2\x80\x8b", "\xe2\x80\x8bx\xe2\x80\x8b",
+       "\xe2\x80\x8bx\xe2\x80\x8b"},
+      {"\x85x \xa0", "\x85x \xa0", "\x85x \xa0", "\x85x \xa0"},
+      {"\xc0\xa0x\xc0\xa0", "\xc0\xa0x\xc0\xa0", "\xc0\xa0x\xc0\xa0", "\xc0\xa0x\xc0\xa0"},
+      {"\xe2\xe2\x80\x80", "\xe2\xe2\x80\x80", "\xe2", "\xe2"},  // a stray lead byte before a space
   };
-  for (const auto& c : cases) EXPECT_EQ(trim_white_space_end(c.text), c.want) << c.text;
-  EXPECT_EQ(trim_white_space_end("  a  "), "  a");
+  for (const auto& c : cases) {
+    EXPECT_EQ(trim_white_space_start(c.text), c.start) << c.text;
+    EXPECT_EQ(trim_white_space_end(c.text), c.end) << c.text;
+    EXPECT_EQ(trim_white_space(c.text), c.both) << c.text;
+  }
   EXPECT_EQ(without_white_space(" 12\xc2\xa0 3-4\t"), "123-4");
 }
 

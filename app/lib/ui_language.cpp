@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ais-core/base/unicode_text.h"
+
 namespace pelora {
 namespace {
 
@@ -46,8 +48,6 @@ constexpr std::array<ChineseRow, 26> kChinese{{
      "連不上 Pelora 伺服器。請檢查網路（網際網路/VSAT）後再試。"},
 }};
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
 }  // namespace
 
 std::string_view language_code(UiLanguage language) {
@@ -67,10 +67,7 @@ std::string_view language_code(UiLanguage language) {
 }
 
 UiLanguage parse_language(std::optional<std::string_view> tag) {
-  std::string_view text = tag.value_or("");
-  while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
-  std::string norm(text);
+  std::string norm(trim_white_space(tag.value_or("")));
   for (char& c : norm) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (c == '_') c = '-';

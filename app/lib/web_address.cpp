@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ais-core/base/unicode_text.h"
+
 namespace pelora {
 namespace {
 
@@ -16,48 +18,6 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 int hex_value(char c) {
   if (is_digit(c)) return c - '0';
   return lower(c) - 'a' + 10;
-}
-
-// The code point starting at `i`, advancing `i`; none for a malformed sequence (overlong
-// forms, surrogates and values beyond U+10FFFF included).
-std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t smallest = 0;
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, value = lead & 0x1F, smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, value = lead & 0x0F, smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, value = lead & 0x07, smallest = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() - i < length) return std::nullopt;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (next & 0x3F);
-  }
-  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
-  i += length;
-  return value;
-}
-
-bool is_utf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    if (!decode_utf8(text, i)) return false;
-  }
-  return true;
-}
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 // The byte sets that WHATWG percent-encodes in each part of a special URL. Every byte
@@ -165,26 +125,6 @@ std::string WebAddress::href() const {
   return out;
 }
 
-std::string_view trim_white_space(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t next = begin;
-    const auto c = decode_utf8(text, next);
-    if (!c || !is_white_space(*c)) break;
-    begin = next;
-  }
-  std::size_t end = text.size();
-  while (end > begin) {
-    std::size_t start = end - 1;
-    while (start > begin && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    std::size_t next = start;
-    const auto c = decode_utf8(text, next);
-    if (!c || next != end || !is_white_space(*c)) break;
-    end = start;
-  }
-  return text.substr(begin, end - begin);
-}
-
 Result<WebAddress> parse_web_address(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
@@ -195,7 +135,7 @@ Result<WebAddress> parse_web_address(std::string_view text) {
   for (char c : text.substr(begin, end - begin)) {
     if (!is_tab_or_newline(c)) input += c;
   }
-  if (!is_utf8(input)) return fail("not UTF-8 text");
+  if (!is_valid_utf8(input)) return fail("not UTF-8 text");
 
   std::size_t pos = 0;
   if (input.empty() || !is_alpha(input[0])) return fail("no scheme");

@@ -41,9 +41,6 @@ struct WebAddress {
 // The address, or why it is refused (a diagnostic for tests, never shown to the user).
 Result<WebAddress> parse_web_address(std::string_view text);
 
-// Removes Unicode white space (ASCII and the other White_Space code points) at both ends.
-std::string_view trim_white_space(std::string_view text);
-
 // An https address on `maker_domain` itself or any of its subdomains, with no user name or
 // password; the input is trimmed of white space first. Port, path, query and fragment
 // are not examined.

@@ -2,7 +2,6 @@
 
 #include "ais-core/base/unicode_text.h"
 #include "app/lib/ui_language.h"
-#include "app/lib/web_address.h"
 #include "app/pelora_auth/account_errors.h"
 #include "app/pelora_auth/auth_state.h"
 #include "app/pelora_auth/device_names.h"

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "ais-core/base/unicode_text.h"
-#include "app/lib/web_address.h"
 
 namespace pelora {
 namespace {

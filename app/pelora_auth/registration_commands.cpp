@@ -1,7 +1,6 @@
 #include "app/pelora_auth/registration_commands.h"
 
 #include "ais-core/base/unicode_text.h"
-#include "app/lib/web_address.h"
 #include "app/pelora_auth/account_client.h"
 #include "app/pelora_auth/account_errors.h"
 #include "app/pelora_auth/language_arg.h"

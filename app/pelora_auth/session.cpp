@@ -4,7 +4,6 @@
 
 #include "ais-core/base/time_parse.h"
 #include "ais-core/base/unicode_text.h"
-#include "app/lib/web_address.h"
 #include "app/pelora_auth/backend_base.h"
 
 namespace pelora {

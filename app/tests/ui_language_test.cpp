@@ -24,6 +24,7 @@ TEST(UiLanguage, ParsesTags) {
       {"th-TH", UiLanguage::th},
       {"Thai", UiLanguage::th},
       {"  th  ", UiLanguage::th},
+      {"\u00A0th\u3000", UiLanguage::th},  // white space as Unicode defines it
       {"vi", UiLanguage::vi},
       {"vi-VN", UiLanguage::vi},
       {"fr", UiLanguage::vi},

@@ -92,18 +92,5 @@ TEST(WebAddress, NormalizesOrRefuses) {
   }
 }
 
-TEST(WebAddress, TrimsUnicodeWhiteSpace) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"  x \t\n", "x"},
-      {"\xc2\xa0x\xe3\x80\x80", "x"},          // NBSP, ideographic space
-      {"\xe2\x80\xa8x y\xe2\x80\x8a", "x y"},  // line separator, hair space
-      {"\xe2\x80\x8bx", "\xe2\x80\x8bx"},      // zero-width space is not white space
-      {"x\xc3\xa1", "x\xc3\xa1"},
-      {"x\xa0", "x\xa0"},  // a lone continuation byte stays for the parser to refuse
-      {"   ", ""},
-  };
-  for (const auto& [input, trimmed] : cases) EXPECT_EQ(trim_white_space(input), trimmed) << input;
-}
-
 }  // namespace
 }  // namespace pelora
