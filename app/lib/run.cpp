@@ -1,0 +1,126 @@
+#include "app/lib/run.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/lib/app_context.h"
+#include "app/lib/app_state.h"
+#include "app/lib/command.h"
+#include "app/lib/invoke_key.h"
+#include "app/lib/router.h"
+#include "app/lib/setup.h"
+#include "app/lib/update_state.h"
+#include "app/pelora_auth/auth_state.h"
+#include "platform/shell_exit.h"
+#include "platform/stack_thread.h"
+#include "platform/webview/main_window.h"
+
+namespace pelora {
+namespace {
+
+constexpr std::size_t kContextStack = 8u * 1024 * 1024;
+
+// The one command-line argument: WebKitWebDriver starts the browser with it.
+bool started_for_automation(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--automation") return true;
+  }
+  return false;
+}
+
+int failed_to_start(std::string_view error) {
+  std::fprintf(stderr, "Solvane Pelora failed to start: %.*s\n", static_cast<int>(error.size()), error.data());
+  return 1;
+}
+
+// The web view's own data lives beside the stores, in a folder of its own.
+std::filesystem::path web_view_folder(const char* base) {
+  return std::filesystem::path(base) / kAppIdentifier / "webview";
+}
+
+void set_version(platform::WebViewOptions& options) {
+  std::sscanf(PELORA_VERSION, "%d.%d.%d", &options.version_major, &options.version_minor, &options.version_micro);
+}
+
+// Built on a thread of its own with a large stack; a failure inside is reported, not
+// thrown across the thread.
+struct BuiltContext {
+  std::optional<AppContext> context;
+  std::string error;
+};
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  auto key = generate_invoke_key();
+  if (!key) return failed_to_start(key.error());
+
+  // The shared states of start-up exist before any command can arrive: no update
+  // pending, nobody signed in.
+  static AppState state;
+  state.update = std::make_shared<UpdateState>();
+  state.auth = make_auth_state();
+
+  BuiltContext built;
+  auto thread = platform::run_on_thread_with_stack(kContextStack, [&built] {
+    try {
+      built.context = generate_context();
+    } catch (const std::exception& e) {
+      built.error = e.what();
+    } catch (...) {
+      built.error = "unknown failure";
+    }
+  });
+  if (!thread) {
+    std::fprintf(stderr, "unable to create thread with 8MiB stack: %s\n", thread.error().c_str());
+    return 1;
+  }
+  if (!built.context) {
+    std::fprintf(stderr, "the generated application context failed during creation: %s\n", built.error.c_str());
+    return 101;
+  }
+  const AppContext& context = *built.context;
+
+  if (!gtk_init_check(&argc, &argv)) return failed_to_start("cannot open the display");
+  platform::install_shell_exit();
+
+  platform::WebViewOptions options;
+  options.data_folder = web_view_folder(g_get_user_data_dir());
+  options.cache_folder = web_view_folder(g_get_user_cache_dir());
+  options.page = context.page;
+  options.invoke_key = std::move(key).value();
+  options.dispatch = [](CommandRequest&& request) {
+    // An unhandled request is left untouched by the router.
+    if (!invoke_handler(state, std::move(request))) request.reply.send(command_not_found(request.name));
+  };
+  options.automation = started_for_automation(argc, argv);
+#ifndef NDEBUG
+  options.developer_extras = true;
+#endif
+  options.application_name = std::string(kProductName);
+  set_version(options);
+  auto window = platform::MainWindow::create(context.window, std::move(options));
+  if (!window) return failed_to_start(window.error());
+
+  // Setup runs before the page is loaded, so no command can race it.
+  if (auto setup = app_setup(state, SetupOptions::from_process()); !setup) {
+    std::fprintf(stderr, "%s\n", setup_failure_text(setup.error()).c_str());
+    return 1;
+  }
+  (*window)->bring_to_front();
+  (*window)->load(context.entry_uri);
+
+  // Lives until the process exits; never destroyed, like the loop it belongs to.
+  static std::unique_ptr<platform::MainWindow> main_window = std::move(window).value();
+  gtk_main();
+  return 0;
+}
+
+}  // namespace pelora

@@ -1,0 +1,183 @@
+// A small driver of named actions over the running application, for end-to-end tests.
+// It starts WebKitWebDriver, which starts the application with --automation and drives
+// its one web view. Every later end-to-end test builds on these actions.
+import { spawn } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import net from 'node:net';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { remote } from 'webdriverio';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const buildDir = process.env.PELORA_BUILD_DIR ?? path.join(root, 'build');
+
+// A development build (PELORA_DEV_SERVER) shows the page from http://127.0.0.1:1420/.
+export const APP_ENTRY = process.env.PELORA_PAGE_URL ?? 'pelora://localhost/';
+export const appBinary = process.env.PELORA_APP ?? path.join(buildDir, 'app', 'solvane-pelora');
+export const artifactsDir = process.env.PELORA_E2E_ARTIFACTS ?? path.join(root, 'e2e', 'artifacts');
+
+// Polls `predicate` until it is truthy; fails with `what` once `deadlineMs` has passed.
+export async function waitFor(predicate, deadlineMs, what) {
+  const end = Date.now() + deadlineMs;
+  for (;;) {
+    const value = await predicate();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function startDriver() {
+  const port = await freePort();
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
+    stdio: ['ignore', 'inherit', 'inherit'],
+  });
+  await waitFor(
+    async () => {
+      try {
+        return (await fetch(`http://127.0.0.1:${port}/status`)).ok;
+      } catch {
+        return false;
+      }
+    },
+    15000,
+    'WebKitWebDriver to listen',
+  );
+  return { driver, port };
+}
+
+export class App {
+  constructor(browser, driver) {
+    this.browser = browser;
+    this.driver = driver;
+  }
+
+  // A new session attaches to the web view before any page has loaded: go to the
+  // application's own page first.
+  async openPage() {
+    await this.browser.url(APP_ENTRY);
+    await waitFor(
+      () => this.browser.execute(() => document.readyState === 'complete' && !!window.__PELORA_INTERNALS__),
+      15000,
+      'the page and its bridge',
+    );
+  }
+
+  // Runs a command from the page, as the page's own code would; gives {resolved} or
+  // {rejected}. (A result with an `error` member would read as a WebDriver failure.)
+  invoke(command, args = {}) {
+    return this.browser.executeAsync(
+      (cmd, a, done) =>
+        window.__PELORA_INTERNALS__.invoke(cmd, a).then(
+          (value) => done({ resolved: value }),
+          (error) => done({ rejected: error }),
+        ),
+      command,
+      args,
+    );
+  }
+
+  // Posts a raw message to the native handler, bypassing the bridge script (as a
+  // script without the key would); gives {resolved} or {rejected} from the envelope.
+  postRaw(message) {
+    return this.browser.executeAsync(
+      (m, done) =>
+        window.webkit.messageHandlers.pelora.postMessage(m).then(
+          (text) => {
+            const envelope = JSON.parse(text);
+            done(envelope.ok ? { resolved: envelope.value } : { rejected: envelope.error });
+          },
+          (error) => done({ rejected: String(error) }),
+        ),
+      message,
+    );
+  }
+
+  // The release information the page shows, once it is there.
+  async shownRelease() {
+    const version = await this.browser.$('[data-testid="release-version"]');
+    await version.waitForExist({ timeout: 15000 });
+    return {
+      name: await this.browser.$('h1').getText(),
+      version: await version.getText(),
+      identifier: await this.browser.$('[data-testid="release-identifier"]').getText(),
+      channel: await this.browser.$('[data-testid="release-channel"]').getText(),
+    };
+  }
+
+  // The page's local storage, as the page itself reads and writes it.
+  readStorage(key) {
+    return this.browser.execute((k) => window.localStorage.getItem(k), key);
+  }
+  writeStorage(key, value) {
+    return this.browser.execute((k, v) => window.localStorage.setItem(k, v), key, value);
+  }
+
+  // Asks the application to quit from the page, then waits until it has gone. (The
+  // answer itself cannot be watched: it and the process's end race the driver.)
+  async quitFromPage() {
+    // Sent a moment later, so that this script's own result still reaches the driver.
+    await this.browser.execute(() => {
+      setTimeout(() => window.__PELORA_INTERNALS__.invoke('app_quit', {}), 200);
+    });
+    this.quitByPage = true;
+    await waitFor(
+      () =>
+        this.browser
+          .execute(() => true)
+          .then(
+            () => false,
+            () => true,
+          ),
+      10000,
+      'the application to end',
+    );
+  }
+
+  async screenshot(name) {
+    mkdirSync(artifactsDir, { recursive: true });
+    await this.browser.saveScreenshot(path.join(artifactsDir, `${name}.png`));
+  }
+
+  async quit() {
+    try {
+      // After app_quit the application is gone; the driver only has to be stopped.
+      if (!this.quitByPage) await this.browser.deleteSession();
+    } finally {
+      this.driver.kill();
+    }
+  }
+}
+
+export async function startApp() {
+  const { driver, port } = await startDriver();
+  try {
+    const browser = await remote({
+      hostname: '127.0.0.1',
+      port,
+      path: '/',
+      logLevel: 'silent',
+      connectionRetryCount: 0,
+      connectionRetryTimeout: Number(process.env.PELORA_E2E_REQUEST_TIMEOUT_MS ?? 60000),
+      capabilities: {
+        'webkitgtk:browserOptions': { binary: appBinary, args: ['--automation'] },
+      },
+    });
+    return new App(browser, driver);
+  } catch (error) {
+    driver.kill();
+    throw error;
+  }
+}

@@ -1,0 +1,68 @@
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { startApp } from '../driver/app.mjs';
+
+let app;
+before(async () => {
+  app = await startApp();
+  await app.openPage();
+});
+after(async () => {
+  if (app) await app.quit();
+});
+
+test('the page shows the release information that app_release answers', async () => {
+  const answer = await app.invoke('app_release');
+  assert.deepEqual(answer, {
+    resolved: {
+      name: 'Solvane Pelora',
+      version: '0.4.8',
+      identifier: 'qx.solvane.pelora',
+      channel: 'stable',
+      update: null,
+    },
+  });
+  assert.deepEqual(await app.shownRelease(), {
+    name: 'Solvane Pelora',
+    version: '0.4.8',
+    identifier: 'qx.solvane.pelora',
+    channel: 'stable',
+  });
+  await app.screenshot('release');
+});
+
+test('a request without this run’s key is refused before any command runs', async () => {
+  for (const key of [undefined, '', 'HelloWorldHelloWorld']) {
+    const answer = await app.postRaw({ cmd: 'app_release', key, args: {} });
+    assert.deepEqual(answer, { rejected: 'invalid invoke key' }, `key ${key}`);
+  }
+});
+
+test('an unknown command is refused by name', async () => {
+  assert.deepEqual(await app.invoke('app_releasE'), { rejected: 'Command app_releasE not found' });
+});
+
+test('the page has WebGL 2 for the map', async () => {
+  const webgl2 = await app.browser.execute(() => !!document.createElement('canvas').getContext('webgl2'));
+  assert.equal(webgl2, true);
+});
+
+test('the window cannot be made smaller than 1100 × 720', async () => {
+  await app.browser.setWindowSize(800, 500);
+  const { width, height } = await app.browser.getWindowSize();
+  assert.ok(width >= 1100 && height >= 720, `window is ${width} × ${height}`);
+});
+
+test('the page can neither leave its origin nor open a window', async () => {
+  assert.equal(await app.browser.execute(() => window.open('pelora://localhost/', '_blank') === null), true);
+  // Loopback only: the run has no other network, and the navigation must not start anyway.
+  for (const target of ['http://127.0.0.1:9/', 'pelora://elsewhere/', 'file:///etc/hostname']) {
+    await app.browser.execute((url) => {
+      window.location.href = url;
+    }, target);
+    // A refused navigation leaves no trace to wait for: give it the time a load would take.
+    await new Promise((resolve) => setTimeout(resolve, 700));
+    assert.equal(await app.browser.getUrl(), 'pelora://localhost/', `after going to ${target}`);
+  }
+});

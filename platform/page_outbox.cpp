@@ -1,0 +1,95 @@
+#include "platform/page_outbox.h"
+
+#include <utility>
+
+#include "platform/main_loop.h"
+
+namespace pelora::platform {
+
+std::string escape_line_separators(std::string text) {
+  static constexpr std::string_view kLineSeparator = "\xE2\x80\xA8";
+  static constexpr std::string_view kParagraphSeparator = "\xE2\x80\xA9";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view rest(text.data() + i, text.size() - i);
+    if (rest.starts_with(kLineSeparator)) {
+      out += "\\u2028";
+      i += 2;
+    } else if (rest.starts_with(kParagraphSeparator)) {
+      out += "\\u2029";
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string event_script(std::string_view name, const Json& payload) {
+  return escape_line_separators("window." + std::string(kBridgeInternals) + "?.emit(" +
+                                to_json_text(Json(std::string(name))) + "," + to_json_text(payload) + ")");
+}
+
+std::string channel_script(std::uint64_t channel_id, const Json& message) {
+  return escape_line_separators("window." + std::string(kBridgeInternals) + "?.channel(" + std::to_string(channel_id) +
+                                "," + to_json_text(message) + ")");
+}
+
+void PageOutbox::attach(PageSink* sink) {
+  std::lock_guard lock(mutex_);
+  sink_ = sink;
+}
+
+bool PageOutbox::attached() const {
+  std::lock_guard lock(mutex_);
+  return sink_ != nullptr;
+}
+
+void PageOutbox::push(Delivery delivery) {
+  bool post = false;
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(delivery));
+    post = !std::exchange(drain_posted_, true);
+  }
+  if (post) post_([this] { drain(); });
+}
+
+Status PageOutbox::emit_event(std::string_view name, const Json& payload) {
+  if (!attached()) return fail("the page is not open");
+  push([script = event_script(name, payload)](PageSink* sink) {
+    if (sink != nullptr) sink->run_script(script);
+  });
+  return {};
+}
+
+Status PageOutbox::send_channel(std::uint64_t channel_id, const Json& message) {
+  if (!attached()) return fail("the page is not open");
+  push([script = channel_script(channel_id, message)](PageSink* sink) {
+    if (sink != nullptr) sink->run_script(script);
+  });
+  return {};
+}
+
+void PageOutbox::drain() {
+  std::deque<Delivery> batch;
+  PageSink* sink = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(queue_);
+    drain_posted_ = false;
+    sink = sink_;
+  }
+  // Deliveries pushed while this batch runs land in a fresh queue and a fresh drain,
+  // which the main loop runs after this one: the order holds.
+  for (auto& delivery : batch) delivery(sink);
+}
+
+PageOutbox& page_outbox() {
+  // Never destroyed: detached tasks may still emit while the process ends.
+  static auto* outbox = new PageOutbox([](std::function<void()> work) { post_to_main_loop(std::move(work)); });
+  return *outbox;
+}
+
+}  // namespace pelora::platform

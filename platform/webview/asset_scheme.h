@@ -1,0 +1,15 @@
+// Serves the embedded page to the web view under the application's own scheme.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "platform/webview/asset_catalog.h"
+
+namespace pelora::platform {
+
+// Registers the scheme on `context` as secure and CORS-enabled (a secure context for
+// the page's storage and crypto; fetches to the backend carry a proper origin).
+// `page` must outlive the context.
+void register_app_scheme(WebKitWebContext* context, const AssetCatalog& page);
+
+}  // namespace pelora::platform

@@ -1,0 +1,114 @@
+#include "platform/webview/page_bridge.h"
+
+#include <memory>
+#include <utility>
+
+#include "platform/webview/app_origin.h"
+#include "platform/webview/bridge_script.h"
+
+namespace pelora::platform {
+namespace {
+
+constexpr const char* kHandlerName = "pelora";
+
+// One pending page call. WebKit wants it finished, and released, on the main thread.
+class PendingReply {
+ public:
+  explicit PendingReply(WebKitScriptMessageReply* reply) : reply_(webkit_script_message_reply_ref(reply)) {}
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+  ~PendingReply() { webkit_script_message_reply_unref(reply_); }
+
+  void finish(const std::string& envelope) {
+    // The envelope travels as a string: any context can make one, and the shim parses it.
+    static JSCContext* const context = jsc_context_new();
+    JSCValue* value = jsc_value_new_string(context, envelope.c_str());
+    webkit_script_message_reply_return_value(reply_, value);
+    g_object_unref(value);
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+};
+
+std::string envelope(bool ok, const std::string& json) {
+  return ok ? R"({"ok":true,"value":)" + json + "}" : R"({"ok":false,"error":)" + json + "}";
+}
+
+// Answers through the outbox, so an answer reaches the page after every event and
+// channel message emitted before it, from whichever thread the command answers.
+class ScriptReplyResponder final : public Responder {
+ public:
+  ScriptReplyResponder(WebKitScriptMessageReply* reply, PageOutbox& outbox)
+      : reply_(std::make_shared<PendingReply>(reply)), outbox_(outbox) {}
+  ScriptReplyResponder(const ScriptReplyResponder&) = delete;
+  ScriptReplyResponder& operator=(const ScriptReplyResponder&) = delete;
+  ~ScriptReplyResponder() override {
+    if (reply_) finish(false, R"("command ended without an answer")");
+  }
+
+  void resolve(std::string json) override { finish(true, json); }
+  void reject(std::string json) override { finish(false, json); }
+
+ private:
+  void finish(bool ok, const std::string& json) {
+    auto reply = std::exchange(reply_, nullptr);
+    if (!reply) return;
+    outbox_.push([reply, text = envelope(ok, json)](PageSink*) { reply->finish(text); });
+  }
+
+  std::shared_ptr<PendingReply> reply_;
+  PageOutbox& outbox_;
+};
+
+std::string message_json(JSCValue* message) {
+  char* json = jsc_value_to_json(message, 0);
+  std::string text = json != nullptr ? json : "";
+  g_free(json);
+  return text;
+}
+
+}  // namespace
+
+PageBridge::PageBridge(WebKitUserContentManager* content, std::string invoke_key, CommandDispatcher dispatch,
+                       PageOutbox& outbox)
+    : content_(WEBKIT_USER_CONTENT_MANAGER(g_object_ref(content))),
+      invoke_key_(std::move(invoke_key)),
+      dispatch_(std::move(dispatch)),
+      outbox_(outbox) {
+  const std::string app_pages(kPagePattern);
+  const char* const allow_list[] = {app_pages.c_str(), nullptr};
+  WebKitUserScript* script =
+      webkit_user_script_new(bridge_script(invoke_key_, "linux").c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+  webkit_user_content_manager_add_script(content_, script);
+  webkit_user_script_unref(script);
+
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_, kHandlerName, nullptr);
+  handler_id_ = g_signal_connect(content_, "script-message-with-reply-received::pelora", G_CALLBACK(on_message), this);
+}
+
+PageBridge::~PageBridge() {
+  g_signal_handler_disconnect(content_, handler_id_);
+  webkit_user_content_manager_unregister_script_message_handler(content_, kHandlerName);
+  g_object_unref(content_);
+}
+
+gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                gpointer self) {
+  static_cast<PageBridge*>(self)->handle(message, reply);
+  return TRUE;
+}
+
+void PageBridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
+  auto responder = std::make_shared<ScriptReplyResponder>(reply, outbox_);
+  const char* uri = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
+  auto request = accept_bridge_message(message_json(message), uri != nullptr ? uri : "", invoke_key_);
+  if (!request) {
+    responder->reject(to_json_text(Json(request.error())));
+    return;
+  }
+  dispatch_bridge_request(dispatch_, std::move(request).value(), std::move(responder));
+}
+
+}  // namespace pelora::platform
