@@ -6,7 +6,14 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${PELORA_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${PELORA_FUZZ_SECONDS:-25}
-targets=(nmea_lines_fuzzer ais_decoder_fuzzer)
+# Each target with the source folder that holds it (and its seed corpus, where there is one).
+declare -A target_dirs=(
+  [nmea_lines_fuzzer]=ais-core/fuzz
+  [ais_decoder_fuzzer]=ais-core/fuzz
+  [web_address_fuzz]=app/fuzz
+  [bridge_message_fuzz]=platform/fuzz
+)
+targets=(nmea_lines_fuzzer ais_decoder_fuzzer web_address_fuzz bridge_message_fuzz)
 
 passed=0
 failed=0
@@ -18,7 +25,7 @@ if ! CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TY
   exit 1
 fi
 
-# Inputs that break a target are kept here for replaying: "$build/ais-core/fuzz/<target> <file>".
+# Inputs that break a target are kept here for replaying: "$build/<folder>/<target> <file>".
 artifacts="$build/fuzz-artifacts"
 mkdir -p "$artifacts"
 
@@ -26,8 +33,11 @@ for target in "${targets[@]}"; do
   # New inputs go to a scratch folder, never into the committed seeds.
   scratch=$(mktemp -d)
   echo "== $target: ${seconds} s"
-  if "$build/ais-core/fuzz/$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$scratch" "$root/ais-core/fuzz/corpus/$target" 2>"$scratch.log"; then
+  dir=${target_dirs[$target]}
+  corpus=()
+  [[ -d "$root/$dir/corpus/$target" ]] && corpus=("$root/$dir/corpus/$target")
+  if "$build/$dir/$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$scratch" "${corpus[@]}" 2>"$scratch.log"; then
     grep -E '^(stat::number_of_executed_units|Done [0-9]+ runs)' "$scratch.log"
     passed=$((passed + 1))
   else
