@@ -24,9 +24,22 @@ std::optional<std::string> read_file(const std::string& path) {
   return text.str();
 }
 
+struct BodySink {
+  std::string& body;
+  std::size_t limit;
+  bool too_large = false;
+};
+
+// Returning less than it was given makes libcurl end the exchange with a write error.
 std::size_t append_body(char* data, std::size_t size, std::size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+  auto& sink = *static_cast<BodySink*>(target);
+  const std::size_t bytes = size * count;
+  if (bytes > sink.limit - sink.body.size()) {
+    sink.too_large = true;
+    return 0;
+  }
+  sink.body.append(data, bytes);
+  return bytes;
 }
 
 struct EasyHandle {
@@ -153,8 +166,9 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
   if (!request.body) easy.headers = curl_slist_append(easy.headers, "Content-Type:");
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
 
+  BodySink sink{response.body, config.max_answer_bytes};
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &append_body);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
 
   const CURLcode code = curl_easy_perform(h);
   long status = 0;
@@ -162,6 +176,10 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
   if (code != CURLE_OK) {
     if (status <= 0) return fail(error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code));
     response.body_complete = false;
+  }
+  if (sink.too_large) {
+    response.body_complete = false;
+    std::string().swap(response.body);
   }
   response.status = static_cast<std::uint16_t>(status);
   return response;

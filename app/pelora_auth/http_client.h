@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +32,9 @@ struct HttpClientConfig {
   // PEM file of authorities trusted besides the system's (stand-ins with a test
   // certificate); never a way to trust less.
   std::optional<std::string> extra_ca_file;
+  // Answers are read into memory: a server that sends more than this (a fault, or
+  // someone in its place) costs the body, not the process. The status is still given.
+  std::size_t max_answer_bytes = 64 * 1024 * 1024;
 };
 
 struct HttpRequest {
@@ -45,7 +49,8 @@ struct HttpRequest {
 struct HttpResponse {
   std::uint16_t status = 0;
   std::string body;
-  // False when the exchange broke off (or ran out of time) after the status arrived.
+  // False when the exchange broke off (or ran out of time) after the status arrived,
+  // or when the body was larger than the client's limit; `body` is then not the answer.
   bool body_complete = true;
 };
 

@@ -100,10 +100,38 @@ TEST_F(AccountClient, TransportFailuresAreTextsNotAnswers) {
           .ok());
 }
 
+TEST_F(AccountClient, AnAnswerOverTheSizeLimitKeepsItsStatusButNotItsBody) {
+  HttpClientConfig config;
+  config.protocols = "http";
+  config.max_answer_bytes = 4096;
+  auto small = HttpClient::build(config).value();
+  const std::string at_limit = "[\"" + std::string(4092, 'a') + "\"]";
+  const std::string over_limit = "[\"" + std::string(200000, 'a') + "\"]";
+  server_->script(Json::array({
+      {{"path", "/api/v1/fits"}, {"status", 200}, {"body", at_limit}, {"contentType", "application/json"}},
+      {{"path", "/api/v1/huge"}, {"status", 200}, {"body", over_limit}, {"contentType", "application/json"}},
+  }));
+  HttpRequest request;
+  request.url = server_->http_base() + "/api/v1/fits";
+  auto fits = small->send(request);
+  ASSERT_TRUE(fits.ok()) << fits.error();
+  EXPECT_TRUE(fits->body_complete);
+  EXPECT_EQ(fits->body, at_limit);
+
+  request.url = server_->http_base() + "/api/v1/huge";
+  auto huge = small->send(request);
+  ASSERT_TRUE(huge.ok()) << huge.error();
+  EXPECT_EQ(huge->status, 200);
+  EXPECT_FALSE(huge->body_complete);
+  EXPECT_TRUE(huge->body.empty());
+  EXPECT_EQ(answer_json(*huge), nullptr);
+}
+
 TEST_F(AccountClient, DefaultLimitsAreTheAccountClients) {
   const HttpClientConfig config = account_client_config();
   EXPECT_EQ(config.connect_timeout, std::chrono::seconds(15));
   EXPECT_EQ(config.request_timeout, std::chrono::seconds(30));
+  EXPECT_EQ(config.max_answer_bytes, 64u * 1024 * 1024);
   EXPECT_FALSE(config.extra_ca_file.has_value());
 }
 
