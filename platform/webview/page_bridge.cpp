@@ -5,21 +5,23 @@
 
 #include "platform/webview/app_origin.h"
 #include "platform/webview/bridge_script.h"
+#include "platform/webview/page_reply.h"
 
 namespace pelora::platform {
 namespace {
 
 constexpr const char* kHandlerName = "pelora";
 
-// One pending page call. WebKit wants it finished, and released, on the main thread.
-class PendingReply {
+// One pending page call. WebKit wants it finished, and released, on the main thread;
+// OutboxResponder only ever does both there.
+class PendingReply final : public PendingCall {
  public:
   explicit PendingReply(WebKitScriptMessageReply* reply) : reply_(webkit_script_message_reply_ref(reply)) {}
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
-  ~PendingReply() { webkit_script_message_reply_unref(reply_); }
+  ~PendingReply() override { webkit_script_message_reply_unref(reply_); }
 
-  void finish(const std::string& envelope) {
+  void finish(const std::string& envelope) override {
     // The envelope travels as a string: any context can make one, and the shim parses it.
     static JSCContext* const context = jsc_context_new();
     JSCValue* value = jsc_value_new_string(context, envelope.c_str());
@@ -29,36 +31,6 @@ class PendingReply {
 
  private:
   WebKitScriptMessageReply* reply_;
-};
-
-std::string envelope(bool ok, const std::string& json) {
-  return ok ? R"({"ok":true,"value":)" + json + "}" : R"({"ok":false,"error":)" + json + "}";
-}
-
-// Answers through the outbox, so an answer reaches the page after every event and
-// channel message emitted before it, from whichever thread the command answers.
-class ScriptReplyResponder final : public Responder {
- public:
-  ScriptReplyResponder(WebKitScriptMessageReply* reply, PageOutbox& outbox)
-      : reply_(std::make_shared<PendingReply>(reply)), outbox_(outbox) {}
-  ScriptReplyResponder(const ScriptReplyResponder&) = delete;
-  ScriptReplyResponder& operator=(const ScriptReplyResponder&) = delete;
-  ~ScriptReplyResponder() override {
-    if (reply_) finish(false, R"("command ended without an answer")");
-  }
-
-  void resolve(std::string json) override { finish(true, json); }
-  void reject(std::string json) override { finish(false, json); }
-
- private:
-  void finish(bool ok, const std::string& json) {
-    auto reply = std::exchange(reply_, nullptr);
-    if (!reply) return;
-    outbox_.push([reply, text = envelope(ok, json)](PageSink*) { reply->finish(text); });
-  }
-
-  std::shared_ptr<PendingReply> reply_;
-  PageOutbox& outbox_;
 };
 
 std::string message_json(JSCValue* message) {
@@ -101,7 +73,7 @@ gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* message, We
 }
 
 void PageBridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
-  auto responder = std::make_shared<ScriptReplyResponder>(reply, outbox_);
+  auto responder = std::make_shared<OutboxResponder>(std::make_shared<PendingReply>(reply), outbox_);
   const char* uri = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
   auto request = accept_bridge_message(message_json(message), uri != nullptr ? uri : "", invoke_key_);
   if (!request) {
