@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/app_exit.h"
 #include "platform/main_loop.h"
@@ -19,9 +20,10 @@ void settle_main_loop() {
 
 }  // namespace
 
-void install_shell_exit() {
-  set_exit_handler([](int status) {
-    post_to_main_loop([status] {
+void install_shell_exit(std::function<void()> before_exit) {
+  set_exit_handler([before_exit = std::move(before_exit)](int status) {
+    post_to_main_loop([before_exit, status] {
+      if (before_exit) before_exit();
       page_outbox().drain();
       settle_main_loop();
       std::fflush(nullptr);

@@ -16,6 +16,7 @@
 #include "app/lib/invoke_key.h"
 #include "app/lib/router.h"
 #include "app/lib/setup.h"
+#include "app/lib/task_pool.h"
 #include "app/lib/update_state.h"
 #include "app/pelora_auth/auth_state.h"
 #include "platform/shell_exit.h"
@@ -89,7 +90,7 @@ int run(int argc, char** argv) {
   const AppContext& context = *built.context;
 
   if (!gtk_init_check(&argc, &argv)) return failed_to_start("cannot open the display");
-  platform::install_shell_exit();
+  platform::install_shell_exit(stop_task_pools);
 
   platform::WebViewOptions options;
   options.data_folder = web_view_folder(g_get_user_data_dir());
