@@ -130,11 +130,6 @@ std::string Statement::text(int column) const {
                           : std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
 }
 
-std::optional<std::int64_t> Statement::opt_int64(int column) const {
-  if (is_null(column)) return std::nullopt;
-  return int64(column);
-}
-
 std::optional<double> Statement::opt_real(int column) const {
   if (is_null(column)) return std::nullopt;
   return real(column);
