@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ais-core/ais/ais_mapping.h"
-#include "ais-core/nmea/line_splitter.h"
-#include "ais-core/nmea/sentence_classifier.h"
-#include "ais-core/nmea/sentence_validator.h"
+#include "core/ais/ais_mapping.h"
+#include "core/nmea/line_splitter.h"
+#include "core/nmea/sentence_classifier.h"
+#include "core/nmea/sentence_validator.h"
 #include "nmea_bench_json.h"
 
 namespace {

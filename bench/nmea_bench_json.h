@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "ais-core/ais/target_update.h"
+#include "core/ais/target_update.h"
 
 namespace pelora::bench {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "ais-core/store/ais_state.h"
-#include "ais-core/store/store_stats.h"
-#include "ais-core/store/vessel_upsert.h"
 #include "app/lib/router.h"
+#include "core/store/ais_state.h"
+#include "core/store/store_stats.h"
+#include "core/store/vessel_upsert.h"
 #include "store_bench_fleet.h"
 #include "store_bench_nmea.h"
 

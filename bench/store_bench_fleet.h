@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "ais-core/base/result.h"
-#include "ais-core/base/timestamp.h"
-#include "ais-core/store/ais_store.h"
+#include "core/base/result.h"
+#include "core/base/timestamp.h"
+#include "core/store/ais_store.h"
 
 namespace pelora::bench {
 

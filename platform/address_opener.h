@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "ais-core/base/result.h"
+#include "core/base/result.h"
 
 namespace pelora::platform {
 

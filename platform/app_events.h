@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ais-core/base/json_text.h"
-#include "ais-core/base/result.h"
+#include "core/base/json_text.h"
+#include "core/base/result.h"
 
 namespace pelora::platform {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ais-core/base/result.h"
+#include "core/base/result.h"
 
 namespace pelora::platform {
 

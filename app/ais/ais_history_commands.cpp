@@ -1,14 +1,14 @@
 #include "app/ais/ais_history_commands.h"
 
-#include "ais-core/store/ais_state.h"
-#include "ais-core/store/demo_fleet.h"
-#include "ais-core/store/history_reset.h"
-#include "ais-core/store/nmea_import.h"
-#include "ais-core/store/own_mmsi.h"
-#include "ais-core/store/vessel_history.h"
 #include "app/ais/ais_history_replies.h"
 #include "app/ais/live_snapshot.h"
 #include "app/lib/records/number_lists.h"
+#include "core/store/ais_state.h"
+#include "core/store/demo_fleet.h"
+#include "core/store/history_reset.h"
+#include "core/store/nmea_import.h"
+#include "core/store/own_mmsi.h"
+#include "core/store/vessel_history.h"
 
 namespace pelora {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ais-core/store/demo_fleet.h"
-#include "ais-core/store/nmea_import.h"
-#include "ais-core/store/vessel_history.h"
 #include "app/ais/live_snapshot.h"
+#include "core/store/demo_fleet.h"
+#include "core/store/nmea_import.h"
+#include "core/store/vessel_history.h"
 
 namespace pelora {
 

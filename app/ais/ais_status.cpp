@@ -1,7 +1,7 @@
 #include "app/ais/ais_status.h"
 
-#include "ais-core/store/store_stats.h"
 #include "app/lib/replies/json_writer.h"
+#include "core/store/store_stats.h"
 
 namespace pelora {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "ais-core/base/result.h"
-#include "ais-core/store/ais_state.h"
-#include "ais-core/store/own_mmsi.h"
+#include "core/base/result.h"
+#include "core/store/ais_state.h"
+#include "core/store/own_mmsi.h"
 
 namespace pelora {
 

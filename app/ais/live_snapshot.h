@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ais-core/base/result.h"
-#include "ais-core/base/timestamp.h"
-#include "ais-core/store/ais_store.h"
-#include "ais-core/store/vessel_positions.h"
+#include "core/base/result.h"
+#include "core/base/timestamp.h"
+#include "core/store/ais_store.h"
+#include "core/store/vessel_positions.h"
 
 namespace pelora {
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "ais-core/base/guarded.h"
-#include "ais-core/chat/chat_store.h"
-#include "ais-core/spots/spot_store.h"
-#include "ais-core/store/ais_store.h"
 #include "app/assistant/user_guide.h"
+#include "core/base/guarded.h"
+#include "core/chat/chat_store.h"
+#include "core/spots/spot_store.h"
+#include "core/store/ais_store.h"
 
 namespace pelora {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ais-core/chat/conversation_title.h"
 #include "app/assistant/assistant_state.h"
+#include "core/chat/conversation_title.h"
 
 namespace pelora {
 

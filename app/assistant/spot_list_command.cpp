@@ -1,8 +1,8 @@
 #include "app/assistant/spot_list_command.h"
 
-#include "ais-core/spots/spot_list.h"
 #include "app/assistant/assistant_state.h"
 #include "app/lib/replies/fishing_spot_reply.h"
+#include "core/spots/spot_list.h"
 
 namespace pelora {
 

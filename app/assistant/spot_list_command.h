@@ -2,8 +2,8 @@
 #pragma once
 
 #include "app/lib/app_state.h"
-#include "app/lib/command.h"
 #include "app/lib/command_args.h"
+#include "core/command/command.h"
 
 namespace pelora {
 

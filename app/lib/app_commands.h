@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "ais-core/base/result.h"
 #include "app/lib/app_state.h"
-#include "app/lib/command.h"
 #include "app/lib/command_args.h"
+#include "core/base/result.h"
+#include "core/command/command.h"
 
 namespace pelora {
 

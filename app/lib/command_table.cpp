@@ -1,11 +1,11 @@
 #include "app/lib/command_table.h"
 
+#include "app/account/account_commands.h"
+#include "app/account/registration_commands.h"
 #include "app/ais/ais_history_commands.h"
 #include "app/assistant/chat_history_commands.h"
 #include "app/assistant/spot_list_command.h"
 #include "app/lib/app_commands.h"
-#include "app/pelora_auth/account_commands.h"
-#include "app/pelora_auth/registration_commands.h"
 
 namespace pelora {
 namespace {

@@ -15,8 +15,8 @@
 #include <string_view>
 
 #include "app/lib/app_state.h"
-#include "app/lib/command.h"
 #include "app/lib/command_args.h"
+#include "core/command/command.h"
 
 namespace pelora {
 

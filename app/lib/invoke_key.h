@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "ais-core/base/result.h"
+#include "core/base/result.h"
 
 namespace pelora {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ais-core/base/json_text.h"
-#include "ais-core/base/result.h"
+#include "core/base/json_text.h"
+#include "core/base/result.h"
 
 namespace pelora::read {
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "app/account/auth_state.h"
 #include "app/lib/app_context.h"
 #include "app/lib/app_state.h"
-#include "app/lib/command.h"
 #include "app/lib/invoke_key.h"
 #include "app/lib/router.h"
 #include "app/lib/setup.h"
 #include "app/lib/task_pool.h"
 #include "app/lib/update_state.h"
-#include "app/pelora_auth/auth_state.h"
+#include "core/command/command.h"
 #include "platform/shell_exit.h"
 #include "platform/stack_thread.h"
 #include "platform/webview/main_window.h"

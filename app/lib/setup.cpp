@@ -6,10 +6,10 @@
 #include <memory>
 #include <system_error>
 
-#include "ais-core/chat/chat_store.h"
-#include "ais-core/spots/spot_store.h"
-#include "ais-core/store/ais_state.h"
 #include "app/assistant/assistant_state.h"
+#include "core/chat/chat_store.h"
+#include "core/spots/spot_store.h"
+#include "core/store/ais_state.h"
 
 namespace pelora {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "ais-core/base/result.h"
-#include "ais-core/base/timestamp.h"
-#include "ais-core/store/ais_store.h"
 #include "app/lib/app_state.h"
+#include "core/base/result.h"
+#include "core/base/timestamp.h"
+#include "core/store/ais_store.h"
 
 namespace pelora {
 

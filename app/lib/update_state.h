@@ -5,7 +5,7 @@
 #include <atomic>
 #include <memory>
 
-#include "ais-core/base/guarded.h"
+#include "core/base/guarded.h"
 
 namespace pelora {
 

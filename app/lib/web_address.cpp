@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ais-core/base/unicode_text.h"
+#include "core/base/unicode_text.h"
 
 namespace pelora {
 namespace {

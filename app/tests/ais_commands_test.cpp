@@ -3,17 +3,17 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "ais-core/store/ais_state.h"
-#include "ais-core/store/nmea_import.h"
-#include "ais-core/store/own_mmsi.h"
-#include "ais-core/store/utc_time.h"
-#include "ais-core/store/vessel_upsert.h"
-#include "ais-core/tests/temp_folder.h"
 #include "ais_test_encoder.h"
 #include "app/ais/ais_status.h"
 #include "app/lib/router.h"
 #include "app/lib/setup.h"
 #include "app/tests/fake_responder.h"
+#include "core/store/ais_state.h"
+#include "core/store/nmea_import.h"
+#include "core/store/own_mmsi.h"
+#include "core/store/utc_time.h"
+#include "core/store/vessel_upsert.h"
+#include "core/tests/temp_folder.h"
 
 namespace pelora {
 namespace {

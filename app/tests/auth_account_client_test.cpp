@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/pelora_auth/account_client.h"
-#include "app/pelora_auth/backend_base.h"
+#include "app/account/account_client.h"
+#include "app/account/backend_base.h"
 #include "app/tests/standin_fixture.h"
 
 namespace pelora {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/pelora_auth/backend_base.h"
+#include "app/account/backend_base.h"
 
 namespace pelora {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/account/account_commands.h"
+#include "app/account/auth_state.h"
+#include "app/account/device_names.h"
+#include "app/account/registration_commands.h"
+#include "app/account/session.h"
 #include "app/lib/command_table.h"
-#include "app/pelora_auth/account_commands.h"
-#include "app/pelora_auth/auth_state.h"
-#include "app/pelora_auth/device_names.h"
-#include "app/pelora_auth/registration_commands.h"
-#include "app/pelora_auth/session.h"
 #include "app/tests/auth_fakes.h"
 #include "app/tests/standin_fixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/pelora_auth/device_names.h"
+#include "app/account/device_names.h"
 
 namespace pelora {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/pelora_auth/account_errors.h"
+#include "app/account/account_errors.h"
 
 namespace pelora {
 namespace {

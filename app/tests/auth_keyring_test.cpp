@@ -2,8 +2,8 @@
 // the sign-in without one (run with a session bus address that leads nowhere).
 #include <gtest/gtest.h>
 
-#include "app/pelora_auth/account_commands.h"
-#include "app/pelora_auth/auth_state.h"
+#include "app/account/account_commands.h"
+#include "app/account/auth_state.h"
 #include "app/tests/standin_fixture.h"
 
 namespace pelora {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/pelora_auth/registration_commands.h"
+#include "app/account/registration_commands.h"
 #include "app/tests/standin_fixture.h"
 
 namespace pelora {

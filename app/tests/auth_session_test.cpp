@@ -3,10 +3,10 @@
 #include <thread>
 #include <vector>
 
-#include "ais-core/base/time_parse.h"
-#include "app/pelora_auth/session.h"
+#include "app/account/session.h"
 #include "app/tests/auth_fakes.h"
 #include "app/tests/standin_fixture.h"
+#include "core/base/time_parse.h"
 
 namespace pelora {
 namespace {

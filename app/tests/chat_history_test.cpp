@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "ais-core/tests/temp_folder.h"
 #include "app/assistant/assistant_state.h"
 #include "app/assistant/chat_history_commands.h"
 #include "app/lib/router.h"
 #include "app/lib/setup.h"
+#include "core/tests/temp_folder.h"
 
 namespace pelora {
 namespace {

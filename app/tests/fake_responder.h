@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/lib/command.h"
+#include "core/command/command.h"
 
 namespace pelora::testing {
 

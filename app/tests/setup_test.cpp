@@ -4,10 +4,10 @@
 #include <fstream>
 #include <map>
 
-#include "ais-core/store/ais_state.h"
-#include "ais-core/tests/temp_folder.h"
 #include "app/assistant/assistant_state.h"
 #include "app/lib/setup.h"
+#include "core/store/ais_state.h"
+#include "core/tests/temp_folder.h"
 
 namespace pelora {
 namespace {

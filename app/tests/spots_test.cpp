@@ -2,11 +2,11 @@
 
 #include <stdexcept>
 
-#include "ais-core/spots/spot_list.h"
-#include "ais-core/tests/temp_folder.h"
 #include "app/assistant/assistant_state.h"
 #include "app/assistant/spot_list_command.h"
 #include "app/lib/setup.h"
+#include "core/spots/spot_list.h"
+#include "core/tests/temp_folder.h"
 
 namespace pelora {
 namespace {

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "ais-core/base/json_text.h"
-#include "app/pelora_auth/http_client.h"
+#include "app/account/http_client.h"
+#include "core/base/json_text.h"
 
 namespace pelora::testing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ais-core/base/result.h"
+#include "core/base/result.h"
 
 namespace pelora::platform {
 

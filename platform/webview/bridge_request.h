@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "ais-core/base/json_text.h"
-#include "ais-core/base/result.h"
-#include "app/lib/command.h"
+#include "core/base/json_text.h"
+#include "core/base/result.h"
+#include "core/command/command.h"
 #include "platform/webview/app_origin.h"
 
 namespace pelora::platform {

@@ -1,6 +1,6 @@
 #include "platform/webview/bridge_script.h"
 
-#include "ais-core/base/json_text.h"
+#include "core/base/json_text.h"
 #include "platform/webview/bridge_shim_source.h"
 
 namespace pelora::platform {

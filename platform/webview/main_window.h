@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "ais-core/base/result.h"
+#include "core/base/result.h"
 #include "platform/page_outbox.h"
 #include "platform/webview/asset_catalog.h"
 #include "platform/webview/bridge_request.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "app/lib/command.h"
+#include "core/command/command.h"
 #include "platform/page_outbox.h"
 
 namespace pelora::platform {

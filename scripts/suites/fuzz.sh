@@ -8,8 +8,8 @@ build=${PELORA_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${PELORA_FUZZ_SECONDS:-25}
 # Each target with the source folder that holds it (and its seed corpus, where there is one).
 declare -A target_dirs=(
-  [nmea_lines_fuzzer]=ais-core/fuzz
-  [ais_decoder_fuzzer]=ais-core/fuzz
+  [nmea_lines_fuzzer]=core/fuzz
+  [ais_decoder_fuzzer]=core/fuzz
   [web_address_fuzz]=app/fuzz
   [bridge_message_fuzz]=platform/fuzz
 )

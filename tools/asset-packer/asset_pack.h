@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ais-core/base/result.h"
+#include "core/base/result.h"
 
 namespace pelora::pack {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "ais-core/base/json_text.h"
-#include "ais-core/base/result.h"
+#include "core/base/json_text.h"
+#include "core/base/result.h"
 
 namespace pelora {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ais-core/base/json_text.h"
-#include "ais-core/base/result.h"
+#include "core/base/json_text.h"
+#include "core/base/result.h"
 
 namespace pelora {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ais-core/chat/chat_message.h"
+#include "core/chat/chat_message.h"
 
 namespace pelora {
 

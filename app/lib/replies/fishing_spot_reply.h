@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ais-core/spots/fishing_spot.h"
+#include "core/spots/fishing_spot.h"
 
 namespace pelora {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ais-core/base/json_text.h"
+#include "core/base/json_text.h"
 
 namespace pelora::reply {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "ais-core/links/source_kind.h"
 #include "app/lib/replies/json_writer.h"
+#include "core/links/source_kind.h"
 
 namespace pelora {
 

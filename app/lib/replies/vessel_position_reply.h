@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ais-core/ais/vessel_position.h"
+#include "core/ais/vessel_position.h"
 
 namespace pelora {
 

@@ -1,0 +1,96 @@
+#include "app/account/account_client.h"
+
+#include <memory>
+#include <mutex>
+
+#include "app/account/backend_base.h"
+#include "core/base/unicode_text.h"
+
+namespace pelora {
+namespace {
+
+struct ClientSlot {
+  std::mutex mutex;
+  std::optional<std::string> extra_ca_file;
+  bool built = false;
+  std::unique_ptr<HttpClient> client;  // lives until the process ends
+  std::string build_error;
+};
+
+ClientSlot& slot() {
+  static auto* s = new ClientSlot();  // never destroyed: worker threads may outlive main
+  return *s;
+}
+
+}  // namespace
+
+HttpClientConfig account_client_config() {
+  HttpClientConfig config;
+  config.connect_timeout = std::chrono::seconds(15);
+  config.request_timeout = std::chrono::seconds(30);
+  config.protocols = "http,https";
+  return config;
+}
+
+bool trust_extra_ca_in_account_client(std::string ca_file) {
+  ClientSlot& s = slot();
+  std::lock_guard lock(s.mutex);
+  if (s.built) return false;
+  s.extra_ca_file = std::move(ca_file);
+  return true;
+}
+
+Result<const HttpClient*> account_http_client() {
+  ClientSlot& s = slot();
+  std::lock_guard lock(s.mutex);
+  if (!s.built) {
+    s.built = true;
+    HttpClientConfig config = account_client_config();
+    config.extra_ca_file = s.extra_ca_file;
+    auto built = HttpClient::build(std::move(config));
+    if (built) {
+      s.client = std::move(built).value();
+    } else {
+      s.build_error = "Pelora auth HTTP client: " + built.error();
+    }
+  }
+  if (!s.client) return fail(s.build_error);
+  return static_cast<const HttpClient*>(s.client.get());
+}
+
+Json answer_json(const HttpResponse& response) {
+  if (!response.body_complete || response.body.empty()) return nullptr;
+  Json json = Json::parse(to_valid_utf8(response.body), nullptr, /*allow_exceptions=*/false);
+  if (json.is_discarded()) return nullptr;
+  return json;
+}
+
+Result<BackendAnswer> send_json_request(HttpMethod method, std::string_view base, std::string_view path,
+                                        const std::optional<Json>& body, std::optional<std::string_view> bearer_token,
+                                        std::optional<std::chrono::milliseconds> time_limit) {
+  auto client = account_http_client();
+  if (!client) return fail(client.error());
+
+  HttpRequest request;
+  request.method = method;
+  request.url = std::string(base) + std::string(path);
+  request.time_limit = time_limit;
+  request.headers.emplace_back("Accept", "application/json");
+  if (bearer_token) request.headers.emplace_back("Authorization", "Bearer " + std::string(*bearer_token));
+  if (body) {
+    request.headers.emplace_back("Content-Type", "application/json");
+    request.body = to_json_text(*body);
+  }
+
+  auto response = (*client)->send(request);
+  if (!response) return fail(response.error());
+  return BackendAnswer{response->status, answer_json(*response)};
+}
+
+Result<BackendAnswer> backend_request(std::string_view path, const std::optional<Json>& body,
+                                      std::optional<std::string_view> bearer_token) {
+  return send_json_request(body ? HttpMethod::post : HttpMethod::get, backend_base_url(), path, body, bearer_token,
+                           std::nullopt);
+}
+
+}  // namespace pelora

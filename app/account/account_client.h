@@ -1,0 +1,47 @@
+// The account HTTP client: one per process, built on first use, carrying every request
+// that the account module and the assistant's backend lookups send to the backend.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/account/http_client.h"
+#include "core/base/json_text.h"
+#include "core/base/result.h"
+
+namespace pelora {
+
+// An exchange that reached the backend, whatever its status.
+struct BackendAnswer {
+  std::uint16_t status = 0;
+  Json json;  // the body as JSON; null when empty, not JSON or not readable
+};
+
+// Connect 15 s, whole request 30 s; http is allowed because the base address rules let
+// it through to this computer only.
+HttpClientConfig account_client_config();
+
+// Test seam: authorities trusted besides the system's, for a stand-in backend with a
+// test certificate. Takes effect only before the client's first use; false afterwards.
+bool trust_extra_ca_in_account_client(std::string ca_file);
+
+// The shared client; every caller after the first gets the same one. A build failure
+// (not expected) is the error "Pelora auth HTTP client: …" on every request.
+Result<const HttpClient*> account_http_client();
+
+// One exchange, no retry. Fails with the client's transport failure text.
+Result<BackendAnswer> send_json_request(HttpMethod method, std::string_view base, std::string_view path,
+                                        const std::optional<Json>& body, std::optional<std::string_view> bearer_token,
+                                        std::optional<std::chrono::milliseconds> time_limit);
+
+// POST with a body, GET without, to backend_base_url() + path; never uses the session.
+Result<BackendAnswer> backend_request(std::string_view path, const std::optional<Json>& body,
+                                      std::optional<std::string_view> bearer_token = std::nullopt);
+
+// The answer's body read as JSON: lossy UTF-8, then null when empty or not JSON.
+Json answer_json(const HttpResponse& response);
+
+}  // namespace pelora

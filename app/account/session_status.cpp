@@ -1,0 +1,85 @@
+#include "app/account/session_status.h"
+
+#include "app/account/backend_base.h"
+#include "app/account/device_names.h"
+#include "app/account/session.h"
+
+namespace pelora {
+
+OrderedJson reduced_user(const Json& user) {
+  OrderedJson out = OrderedJson::object();
+  for (const char* key : {"email", "fullname", "id", "language", "role", "username"}) {
+    out[key] = nullptr;
+    if (!user.is_object()) continue;
+    if (auto it = user.find(key); it != user.end()) out[key] = OrderedJson(*it);
+  }
+  return out;
+}
+
+SessionStatus session_status(AuthState& auth, UiLanguage language) {
+  const bool token_step_failed = !valid_access_token(auth).ok();
+  std::optional<SessionTokens> session;
+  {
+    std::lock_guard lock(auth.session_lock);
+    session = auth.session;
+  }
+  SessionStatus status;
+  status.backend_url = backend_base_url();
+  status.user = nullptr;
+  if (!session) {
+    status.message =
+        localized_text(language, "Đăng nhập tài khoản Pelora để dùng Trợ lý AI.",
+                       "Sign in to your Pelora account to use the AI Assistant.", "เข้าสู่ระบบบัญชี Pelora เพื่อใช้ผู้ช่วย AI");
+    return status;
+  }
+  status.signed_in = true;
+  if (!session->user.is_null()) status.user = reduced_user(session->user);
+  if (session->user.is_object()) {
+    const auto flag = session->user.find("mustChangePassword");
+    status.must_change_password = flag != session->user.end() && flag->is_boolean() && flag->get<bool>();
+  }
+  if (token_step_failed) {
+    status.message = localized_text(language, "Không kết nối được máy chủ Pelora. Kiểm tra mạng rồi thử lại.",
+                                    "Cannot reach the Pelora server. Check the network and try again.",
+                                    "เชื่อมต่อเซิร์ฟเวอร์ Pelora ไม่ได้ ตรวจสอบเครือข่ายแล้วลองอีกครั้ง");
+  } else if (status.must_change_password) {
+    status.message =
+        localized_text(language, "Quản trị viên đã đặt mật khẩu cho tài khoản này. Hãy đổi mật khẩu để tiếp tục.",
+                       "An administrator set this account's password. Change it to continue.",
+                       "ผู้ดูแลระบบตั้งรหัสผ่านให้บัญชีนี้ กรุณาเปลี่ยนรหัสผ่านเพื่อดำเนินการต่อ");
+  }
+  return status;
+}
+
+SessionStatus install_session(AuthState& auth, SessionTokens tokens, const Json& answer, UiLanguage language) {
+  // The store counts as read before the new token is written: a token request racing
+  // with this sign-in must not restore the new token and spend it on a refresh of its
+  // own while the session below still holds it.
+  {
+    std::lock_guard store(auth.store_lock);
+    auth.store_checked = true;
+  }
+  {
+    // Written under the session lock, like a refresh writes it, so the stored token
+    // always belongs to the session in memory.
+    std::lock_guard session(auth.session_lock);
+    save_refresh_token(auth, tokens.refresh_token);
+    auth.session = std::move(tokens);
+  }
+  SessionStatus status = session_status(auth, language);
+  status.signed_out_devices = signed_out_device_names(answer, language);
+  return status;
+}
+
+OrderedJson session_status_json(const SessionStatus& status) {
+  OrderedJson out = OrderedJson::object();
+  out["signedIn"] = status.signed_in;
+  out["backendUrl"] = status.backend_url;
+  out["user"] = status.user;
+  out["mustChangePassword"] = status.must_change_password;
+  out["message"] = status.message ? OrderedJson(*status.message) : OrderedJson(nullptr);
+  out["signedOutDevices"] = status.signed_out_devices;
+  return out;
+}
+
+}  // namespace pelora

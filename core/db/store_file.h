@@ -1,0 +1,22 @@
+// Opening one of the application's SQLite files: one connection for the whole run,
+// shared by every thread through a mutex that reports its own "… lock poisoned" text.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/base/guarded.h"
+#include "core/db/sqlite.h"
+
+namespace pelora::db {
+
+using SharedConnection = std::shared_ptr<Guarded<Connection>>;
+
+// Creates missing parent folders, opens (or creates) the file in WAL mode with a 3000 ms
+// busy timeout and runs the schema batch. Failures are the OS's or SQLite's own text.
+Result<SharedConnection> open_store_file(const std::filesystem::path& file, std::string_view schema,
+                                         std::string poisoned_text);
+
+}  // namespace pelora::db

@@ -1,0 +1,81 @@
+#include "core/store/own_mmsi.h"
+
+#include <charconv>
+#include <limits>
+#include <string>
+
+namespace pelora {
+namespace {
+
+constexpr std::string_view kSelectOwnMmsi = "SELECT value FROM app_settings WHERE key = 'own_mmsi'";
+
+Result<OwnMmsi> own_mmsi_from(db::Statement& select) {
+  auto row = select.step();
+  if (!row) return fail(std::move(row).error());
+  if (!*row) return OwnMmsi{};
+  const std::string value = select.text(0);
+  const auto mmsi = parse_mmsi_setting(value);
+  if (!mmsi) return fail("own MMSI setting is not a number: " + value);
+  return OwnMmsi{*mmsi};
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> parse_mmsi_setting(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  std::uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+Result<OwnMmsi> read_own_mmsi(db::Connection& db) {
+  auto select = db.prepare(kSelectOwnMmsi);
+  if (!select) return fail(std::move(select).error());
+  return own_mmsi_from(*select);
+}
+
+Result<OwnMmsi> read_own_mmsi(AisSession& session) {
+  auto select = session.prepared(kSelectOwnMmsi);
+  if (!select) return fail(std::move(select).error());
+  return own_mmsi_from(**select);
+}
+
+Result<OwnMmsi> load_own_mmsi(const AisStore& store) {
+  auto session = lock_ais_session(store);
+  if (!session) return fail(std::move(session).error());
+  return read_own_mmsi(*session);
+}
+
+Status store_own_mmsi(const AisStore& store, OwnMmsi mmsi) {
+  auto session = lock_ais_session(store);
+  if (!session) return fail(std::move(session).error());
+  auto& db = *session->db;
+  const auto previous = read_own_mmsi(*session);
+  if (!previous) return fail(previous.error());
+
+  if (!mmsi) return db.exec("DELETE FROM app_settings WHERE key = 'own_mmsi'");
+
+  auto upsert = db.prepare(
+      "INSERT INTO app_settings (key, value) VALUES (?1, ?2) "
+      "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+  if (!upsert) return fail(std::move(upsert).error());
+  if (auto saved = upsert->bind(1, "own_mmsi").bind(2, std::to_string(*mmsi)).run(); !saved) return saved;
+
+  auto flag = db.prepare("UPDATE ais_targets SET is_own = 1 WHERE mmsi = ?1");
+  if (!flag) return fail(std::move(flag).error());
+  if (auto flagged = flag->bind(1, *mmsi).run(); !flagged) return flagged;
+
+  if (*previous && **previous != *mmsi) {
+    auto unflag = db.prepare("UPDATE ais_targets SET is_own = 0 WHERE mmsi = ?1");
+    if (!unflag) return fail(std::move(unflag).error());
+    if (auto unflagged = unflag->bind(1, **previous).run(); !unflagged) return unflagged;
+  }
+  return {};
+}
+
+}  // namespace pelora

@@ -1,0 +1,31 @@
+// The own-MMSI setting: key `own_mmsi` of `app_settings`, decimal text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/base/result.h"
+#include "core/store/ais_store.h"
+
+namespace pelora {
+
+using OwnMmsi = std::optional<std::uint32_t>;
+
+// An optional "+" and decimal digits, at most 4294967295; anything else gives none.
+std::optional<std::uint32_t> parse_mmsi_setting(std::string_view text);
+
+// On a connection whose lock the caller holds. None when unset; a stored value that is
+// not a number fails with "own MMSI setting is not a number: <value>".
+Result<OwnMmsi> read_own_mmsi(db::Connection& db);
+Result<OwnMmsi> read_own_mmsi(AisSession& session);
+
+// Takes the store's lock for the one read: for callers that need nothing else (the
+// links supervisor's periodic reload), instead of the whole store statistics.
+Result<OwnMmsi> load_own_mmsi(const AisStore& store);
+
+// Sets or clears the setting. Setting moves the own flag from the previous own vessel to
+// the new one; clearing leaves every flag as it is. Each statement stands by itself.
+Status store_own_mmsi(const AisStore& store, OwnMmsi mmsi);
+
+}  // namespace pelora

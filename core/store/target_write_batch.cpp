@@ -1,0 +1,49 @@
+#include "core/store/target_write_batch.h"
+
+#include "core/store/vessel_upsert.h"
+
+namespace pelora {
+namespace {
+
+Status run_kept(AisSession& session, std::string_view sql) {
+  auto statement = session.prepared(sql);
+  if (!statement) return fail(std::move(statement).error());
+  return (*statement)->run();
+}
+
+}  // namespace
+
+Result<TargetWriteBatch> TargetWriteBatch::open(const AisStore& store) {
+  auto session = lock_ais_session(store);
+  if (!session) return fail(std::move(session).error());
+  // The setting cannot change while the batch holds the lock: one read serves all.
+  auto own_setting = read_own_mmsi(*session);
+  if (!own_setting) return fail(std::move(own_setting).error());
+  auto transaction = db::Transaction::begin(*session->db);
+  if (!transaction) return fail(std::move(transaction).error());
+  return TargetWriteBatch(std::move(session).value(), *own_setting, std::move(transaction).value());
+}
+
+Result<bool> TargetWriteBatch::upsert(TargetUpdate update) {
+  if (!transaction_) return fail("the write batch is already committed");
+  if (auto saved = run_kept(session_, "SAVEPOINT target_update"); !saved) return fail(std::move(saved).error());
+  auto sampled = write_target_update(session_, std::move(update), own_setting_);
+  if (!sampled) {
+    (void)run_kept(session_, "ROLLBACK TO target_update");
+  } else {
+    ++size_;
+  }
+  if (auto released = run_kept(session_, "RELEASE target_update"); !released && sampled) {
+    return fail(std::move(released).error());
+  }
+  return sampled;
+}
+
+Status TargetWriteBatch::commit() {
+  if (!transaction_) return fail("the write batch is already committed");
+  auto committed = transaction_->commit();
+  transaction_.reset();
+  return committed;
+}
+
+}  // namespace pelora

@@ -1,0 +1,45 @@
+// Many upserts under one hold of the store's lock and one commit, for the text import:
+// a commit per update would make a pasted log wait on the disk tens of thousands of
+// times, on the thread that draws the window.
+//
+// Each update still stands alone: it runs in its own savepoint, so a failing update
+// leaves nothing of itself behind while the updates before it stay. Whoever waits for
+// the store's lock (a link worker) waits for one batch at most.
+#pragma once
+
+#include <optional>
+
+#include "core/ais/target_update.h"
+#include "core/base/result.h"
+#include "core/db/sqlite.h"
+#include "core/store/ais_store.h"
+#include "core/store/own_mmsi.h"
+
+namespace pelora {
+
+class TargetWriteBatch {
+ public:
+  // Takes the store's lock and begins the transaction.
+  static Result<TargetWriteBatch> open(const AisStore& store);
+
+  // As upsert_target: true when a track sample was written. After a failure the batch
+  // holds only the updates before it.
+  Result<bool> upsert(TargetUpdate update);
+
+  std::size_t size() const { return size_; }
+
+  // Makes the batch's updates durable and releases the lock. Dropping a batch without
+  // committing it rolls every one of its updates back.
+  Status commit();
+
+ private:
+  TargetWriteBatch(AisSession session, OwnMmsi own_setting, db::Transaction transaction)
+      : session_(std::move(session)), own_setting_(own_setting), transaction_(std::move(transaction)) {}
+
+  AisSession session_;
+  OwnMmsi own_setting_;
+  std::optional<db::Transaction> transaction_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace pelora

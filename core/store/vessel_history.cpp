@@ -1,0 +1,194 @@
+#include "core/store/vessel_history.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/store/row_reading.h"
+#include "core/store/utc_time.h"
+
+namespace pelora {
+namespace {
+
+// Both readers walk the (mmsi, sampled_at) index one vessel at a time: a vessel's
+// samples in a range are one contiguous stretch of it, so counting them never touches
+// the table, and a long range costs what it holds rather than a sort of all of it.
+//
+// The summaries step from one vessel to the next inside the index (`vessels`), so a
+// vessel without samples in the range costs one seek.
+constexpr std::string_view kSummaries =
+    "WITH RECURSIVE vessels(mmsi) AS ("
+    " SELECT (SELECT mmsi FROM ais_track_samples ORDER BY mmsi LIMIT 1)"
+    " UNION ALL"
+    " SELECT (SELECT s.mmsi FROM ais_track_samples s WHERE s.mmsi > vessels.mmsi ORDER BY s.mmsi LIMIT 1)"
+    " FROM vessels WHERE vessels.mmsi IS NOT NULL),"
+    " ranged(mmsi, sample_count) AS ("
+    " SELECT v.mmsi, (SELECT COUNT(*) FROM ais_track_samples s"
+    " WHERE s.mmsi = v.mmsi AND s.sampled_at >= ?1 AND s.sampled_at <= ?2)"
+    " FROM vessels v WHERE v.mmsi IS NOT NULL)"
+    " SELECT r.mmsi, tgt.name, COALESCE(tgt.is_own, 0), COALESCE(tgt.ship_class, 'unknown'), r.sample_count,"
+    " (SELECT s.sampled_at FROM ais_track_samples s WHERE s.mmsi = r.mmsi AND s.sampled_at >= ?1"
+    " AND s.sampled_at <= ?2 ORDER BY s.sampled_at ASC LIMIT 1) AS first_at,"
+    " (SELECT s.sampled_at FROM ais_track_samples s WHERE s.mmsi = r.mmsi AND s.sampled_at >= ?1"
+    " AND s.sampled_at <= ?2 ORDER BY s.sampled_at DESC LIMIT 1) AS last_at,"
+    " tgt.lat, tgt.lon, tgt.cog, tgt.sog"
+    " FROM ranged r LEFT JOIN ais_targets tgt ON tgt.mmsi = r.mmsi"
+    " WHERE r.sample_count > 0"
+    " ORDER BY COALESCE(tgt.is_own, 0) DESC, last_at DESC, r.mmsi ASC";
+
+constexpr std::string_view kCountInRange =
+    "SELECT COUNT(*) FROM ais_track_samples WHERE mmsi = ?1 AND sampled_at >= ?2 AND sampled_at <= ?3";
+constexpr std::string_view kVesselRow = "SELECT name, is_own FROM ais_targets WHERE mmsi = ?1";
+
+constexpr std::string_view kTrackRows =
+    "SELECT sampled_at, lat, lon, cog, sog FROM ais_track_samples "
+    "WHERE mmsi = ?1 AND sampled_at >= ?2 AND sampled_at <= ?3 ORDER BY sampled_at";
+// For thinning: the index alone gives each sample's id in track order.
+constexpr std::string_view kTrackIds =
+    "SELECT id FROM ais_track_samples WHERE mmsi = ?1 AND sampled_at >= ?2 AND sampled_at <= ?3 "
+    "ORDER BY sampled_at";
+constexpr std::string_view kSampleById = "SELECT sampled_at, lat, lon, cog, sog FROM ais_track_samples WHERE id = ?1";
+
+std::uint32_t clamp_count(std::int64_t n) {
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>(n, 0, std::numeric_limits<std::uint32_t>::max()));
+}
+
+TrackSample sample_from(const db::Statement& row) {
+  return TrackSample{row.text(0), row.real(1), row.real(2), row.opt_real(3), row.opt_real(4)};
+}
+
+struct Bounds {
+  std::string from;
+  std::string to;
+};
+
+Result<Bounds> normalize_bounds(std::string_view from, std::string_view to) {
+  auto first = normalize_time_text(from);
+  if (!first) return fail(std::move(first).error());
+  auto last = normalize_time_text(to);
+  if (!last) return fail(std::move(last).error());
+  return Bounds{std::move(first).value(), std::move(last).value()};
+}
+
+// One requested vessel that has samples in the range.
+struct TrackHead {
+  VesselTrack track;
+  std::int64_t count = 0;
+};
+
+Result<std::int64_t> count_in_range(AisSession& session, std::uint32_t mmsi, const Bounds& bounds) {
+  auto select = session.prepared(kCountInRange);
+  if (!select) return fail(std::move(select).error());
+  auto row = (*select)->bind(1, mmsi).bind(2, bounds.from).bind(3, bounds.to).step();
+  if (!row) return fail(std::move(row).error());
+  return (*select)->int64(0);
+}
+
+// What the vessel's row adds to its track; a vessel may have samples without a row.
+struct VesselRow {
+  std::optional<std::string> name;
+  bool is_own = false;
+};
+
+Result<VesselRow> vessel_row(AisSession& session, std::uint32_t mmsi) {
+  auto select = session.prepared(kVesselRow);
+  if (!select) return fail(std::move(select).error());
+  auto& st = **select;
+  auto row = st.bind(1, mmsi).step();
+  if (!row) return fail(std::move(row).error());
+  if (!*row) return VesselRow{};
+  return VesselRow{st.opt_text(0), st.int64(1) != 0};
+}
+
+Status read_whole_track(AisSession& session, TrackHead& head, const Bounds& bounds) {
+  auto select = session.prepared(kTrackRows);
+  if (!select) return fail(std::move(select).error());
+  auto& st = **select;
+  st.bind(1, head.track.mmsi).bind(2, bounds.from).bind(3, bounds.to);
+  head.track.samples.reserve(static_cast<std::size_t>(head.count));
+  return for_each_row(st, [&](const db::Statement& row) { head.track.samples.push_back(sample_from(row)); });
+}
+
+// Walks the track's ids in order and keeps only the ones thinning picks; only those
+// samples are then read whole.
+Status read_thinned_track(AisSession& session, TrackHead& head, const Bounds& bounds) {
+  const auto count = static_cast<std::uint64_t>(head.count);
+  std::vector<std::int64_t> kept;
+  kept.reserve(kMaxTrackSamples);
+  {
+    auto select = session.prepared(kTrackIds);
+    if (!select) return fail(std::move(select).error());
+    auto& st = **select;
+    st.bind(1, head.track.mmsi).bind(2, bounds.from).bind(3, bounds.to);
+    std::uint64_t position = 0;
+    while (kept.size() < kMaxTrackSamples) {
+      auto row = st.step();
+      if (!row) return fail(std::move(row).error());
+      if (!*row) break;
+      if (position == thinned_sample_index(kept.size(), count)) kept.push_back(st.int64(0));
+      ++position;
+    }
+  }
+  head.track.samples.reserve(kept.size());
+  for (const auto id : kept) {
+    auto select = session.prepared(kSampleById);
+    if (!select) return fail(std::move(select).error());
+    auto row = (*select)->bind(1, id).step();
+    if (!row) return fail(std::move(row).error());
+    if (*row) head.track.samples.push_back(sample_from(**select));
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<std::vector<VesselSummary>> list_vessel_summaries(const AisStore& store, std::string_view from,
+                                                         std::string_view to) {
+  auto bounds = normalize_bounds(from, to);
+  if (!bounds) return fail(std::move(bounds).error());
+  auto locked = lock_ais_session(store);
+  if (!locked) return fail(std::move(locked).error());
+
+  auto select = locked->prepared(kSummaries);
+  if (!select) return fail(std::move(select).error());
+  auto& st = **select;
+  st.bind(1, bounds->from).bind(2, bounds->to);
+  std::vector<VesselSummary> summaries;
+  auto read = for_each_row(st, [&](const db::Statement& row) {
+    summaries.push_back(VesselSummary{static_cast<std::uint32_t>(row.int64(0)), row.opt_text(1), row.int64(2) != 0,
+                                      row.text(3), clamp_count(row.int64(4)), row.text(5), row.text(6), row.opt_real(7),
+                                      row.opt_real(8), row.opt_real(9), row.opt_real(10)});
+  });
+  if (!read) return fail(std::move(read).error());
+  return summaries;
+}
+
+Result<std::vector<VesselTrack>> load_vessel_tracks(const AisStore& store, std::span<const std::uint32_t> mmsis,
+                                                    std::string_view from, std::string_view to) {
+  if (mmsis.empty()) return std::vector<VesselTrack>{};
+  auto bounds = normalize_bounds(from, to);
+  if (!bounds) return fail(std::move(bounds).error());
+  auto locked = lock_ais_session(store);
+  if (!locked) return fail(std::move(locked).error());
+
+  std::vector<std::uint32_t> wanted(mmsis.begin(), mmsis.end());
+  std::sort(wanted.begin(), wanted.end());
+  wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+
+  std::vector<VesselTrack> tracks;
+  for (const auto mmsi : wanted) {
+    auto count = count_in_range(*locked, mmsi, *bounds);
+    if (!count) return fail(std::move(count).error());
+    if (*count == 0) continue;
+    auto row = vessel_row(*locked, mmsi);
+    if (!row) return fail(std::move(row).error());
+    TrackHead head{VesselTrack{mmsi, std::move(row->name), row->is_own, {}}, *count};
+    auto read = head.count > kMaxTrackSamples ? read_thinned_track(*locked, head, *bounds)
+                                              : read_whole_track(*locked, head, *bounds);
+    if (!read) return fail(std::move(read).error());
+    tracks.push_back(std::move(head.track));
+  }
+  std::stable_partition(tracks.begin(), tracks.end(), [](const VesselTrack& track) { return track.is_own; });
+  return tracks;
+}
+
+}  // namespace pelora
