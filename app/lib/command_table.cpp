@@ -21,6 +21,8 @@ constexpr CommandRow kRows[] = {
     {"chat_rename", CommandMode::sync, chat_rename},
     {"chat_delete", CommandMode::sync, chat_delete},
     {"chat_truncate", CommandMode::sync, chat_truncate},
+    {"chat_list", CommandMode::sync, chat_list},
+    {"chat_get", CommandMode::sync, chat_get},
     {"pelora_session", CommandMode::async, pelora_session},
     {"pelora_login", CommandMode::async, pelora_login},
     {"pelora_logout", CommandMode::async, pelora_logout},
