@@ -7,7 +7,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { VectorTile } from '@mapbox/vector-tile';
 import { PbfReader } from 'pbf';
-import { PMTiles } from 'pmtiles';
+import { archiveReader } from './lib/archive-reader.mjs';
 import { tilesInBox } from './lib/tile-id.mjs';
 
 const DATA = new URL('../../frontend/geodata/', import.meta.url).pathname;
@@ -17,12 +17,7 @@ const [zoomText, boxText, out] = process.argv.slice(2);
 const z = Number(zoomText);
 const box = JSON.parse(boxText);
 const bytes = readFileSync(join(DATA, 'offline-basemap.pmtiles'));
-const archive = new PMTiles({
-  getKey: () => 'preview',
-  getBytes: async (offset, length) => ({
-    data: bytes.buffer.slice(bytes.byteOffset + offset, bytes.byteOffset + offset + length),
-  }),
-});
+const archive = archiveReader(bytes);
 
 const tiles = [...tilesInBox(box, z)];
 const x0 = Math.min(...tiles.map((t) => t.x));
