@@ -52,7 +52,10 @@ export function buildPlaces() {
     properties.geonameid = c.geonameid;
     features.push(feature(properties, point(city.loc.coordinates)));
   }
-  return collectionText(features);
+  return collectionText(features, {
+    attribution:
+      'City positions and some names: GeoNames (CC BY 4.0); other names written for Solvane Pelora',
+  });
 }
 
 function ringIndex() {
@@ -150,7 +153,9 @@ export function buildVietnamIslands(index = ringIndex()) {
   for (const a of data.archipelagos) {
     features.push(feature({ kind: 'archipelago', label: a.label, archipelago: a.archipelago }, point(a.at)));
   }
-  return collectionText(features);
+  return collectionText(features, {
+    attribution: 'Island outlines © OpenStreetMap contributors (ODbL); names written for Solvane Pelora',
+  });
 }
 
 export function buildThaiIslands(index = ringIndex()) {
