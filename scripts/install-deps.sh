@@ -15,6 +15,9 @@ packages=(
   xvfb xauth webkit2gtk-driver libgl1-mesa-dri dbus dbus-x11 gnome-keyring libsecret-tools
   gpsd gpsd-clients socat iproute2 util-linux python3 openssl ca-certificates
   fonts-dejavu-core locales
+  # map geodata kit (tools/geodata): glyph font, SDF maths, name catalogues, picture rendering
+  fonts-noto-core python3-freetype python3-numpy python3-scipy python3-pil libgeonames-common
+  librsvg2-bin webp
 )
 
 missing=()
@@ -43,7 +46,7 @@ if command -v systemctl >/dev/null 2>&1; then
 fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-for dir in frontend e2e; do
+for dir in frontend e2e tools/geodata; do
   if [[ -f "$root/$dir/package-lock.json" ]]; then
     (cd "$root/$dir" && npm ci --no-audit --no-fund --loglevel=error)
   fi
