@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/base/base64.h"
 #include "core/base/guarded.h"
 #include "core/base/json_text.h"
 #include "core/base/timestamp.h"
@@ -37,6 +38,22 @@ TEST(JsonText, InvalidUtf8BecomesReplacementCharacter) {
                               "B")),
             "\"A\xEF\xBF\xBD"
             "B\"");
+}
+
+TEST(Base64, StandardAlphabetWithPadding) {
+  // RFC 4648's test vectors, and bytes that need "+" and "/".
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xfb\xff\xbf", "+/+/"},
+      {std::string("\0\0", 2), "AAA="},
+  };
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(encode_base64(bytes), text);
 }
 
 }  // namespace
