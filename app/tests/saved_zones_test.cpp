@@ -114,6 +114,12 @@ TEST_F(SavedZones, CreateListAndArchive) {
   ASSERT_EQ(listed.value["zones"].size(), 1u);
   EXPECT_EQ(listed.value["zones"][0], created.value);
 
+  // The page's zone drawer reads one zone through the authenticated proxy.
+  auto one = call_command(state_, "pelora_api", {{"method", "GET"}, {"path", "/api/v1/fishing-zones/" + id}});
+  ASSERT_TRUE(one.ok);
+  EXPECT_EQ(one.value["status"], 200);
+  EXPECT_EQ(one.value["json"]["result"]["polygonGeoJson"], created.value["polygonGeoJson"]);
+
   auto archived = call_command(state_, "pelora_zone_archive", {{"id", id}});
   ASSERT_TRUE(archived.ok) << archived.value.dump();
   EXPECT_EQ(archived.value, true);
