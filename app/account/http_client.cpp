@@ -54,11 +54,7 @@ std::size_t read_header(char* data, std::size_t size, std::size_t count, void* t
     return size * count;
   }
   constexpr std::string_view kName = "content-type:";
-  if (line.size() < kName.size()) return size * count;
-  for (std::size_t i = 0; i < kName.size(); ++i) {
-    const char c = line[i];
-    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kName[i]) return size * count;
-  }
+  if (line.size() < kName.size() || ascii_lower(line.substr(0, kName.size())) != kName) return size * count;
   std::string_view value = line.substr(kName.size());
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!value.empty() && blank(value.front())) value.remove_prefix(1);

@@ -10,22 +10,15 @@
 
 #include "app/proxy/api_path_rule.h"
 #include "app/proxy/maker_address.h"
+#include "core/base/unicode_text.h"
 
 namespace {
 
 constexpr std::string_view kDomain = "solvane.example";
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 void check_api_path(std::string_view path) {
   if (!pelora::is_allowed_api_path(path)) return;
-  const std::string low = lowered(path);
+  const std::string low = pelora::ascii_lower(path);
   const std::string route = low.substr(0, low.find('?'));
   if (path.front() != '/' || path.starts_with("//")) std::abort();
   if (low.find("%2e") != std::string::npos || low.find("%2f") != std::string::npos) std::abort();

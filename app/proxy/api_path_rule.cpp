@@ -14,14 +14,6 @@ constexpr std::size_t kMaxPathBytes = 2048;
 constexpr std::array<std::string_view, 5> kPrefixes{"/api/v1/", "/api/pelora/", "/api/mobile-marine/", "/api/species",
                                                     "/api/layers"};
 
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // C0 controls, DEL, the C1 controls (U+0080–U+009F are C2 80 to C2 9F in UTF-8), any
 // white space, "#" and "\".
 bool has_refused_character(std::string_view path) {

@@ -26,11 +26,7 @@ std::string reply_content_type(const std::optional<std::string>& header) {
 }
 
 bool mentions_json(std::string_view content_type) {
-  std::string lowered(content_type);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered.find("json") != std::string::npos;
+  return ascii_lower(content_type).find("json") != std::string::npos;
 }
 
 }  // namespace

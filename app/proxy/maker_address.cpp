@@ -2,19 +2,13 @@
 
 #include <string>
 
+#include "core/base/unicode_text.h"
+
 namespace pelora {
 namespace {
 
 bool is_host_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
-}
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 // Browsers drop C0 controls and spaces around an address before reading it.
