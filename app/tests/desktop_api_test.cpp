@@ -225,6 +225,12 @@ TEST_F(MakerHosts, AnswersOfEveryKind) {
   auto missing = api({{"url", url("/maker/none")}, {"method", "GET"}});
   ASSERT_TRUE(missing.ok);
   EXPECT_EQ(missing.value["status"], 404);
+
+  // The status came, the body broke off.
+  server_->script(Json::array({{{"path", "/maker/cut"}, {"status", 200}, {"body", "half"}, {"truncate", true}}}));
+  auto cut = api({{"url", url("/maker/cut")}, {"method", "GET"}});
+  EXPECT_FALSE(cut.ok);
+  EXPECT_EQ(cut.value, "Không đọc được phản hồi");
 }
 
 TEST_F(MakerHosts, SizeLimitAtItsBoundary) {
@@ -319,11 +325,13 @@ TEST_F(MakerHosts, AdministratorSignIn) {
       {{"path", "/api/v2/auth/admin/login"}, {"status", 200}, {"json", {{"errorCode", 1001}, {"message", ""}}}},
       {{"path", "/api/v2/auth/admin/login"}, {"status", 401}, {"json", {{"message", "Tài khoản bị khoá"}}}},
       {{"path", "/api/v2/auth/admin/login"}, {"status", 200}, {"json", {{"errorCode", 1001.5}}}},
+      {{"path", "/api/v2/auth/admin/login"}, {"status", 200}, {"body", "{}"}, {"truncate", true}},
   }));
   const Json args{{"usr", "admin"}, {"pwd", "x"}, {"deviceInfo", ""}};
   EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Yêu cầu thất bại");
   EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Tài khoản bị khoá");
   EXPECT_TRUE(call_command(state_, "desktop_login", args).ok);  // a fractional code is no failure code
+  EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Máy chủ đăng nhập trả dữ liệu không đọc được");
 
   const std::size_t before = server_->requests().size();
   EXPECT_EQ(call_command(state_, "desktop_login", {{"usr", "  "}, {"pwd", "x"}, {"deviceInfo", ""}}).value,
