@@ -209,7 +209,7 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
   } else if (request.method == HttpMethod::post) {
     curl_easy_setopt(h, CURLOPT_POST, 1L);
-  } else if (request.method != HttpMethod::get || request.body) {
+  } else {
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method_name(request.method).data());
   }
   if (request.body) {
