@@ -7,6 +7,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "core/base/unicode_text.h"
+
 namespace pelora {
 namespace {
 
@@ -42,11 +44,58 @@ std::size_t append_body(char* data, std::size_t size, std::size_t count, void* t
   return bytes;
 }
 
+// Keeps the Content-Type of the last answer only: interim answers (100 Continue) come
+// with their own header block first.
+std::size_t read_header(char* data, std::size_t size, std::size_t count, void* target) {
+  auto& content_type = *static_cast<std::optional<std::string>*>(target);
+  const std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) {
+    content_type.reset();
+    return size * count;
+  }
+  constexpr std::string_view kName = "content-type:";
+  if (line.size() < kName.size() || ascii_lower(line.substr(0, kName.size())) != kName) return size * count;
+  std::string_view value = line.substr(kName.size());
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+  content_type = std::string(value);
+  return size * count;
+}
+
+bool is_token_char(char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+bool is_valid_header(std::string_view name, std::string_view value) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    if (!is_token_char(c)) return false;
+  }
+  for (char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t') || byte == 0x7F) return false;
+  }
+  return true;
+}
+
+// Reaching the route's domain at 127.0.0.1:port, as "HOST::127.0.0.1:PORT" for libcurl.
+std::optional<std::string> loopback_entry(const LoopbackRoute& route, const CurlUrl& address) {
+  const auto host = address.get(CurlUrl::Part::host);
+  if (!host) return std::nullopt;
+  const bool in_domain = *host == route.domain || host->ends_with("." + route.domain);
+  if (!in_domain) return std::nullopt;
+  return *host + "::127.0.0.1:" + std::to_string(route.port);
+}
+
 struct EasyHandle {
   CURL* handle = curl_easy_init();
   curl_slist* headers = nullptr;
+  curl_slist* connect_to = nullptr;
   ~EasyHandle() {
     curl_slist_free_all(headers);
+    curl_slist_free_all(connect_to);
     if (handle != nullptr) curl_easy_cleanup(handle);
   }
 };
@@ -116,13 +165,28 @@ Result<std::unique_ptr<HttpClient>> HttpClient::build(HttpClientConfig config) {
 
 Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
   const HttpClientConfig& config = shared_->config;
+  for (const auto& [name, value] : request.headers) {
+    // The value stays out of the text: it may be a token.
+    if (!is_valid_header(name, value)) return fail("the header " + to_valid_utf8(name) + " is not a valid HTTP header");
+  }
   EasyHandle easy;
   if (easy.handle == nullptr) return fail("libcurl could not create a request");
   CURL* h = easy.handle;
   char error_text[CURL_ERROR_SIZE] = {};
   HttpResponse response;
 
-  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  if (request.address != nullptr) {
+    curl_easy_setopt(h, CURLOPT_CURLU, request.address->handle());
+    if (config.loopback_route) {
+      if (auto entry = loopback_entry(*config.loopback_route, *request.address)) {
+        easy.connect_to = curl_slist_append(easy.connect_to, entry->c_str());
+        curl_easy_setopt(h, CURLOPT_CONNECT_TO, easy.connect_to);
+      }
+    }
+  } else {
+    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  }
+  if (!config.user_agent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, config.user_agent.c_str());
   curl_easy_setopt(h, CURLOPT_SHARE, shared_->share);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for timeouts
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
@@ -139,16 +203,14 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
                    static_cast<long>(request.time_limit.value_or(config.request_timeout).count()));
 
-  switch (request.method) {
-    case HttpMethod::get:
-      curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-      break;
-    case HttpMethod::post:
-      curl_easy_setopt(h, CURLOPT_POST, 1L);
-      break;
-    default:
-      curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, std::string(method_name(request.method)).c_str());
-      break;
+  // A body goes out with any method (a GET with a body included); libcurl's POST
+  // machinery carries it and the method name is set over it.
+  if (request.method == HttpMethod::get && !request.body) {
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  } else if (request.method == HttpMethod::post) {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+  } else {
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method_name(request.method).data());
   }
   if (request.body) {
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body->data());
@@ -169,6 +231,8 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
   BodySink sink{response.body, config.max_answer_bytes};
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &append_body);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &read_header);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &response.content_type);
 
   const CURLcode code = curl_easy_perform(h);
   long status = 0;
@@ -179,10 +243,29 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
   }
   if (sink.too_large) {
     response.body_complete = false;
+    response.body_too_large = true;
     std::string().swap(response.body);
   }
   response.status = static_cast<std::uint16_t>(status);
   return response;
+}
+
+SharedHttpClient::SharedHttpClient(HttpClientConfig config, std::string failure_prefix)
+    : config_(std::move(config)), failure_prefix_(std::move(failure_prefix)) {}
+
+Result<const HttpClient*> SharedHttpClient::get() {
+  std::lock_guard lock(mutex_);
+  if (!built_) {
+    built_ = true;
+    auto built = HttpClient::build(config_);
+    if (built) {
+      client_ = std::move(built).value();
+    } else {
+      build_error_ = failure_prefix_ + built.error();
+    }
+  }
+  if (!client_) return fail(build_error_);
+  return static_cast<const HttpClient*>(client_.get());
 }
 
 }  // namespace pelora

@@ -2,10 +2,14 @@
 
 #include "app/account/account_commands.h"
 #include "app/account/registration_commands.h"
+#include "app/account/saved_zones.h"
 #include "app/ais/ais_history_commands.h"
 #include "app/assistant/chat_history_commands.h"
 #include "app/assistant/spot_commands.h"
 #include "app/lib/app_commands.h"
+#include "app/proxy/desktop_api.h"
+#include "app/proxy/desktop_login.h"
+#include "app/proxy/pelora_api.h"
 
 namespace pelora {
 namespace {
@@ -42,6 +46,12 @@ constexpr CommandRow kRows[] = {
     {"seed_demo", CommandMode::sync, seed_demo},
     {"clear_history", CommandMode::sync, clear_history},
     {"ais_live", CommandMode::sync, ais_live},
+    {"pelora_api", CommandMode::async, pelora_api},
+    {"desktop_api", CommandMode::async, desktop_api},
+    {"desktop_login", CommandMode::async, desktop_login},
+    {"pelora_zones_list", CommandMode::async, pelora_zones_list},
+    {"pelora_zone_create", CommandMode::async, pelora_zone_create},
+    {"pelora_zone_archive", CommandMode::async, pelora_zone_archive},
 };
 
 constexpr CommandIndex kIndex(kRows);

@@ -14,7 +14,7 @@ struct ChineseRow {
 };
 
 // Ordered by the English text's length so a lookup can stop early.
-constexpr std::array<ChineseRow, 26> kChinese{{
+constexpr std::array<ChineseRow, 27> kChinese{{
     {"selected zone", "所选渔区", "所選漁區"},
     {"Unnamed device", "未命名设备", "未命名裝置"},
     {"Invalid zone id.", "渔区编号无效。", "漁區編號無效。"},
@@ -37,6 +37,8 @@ constexpr std::array<ChineseRow, 26> kChinese{{
     {"The new password must differ from the old one.", "新密码必须和旧密码不同。", "新密碼必須和舊密碼不同。"},
     {"Too many requests. Try again in a few minutes.", "操作太频繁。请过几分钟再试。", "操作太頻繁。請過幾分鐘再試。"},
     {"Sign-up is not open yet. Please try again later.", "注册还没开放。请稍后再试。", "註冊還沒開放。請稍後再試。"},
+    {"Your Pelora session has ended. Please sign in again.", "Pelora 登录已失效。请重新登录。",
+     "Pelora 登入已失效。請重新登入。"},
     {"The password must differ from the username and email.", "密码不能和用户名或邮箱相同。",
      "密碼不能和使用者名稱或電子郵件相同。"},
     {"Too many failed attempts. Try again in a few minutes.", "失败次数太多。请过几分钟再试。",

@@ -25,16 +25,21 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from account import AccountService
 from control import Control, RequestLog
+from cors import cors_headers, preflight
+from maker import MakerHostsService
 from scenarios import Scenarios
 from web import Answer, Request, Router, error
+from zones import ZonesService
 
-SERVICES = [AccountService]
+SERVICES = [AccountService, ZonesService, MakerHostsService]
 LOOPBACK = "127.0.0.1"
 
 
 class Backend:
     def __init__(self):
         self.services = {cls.name: cls() for cls in SERVICES}
+        for service in self.services.values():
+            service.backend = self  # services that need the signed-in user ask the account
         self.scenarios = Scenarios()
         self.log = RequestLog()
         self.control = Control(self)
@@ -55,6 +60,9 @@ class Backend:
             service.reset()
 
     def handle(self, request):
+        answer = preflight(request)
+        if answer is not None:
+            return answer
         if request.path.startswith("/__standin/"):
             return self._route(self.control_router, request)
         self.log.add(request)
@@ -106,12 +114,19 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(answer.status)
         if answer.content_type:
             self.send_header("Content-Type", answer.content_type)
-        for name, value in answer.headers.items():
+        for name, value in {**cors_headers(self.headers), **answer.headers}.items():
             self.send_header(name, value)
-        self.send_header("Content-Length", str(len(answer.body)))
+        self.send_header("Content-Length", str(len(answer.body) + (1 if answer.truncate else 0)))
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(answer.body)
+        if answer.truncate:
+            self.wfile.flush()
+            self.close_connection = True
+            try:
+                self.connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
 
     do_GET = do_POST = do_PUT = do_PATCH = do_DELETE = do_HEAD = do_OPTIONS = _serve
 
