@@ -80,6 +80,8 @@ TEST(FormUrlencode, KeepsTheSafeSetAndEscapesEveryOtherByte) {
       {"10.5,106", "10.5%2C106"}, {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(form_urlencode(c.text), c.encoded) << c.text;
+}
+
 TEST(Base64, StandardAlphabetWithPadding) {
   // RFC 4648's test vectors, and bytes that need "+" and "/".
   const std::pair<std::string, std::string> cases[] = {
