@@ -6,6 +6,7 @@
 #include "app/assistant/chat_history_commands.h"
 #include "app/assistant/spot_list_command.h"
 #include "app/lib/app_commands.h"
+#include "app/links/links_commands.h"
 
 namespace pelora {
 namespace {
@@ -36,6 +37,14 @@ constexpr CommandRow kRows[] = {
     {"seed_demo", CommandMode::sync, seed_demo},
     {"clear_history", CommandMode::sync, clear_history},
     {"ais_live", CommandMode::sync, ais_live},
+    {"ais_status", CommandMode::sync, ais_status},
+    {"ais_links_status", CommandMode::sync, ais_links_status},
+    {"ais_links_get_config", CommandMode::sync, ais_links_get_config},
+    {"ais_links_set_config", CommandMode::blocking, ais_links_set_config},
+    {"ais_links_scan", CommandMode::blocking, ais_links_scan},
+    {"ais_links_restart", CommandMode::blocking, ais_links_restart},
+    {"listen_udp", CommandMode::blocking, listen_udp},
+    {"stop_udp", CommandMode::blocking, stop_udp},
 };
 
 constexpr CommandIndex kIndex(kRows);
