@@ -6,6 +6,9 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <variant>
+
+#include "app/links/link_intake.h"
 
 namespace pelora {
 namespace {
@@ -15,10 +18,26 @@ constexpr auto kStopPollSlice = std::chrono::milliseconds(100);
 
 bool stop_requested(const WorkerInputs& inputs) { return inputs.stop->load() || inputs.context->stop.load(); }
 
-// The intake of each kind of link runs here. Until a kind has its intake, its link stays
-// "starting" and the worker only waits to be stopped, holding no port.
-void run_link_intake(WorkerInputs& inputs) {
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+
+// Serial ports have no intake yet: their link stays "starting" and the worker only waits
+// to be stopped, holding no port.
+void wait_until_stopped(const WorkerInputs& inputs) {
   while (!stop_requested(inputs)) std::this_thread::sleep_for(kStopPollSlice);
+}
+
+void run_link_intake(WorkerInputs& inputs) {
+  BackoffSequence backoff(inputs.context->timing.backoff);
+  LinkLineState lines(inputs.context, inputs.link);
+  LinkRun run{inputs, backoff, lines};
+  std::visit(Overloaded{[&](const UdpSpec& s) { run_udp_link(run, s.port); },
+                        [&](const TcpSpec& s) { run_stream_link(run, s.host, s.port, false); },
+                        [&](const GpsdSpec& s) { run_stream_link(run, s.host, s.port, true); },
+                        [&](const SerialSpec&) { wait_until_stopped(inputs); }},
+             inputs.spec);
 }
 
 }  // namespace

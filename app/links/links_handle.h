@@ -34,6 +34,7 @@ struct LinksHandle {
 struct LinksStartOptions {
   LinksServices services;
   LinksTiming timing;
+  std::string udp_bind_address = "0.0.0.0";  // tests listen on loopback only
   // Starts the "ais-links" thread; tests may run without one.
   std::function<Status(std::function<void()> body)> start_supervisor;
   // Where the start-up's one-line problems go (standard error).

@@ -44,6 +44,7 @@ void start_ais_links(AppState& state, const std::filesystem::path& data_folder, 
   const auto file = data_folder / "ais-links.json";
   auto loaded = load_links_config(file, options.report);
   auto context = std::make_shared<LinksContext>(store, std::move(options.timing));
+  context->udp_bind_address = std::move(options.udp_bind_address);
   auto manager = std::make_shared<LinksManager>(file, std::move(loaded.config), context, std::move(options.services));
   manager->keep_file_aside = loaded.unreadable;
 

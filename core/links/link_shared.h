@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -75,9 +76,25 @@ class LinkShared {
   LinkFields fields_;
 };
 
+// The status operations of a link's worker, each one step under the link's lock.
+
+// "listening" or "connected": no retry pending, no error, connected since now; the
+// endpoint replaced when one is given.
+void set_link_state(LinkShared& link, LinkState state, std::optional<std::string> endpoint = std::nullopt);
+// "connecting"; the error and the connection time stay.
+void set_link_connecting(LinkShared& link, std::optional<std::string> endpoint = std::nullopt);
+// The connection ended: no longer connected; the message, when given, becomes the error.
+void mark_link_lost(LinkShared& link, std::optional<std::string> message = std::nullopt);
+// "retrying" until `delay` has passed, watching both stop flags in slices of at most
+// 100 ms. False when a stop flag was seen.
+bool wait_for_retry(LinkShared& link, const std::atomic<bool>& link_stop, const std::atomic<bool>& all_stop,
+                    std::chrono::milliseconds delay, std::optional<std::string> message = std::nullopt);
 // A worker's last word: "stopped", except that a port found to carry no NMEA keeps its
 // "error"; no retry pending, no detection, no connection.
 void mark_link_stopped(LinkShared& link);
+
+// Counts `n` sentences into the bucket of `second` (the link's lock held by the caller).
+void count_rate(LinkFields& fields, std::uint64_t second, std::uint32_t n);
 
 // Whole seconds since a process-wide monotonic origin fixed at the first call. The rate
 // buckets are keyed by it.

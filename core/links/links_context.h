@@ -7,9 +7,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "core/base/result.h"
 #include "core/store/ais_store.h"
 
 namespace pelora {
@@ -37,6 +40,10 @@ struct LinksTiming {
   Ms supervisor_cycle{200};
 };
 
+// Numeric addresses for a host name, in the resolver's order; an empty list when the name
+// is unknown, the resolver's text when it failed otherwise.
+using ResolveHost = std::function<Result<std::vector<std::string>>(const std::string& host, std::uint16_t port)>;
+
 struct LinksContext {
   LinksContext(AisStore ais_store, LinksTiming pace) : store(std::move(ais_store)), timing(std::move(pace)) {}
 
@@ -47,6 +54,10 @@ struct LinksContext {
   std::atomic<std::uint64_t> learned_own_mmsi{kNoOwnMmsi};     // the last VDO seen by any link
   std::atomic<std::uint64_t> sentences_received{0};            // by all links since start
   std::atomic<bool> stop{false};                               // set once, at exit
+  // How TCP and gpsd links look a host up; none: the system's resolver.
+  ResolveHost resolve_host;
+  // Where UDP links listen: every interface; tests listen on loopback only.
+  std::string udp_bind_address = "0.0.0.0";
 };
 
 }  // namespace pelora
