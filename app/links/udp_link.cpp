@@ -13,6 +13,12 @@ namespace pelora {
 namespace {
 
 constexpr std::size_t kDatagramBytes = 65'536;
+// Datagrams already waiting are taken together, so that a burst costs one store
+// transaction instead of one per sentence.
+constexpr int kDatagramsPerBatch = 256;
+// Room for about a second of a busy multiplexer while the store is busy (a checkpoint);
+// the system may grant less, which only shortens that margin.
+constexpr int kReceiveBufferBytes = 1 << 20;
 
 std::string open_error_text(std::uint16_t port, int error) {
   const std::string p = std::to_string(port);
@@ -31,6 +37,7 @@ Result<OwnedFd, int> open_udp_socket(const LinksContext& context, std::uint16_t 
   const int on = 1;
   if (::setsockopt(fd.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0) return Failure{errno};
   if (::setsockopt(fd.get(), SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) return Failure{errno};
+  (void)::setsockopt(fd.get(), SOL_SOCKET, SO_RCVBUF, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(port);
@@ -42,13 +49,13 @@ Result<OwnedFd, int> open_udp_socket(const LinksContext& context, std::uint16_t 
   return fd;
 }
 
-void take_datagram(LinkRun& run, std::string_view bytes) {
-  auto lines = nmea::split_lines(run.lines.splitter, bytes);
+void take_datagram(LinkRun& run, std::string_view bytes, std::vector<std::string>& lines) {
+  auto split = nmea::split_lines(run.lines.splitter, bytes);
+  lines.insert(lines.end(), std::make_move_iterator(split.begin()), std::make_move_iterator(split.end()));
   // A sentence at the very end of a datagram often comes without a line end.
   if (!run.lines.splitter.discarding() && nmea::ends_with_checksum(run.lines.splitter.partial_line())) {
     lines.push_back(run.lines.splitter.take_partial_line());
   }
-  if (process_lines(run.lines, lines).sentences > 0) run.backoff.reset();
 }
 
 }  // namespace
@@ -66,10 +73,17 @@ void run_udp_link(LinkRun& run, std::uint16_t port) {
 
     std::optional<std::string> failure;
     while (!run.stopping()) {
-      const ssize_t n = ::recv(socket->get(), buffer.data(), buffer.size(), 0);
+      ssize_t n = ::recv(socket->get(), buffer.data(), buffer.size(), 0);
       if (n >= 0) {
-        take_datagram(run, std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-        continue;
+        std::vector<std::string> lines;
+        take_datagram(run, std::string_view(buffer.data(), static_cast<std::size_t>(n)), lines);
+        for (int taken = 1; taken < kDatagramsPerBatch; ++taken) {
+          n = ::recv(socket->get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
+          if (n < 0) break;
+          take_datagram(run, std::string_view(buffer.data(), static_cast<std::size_t>(n)), lines);
+        }
+        if (process_lines(run.lines, lines).sentences > 0) run.backoff.reset();
+        if (n >= 0 || errno == EAGAIN || errno == EWOULDBLOCK) continue;
       }
       const int error = errno;
       if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNRESET) continue;

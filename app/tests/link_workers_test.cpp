@@ -17,6 +17,7 @@
 #include "core/links/link_lines.h"
 #include "core/store/ais_state.h"
 #include "core/store/vessel_positions.h"
+#include "core/tests/loopback_port.h"
 #include "core/tests/temp_folder.h"
 
 namespace pelora {
@@ -145,16 +146,7 @@ TEST_F(LineProcessingTest, StoreFailuresReachTheLinksError) {
 
 // ---- Loopback peers: every socket on 127.0.0.1.
 
-std::uint16_t free_port(int type) {
-  OwnedFd fd(::socket(AF_INET, type, 0));
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd.get(), reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t length = sizeof a;
-  ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&a), &length);
-  return ntohs(a.sin_port);
-}
+std::uint16_t free_port(int type) { return testing::free_loopback_port(type); }
 
 sockaddr_in loopback(std::uint16_t port) {
   sockaddr_in a{};
@@ -223,6 +215,10 @@ TEST_F(LinkWorkerTest, UdpTakesLastSentencesWithoutLineEndsAndWaitsForHalves) {
   send_datagram(port, sentence.substr(20) + "\r\n");
   ASSERT_TRUE(testing::wait_for([&] { return status().sentences == 2; }));
   EXPECT_EQ(status().ais_messages, 2u);
+
+  // A burst larger than one batch loses nothing between batches.
+  for (std::uint32_t i = 0; i < 700; ++i) send_datagram(port, position_sentence(366100000 + i % 50) + "\r\n");
+  ASSERT_TRUE(testing::wait_for([&] { return status().sentences == 702; })) << status().sentences;
 
   stop_->store(true);
   worker_->wait();

@@ -6,7 +6,7 @@
 #include "core/ais/ais_mapping.h"
 #include "core/nmea/sentence_classifier.h"
 #include "core/nmea/sentence_validator.h"
-#include "core/store/vessel_upsert.h"
+#include "core/store/target_write_batch.h"
 
 namespace pelora {
 namespace {
@@ -39,7 +39,7 @@ void remember(const nmea::GpsUpdate& gps, OwnVesselFix& own, SystemTime now, Bat
 }
 
 // At most one own-vessel write every 2 s; a clock set back does not hold it up.
-void write_own_vessel(LinkLineState& state, SystemTime now, std::optional<std::string>& failure) {
+void write_own_vessel(LinkLineState& state, SystemTime now, std::vector<TargetUpdate>& writes) {
   OwnVesselFix& own = state.own;
   if (!own.position_waiting || !own.position) return;
   if (own.last_write && now >= *own.last_write && now - *own.last_write < kOwnWriteInterval) return;
@@ -59,7 +59,22 @@ void write_own_vessel(LinkLineState& state, SystemTime now, std::optional<std::s
   update.seen_at = now;
   update.mmsi = mmsi.value_or(0);
   update.is_own = true;
-  (void)upsert_link_target(context.store, state.link->key, std::move(update), failure);
+  writes.push_back(std::move(update));
+}
+
+// The batch's updates in one transaction, each credited to the link and standing alone:
+// one failing update costs only itself. The text of the last failure, if any.
+std::optional<std::string> write_updates(LinkLineState& state, std::vector<TargetUpdate>& writes) {
+  if (writes.empty()) return std::nullopt;
+  auto batch = TargetWriteBatch::open(state.context->store);
+  if (!batch) return batch.error();
+  std::optional<std::string> failure;
+  for (auto& update : writes) {
+    update.source_device_id = state.link->key;
+    if (auto written = batch->upsert(std::move(update)); !written) failure = written.error();
+  }
+  if (auto committed = batch->commit(); !committed) failure = committed.error();
+  return failure;
 }
 
 }  // namespace
@@ -68,7 +83,7 @@ BatchCounts process_lines(LinkLineState& state, const std::vector<std::string>& 
   BatchCounts counts;
   if (lines.empty()) return counts;
   const SystemTime now = state.clock();
-  std::optional<std::string> failure;
+  std::vector<TargetUpdate> writes;
   for (const auto& line : lines) {
     const auto validated = nmea::validate_sentence(line);
     if (!validated) continue;
@@ -84,13 +99,14 @@ BatchCounts process_lines(LinkLineState& state, const std::vector<std::string>& 
       if (auto* update = std::get_if<TargetUpdate>(&outcome)) {
         ++counts.ais_messages;
         if (ais_sentence->own && update->mmsi != 0) state.context->learned_own_mmsi.store(update->mmsi);
-        (void)upsert_link_target(state.context->store, state.link->key, std::move(*update), failure);
+        writes.push_back(std::move(*update));
       }
     } else if (const auto* gps = std::get_if<nmea::GpsUpdate>(&event)) {
       remember(*gps, state.own, now, counts);
-      write_own_vessel(state, now, failure);
+      write_own_vessel(state, now, writes);
     }
   }
+  const std::optional<std::string> failure = write_updates(state, writes);
   if (counts == BatchCounts{} && !failure) return counts;
 
   state.context->sentences_received.fetch_add(counts.sentences);

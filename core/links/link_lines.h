@@ -51,6 +51,8 @@ struct LinkLineState {
   Clock clock;  // read once per batch
 };
 
+// One clock reading, one store transaction (each update standing alone inside it) and one
+// lock of the link per batch.
 BatchCounts process_lines(LinkLineState& state, const std::vector<std::string>& lines);
 BatchCounts feed_link_bytes(LinkLineState& state, std::string_view bytes);
 
