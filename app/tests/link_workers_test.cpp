@@ -1,7 +1,10 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 
 #include <fstream>
 #include <thread>
@@ -31,6 +34,12 @@ std::string position_sentence(std::uint32_t mmsi, bool own = false) {
   enc::SentenceOptions options;
   options.own = own;
   return enc::to_sentences(enc::class_a_position(1, mmsi, 0, motion), options).front();
+}
+
+std::string lines_text(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
 }
 
 std::string gps(std::string_view body) { return enc::with_checksum(body, '$'); }
@@ -331,6 +340,72 @@ TEST_F(LinkWorkerTest, StreamErrorTexts) {
       [&] { return status().last_error.value_or("").starts_with("Không có dữ liệu từ plotter.boat:"); }, 5s));
   EXPECT_EQ(status().last_error,
             "Không có dữ liệu từ plotter.boat:" + std::to_string(server.port()) + " trong 1 giây, đang kết nối lại");
+}
+
+// A real gpsd, fed by gpsfake over its pseudo-terminal (never its UDP mode, which
+// broadcasts), on a loopback port of its own.
+class FakeGpsd {
+ public:
+  FakeGpsd(const std::filesystem::path& log, std::uint16_t port) {
+    const std::string port_text = std::to_string(port);
+    const std::string log_text = log.string();
+    std::vector<const char*> argv{"gpsfake", "-q", "-c", "0.05", "-P", port_text.c_str(), log_text.c_str(), nullptr};
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);  // its gpsd goes with it
+    posix_spawnattr_setpgroup(&attributes, 0);
+    started_ =
+        posix_spawnp(&pid_, "gpsfake", nullptr, &attributes, const_cast<char* const*>(argv.data()), environ) == 0;
+    posix_spawnattr_destroy(&attributes);
+  }
+  ~FakeGpsd() { stop(); }
+  bool started() const { return started_; }
+  void stop() {
+    if (!started_) return;
+    ::kill(-pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    started_ = false;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  bool started_ = false;
+};
+
+bool accepts_connections(std::uint16_t port) {
+  OwnedFd fd(::socket(AF_INET, SOCK_STREAM, 0));
+  const auto to = loopback(port);
+  return ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
+}
+
+TEST_F(LinkWorkerTest, RealGpsdStreamsItsDevicesNmeaAndComesBackAfterARestart) {
+  if (std::system("command -v gpsfake >/dev/null 2>&1") != 0) GTEST_SKIP() << "gpsfake is not installed";
+  std::vector<std::string> log;
+  for (int i = 0; i < 5; ++i)
+    log.push_back(gps("GPRMC,08180" + std::to_string(i) + ",A,1030.000,N,10645.000,E,5.5,90.0,131226,,,A"));
+  log.push_back(position_sentence(366000077));
+  std::ofstream(folder_ / "gpsd.nmea") << lines_text(log);
+  const auto port = free_port(SOCK_STREAM);
+  auto gpsd = std::make_unique<FakeGpsd>(folder_ / "gpsd.nmea", port);
+  ASSERT_TRUE(gpsd->started());
+  ASSERT_TRUE(testing::wait_for([&] { return accepts_connections(port); }, 15s));
+
+  start(GpsdSpec{"127.0.0.1", port});
+  ASSERT_TRUE(testing::wait_for([&] { return status().ais_messages >= 2 && status().gps_fixes >= 5; }, 20s))
+      << status().sentences;
+  // gpsd's own VERSION, DEVICES and WATCH answers are not sentences: everything counted is
+  // one of the log's.
+  auto seen = status();
+  EXPECT_EQ(seen.sentences, seen.ais_messages + seen.gps_fixes);
+  EXPECT_EQ(seen.bad_checksum, 0u);
+
+  gpsd->stop();
+  ASSERT_TRUE(reaches(LinkState::retrying));
+  gpsd = std::make_unique<FakeGpsd>(folder_ / "gpsd.nmea", port);
+  ASSERT_TRUE(testing::wait_for([&] { return status().sentences > seen.sentences + 5; }, 20s))
+      << "reconnected to the restarted gpsd";
+  EXPECT_EQ(status().state, LinkState::connected);
 }
 
 TEST(LinksIntake, NmeaSentToTheUdpPortReachesTheStoreWithoutAPageAction) {
