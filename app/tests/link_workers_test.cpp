@@ -436,6 +436,18 @@ TEST(LinksIntake, NmeaSentToTheUdpPortReachesTheStoreWithoutAPageAction) {
   EXPECT_EQ(links["links"][0]["aisMessages"], 1);
   EXPECT_EQ(links["targetsLive"], 1);
 
+  // listen_udp on the port the automatic link holds: the link is recreated as manual, its
+  // new worker waits for the old one to let go of the port and then listens again.
+  auto responder = std::make_shared<testing::FakeResponder>();
+  invoke_handler(state, CommandRequest{"listen_udp", Json{{"port", port}}, Reply(responder)});
+  ASSERT_TRUE(testing::wait_for([&] { return responder->count() == 1; }));
+  EXPECT_EQ(responder->only()->json, "null");
+  const Json relinked = call("ais_links_status")["links"][0];
+  EXPECT_EQ(relinked["origin"], "manual");
+  EXPECT_EQ(relinked["state"], "listening");
+  send_datagram(port, position_sentence(366000043) + "\r\n");
+  ASSERT_TRUE(testing::wait_for([&] { return call("ais_live")["targets"].size() == 2; }));
+
   auto context = state.links->manager->shared_context();
   state.links.reset();
   EXPECT_TRUE(context->stop.load());

@@ -234,6 +234,14 @@ TEST_F(LinksConfigFileTest, FailedSavesChangeNothing) {
   EXPECT_EQ(manager->lock()->links.size(), 2u);
 }
 
+TEST_F(LinksConfigFileTest, KeepingAsideTakesTheFirstFreeName) {
+  EXPECT_EQ(*keep_links_config_aside(file()), std::nullopt) << "no file, nothing to keep";
+  write_file(file(), "{oops");
+  EXPECT_EQ(*keep_links_config_aside(file()), folder_ / "ais-links.json.bad");
+  EXPECT_EQ(*keep_links_config_aside(file()), folder_ / "ais-links.json.bad.2");
+  EXPECT_EQ(testing::read_file_text(folder_ / "ais-links.json.bad"), "{oops");
+}
+
 TEST_F(LinksConfigFileTest, UnreadableFileIsKeptAsideBeforeTheFirstSave) {
   const std::string hand_edited = "{\"sources\": [{\"id\": \"my plotter\", \"host\": \"10.0.0.9\", \"port\": 2000}]}";
   write_file(file(), hand_edited);
