@@ -10,6 +10,7 @@
 #include "app/proxy/desktop_api.h"
 #include "app/proxy/desktop_login.h"
 #include "app/proxy/pelora_api.h"
+#include "app/links/links_commands.h"
 
 namespace pelora {
 namespace {
@@ -52,6 +53,14 @@ constexpr CommandRow kRows[] = {
     {"pelora_zones_list", CommandMode::async, pelora_zones_list},
     {"pelora_zone_create", CommandMode::async, pelora_zone_create},
     {"pelora_zone_archive", CommandMode::async, pelora_zone_archive},
+    {"ais_status", CommandMode::sync, ais_status},
+    {"ais_links_status", CommandMode::sync, ais_links_status},
+    {"ais_links_get_config", CommandMode::sync, ais_links_get_config},
+    {"ais_links_set_config", CommandMode::blocking, ais_links_set_config},
+    {"ais_links_scan", CommandMode::blocking, ais_links_scan},
+    {"ais_links_restart", CommandMode::blocking, ais_links_restart},
+    {"listen_udp", CommandMode::blocking, listen_udp},
+    {"stop_udp", CommandMode::blocking, stop_udp},
 };
 
 constexpr CommandIndex kIndex(kRows);

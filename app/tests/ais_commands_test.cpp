@@ -7,6 +7,7 @@
 #include "app/ais/ais_status.h"
 #include "app/lib/router.h"
 #include "app/lib/setup.h"
+#include "app/links/links_handle.h"
 #include "app/tests/fake_responder.h"
 #include "core/store/ais_state.h"
 #include "core/store/nmea_import.h"
@@ -39,6 +40,10 @@ class AisCommandsTest : public ::testing::Test {
     SetupOptions options;
     options.env = [](std::string_view) { return std::optional<std::string>{}; };
     options.user_data_dir = folder_.path();
+    // The links' shared state without a supervisor: no link ever starts.
+    options.start_ais_links = [](AppState& state, const std::filesystem::path& folder, const AisStore& ais) {
+      start_ais_links(state, folder, ais, LinksStartOptions{});
+    };
     auto ready = app_setup(state_, options);
     ASSERT_TRUE(ready.ok()) << ready.error();
     ASSERT_TRUE(state_.ais);
