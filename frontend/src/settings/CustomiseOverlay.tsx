@@ -83,6 +83,7 @@ export function CustomiseOverlay() {
           style={{ left: box.left, top: box.top, bottom: box.bottom }}
           aria-describedby={undefined}
           data-testid="customise-overlay"
+          data-sv-no-translate
         >
           <header className="tw-flex tw-items-center tw-justify-between tw-gap-2 tw-border-b tw-border-sea-700 tw-px-4 tw-py-3">
             <RadixDialog.Title className="tw-text-base tw-font-semibold">

@@ -14,7 +14,7 @@ export interface AppBarProps {
 
 export function AppBar({ navigation, workspace, account }: AppBarProps) {
   return (
-    <header className="sv-appbar">
+    <header className="sv-appbar" data-sv-no-translate>
       <img className="sv-appbar-logo" src="/logo_white.svg" alt="Solvane Pelora" width={132} height={28} />
       {navigation}
       <div className="sv-appbar-spacer" />

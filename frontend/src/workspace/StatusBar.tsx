@@ -19,7 +19,7 @@ export function StatusBar() {
     };
   }, []);
   return (
-    <footer className="sv-statusbar">
+    <footer className="sv-statusbar" data-sv-no-translate>
       <span className="sv-status-hint" aria-hidden="true">
         {text('statusHint')}
       </span>

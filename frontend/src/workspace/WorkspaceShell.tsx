@@ -16,6 +16,7 @@ import { useShellText } from './shellTexts';
 import { StatusBar } from './StatusBar';
 import { pressF1 } from './tabs';
 import { captureZoneSourceLinks } from './zoneSourceLinks';
+import { useWeatherTranslation } from './weather/useWeatherTranslation';
 import { setUi, useWorkspaceUi } from './workspaceUi';
 
 // Icon-only buttons of the left zone name themselves after this delay.
@@ -199,6 +200,7 @@ export function WorkspaceShell({ account }: { account?: ReactNode }) {
   const mapArea = useRef<HTMLDivElement>(null);
   const text = useShellText();
 
+  useWeatherTranslation();
   useEffect(() => startDockedLayout(), []);
   useEffect(() => (mapArea.current ? captureZoneSourceLinks(mapArea.current) : undefined), []);
   useEffect(() => {
