@@ -15,6 +15,8 @@ packages=(
   xvfb xauth webkit2gtk-driver libgl1-mesa-dri dbus dbus-x11 gnome-keyring libsecret-tools
   gpsd gpsd-clients socat iproute2 util-linux python3 openssl ca-certificates
   fonts-dejavu-core locales
+  # the page's scripts: Thai, Chinese, and the flag symbols of the language switcher
+  fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
 )
 
 missing=()

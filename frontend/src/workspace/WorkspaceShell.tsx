@@ -100,7 +100,8 @@ function RightZone() {
           className="sv-right-tab"
           onClick={() => setUi({ rightTab: 'layers' })}
         >
-          {text('activeLayers')} <span className="sv-count">{layers}</span>
+          <span className="sv-right-tab-label">{text('activeLayers')}</span>
+          <span className="sv-count">{layers}</span>
         </button>
         <button
           type="button"
@@ -109,7 +110,7 @@ function RightZone() {
           className="sv-right-tab"
           onClick={() => setUi({ rightTab: 'ai' })}
         >
-          {text('assistant')}
+          <span className="sv-right-tab-label">{text('assistant')}</span>
         </button>
         <IconButton
           label={text('collapseRight')}
