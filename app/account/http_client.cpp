@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <mutex>
@@ -42,16 +43,26 @@ std::size_t append_body(char* data, std::size_t size, std::size_t count, void* t
   return bytes;
 }
 
-struct EasyHandle {
+}  // namespace
+
+// One request's easy handle, its header list and libcurl's text for its failure.
+struct HttpClient::Exchange {
   CURL* handle = curl_easy_init();
   curl_slist* headers = nullptr;
-  ~EasyHandle() {
+  char error_text[CURL_ERROR_SIZE] = {};
+
+  Exchange() = default;
+  Exchange(const Exchange&) = delete;
+  Exchange& operator=(const Exchange&) = delete;
+  ~Exchange() {
     curl_slist_free_all(headers);
     if (handle != nullptr) curl_easy_cleanup(handle);
   }
-};
 
-}  // namespace
+  std::string failure_text(CURLcode code) const {
+    return error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code);
+  }
+};
 
 struct HttpClient::Shared {
   HttpClientConfig config;
@@ -114,18 +125,23 @@ Result<std::unique_ptr<HttpClient>> HttpClient::build(HttpClientConfig config) {
   return std::unique_ptr<HttpClient>(new HttpClient(std::move(shared)));
 }
 
-Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
-  const HttpClientConfig& config = shared_->config;
-  EasyHandle easy;
-  if (easy.handle == nullptr) return fail("libcurl could not create a request");
-  CURL* h = easy.handle;
-  char error_text[CURL_ERROR_SIZE] = {};
-  HttpResponse response;
+namespace {
 
+// libcurl reads a whole-exchange limit of 0 as "no limit": a computed limit that rounds
+// down to nothing must still end the exchange, so the least it gets is one millisecond.
+long curl_limit_ms(std::chrono::milliseconds limit) {
+  return static_cast<long>(std::max<std::chrono::milliseconds::rep>(limit.count(), 1));
+}
+
+}  // namespace
+
+void HttpClient::prepare(Exchange& easy, const HttpRequest& request) const {
+  const HttpClientConfig& config = shared_->config;
+  CURL* h = easy.handle;
   curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(h, CURLOPT_SHARE, shared_->share);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for timeouts
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, easy.error_text);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, config.protocols.c_str());
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, config.protocols.c_str());
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
@@ -136,8 +152,7 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
     curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
   }
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(config.connect_timeout.count()));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
-                   static_cast<long>(request.time_limit.value_or(config.request_timeout).count()));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, curl_limit_ms(request.time_limit.value_or(config.request_timeout)));
 
   switch (request.method) {
     case HttpMethod::get:
@@ -165,8 +180,16 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
   easy.headers = curl_slist_append(easy.headers, "Expect:");
   if (!request.body) easy.headers = curl_slist_append(easy.headers, "Content-Type:");
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
+}
 
-  BodySink sink{response.body, config.max_answer_bytes};
+Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
+  Exchange easy;
+  if (easy.handle == nullptr) return fail("libcurl could not create a request");
+  CURL* h = easy.handle;
+  HttpResponse response;
+  prepare(easy, request);
+
+  BodySink sink{response.body, shared_->config.max_answer_bytes};
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &append_body);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
 
@@ -174,7 +197,7 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (code != CURLE_OK) {
-    if (status <= 0) return fail(error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code));
+    if (status <= 0) return fail(easy.failure_text(code));
     response.body_complete = false;
   }
   if (sink.too_large) {
@@ -182,6 +205,116 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
     std::string().swap(response.body);
   }
   response.status = static_cast<std::uint16_t>(status);
+  return response;
+}
+
+namespace {
+
+// How long the transfer loop sleeps at most before it looks at the cancel flag again.
+constexpr int kCancelPollMs = 20;
+
+struct PieceSink {
+  CURL* handle;
+  const BodyPieceHandler& on_piece;
+  const std::atomic<bool>* cancel;
+  bool stopped = false;
+  bool cancelled = false;
+};
+
+std::size_t hand_over_piece(char* data, std::size_t size, std::size_t count, void* target) {
+  auto& sink = *static_cast<PieceSink*>(target);
+  if (sink.cancel != nullptr && sink.cancel->load()) {
+    sink.cancelled = true;
+    return 0;
+  }
+  long status = 0;
+  curl_easy_getinfo(sink.handle, CURLINFO_RESPONSE_CODE, &status);
+  const std::size_t bytes = size * count;
+  if (!sink.on_piece(static_cast<std::uint16_t>(status), std::string_view(data, bytes))) {
+    sink.stopped = true;
+    return 0;
+  }
+  return bytes;
+}
+
+bool means_unreachable(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct MultiHandle {
+  CURLM* handle = curl_multi_init();
+  CURL* added = nullptr;
+  ~MultiHandle() {
+    if (added != nullptr) curl_multi_remove_handle(handle, added);
+    if (handle != nullptr) curl_multi_cleanup(handle);
+  }
+};
+
+}  // namespace
+
+Result<StreamedResponse, TransportFailure> HttpClient::stream(const HttpRequest& request,
+                                                              const BodyPieceHandler& on_piece,
+                                                              const std::atomic<bool>* cancel) const {
+  using Failed = Failure<TransportFailure>;
+  Exchange easy;  // declared first: the multi handle lets go of it before it is freed
+  MultiHandle multi;
+  if (easy.handle == nullptr || multi.handle == nullptr) return Failed{{"libcurl could not create a request", false}};
+  CURL* h = easy.handle;
+  prepare(easy, request);
+
+  PieceSink sink{h, on_piece, cancel};
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &hand_over_piece);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+
+  if (curl_multi_add_handle(multi.handle, h) != CURLM_OK) return Failed{{"libcurl could not start a request", false}};
+  multi.added = h;
+
+  // A multi handle rather than curl_easy_perform: the loop wakes at least every few
+  // milliseconds, so a cancel is seen even while the server sends nothing.
+  auto cancel_seen = [&] { return cancel != nullptr && cancel->load(); };
+  CURLcode code = CURLE_OK;
+  for (;;) {
+    if (cancel_seen()) {
+      sink.cancelled = true;
+      break;
+    }
+    int running = 0;
+    if (curl_multi_perform(multi.handle, &running) != CURLM_OK) {
+      code = CURLE_OUT_OF_MEMORY;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi.handle, &left)) {
+        if (message->msg == CURLMSG_DONE) code = message->data.result;
+      }
+      break;
+    }
+    curl_multi_poll(multi.handle, nullptr, 0, kCancelPollMs, nullptr);
+  }
+
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  StreamedResponse response;
+  response.status = static_cast<std::uint16_t>(status);
+  if (sink.cancelled) {
+    response.end = StreamEnd::cancelled;
+  } else if (sink.stopped) {
+    response.end = StreamEnd::stopped;
+  } else if (code != CURLE_OK) {
+    std::string text = easy.failure_text(code);
+    if (status <= 0) return Failed{{std::move(text), means_unreachable(code)}};
+    response.end = StreamEnd::broken;
+    response.failure = std::move(text);
+  }
   return response;
 }
 
