@@ -30,6 +30,7 @@ inline constexpr std::string_view kBridgeInternals = "__PELORA_INTERNALS__";
 // Script texts that hand a value to the shim; U+2028 and U+2029 are escaped so that no
 // engine reads them as line ends inside the literal.
 std::string event_script(std::string_view name, const Json& payload);
+std::string ordered_event_script(std::string_view name, const OrderedJson& payload);
 std::string channel_script(std::uint64_t channel_id, const Json& message);
 std::string escape_line_separators(std::string text);
 
@@ -51,6 +52,7 @@ class PageOutbox {
 
   // Any thread. Fails when no page is attached; callers ignore the failure.
   Status emit_event(std::string_view name, const Json& payload);
+  Status emit_ordered_event(std::string_view name, const OrderedJson& payload);
   Status send_channel(std::uint64_t channel_id, const Json& message);
 
   // Main thread: runs every delivery queued so far, in order.
@@ -58,6 +60,8 @@ class PageOutbox {
 
  private:
   bool attached() const;
+  // Queues a script for the attached page; fails when none is attached.
+  Status queue_script(std::string script);
 
   Poster post_;
   mutable std::mutex mutex_;

@@ -4,7 +4,7 @@
 #include "app/account/registration_commands.h"
 #include "app/ais/ais_history_commands.h"
 #include "app/assistant/chat_history_commands.h"
-#include "app/assistant/spot_list_command.h"
+#include "app/assistant/spot_commands.h"
 #include "app/lib/app_commands.h"
 
 namespace pelora {
@@ -21,6 +21,12 @@ constexpr CommandRow kRows[] = {
     {"chat_rename", CommandMode::sync, chat_rename},
     {"chat_delete", CommandMode::sync, chat_delete},
     {"chat_truncate", CommandMode::sync, chat_truncate},
+    {"chat_list", CommandMode::sync, chat_list},
+    {"chat_get", CommandMode::sync, chat_get},
+    {"spots_create", CommandMode::sync, spots_create},
+    {"spots_update", CommandMode::sync, spots_update},
+    {"spots_delete", CommandMode::sync, spots_delete},
+    {"own_vessel_position", CommandMode::sync, own_vessel_position},
     {"pelora_session", CommandMode::async, pelora_session},
     {"pelora_login", CommandMode::async, pelora_login},
     {"pelora_logout", CommandMode::async, pelora_logout},
