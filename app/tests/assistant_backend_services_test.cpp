@@ -43,6 +43,8 @@ TEST_F(BackendServices, AnswerFormsOnTheAccountClient) {
       {"path":"/api/pelora/closures","status":503,"json":{"errorCode":"busy"}},
       {"path":"/api/pelora/closures","status":401},
       {"path":"/api/pelora/closures","status":200,"json":{"features":[1]}}])"));
+  const std::string deep = std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']');
+  server_->script(Json::array({{{"path", service::kClosures}, {"status", 200}, {"body", deep}}}));
   const std::string target = std::string(service::kClosures) + "?status=active";
 
   auto data = call_backend_service(*auth_, HttpMethod::get, target);
@@ -63,8 +65,13 @@ TEST_F(BackendServices, AnswerFormsOnTheAccountClient) {
   ASSERT_TRUE(renewed.ok());
   EXPECT_EQ(renewed->value, Json::parse(R"({"features":[1]})"));
 
+  // JSON nested deeper than the limit is no answer at all.
+  auto deep_answer = call_backend_service(*auth_, HttpMethod::get, target);
+  ASSERT_TRUE(deep_answer.ok());
+  EXPECT_EQ(deep_answer->value, Json(nullptr));
+
   const Json sent = server_->requests(service::kClosures);
-  ASSERT_EQ(sent.size(), 5u);
+  ASSERT_EQ(sent.size(), 6u);
   EXPECT_EQ(sent[0]["query"], "status=active");
   EXPECT_TRUE(sent[0]["headers"]["authorization"].get<std::string>().starts_with("Bearer "));
 }
