@@ -29,7 +29,7 @@ Result<const HttpClient*> account_http_client() { return shared_client().get(); 
 
 Json answer_json(const HttpResponse& response) {
   if (!response.body_complete || response.body.empty()) return nullptr;
-  Json json = Json::parse(to_valid_utf8(response.body), nullptr, /*allow_exceptions=*/false);
+  Json json = parse_json_text(to_valid_utf8(response.body));
   if (json.is_discarded()) return nullptr;
   return json;
 }

@@ -6,9 +6,11 @@
 // verbose mode: libcurl's trace would print the Authorization header.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -77,6 +79,31 @@ struct HttpResponse {
   bool body_too_large = false;
 };
 
+// The end of a streamed exchange whose answer head arrived (or that was cancelled first).
+enum class StreamEnd {
+  complete,   // the whole body was read
+  stopped,    // the piece handler asked for no more
+  cancelled,  // the cancel flag was seen; the rest was dropped unread
+  broken,     // the exchange broke off or ran out of time while the body came
+};
+
+struct StreamedResponse {
+  std::uint16_t status = 0;  // 0 only when cancelled before the answer head
+  StreamEnd end = StreamEnd::complete;
+  std::string failure;  // broken: libcurl's description
+};
+
+// No answer head arrived. `unreachable`: the failure was a failed connection or name
+// lookup, or a time limit; anything else (TLS refused, a connection closed unanswered)
+// is not.
+struct TransportFailure {
+  std::string text;
+  bool unreachable = false;
+};
+
+// Gets the status and each piece of the body as it arrives; false ends the exchange.
+using BodyPieceHandler = std::function<bool(std::uint16_t status, std::string_view piece)>;
+
 class HttpClient {
  public:
   static Result<std::unique_ptr<HttpClient>> build(HttpClientConfig config);
@@ -89,8 +116,18 @@ class HttpClient {
   // before anything is sent when a header is not a valid HTTP header.
   Result<HttpResponse> send(const HttpRequest& request) const;
 
+  // One exchange whose body is handed over piece by piece, no retry. `cancel`, when
+  // given, is watched the whole time, also while the server is silent: setting it ends
+  // the exchange within a few tens of milliseconds.
+  Result<StreamedResponse, TransportFailure> stream(const HttpRequest& request, const BodyPieceHandler& on_piece,
+                                                    const std::atomic<bool>* cancel = nullptr) const;
+
  private:
   struct Shared;
+  struct Exchange;
+  void prepare(Exchange& exchange, const HttpRequest& request) const;
+  // The refusal text when a header name or value could not travel as one header line.
+  static std::optional<std::string> invalid_header(const HttpRequest& request);
   explicit HttpClient(std::unique_ptr<Shared> shared);
   std::unique_ptr<Shared> shared_;
 };

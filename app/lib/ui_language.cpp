@@ -14,8 +14,9 @@ struct ChineseRow {
 };
 
 // Ordered by the English text's length so a lookup can stop early.
-constexpr std::array<ChineseRow, 27> kChinese{{
+constexpr std::array<ChineseRow, 42> kChinese{{
     {"selected zone", "所选渔区", "所選漁區"},
+    {"AI Assistant:", "AI 助手：", "AI 助理："},
     {"Unnamed device", "未命名设备", "未命名裝置"},
     {"Invalid zone id.", "渔区编号无效。", "漁區編號無效。"},
     {"Invalid coordinates", "坐标无效", "座標無效"},
@@ -24,6 +25,7 @@ constexpr std::array<ChineseRow, 27> kChinese{{
     {"The code has 6 digits.", "验证码是 6 位数字。", "驗證碼是 6 位數字。"},
     {"The password is too long.", "密码太长。", "密碼太長。"},
     {"The new password is too long.", "新密码太长。", "新密碼太長。"},
+    {"Pelora server request failed:", "请求 Pelora 服务器失败：", "請求 Pelora 伺服器失敗："},
     {"Check the details you entered.", "请再检查填写的资料。", "請再檢查填寫的資料。"},
     {"The current password is wrong.", "当前密码不正确。", "目前密碼不正確。"},
     {"The code is wrong or has expired.", "验证码不正确或已过期。", "驗證碼不正確或已過期。"},
@@ -43,11 +45,37 @@ constexpr std::array<ChineseRow, 27> kChinese{{
      "密碼不能和使用者名稱或電子郵件相同。"},
     {"Too many failed attempts. Try again in a few minutes.", "失败次数太多。请过几分钟再试。",
      "失敗次數太多。請過幾分鐘再試。"},
+    {"Sign in to your Pelora account to use the AI Assistant.", "请登录 Pelora 账户以使用 AI 助手。",
+     "請登入 Pelora 帳戶以使用 AI 助理。"},
+    {"The AI service is overloaded. Try again in a few minutes.", "AI 服务负载过高。请过几分钟再试。",
+     "AI 服務負載過高。請過幾分鐘再試。"},
+    {"Connection lost while receiving the AI Assistant's answer:", "接收 AI 助手回答时连接中断：",
+     "接收 AI 助理回答時連線中斷："},
+    {"Another AI request is still running. Wait for it to finish.", "另一个 AI 请求仍在进行。请等它完成。",
+     "另一個 AI 請求仍在進行。請等它完成。"},
+    {"The assistant is rate limited. Wait a moment and ask again.", "助手请求过于频繁，已被限速。请稍等片刻再问。",
+     "助理請求過於頻繁，已被限速。請稍等片刻再問。"},
+    {"The AI Assistant could not answer. Try again in a few minutes.", "AI 助手暂时无法回答。请过几分钟再试。",
+     "AI 助理暫時無法回答。請過幾分鐘再試。"},
     {"This email already has an account. Sign in or reset your password.", "这个邮箱已经有账户。请登录或重置密码。",
      "這個電子郵件已經有帳戶。請登入或重設密碼。"},
+    {"The AI took too long to answer. Try again with a shorter question.", "AI 回答时间太长。请换个更短的问题再试。",
+     "AI 回答時間太長。請換個更短的問題再試。"},
+    {"The answer stopped before it was complete. Ask again for a full answer.",
+     "回答在完成前中断了。请再问一次以获得完整回答。", "回答在完成前中斷了。請再問一次以取得完整回答。"},
+    {"The AI key on the Pelora server was rejected. Contact your administrator.",
+     "Pelora 服务器上的 AI 密钥被拒绝。请联系管理员。", "Pelora 伺服器上的 AI 金鑰被拒絕。請聯絡管理員。"},
+    {"AI is not configured on the Pelora server yet. Contact your administrator.",
+     "Pelora 服务器尚未配置 AI。请联系管理员。", "Pelora 伺服器尚未設定 AI。請聯絡管理員。"},
+    {"The AI model set on the server is unavailable. Contact your administrator.",
+     "服务器上设置的 AI 模型无法使用。请联系管理员。", "伺服器上設定的 AI 模型無法使用。請聯絡管理員。"},
     {"Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.",
      "连不上 Pelora 服务器。请检查网络（互联网/VSAT）后再试。",
      "連不上 Pelora 伺服器。請檢查網路（網際網路/VSAT）後再試。"},
+    {"Change your password before using the AI Assistant (open AI Assistant connection).",
+     "使用 AI 助手前请先修改密码（打开 AI 助手连接）。", "使用 AI 助理前請先修改密碼（開啟 AI 助理連線）。"},
+    {"Your session has expired or you are not signed in. Sign in again to use the AI Assistant.",
+     "登录已过期或尚未登录。请重新登录以使用 AI 助手。", "登入已過期或尚未登入。請重新登入以使用 AI 助理。"},
 }};
 
 }  // namespace
