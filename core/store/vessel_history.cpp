@@ -4,36 +4,40 @@
 #include <limits>
 
 #include "core/store/row_reading.h"
+#include "core/store/track_days.h"
 #include "core/store/utc_time.h"
 
 namespace pelora {
 namespace {
 
-// Both readers walk the (mmsi, sampled_at) index one vessel at a time: a vessel's
-// samples in a range are one contiguous stretch of it, so counting them never touches
-// the table, and a long range costs what it holds rather than a sort of all of it.
+// A vessel's samples in a range are one contiguous stretch of the (mmsi, sampled_at)
+// index: the tracks walk it one vessel at a time, and the first and last sample of a
+// summary are one seek each.
 //
-// The summaries step from one vessel to the next inside the index (`vessels`), so a
-// vessel without samples in the range costs one seek.
+// The summaries count from ais_track_days (track_days.h), so that a long range costs
+// one row per vessel and day rather than one per sample: the whole days inside the range
+// come from the table, and the two days at its ends, which the bounds may cut, are counted
+// from the samples of each vessel that has some on them. ?3 and ?4 are the days of the
+// bounds; the first day's part runs from ?1 up to ?5, the last day's from ?6 to ?2.
 constexpr std::string_view kSummaries =
-    "WITH RECURSIVE vessels(mmsi) AS ("
-    " SELECT (SELECT mmsi FROM ais_track_samples ORDER BY mmsi LIMIT 1)"
+    "WITH counted(mmsi, sample_count) AS ("
+    " SELECT mmsi, SUM(n) FROM ("
+    " SELECT mmsi, sample_count AS n FROM ais_track_days WHERE day > ?3 AND day < ?4"
     " UNION ALL"
-    " SELECT (SELECT s.mmsi FROM ais_track_samples s WHERE s.mmsi > vessels.mmsi ORDER BY s.mmsi LIMIT 1)"
-    " FROM vessels WHERE vessels.mmsi IS NOT NULL),"
-    " ranged(mmsi, sample_count) AS ("
-    " SELECT v.mmsi, (SELECT COUNT(*) FROM ais_track_samples s"
-    " WHERE s.mmsi = v.mmsi AND s.sampled_at >= ?1 AND s.sampled_at <= ?2)"
-    " FROM vessels v WHERE v.mmsi IS NOT NULL)"
-    " SELECT r.mmsi, tgt.name, COALESCE(tgt.is_own, 0), COALESCE(tgt.ship_class, 'unknown'), r.sample_count,"
-    " (SELECT s.sampled_at FROM ais_track_samples s WHERE s.mmsi = r.mmsi AND s.sampled_at >= ?1"
+    " SELECT d.mmsi, (SELECT COUNT(*) FROM ais_track_samples s"
+    " WHERE s.mmsi = d.mmsi AND s.sampled_at >= ?1 AND s.sampled_at < ?5) FROM ais_track_days d WHERE d.day = ?3"
+    " UNION ALL"
+    " SELECT d.mmsi, (SELECT COUNT(*) FROM ais_track_samples s"
+    " WHERE s.mmsi = d.mmsi AND s.sampled_at >= ?6 AND s.sampled_at <= ?2) FROM ais_track_days d WHERE d.day = ?4)"
+    " GROUP BY mmsi HAVING SUM(n) > 0)"
+    " SELECT c.mmsi, tgt.name, COALESCE(tgt.is_own, 0), COALESCE(tgt.ship_class, 'unknown'), c.sample_count,"
+    " (SELECT s.sampled_at FROM ais_track_samples s WHERE s.mmsi = c.mmsi AND s.sampled_at >= ?1"
     " AND s.sampled_at <= ?2 ORDER BY s.sampled_at ASC LIMIT 1) AS first_at,"
-    " (SELECT s.sampled_at FROM ais_track_samples s WHERE s.mmsi = r.mmsi AND s.sampled_at >= ?1"
+    " (SELECT s.sampled_at FROM ais_track_samples s WHERE s.mmsi = c.mmsi AND s.sampled_at >= ?1"
     " AND s.sampled_at <= ?2 ORDER BY s.sampled_at DESC LIMIT 1) AS last_at,"
     " tgt.lat, tgt.lon, tgt.cog, tgt.sog"
-    " FROM ranged r LEFT JOIN ais_targets tgt ON tgt.mmsi = r.mmsi"
-    " WHERE r.sample_count > 0"
-    " ORDER BY COALESCE(tgt.is_own, 0) DESC, last_at DESC, r.mmsi ASC";
+    " FROM counted c LEFT JOIN ais_targets tgt ON tgt.mmsi = c.mmsi"
+    " ORDER BY COALESCE(tgt.is_own, 0) DESC, last_at DESC, c.mmsi ASC";
 
 constexpr std::string_view kCountInRange =
     "SELECT COUNT(*) FROM ais_track_samples WHERE mmsi = ?1 AND sampled_at >= ?2 AND sampled_at <= ?3";
@@ -152,6 +156,15 @@ Result<std::vector<VesselSummary>> list_vessel_summaries(const AisStore& store, 
   if (!select) return fail(std::move(select).error());
   auto& st = **select;
   st.bind(1, bounds->from).bind(2, bounds->to);
+  // The ends' parts never overlap: within one day the whole range is the last day's part.
+  const auto first_day = track_day(bounds->from);
+  const auto last_day = track_day(bounds->to);
+  st.bind(3, first_day).bind(4, last_day);
+  if (first_day < last_day) {
+    st.bind(5, after_track_day(first_day)).bind(6, last_day);
+  } else {
+    st.bind(5, bounds->from).bind(6, bounds->from);
+  }
   std::vector<VesselSummary> summaries;
   auto read = for_each_row(st, [&](const db::Statement& row) {
     summaries.push_back(VesselSummary{static_cast<std::uint32_t>(row.int64(0)), row.opt_text(1), row.int64(2) != 0,
