@@ -1,6 +1,7 @@
 #include "core/store/vessel_history.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "core/store/row_reading.h"
@@ -73,12 +74,6 @@ Result<Bounds> normalize_bounds(std::string_view from, std::string_view to) {
   return Bounds{std::move(first).value(), std::move(last).value()};
 }
 
-// One requested vessel that has samples in the range.
-struct TrackHead {
-  VesselTrack track;
-  std::int64_t count = 0;
-};
-
 Result<std::int64_t> count_in_range(AisSession& session, std::uint32_t mmsi, const Bounds& bounds) {
   auto select = session.prepared(kCountInRange);
   if (!select) return fail(std::move(select).error());
@@ -103,26 +98,39 @@ Result<VesselRow> vessel_row(AisSession& session, std::uint32_t mmsi) {
   return VesselRow{st.opt_text(0), st.int64(1) != 0};
 }
 
-Status read_whole_track(AisSession& session, TrackHead& head, const Bounds& bounds) {
+// Reads the track whole when it holds at most kMaxTrackSamples samples, the usual case:
+// true then. A longer one is dropped at the first sample past the limit and left for
+// thinning, which costs less than counting every track before reading it. Samples are
+// gathered in `scratch`, kept from track to track, so that each track is allocated once,
+// at its size.
+Result<bool> read_short_track(AisSession& session, VesselTrack& track, const Bounds& bounds,
+                              std::vector<TrackSample>& scratch) {
   auto select = session.prepared(kTrackRows);
   if (!select) return fail(std::move(select).error());
   auto& st = **select;
-  st.bind(1, head.track.mmsi).bind(2, bounds.from).bind(3, bounds.to);
-  head.track.samples.reserve(static_cast<std::size_t>(head.count));
-  return for_each_row(st, [&](const db::Statement& row) { head.track.samples.push_back(sample_from(row)); });
+  st.bind(1, track.mmsi).bind(2, bounds.from).bind(3, bounds.to);
+  scratch.clear();
+  for (;;) {
+    auto row = st.step();
+    if (!row) return fail(std::move(row).error());
+    if (!*row) break;
+    if (scratch.size() == kMaxTrackSamples) return false;
+    scratch.push_back(sample_from(st));
+  }
+  track.samples.assign(std::make_move_iterator(scratch.begin()), std::make_move_iterator(scratch.end()));
+  return true;
 }
 
 // Walks the track's ids in order and keeps only the ones thinning picks; only those
 // samples are then read whole.
-Status read_thinned_track(AisSession& session, TrackHead& head, const Bounds& bounds) {
-  const auto count = static_cast<std::uint64_t>(head.count);
+Status read_thinned_track(AisSession& session, VesselTrack& track, std::uint64_t count, const Bounds& bounds) {
   std::vector<std::int64_t> kept;
   kept.reserve(kMaxTrackSamples);
   {
     auto select = session.prepared(kTrackIds);
     if (!select) return fail(std::move(select).error());
     auto& st = **select;
-    st.bind(1, head.track.mmsi).bind(2, bounds.from).bind(3, bounds.to);
+    st.bind(1, track.mmsi).bind(2, bounds.from).bind(3, bounds.to);
     std::uint64_t position = 0;
     while (kept.size() < kMaxTrackSamples) {
       auto row = st.step();
@@ -132,13 +140,13 @@ Status read_thinned_track(AisSession& session, TrackHead& head, const Bounds& bo
       ++position;
     }
   }
-  head.track.samples.reserve(kept.size());
+  track.samples.reserve(kept.size());
   for (const auto id : kept) {
     auto select = session.prepared(kSampleById);
     if (!select) return fail(std::move(select).error());
     auto row = (*select)->bind(1, id).step();
     if (!row) return fail(std::move(row).error());
-    if (*row) head.track.samples.push_back(sample_from(**select));
+    if (*row) track.samples.push_back(sample_from(**select));
   }
   return {};
 }
@@ -188,17 +196,24 @@ Result<std::vector<VesselTrack>> load_vessel_tracks(const AisStore& store, std::
   wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
   std::vector<VesselTrack> tracks;
+  std::vector<TrackSample> scratch;
+  scratch.reserve(kMaxTrackSamples);
   for (const auto mmsi : wanted) {
-    auto count = count_in_range(*locked, mmsi, *bounds);
-    if (!count) return fail(std::move(count).error());
-    if (*count == 0) continue;
+    VesselTrack track{mmsi, std::nullopt, false, {}};
+    auto whole = read_short_track(*locked, track, *bounds, scratch);
+    if (!whole) return fail(std::move(whole).error());
+    if (!*whole) {
+      auto count = count_in_range(*locked, mmsi, *bounds);
+      if (!count) return fail(std::move(count).error());
+      auto thinned = read_thinned_track(*locked, track, static_cast<std::uint64_t>(*count), *bounds);
+      if (!thinned) return fail(std::move(thinned).error());
+    }
+    if (track.samples.empty()) continue;
     auto row = vessel_row(*locked, mmsi);
     if (!row) return fail(std::move(row).error());
-    TrackHead head{VesselTrack{mmsi, std::move(row->name), row->is_own, {}}, *count};
-    auto read = head.count > kMaxTrackSamples ? read_thinned_track(*locked, head, *bounds)
-                                              : read_whole_track(*locked, head, *bounds);
-    if (!read) return fail(std::move(read).error());
-    tracks.push_back(std::move(head.track));
+    track.name = std::move(row->name);
+    track.is_own = row->is_own;
+    tracks.push_back(std::move(track));
   }
   std::stable_partition(tracks.begin(), tracks.end(), [](const VesselTrack& track) { return track.is_own; });
   return tracks;
