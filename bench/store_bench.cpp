@@ -20,6 +20,7 @@
 #include "core/store/store_stats.h"
 #include "core/store/utc_time.h"
 #include "core/store/vessel_upsert.h"
+#include "platform/heap_reuse.h"
 #include "store_bench_fleet.h"
 #include "store_bench_nmea.h"
 
@@ -222,6 +223,7 @@ void query_figures(const Folder& folder) {
 // is built only when the folder holds none from an earlier run.
 int main(int argc, char** argv) {
   using namespace pelora::bench;
+  pelora::platform::keep_large_blocks_for_reuse();  // as the application does
   Folder folder(argc > 1 ? argv[1] : nullptr);
   import_figure(folder);
   figure("upserts_1000_vessels", upserts_per_second(folder.fresh("upserts-normal.sqlite3"), "NORMAL", 20000), "per_s");
