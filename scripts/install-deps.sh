@@ -18,6 +18,8 @@ packages=(
   # map geodata kit (tools/geodata): glyph font, SDF maths, name catalogues, picture rendering
   fonts-noto-core python3-freetype python3-numpy python3-scipy python3-pil libgeonames-common
   librsvg2-bin webp
+  # the page's scripts: Thai, Chinese, and the flag symbols of the language switcher
+  fonts-noto-cjk fonts-noto-color-emoji
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/account/auth_state.h"
+#include "app/lib/app_commands.h"
 #include "app/lib/app_context.h"
 #include "app/lib/app_state.h"
 #include "app/lib/invoke_key.h"
@@ -101,6 +102,9 @@ int run(int argc, char** argv) {
     // An unhandled request is left untouched by the router.
     if (!invoke_handler(state, std::move(request))) request.reply.send(command_not_found(request.name));
   };
+  // A link the page cannot follow opens in the browser when it is one of the maker's
+  // pages; anything else stays closed, silently, as a dead link would.
+  options.open_link = [](const std::string& url) { (void)open_maker_address(url); };
   options.automation = started_for_automation(argc, argv);
 #ifndef NDEBUG
   options.developer_extras = true;

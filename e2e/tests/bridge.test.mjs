@@ -12,7 +12,7 @@ after(async () => {
   if (app) await app.quit();
 });
 
-test('the page shows the release information that app_release answers', async () => {
+test('the status bar shows the release that app_release answers', async () => {
   const answer = await app.invoke('app_release');
   assert.deepEqual(answer, {
     resolved: {
@@ -23,12 +23,7 @@ test('the page shows the release information that app_release answers', async ()
       update: null,
     },
   });
-  assert.deepEqual(await app.shownRelease(), {
-    name: 'Solvane Pelora',
-    version: '0.4.8',
-    identifier: 'qx.solvane.pelora',
-    channel: 'stable',
-  });
+  assert.deepEqual(await app.shownRelease(), { text: 'Solvane Pelora 0.4.8', version: '0.4.8' });
   await app.screenshot('release');
 });
 
