@@ -42,7 +42,8 @@ function(pelora_add_page_build out_dir out_stamp)
   # Vite writes index.html on every build: it stands for the whole output.
   set(stamp "${dist}/index.html")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       "${PELORA_PAGE_SOURCE_DIR}/src/*" "${PELORA_PAGE_SOURCE_DIR}/public/*")
+       "${PELORA_PAGE_SOURCE_DIR}/src/*" "${PELORA_PAGE_SOURCE_DIR}/public/*"
+       "${PELORA_PAGE_SOURCE_DIR}/geodata/*")
   list(FILTER sources EXCLUDE REGEX "\\.test\\.tsx?$")
   foreach(file index.html package.json package-lock.json vite.config.ts tailwind.config.js postcss.config.js
                tsconfig.json tsconfig.app.json tsconfig.node.json)
