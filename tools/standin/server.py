@@ -26,9 +26,10 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from account import AccountService
 from control import Control, RequestLog
 from scenarios import Scenarios
+from style import StyleService
 from web import Answer, Request, Router, error
 
-SERVICES = [AccountService]
+SERVICES = [AccountService, StyleService]
 LOOPBACK = "127.0.0.1"
 
 

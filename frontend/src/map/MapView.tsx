@@ -70,6 +70,8 @@ export function MapView() {
         })
         .catch((error: Error) => console.log(error.message));
     });
+    // When the first full chart is on screen, for the start-up benchmark.
+    created.once('idle', () => performance.mark('pelora:chart-drawn'));
     created.on('style.load', () => {
       if (!created.getLayer('water-dark')) ensureWaterDark(created);
     });
