@@ -21,9 +21,10 @@ set(PELORA_PAGE_SOURCE_DIR "${PROJECT_SOURCE_DIR}/frontend")
 function(pelora_find_page_toolchain)
   find_program(PELORA_NODE node)
   find_program(PELORA_NPM npm)
-  if(NOT PELORA_NODE OR NOT PELORA_NPM)
+  if(NOT PELORA_NODE OR NOT PELORA_NPM OR NOT EXISTS "${PELORA_NODE}" OR NOT EXISTS "${PELORA_NPM}")
     message(FATAL_ERROR
-      "Building the page needs Node.js (20 or later) with npm, and none was found on PATH. "
+      "Building the page needs Node.js (20 or later) with npm, and none was found "
+      "(PELORA_NODE=${PELORA_NODE}, PELORA_NPM=${PELORA_NPM}). "
       "Run scripts/install-deps.sh, or set PELORA_PREBUILT_PAGE_DIR to a page built elsewhere.")
   endif()
   execute_process(COMMAND "${PELORA_NODE}" --version OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE)
