@@ -9,6 +9,8 @@ set(PELORA_PAGE_QUALITY 11 CACHE STRING "Brotli quality of the embedded page (0-
 set(PELORA_MAP_SERVICE_ORIGIN "https://maps.${PELORA_MAKER_DOMAIN}" CACHE STRING
     "The maker's map and routing service, as the page reaches it")
 set(PELORA_MAP_DATA_ORIGIN "https://data.${PELORA_MAKER_DOMAIN}" CACHE STRING "The maker's map-data host")
+set(PELORA_BASEMAP_STYLE_URL "" CACHE STRING
+    "The online basemap's style document (empty: the dark style of the map service)")
 
 enable_language(ASM)
 
@@ -43,7 +45,8 @@ function(pelora_add_page_build out_dir out_stamp)
   # Vite writes index.html on every build: it stands for the whole output.
   set(stamp "${dist}/index.html")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       "${PELORA_PAGE_SOURCE_DIR}/src/*" "${PELORA_PAGE_SOURCE_DIR}/public/*")
+       "${PELORA_PAGE_SOURCE_DIR}/src/*" "${PELORA_PAGE_SOURCE_DIR}/public/*"
+       "${PELORA_PAGE_SOURCE_DIR}/geodata/*")
   list(FILTER sources EXCLUDE REGEX "\\.test\\.tsx?$")
   foreach(file index.html package.json package-lock.json vite.config.ts tailwind.config.js postcss.config.js
                tsconfig.json tsconfig.app.json tsconfig.node.json)
@@ -57,6 +60,7 @@ function(pelora_add_page_build out_dir out_stamp)
             "VITE_PELORA_MAKER_DOMAIN=${PELORA_MAKER_DOMAIN}"
             "VITE_PELORA_MAP_SERVICE_ORIGIN=${PELORA_MAP_SERVICE_ORIGIN}"
             "VITE_PELORA_MAP_DATA_ORIGIN=${PELORA_MAP_DATA_ORIGIN}"
+            "VITE_PELORA_BASEMAP_STYLE_URL=${PELORA_BASEMAP_STYLE_URL}"
             "${PELORA_NPM}" run --silent build -- --outDir "${dist}" --emptyOutDir --logLevel warn
     WORKING_DIRECTORY "${PELORA_PAGE_SOURCE_DIR}"
     DEPENDS ${sources}

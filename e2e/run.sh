@@ -44,5 +44,7 @@ cd "$here"
 # A PID namespace too: when the test runner ends, everything it started ends with it,
 # even an application or driver that a failed test left behind.
 # shellcheck disable=SC2016
+# PELORA_E2E_SCRIPT runs one script in the same setting instead of the tests (benchmarks).
+if [[ -n ${PELORA_E2E_SCRIPT:-} ]]; then set -- "$PELORA_E2E_SCRIPT"; runner='node'; else runner='node --test --test-concurrency=1'; fi
 exec unshare --net --pid --fork --mount-proc -- sh -c 'ip link set lo up && xvfb-run -a -s "-screen 0 1920x1080x24" \
   dbus-run-session -- '"$runner"' "$@"' sh "${@:-tests/}"

@@ -228,3 +228,14 @@ export async function startApp() {
     throw error;
   }
 }
+
+// Runs `run` with a started application on its page, and quits it afterwards.
+export async function withApp(run) {
+  const app = await startApp();
+  try {
+    await app.openPage();
+    await run(app);
+  } finally {
+    await app.quit();
+  }
+}

@@ -30,10 +30,11 @@ from control import Control, RequestLog
 from cors import cors_headers, preflight
 from maker import MakerHostsService
 from scenarios import Scenarios
+from style import StyleService
 from web import Answer, Request, Router, error
 from zones import ZonesService
 
-SERVICES = [AccountService, ZonesService, MakerHostsService, AiGatewayService]
+SERVICES = [AccountService, ZonesService, MakerHostsService, AiGatewayService, StyleService]
 LOOPBACK = "127.0.0.1"
 STREAM_HANG_SECONDS = 600
 

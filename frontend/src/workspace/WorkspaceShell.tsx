@@ -2,6 +2,7 @@ import { ChevronLeft, ChevronRight, Fish, Layers, PanelLeftOpen, Sparkles } from
 import { useEffect, useRef, type ReactNode } from 'react';
 import { useIntl } from 'react-intl';
 
+import { MapView } from '../map/MapView';
 import { CustomiseOverlay } from '../settings/CustomiseOverlay';
 import { Dialog } from '../ui/Dialog';
 import { IconButton } from '../ui/IconButton';
@@ -199,7 +200,6 @@ function TabPanels() {
 // the status bar.
 export function WorkspaceShell({ account }: { account?: ReactNode }) {
   const mapArea = useRef<HTMLDivElement>(null);
-  const text = useShellText();
 
   useWeatherTranslation();
   useEffect(() => startDockedLayout(), []);
@@ -223,7 +223,7 @@ export function WorkspaceShell({ account }: { account?: ReactNode }) {
           <div className="sv-top-zone">
             <SpeciesToggle />
           </div>
-          <EmptyZone className="sv-map-zone" title={text('mapZone')} note={text('mapZoneNote')} />
+          <MapView />
           <div className="sv-tray-host" />
           <div className="sv-bottom-zone" />
           <TabPanels />
