@@ -1,18 +1,10 @@
 #include "app/assistant/assistant_event.h"
 
+#include "core/base/overloaded.h"
 #include "platform/app_events.h"
 
 namespace pelora {
-namespace {
-
-template <class... Visitors>
-struct Overloaded : Visitors... {
-  using Visitors::operator()...;
-};
-template <class... Visitors>
-Overloaded(Visitors...) -> Overloaded<Visitors...>;
-
-}  // namespace
+namespace {}  // namespace
 
 const char* assistant_event_kind(const AssistantEvent& event) {
   return std::visit(Overloaded{

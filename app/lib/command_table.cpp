@@ -7,10 +7,10 @@
 #include "app/assistant/chat_history_commands.h"
 #include "app/assistant/spot_commands.h"
 #include "app/lib/app_commands.h"
+#include "app/links/links_commands.h"
 #include "app/proxy/desktop_api.h"
 #include "app/proxy/desktop_login.h"
 #include "app/proxy/pelora_api.h"
-#include "app/links/links_commands.h"
 
 namespace pelora {
 namespace {

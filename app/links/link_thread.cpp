@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "app/links/link_intake.h"
+#include "core/base/overloaded.h"
 
 namespace pelora {
 namespace {
@@ -17,11 +18,6 @@ constexpr std::size_t kThreadNameBytes = 15;
 constexpr auto kStopPollSlice = std::chrono::milliseconds(100);
 
 bool stop_requested(const WorkerInputs& inputs) { return inputs.stop->load() || inputs.context->stop.load(); }
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
 
 // Serial ports have no intake yet: their link stays "starting" and the worker only waits
 // to be stopped, holding no port.

@@ -1,4 +1,5 @@
 #include "core/links/link_spec.h"
+#include "core/base/overloaded.h"
 
 #include <arpa/inet.h>
 
@@ -6,11 +7,6 @@
 
 namespace pelora {
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
 
 std::string host_port(std::string_view prefix, const std::string& host, std::uint16_t port) {
   return std::string(prefix) + host + ":" + std::to_string(port);
