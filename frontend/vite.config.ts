@@ -19,5 +19,8 @@ export default defineConfig({
     environment: 'jsdom',
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
     setupFiles: ['src/map/testing/setup.ts'],
+    // Rendering the whole shell in jsdom takes seconds on a busy machine; the default 5 s
+    // limit made those tests fail on load, not on behaviour.
+    testTimeout: 20_000,
   },
 });
