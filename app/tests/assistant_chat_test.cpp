@@ -222,6 +222,30 @@ TEST(ChatTurnId, ValidTurnIdThenUuidRequestIdThenFresh) {
   EXPECT_EQ(first, ascii_lower(first));
 }
 
+TEST_F(AssistantChat, TurnsRunSideBySideWhileHistoryIsRead) {
+  // Unscripted, the stand-in streams a short answer of its own to every turn.
+  std::vector<std::thread> turns;
+  std::vector<Answer> answers(3);
+  for (int i = 0; i < 3; ++i) {
+    turns.emplace_back([&, i] {
+      ChatRequest r = request("Câu hỏi " + std::to_string(i), "req-" + std::to_string(i));
+      r.conversation_id = "conv-" + std::to_string(i);
+      r.user_message_id = "u-" + std::to_string(i);
+      r.assistant_message_id = "a-" + std::to_string(i);
+      answers[static_cast<std::size_t>(i)] = run_chat_command(*state_.assistant, *state_.auth, r, events_, tools_);
+    });
+  }
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(list_conversations(state_.assistant->chat, std::nullopt).ok());
+  for (auto& turn : turns) turn.join();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(answers[static_cast<std::size_t>(i)].ok) << answers[static_cast<std::size_t>(i)].json;
+    auto detail = load_conversation(state_.assistant->chat, "conv-" + std::to_string(i));
+    ASSERT_TRUE(detail.ok() && detail->has_value());
+    EXPECT_EQ((*detail)->messages.size(), 2u);
+  }
+  EXPECT_TRUE(flags().empty());
+}
+
 TEST_F(AssistantChat, CancelOfAnUnknownIdIsHarmless) {
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(assistant_cancel(state_, CommandArgs("assistant_cancel", Json{{"requestId", "nobody"}})).json, "null");
