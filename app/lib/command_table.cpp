@@ -4,6 +4,7 @@
 #include "app/account/registration_commands.h"
 #include "app/account/saved_zones.h"
 #include "app/ais/ais_history_commands.h"
+#include "app/assistant/assistant_commands.h"
 #include "app/assistant/chat_history_commands.h"
 #include "app/assistant/spot_commands.h"
 #include "app/lib/app_commands.h"
@@ -61,6 +62,9 @@ constexpr CommandRow kRows[] = {
     {"ais_links_restart", CommandMode::blocking, ais_links_restart},
     {"listen_udp", CommandMode::blocking, listen_udp},
     {"stop_udp", CommandMode::blocking, stop_udp},
+    {"assistant_chat", CommandMode::async, assistant_chat},
+    {"assistant_status", CommandMode::async, assistant_status},
+    {"assistant_cancel", CommandMode::sync, assistant_cancel},
 };
 
 constexpr CommandIndex kIndex(kRows);

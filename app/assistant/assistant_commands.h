@@ -1,0 +1,32 @@
+// The page's assistant commands around one turn: assistant_chat runs it, assistant_cancel
+// asks it to stop, assistant_status says whether a turn can run at all.
+#pragma once
+
+#include "app/assistant/assistant_event.h"
+#include "app/assistant/tool_calls.h"
+#include "app/lib/app_state.h"
+#include "app/lib/command_args.h"
+#include "app/lib/records/chat_request.h"
+#include "core/command/command.h"
+
+namespace pelora {
+
+// `request` (ChatRequest) → ChatReply {conversationId, title, message}, answered after
+// the last event of the turn.
+Answer assistant_chat(AppState& state, const CommandArgs& args);
+
+// The body of assistant_chat with its event sink and tools handed in (tests).
+Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRequest& request,
+                        AssistantEventSink& sink, ToolDispatcher& tools);
+
+// The id that ties the turn's gateway requests together: a valid `turnId`, else a
+// UUID-form request id in lower case, else a fresh version-4 UUID.
+std::string chat_turn_id(const ChatRequest& request);
+
+// `language` (optional) → AssistantStatus; never fails.
+Answer assistant_status(AppState& state, const CommandArgs& args);
+
+// `requestId` → null. Sets the turn's cancel flag; an unknown id does nothing.
+Answer assistant_cancel(AppState& state, const CommandArgs& args);
+
+}  // namespace pelora

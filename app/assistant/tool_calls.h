@@ -1,0 +1,87 @@
+// What happens around every tool call, whatever the tool: reading its arguments,
+// recording it in the answer's parts, announcing it to the page, running its executor
+// and handing its outcome back to the model.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/assistant/assistant_event.h"
+#include "app/assistant/message_parts.h"
+#include "app/lib/records/map_context.h"
+#include "app/lib/ui_language.h"
+#include "core/base/json_text.h"
+#include "core/base/result.h"
+
+namespace pelora {
+
+struct AssistantState;
+struct AuthState;
+
+inline constexpr std::string_view kOneProposalPerAnswer =
+    "only one proposal per answer: the first one is already shown";
+
+struct ToolSuccess {
+  Json output;
+  std::string summary;  // shown on the page as the step's result, in the UI language
+};
+
+// A failure is its message; it goes back to the model and never ends the turn.
+using ToolResult = Result<ToolSuccess>;
+
+// What an executor may use; each takes only what it needs.
+struct ToolCallContext {
+  UiLanguage language = UiLanguage::vi;
+  AssistantState* assistant = nullptr;
+  AuthState* auth = nullptr;
+  const MapContext* map = nullptr;
+  PartsCollector& parts;
+  const TurnEvents& events;
+};
+
+// The trimmed text of a string member, cut to its first `limit` characters; none when
+// missing, not a string or blank.
+std::optional<std::string> text_arg(const Json& arguments, std::string_view key, std::size_t limit);
+
+// A finite JSON number (integers converted); a number written as a string is none.
+std::optional<double> number_arg(const Json& arguments, std::string_view key);
+
+using ToolExecutor = std::function<ToolResult(const ToolCallContext&, const Json& arguments)>;
+
+// Runs a call by its exact name. The turn engine holds one; tests hand it a fake.
+class ToolDispatcher {
+ public:
+  virtual ~ToolDispatcher() = default;
+  virtual ToolResult run(const ToolCallContext& context, std::string_view name, const Json& arguments) = 0;
+};
+
+// Executors by exact name. A name without a row, in the catalogue or not, answers
+// "unknown tool {name}": a tool whose executor does not exist never makes up a result.
+class ToolTable final : public ToolDispatcher {
+ public:
+  explicit ToolTable(std::map<std::string, ToolExecutor, std::less<>> executors) : executors_(std::move(executors)) {}
+  ToolResult run(const ToolCallContext& context, std::string_view name, const Json& arguments) override;
+
+ private:
+  std::map<std::string, ToolExecutor, std::less<>> executors_;
+};
+
+// The executors built so far.
+ToolTable built_tool_table();
+
+// The text the page shows for a failed step of `name` with message `message`.
+std::string tool_failure_summary(std::string_view name, std::string_view message, UiLanguage language);
+
+struct ToolCallOutcome {
+  Json output_item;  // {"call_id", "output", "type":"function_call_output"} for the next request
+  bool ok = false;
+};
+
+// One function call of the model, from start to end: tool part, "tool_start", executor,
+// part update, "tool_end".
+ToolCallOutcome handle_tool_call(const ToolCallContext& context, ToolDispatcher& dispatcher, const Json& call);
+
+}  // namespace pelora

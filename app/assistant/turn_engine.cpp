@@ -1,0 +1,123 @@
+#include "app/assistant/turn_engine.h"
+
+#include <utility>
+
+#include "app/assistant/assistant_state.h"
+#include "app/assistant/gateway_round.h"
+#include "app/assistant/tool_catalogue.h"
+#include "app/assistant/turn_context.h"
+#include "core/base/unicode_text.h"
+
+namespace pelora {
+namespace {
+
+constexpr std::size_t kHistoryEntries = 24;
+
+constexpr LocalizedTexts kLengthNote{"\n\n_(Câu trả lời bị cắt vì quá dài.)_",
+                                     "\n\n_(The answer was cut off because it was too long.)_",
+                                     "\n\n_(คำตอบถูกตัดเพราะยาวเกินไป)_"};
+
+Json message_item(std::string_view role, std::string content) {
+  return {{"type", "message"}, {"role", std::string(role)}, {"content", std::move(content)}};
+}
+
+bool is_function_call(const Json& item) {
+  return item.is_object() && item.contains("type") && item["type"] == "function_call";
+}
+
+// The map-setup card may be offered once per answer; later calls are refused.
+class SecondProposal final : public ToolDispatcher {
+ public:
+  ToolResult run(const ToolCallContext&, std::string_view, const Json&) override {
+    return fail(std::string(kOneProposalPerAnswer));
+  }
+};
+
+}  // namespace
+
+std::string shortened_turn_text(std::string_view text) {
+  std::string out;
+  push_first_chars(out, text, kTurnTextChars);
+  if (out.size() < text.size()) out += "…";
+  return out;
+}
+
+std::vector<HistoryEntry> normalized_history(const std::vector<HistoryEntry>& history) {
+  const std::size_t first = history.size() > kHistoryEntries ? history.size() - kHistoryEntries : 0;
+  std::vector<HistoryEntry> kept;
+  for (std::size_t i = first; i < history.size(); ++i) {
+    const HistoryEntry& entry = history[i];
+    if (entry.role != "user" && entry.role != "assistant") continue;
+    if (trim_white_space(entry.text).empty()) continue;
+    std::string text = shortened_turn_text(entry.text);
+    if (!kept.empty() && kept.back().role == entry.role) {
+      kept.back().text += "\n\n" + text;
+    } else {
+      kept.push_back({entry.role, std::move(text)});
+    }
+  }
+  std::size_t start = 0;
+  while (start < kept.size() && kept[start].role != "user") ++start;
+  kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(start));
+  if (!kept.empty() && kept.back().role == "user") kept.pop_back();
+  return kept;
+}
+
+TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
+  const AisStore* ais = inputs.assistant != nullptr ? &inputs.assistant->ais : nullptr;
+  const SpotStore* spots = inputs.assistant != nullptr ? &inputs.assistant->spots : nullptr;
+  Json input = Json::array();
+  input.push_back(message_item("developer", build_turn_context(inputs.map, inputs.language, ais, spots)));
+  for (auto& entry : normalized_history(inputs.history)) input.push_back(message_item(entry.role, entry.text));
+  input.push_back(message_item("user", shortened_turn_text(inputs.question)));
+  const Json tools = tool_request_form(build_tool_definitions());
+
+  const RoundContext round_context{inputs.auth,   inputs.language,        inputs.cancel,  inputs.parts,
+                                   inputs.events, inputs.conversation_id, inputs.turn_id, inputs.round_time_limit};
+  const ToolCallContext call_context{.language = inputs.language,
+                                     .assistant = inputs.assistant,
+                                     .auth = &inputs.auth,
+                                     .map = &inputs.map,
+                                     .parts = inputs.parts,
+                                     .events = inputs.events};
+  TurnSuccess turn;
+  bool proposal_made = false;
+  for (int round = 0; round < kTurnRoundLimit; ++round) {
+    RoundResult result = run_gateway_round(round_context, input, tools);
+    if (!result) return fail(std::move(result).error());
+    RoundSuccess& success = *result;
+    turn.usage += success.usage;
+    turn.stop_reason = success.stop_reason;
+    if (success.model) turn.model = success.model;
+    if (success.cancelled) {
+      turn.cancelled = true;
+      return turn;
+    }
+    std::vector<Json> calls;
+    for (const Json& item : success.output) {
+      if (is_function_call(item)) calls.push_back(item);
+    }
+    if (calls.empty()) break;
+    for (Json& item : success.output) input.push_back(std::move(item));
+    for (const Json& call : calls) {
+      const bool proposal = call.contains("name") && call["name"] == "propose_map_view";
+      SecondProposal refusal;
+      ToolDispatcher& dispatcher = proposal && proposal_made ? static_cast<ToolDispatcher&>(refusal) : inputs.tools;
+      ToolCallOutcome outcome = handle_tool_call(call_context, dispatcher, call);
+      if (proposal && outcome.ok) proposal_made = true;
+      input.push_back(std::move(outcome.output_item));
+    }
+    if (inputs.cancel.load()) {
+      turn.cancelled = true;
+      return turn;
+    }
+  }
+  if (turn.stop_reason == "max_output_tokens") {
+    const std::string note = kLengthNote.pick(inputs.language);
+    push_text_part(inputs.parts, TextPartKind::text, note);
+    inputs.events.emit(assistant_event::TextDelta{note});
+  }
+  return turn;
+}
+
+}  // namespace pelora

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/account/auth_state.h"
+#include "app/assistant/assistant_commands.h"
+#include "app/assistant/assistant_state.h"
+#include "app/assistant/backend_services.h"
+#include "app/lib/setup.h"
+#include "app/tests/captured_events.h"
+#include "app/tests/router_call.h"
+#include "app/tests/signed_in.h"
+#include "app/tests/standin_fixture.h"
+#include "core/base/unicode_text.h"
+#include "core/chat/conversations.h"
+#include "core/tests/temp_folder.h"
+
+namespace pelora {
+namespace {
+
+// Notes, for each event, whether the command had already answered.
+class OrderedEvents final : public AssistantEventSink {
+ public:
+  void emit(const AssistantEvent& event) override {
+    std::lock_guard lock(mutex_);
+    kinds_.emplace_back(assistant_event_kind(event));
+    if (answered_) late_ = true;
+    if (const auto* text = std::get_if<assistant_event::TextDelta>(&event.body)) texts_ += text->text;
+  }
+  void answered() {
+    std::lock_guard lock(mutex_);
+    answered_ = true;
+  }
+  std::vector<std::string> kinds() {
+    std::lock_guard lock(mutex_);
+    return kinds_;
+  }
+  bool late() {
+    std::lock_guard lock(mutex_);
+    return late_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> kinds_;
+  std::string texts_;
+  bool answered_ = false;
+  bool late_ = false;
+};
+
+class NoTools final : public ToolDispatcher {
+ public:
+  ToolResult run(const ToolCallContext&, std::string_view, const Json&) override { return fail("no tools here"); }
+};
+
+class AssistantChat : public testing::StandinTest {
+ protected:
+  void SetUp() override {
+    StandinTest::SetUp();
+    SetupOptions options;
+    options.user_data_dir = folder_.path();
+    ASSERT_TRUE(app_setup(state_, options).ok());
+    state_.auth = testing::signed_in_auth(*server_);
+  }
+
+  static void script(const Json& rounds) {
+    server_->control(HttpMethod::post, "/__standin/ai/rounds", Json{{"rounds", rounds}});
+  }
+
+  static ChatRequest request(std::string message = "Gió thế nào?", std::string request_id = "req-1") {
+    ChatRequest r;
+    r.request_id = std::move(request_id);
+    r.conversation_id = "conv-1";
+    r.user_message_id = "u-1";
+    r.assistant_message_id = "a-1";
+    r.message = std::move(message);
+    r.language = "en";
+    return r;
+  }
+
+  Answer chat(const ChatRequest& chat_request) {
+    Answer answer = run_chat_command(*state_.assistant, *state_.auth, chat_request, events_, tools_);
+    events_.answered();
+    return answer;
+  }
+
+  std::vector<ChatMessage> stored() {
+    auto detail = load_conversation(state_.assistant->chat, "conv-1");
+    EXPECT_TRUE(detail.ok() && detail->has_value());
+    return detail.ok() && *detail ? (*detail)->messages : std::vector<ChatMessage>{};
+  }
+
+  // The cancel flags registered now, by request id.
+  std::map<std::string, CancelFlag> flags() {
+    auto locked = state_.assistant->cancel_flags.lock();
+    EXPECT_TRUE(locked.ok());
+    return locked ? **locked : std::map<std::string, CancelFlag>{};
+  }
+  void register_flag(const std::string& id, CancelFlag flag) {
+    auto locked = state_.assistant->cancel_flags.lock();
+    ASSERT_TRUE(locked.ok());
+    (**locked)[id] = std::move(flag);
+  }
+
+  std::string text_of(const Answer& answer) { return Json::parse(answer.json).get<std::string>(); }
+
+  testing::TempFolder folder_;
+  AppState state_;
+  OrderedEvents events_;
+  NoTools tools_;
+};
+
+TEST_F(AssistantChat, AnswersAfterEveryEventAndStoresQuestionAndAnswer) {
+  script(Json::parse(R"([{"events":[{"text":"Gió nhẹ, "},{"text":"biển êm."},
+                        {"completed":{"model":"m-3","usage":{"input_tokens":12,"output_tokens":4}}}]}])"));
+  const Answer answer = chat(request("  Gió thế nào?\n"));
+  ASSERT_TRUE(answer.ok) << answer.json;
+  EXPECT_EQ(events_.kinds(), (std::vector<std::string>{"conversation", "text_delta", "text_delta"}));
+  EXPECT_FALSE(events_.late());
+  const Json reply = Json::parse(answer.json);
+  EXPECT_TRUE(answer.json.starts_with(R"({"conversationId":"conv-1","title":"Gió thế nào?","message":{"id":"a-1",)"))
+      << answer.json;
+  EXPECT_EQ(reply["message"]["text"], "Gió nhẹ, biển êm.");
+  EXPECT_EQ(reply["message"]["meta"]["model"], "m-3");
+  EXPECT_EQ(reply["message"]["meta"]["cancelled"], false);
+  EXPECT_EQ(reply["message"]["meta"]["usage"]["inputTokens"], 12);
+  const auto messages = stored();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].role, "user");
+  EXPECT_EQ(messages[0].text, "Gió thế nào?");
+  EXPECT_EQ(messages[1].role, "assistant");
+  EXPECT_EQ(messages[1].text, "Gió nhẹ, biển êm.");
+  // The flag went with the turn.
+  EXPECT_TRUE(flags().empty());
+}
+
+TEST_F(AssistantChat, AFailedTurnStoresAnErrorRecordWithItsParts) {
+  script(Json::parse(R"([{"events":[{"text":"Half"},{"failed":{"code":"x","message":"The tide is out"}}]}])"));
+  const Answer answer = chat(request());
+  ASSERT_FALSE(answer.ok);
+  EXPECT_EQ(text_of(answer), "AI Assistant: The tide is out");
+  const auto messages = stored();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].role, "error");
+  EXPECT_EQ(messages[1].text, "AI Assistant: The tide is out");
+  EXPECT_EQ(messages[1].parts[0]["text"], "Half");
+  EXPECT_TRUE(messages[1].meta.contains("durationMs"));
+  EXPECT_EQ(messages[1].meta.size(), 1u);
+}
+
+TEST_F(AssistantChat, ACancelledTurnStoresWhatCameWithCancelledMeta) {
+  script(Json::parse(R"([{"events":[],"hang":true}])"));
+  std::thread canceller([&] {
+    ASSERT_TRUE(testing::wait_for([&] { return events_.kinds().size() == 1; }, std::chrono::seconds(10)));
+    // The flag is registered right after the "conversation" event.
+    ASSERT_TRUE(testing::wait_for([&] { return !flags().empty(); }, std::chrono::seconds(10)));
+    const Answer cancelled = assistant_cancel(state_, CommandArgs("assistant_cancel", Json{{"requestId", "req-1"}}));
+    EXPECT_EQ(cancelled.json, "null");
+  });
+  const Answer answer = chat(request());
+  canceller.join();
+  ASSERT_TRUE(answer.ok) << answer.json;
+  const Json reply = Json::parse(answer.json);
+  EXPECT_EQ(reply["message"]["text"], "");
+  EXPECT_EQ(reply["message"]["meta"]["cancelled"], true);
+  EXPECT_EQ(stored().size(), 2u);
+}
+
+TEST_F(AssistantChat, ATurnRemovesOnlyItsOwnCancelFlag) {
+  script(Json::parse(R"([{"events":[{"text":"a"},{"delayMs":300,"completed":{}}]}])"));
+  const CancelFlag later = std::make_shared<std::atomic<bool>>(false);
+  std::thread second_turn([&] {
+    ASSERT_TRUE(testing::wait_for([&] { return events_.kinds().size() == 2; }, std::chrono::seconds(10)));
+    register_flag("req-1", later);  // as a second turn under the same id
+  });
+  ASSERT_TRUE(chat(request()).ok);
+  second_turn.join();
+  const auto left = flags();
+  ASSERT_EQ(left.count("req-1"), 1u);
+  EXPECT_EQ(left.at("req-1"), later);
+}
+
+TEST_F(AssistantChat, ChecksComeFirstAndStoreNothing) {
+  EXPECT_EQ(text_of(chat(request(" \n\t "))), "The question is empty");
+  ChatRequest bad = request();
+  bad.user_message_id = "u 1";
+  EXPECT_EQ(text_of(chat(bad)), "invalid id");
+  state_.auth = std::make_shared<AuthState>(std::make_shared<testing::MemoryCredentialEntry>(std::nullopt));
+  ChatRequest vi = request();
+  vi.language = "vi";
+  EXPECT_EQ(text_of(chat(vi)), "Đăng nhập tài khoản Pelora để dùng Trợ lý AI.");
+  EXPECT_TRUE(events_.kinds().empty());
+  auto detail = load_conversation(state_.assistant->chat, "conv-1");
+  ASSERT_TRUE(detail.ok());
+  EXPECT_FALSE(detail->has_value());
+}
+
+TEST_F(AssistantChat, AVeryLongQuestionIsStoredShortened) {
+  script(Json::parse(R"([{"events":[{"completed":{}}]}])"));
+  ASSERT_TRUE(chat(request(std::string(9000, 'q'))).ok);
+  const auto messages = stored();
+  EXPECT_EQ(messages[0].text, std::string(8000, 'q') + "…");
+  const Json body = Json::parse(server_->requests(backend_service::kAiResponses)[0]["body"].get<std::string>());
+  EXPECT_EQ(body["input"].back()["content"], std::string(8000, 'q') + "…");
+}
+
+TEST(ChatTurnId, ValidTurnIdThenUuidRequestIdThenFresh) {
+  ChatRequest r;
+  r.request_id = "ABCDEF01-2345-6789-ABCD-EF0123456789";
+  EXPECT_EQ(chat_turn_id(r), "abcdef01-2345-6789-abcd-ef0123456789");
+  r.turn_id = " turn_7 ";
+  EXPECT_EQ(chat_turn_id(r), "turn_7");
+  r.turn_id = "turn 7";
+  EXPECT_EQ(chat_turn_id(r), "abcdef01-2345-6789-abcd-ef0123456789");
+  r = ChatRequest();
+  r.request_id = "hello";
+  const std::string first = chat_turn_id(r);
+  EXPECT_NE(first, chat_turn_id(r));
+  ASSERT_EQ(first.size(), 36u);
+  EXPECT_EQ(first[14], '4');
+  EXPECT_NE(std::string("89ab").find(first[19]), std::string::npos);
+  EXPECT_EQ(first, ascii_lower(first));
+}
+
+TEST_F(AssistantChat, TurnsRunSideBySideWhileHistoryIsRead) {
+  // Unscripted, the stand-in streams a short answer of its own to every turn.
+  std::vector<std::thread> turns;
+  std::vector<Answer> answers(3);
+  for (int i = 0; i < 3; ++i) {
+    turns.emplace_back([&, i] {
+      ChatRequest r = request("Câu hỏi " + std::to_string(i), "req-" + std::to_string(i));
+      r.conversation_id = "conv-" + std::to_string(i);
+      r.user_message_id = "u-" + std::to_string(i);
+      r.assistant_message_id = "a-" + std::to_string(i);
+      answers[static_cast<std::size_t>(i)] = run_chat_command(*state_.assistant, *state_.auth, r, events_, tools_);
+    });
+  }
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(list_conversations(state_.assistant->chat, std::nullopt).ok());
+  for (auto& turn : turns) turn.join();
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(answers[static_cast<std::size_t>(i)].ok) << answers[static_cast<std::size_t>(i)].json;
+    auto detail = load_conversation(state_.assistant->chat, "conv-" + std::to_string(i));
+    ASSERT_TRUE(detail.ok() && detail->has_value());
+    EXPECT_EQ((*detail)->messages.size(), 2u);
+  }
+  EXPECT_TRUE(flags().empty());
+}
+
+TEST_F(AssistantChat, CancelOfAnUnknownIdIsHarmless) {
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(assistant_cancel(state_, CommandArgs("assistant_cancel", Json{{"requestId", "nobody"}})).json, "null");
+  }
+}
+
+TEST_F(AssistantChat, RunsThroughTheRouter) {
+  script(Json::parse(R"([{"events":[{"text":"Xin chào"},{"completed":{}}]}])"));
+  const Json args = {{"request",
+                      {{"requestId", "req-9"},
+                       {"conversationId", "conv-1"},
+                       {"userMessageId", "u-1"},
+                       {"assistantMessageId", "a-1"},
+                       {"message", "Chào"},
+                       {"context", Json::object()}}}};
+  const auto outcome = testing::call_command(state_, "assistant_chat", args);
+  ASSERT_TRUE(outcome.ok) << outcome.text;
+  EXPECT_EQ(outcome.value["message"]["text"], "Xin chào");
+  EXPECT_EQ(stored().size(), 2u);
+}
+
+class AssistantStatus : public AssistantChat {
+ protected:
+  Json status(const char* language = "en") {
+    const auto outcome = testing::call_command(state_, "assistant_status", Json{{"language", language}});
+    EXPECT_TRUE(outcome.ok) << outcome.text;
+    return outcome.value;
+  }
+};
+
+TEST_F(AssistantStatus, ReportsHowFarTheCheckGot) {
+  const Json ready = status();
+  EXPECT_EQ(ready["reachable"], true);
+  EXPECT_EQ(ready["signedIn"], true);
+  EXPECT_EQ(ready["configured"], true);
+  EXPECT_EQ(ready["message"], nullptr);
+  EXPECT_EQ(ready["backendUrl"], server_->http_base());
+
+  server_->configure(Json{{"aiConfigured", false}});
+  const Json unconfigured = status();
+  EXPECT_EQ(unconfigured["configured"], false);
+  EXPECT_EQ(unconfigured["message"], "AI is not configured on the Pelora server yet. Contact your administrator.");
+
+  server_->script(Json::array({{{"path", "/api/v1/ai/status"}, {"status", 401}, {"json", Json::object()}}}));
+  const Json refused = status();
+  EXPECT_EQ(refused["reachable"], true);
+  EXPECT_EQ(refused["signedIn"], false);
+
+  server_->script(Json::array({{{"path", "/api/v1/ai/status"}, {"status", 200}, {"body", "not json"}}}));
+  EXPECT_EQ(status()["configured"], false);
+}
+
+TEST_F(AssistantStatus, SignedOutSendsNothing) {
+  state_.auth = std::make_shared<AuthState>(std::make_shared<testing::MemoryCredentialEntry>(std::nullopt));
+  const Json signed_out = status("th");
+  EXPECT_EQ(signed_out["reachable"], false);
+  EXPECT_EQ(signed_out["message"], "เข้าสู่ระบบบัญชี Pelora เพื่อใช้ผู้ช่วย AI");
+  EXPECT_EQ(server_->count("/api/v1/ai/status"), 0u);
+}
+
+}  // namespace
+}  // namespace pelora

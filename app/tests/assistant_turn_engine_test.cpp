@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+
+#include "app/assistant/backend_services.h"
+#include "app/assistant/turn_engine.h"
+#include "app/tests/captured_events.h"
+#include "app/tests/signed_in.h"
+#include "app/tests/standin_fixture.h"
+
+namespace pelora {
+namespace {
+
+// Records the calls it runs; `during` runs inside each call (a cancel while a tool runs).
+class FakeTools final : public ToolDispatcher {
+ public:
+  ToolResult run(const ToolCallContext&, std::string_view name, const Json&) override {
+    names.emplace_back(name);
+    if (during) during();
+    return ToolSuccess{Json{{"tool", std::string(name)}}, "ok"};
+  }
+  std::vector<std::string> names;
+  std::function<void()> during;
+};
+
+Json call_step(const std::string& name, const std::string& id) {
+  return {{"functionCall", {{"name", name}, {"arguments", "{}"}, {"callId", id}}}};
+}
+
+Json round_of(Json events) { return {{"events", std::move(events)}}; }
+
+class TurnEngine : public testing::StandinTest {
+ protected:
+  void SetUp() override {
+    StandinTest::SetUp();
+    auth_ = testing::signed_in_auth(*server_);
+  }
+
+  static void script(const Json& rounds) {
+    server_->control(HttpMethod::post, "/__standin/ai/rounds", Json{{"rounds", rounds}});
+  }
+  static Json bodies() {
+    Json out = Json::array();
+    for (const auto& request : server_->requests(backend_service::kAiResponses)) {
+      out.push_back(Json::parse(request["body"].get<std::string>()));
+    }
+    return out;
+  }
+
+  TurnOutcome run(std::vector<HistoryEntry> history = {}, UiLanguage language = UiLanguage::en) {
+    TurnInputs inputs{.events = events_,
+                      .auth = *auth_,
+                      .language = language,
+                      .map = map_,
+                      .conversation_id = "conv-1",
+                      .turn_id = "turn-1",
+                      .history = std::move(history),
+                      .question = "Where is the fish?",
+                      .cancel = cancel_,
+                      .parts = parts_,
+                      .tools = tools_};
+    return run_assistant_turn(inputs);
+  }
+
+  std::unique_ptr<AuthState> auth_;
+  MapContext map_;
+  std::atomic<bool> cancel_{false};
+  PartsCollector parts_;
+  FakeTools tools_;
+  testing::CapturedEvents sink_;
+  TurnEvents events_{sink_, "req-1"};
+};
+
+TEST(TurnHistory, NormalizesAsATable) {
+  using H = std::vector<HistoryEntry>;
+  const std::string long_text(8001, 'x');
+  struct Case {
+    H history;
+    H sent;
+  } cases[] = {
+      {{{"assistant", "a0"}, {"user", "u1"}, {"assistant", "a1"}, {"user", "u2"}},
+       {{"user", "u1"}, {"assistant", "a1"}}},
+      {{{"user", "a"}, {"user", "b"}, {"assistant", "c"}}, {{"user", "a\n\nb"}, {"assistant", "c"}}},
+      {{{"user", "a"}, {"error", "boom"}, {"user", "b"}, {"assistant", "  "}, {"assistant", "c"}},
+       {{"user", "a\n\nb"}, {"assistant", "c"}}},
+      {{{"assistant", "only"}}, {}},
+      {{{"user", "q"}, {"assistant", long_text}}, {{"user", "q"}, {"assistant", std::string(8000, 'x') + "…"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalized_history(c.history), c.sent);
+
+  H thirty;
+  for (int i = 0; i < 30; ++i) thirty.push_back({i % 2 == 0 ? "user" : "assistant", std::to_string(i)});
+  const H sent = normalized_history(thirty);
+  ASSERT_EQ(sent.size(), 24u);
+  EXPECT_EQ(sent.front().text, "6");
+  EXPECT_EQ(sent.back().text, "29");
+}
+
+TEST_F(TurnEngine, SendsContextHistoryAndQuestionWithTheCatalogue) {
+  script(Json::array({round_of({{{"text", "Cá ở đây"}}, {{"completed", {{"model", "m-1"}}}}})}));
+  auto outcome = run({{"assistant", "hello"}, {"user", "q1"}, {"assistant", "a1"}, {"user", "dangling"}});
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_EQ(outcome->model, "m-1");
+  EXPECT_EQ(outcome->stop_reason, "completed");
+  EXPECT_FALSE(outcome->cancelled);
+  const Json sent = bodies();
+  ASSERT_EQ(sent.size(), 1u);
+  const Json& input = sent[0]["input"];
+  ASSERT_EQ(input.size(), 4u);
+  EXPECT_EQ(input[0]["role"], "developer");
+  EXPECT_NE(input[0]["content"].get<std::string>().find("Interface language: English (en)."), std::string::npos);
+  EXPECT_EQ(input[1], Json::parse(R"({"type":"message","role":"user","content":"q1"})"));
+  EXPECT_EQ(input[2], Json::parse(R"({"type":"message","role":"assistant","content":"a1"})"));
+  EXPECT_EQ(input[3], Json::parse(R"({"type":"message","role":"user","content":"Where is the fish?"})"));
+  EXPECT_EQ(sent[0]["tools"].size(), 15u);
+  EXPECT_EQ(sent[0]["tools"][14]["name"], "propose_map_view");
+}
+
+TEST_F(TurnEngine, AModelThatAlwaysCallsAToolGetsEightRequests) {
+  Json rounds = Json::array();
+  for (int i = 0; i < 9; ++i) {
+    rounds.push_back(round_of({{{"text", "r" + std::to_string(i) + " "}},
+                               call_step("get_own_vessel_position", "c" + std::to_string(i)),
+                               {{"incomplete", i == 7 ? "max_output_tokens" : "tool_use"}}}));
+  }
+  script(rounds);
+  auto outcome = run();
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_EQ(tools_.names.size(), 8u);
+  const Json sent = bodies();
+  ASSERT_EQ(sent.size(), 8u);
+  // Each request resends the whole input: the previous call and its output were appended.
+  const Json& last = sent[7]["input"];
+  EXPECT_EQ(last.size(), 2u + 2u * 7u);
+  EXPECT_EQ(last[last.size() - 1]["type"], "function_call_output");
+  EXPECT_EQ(last[last.size() - 1]["call_id"], "c6");
+  EXPECT_EQ(last[last.size() - 1]["output"], R"({"tool":"get_own_vessel_position"})");
+  EXPECT_EQ(last[last.size() - 2]["type"], "function_call");
+  // The eighth round's stop reason stands, and its note closes the answer.
+  EXPECT_EQ(outcome->stop_reason, "max_output_tokens");
+  EXPECT_TRUE(answer_text(parts_.parts()).ends_with("r7\n\n_(The answer was cut off because it was too long.)_"));
+  EXPECT_EQ(
+      sink_.payloads().back(),
+      R"({"kind":"text_delta","request_id":"req-1","text":"\n\n_(The answer was cut off because it was too long.)_"})");
+}
+
+TEST_F(TurnEngine, TheLengthNoteComesInTheQuestionsLanguage) {
+  script(Json::array({round_of({{{"text", "Dài"}}, {{"incomplete", "max_output_tokens"}}})}));
+  ASSERT_TRUE(run({}, UiLanguage::vi).ok());
+  EXPECT_EQ(parts_.parts().back()["text"], "Dài\n\n_(Câu trả lời bị cắt vì quá dài.)_");
+}
+
+TEST_F(TurnEngine, OneProposalPerTurnAndUnknownToolsGoOn) {
+  script(Json::array({round_of({call_step("propose_map_view", "p1"),
+                                call_step("propose_map_view", "p2"),
+                                call_step("fly_drone", "u1"),
+                                {{"completed", Json::object()}}}),
+                      round_of({{{"text", "Done"}}, {{"completed", Json::object()}}})}));
+  auto outcome = run();
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_EQ(tools_.names, std::vector<std::string>{"propose_map_view"});
+  const Json input = bodies()[1]["input"];
+  const auto output_of = [&](const std::string& id) {
+    for (const auto& item : input) {
+      if (item["type"] == "function_call_output" && item["call_id"] == id) return item["output"].get<std::string>();
+    }
+    return std::string();
+  };
+  EXPECT_EQ(output_of("p1"), R"({"tool":"propose_map_view"})");
+  EXPECT_EQ(output_of("p2"), R"({"error":"only one proposal per answer: the first one is already shown"})");
+  EXPECT_EQ(output_of("u1"), R"({"error":"unknown tool fly_drone"})");
+}
+
+TEST_F(TurnEngine, ACancelDuringAToolFinishesTheRoundsCallsAndSendsNothingMore) {
+  script(Json::array(
+      {round_of(
+           {call_step("list_fishing_spots", "c1"), call_step("show_on_map", "c2"), {{"completed", Json::object()}}}),
+       round_of({{{"text", "never"}}, {{"completed", Json::object()}}})}));
+  tools_.during = [this] { cancel_ = true; };
+  auto outcome = run();
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_TRUE(outcome->cancelled);
+  EXPECT_EQ(tools_.names, (std::vector<std::string>{"list_fishing_spots", "show_on_map"}));
+  EXPECT_EQ(bodies().size(), 1u);
+}
+
+TEST_F(TurnEngine, AFailedRoundEndsTheTurnWithItsMessageAndNoNote) {
+  script(Json::array({round_of({{{"text", "Half"}}, {{"failed", {{"code", "x"}, {"message", "The tide is out"}}}}})}));
+  auto outcome = run();
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.error(), "AI Assistant: The tide is out");
+  EXPECT_EQ(answer_text(parts_.parts()), "Half");
+}
+
+}  // namespace
+}  // namespace pelora
