@@ -25,16 +25,20 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from account import AccountService
 from control import Control, RequestLog
+from mapdata import MapDataService
 from scenarios import Scenarios
 from web import Answer, Request, Router, error
 
-SERVICES = [AccountService]
+SERVICES = [AccountService, MapDataService]
 LOOPBACK = "127.0.0.1"
 
 
 class Backend:
     def __init__(self):
         self.services = {cls.name: cls() for cls in SERVICES}
+        for service in self.services.values():  # a service may use another (the signed-in user)
+            if hasattr(service, "bind"):
+                service.bind(self.services)
         self.scenarios = Scenarios()
         self.log = RequestLog()
         self.control = Control(self)
