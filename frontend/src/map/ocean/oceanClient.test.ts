@@ -103,7 +103,9 @@ describe('fetchOceanJson', () => {
     setDataToken('tok');
     const store = memoryStore({});
     setOfflineStore(store);
-    const fetchMock = vi.fn(async () => json(200, { ok: 1 }));
+    const fetchMock = vi.fn<(url: string, init: RequestInit) => Promise<Response>>(async () =>
+      json(200, { ok: 1 }),
+    );
     vi.stubGlobal('fetch', fetchMock);
     await expect(fetchOceanJson(url)).resolves.toEqual({ ok: 1 });
     expect(fetchMock.mock.calls[0][1]).toMatchObject({
@@ -161,12 +163,12 @@ describe('fetchOceanJson', () => {
 });
 
 describe('fetchProfile', () => {
-  it.each([
-    [404, null],
-    [400, null],
+  it.each<[number, unknown, unknown]>([
+    [404, null, {}],
+    [400, null, {}],
     [200, null, { depths: [0] }],
     [200, { depths: [0, 10], values: [28, null] }, { depths: [0, 10], values: [28, null], layer: 'x' }],
-  ])('status %s gives %j', async (status, expected, body = {}) => {
+  ])('status %s gives %j', async (status, expected, body) => {
     vi.stubGlobal('fetch', async () => json(status, body));
     await expect(fetchProfile('sst', 10, 106)).resolves.toEqual(expected);
   });
