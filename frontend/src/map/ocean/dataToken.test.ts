@@ -1,8 +1,23 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { DataTokenKeeper, fetchDataToken } from './dataToken';
-import { configureMapDataHost, currentDataToken, dataTokenHeader } from './mapDataHost';
+import {
+  configureMapDataHost,
+  currentDataToken,
+  dataTokenHeader,
+  loadMapDataHost,
+  mapDataBase,
+} from './mapDataHost';
 
 afterEach(() => vi.useRealTimers());
+
+describe('map-data host address', () => {
+  it('comes from the native side', async () => {
+    const ask = vi.fn(async () => ({ baseUrl: 'http://127.0.0.1:4100/' }));
+    await expect(loadMapDataHost(ask as never)).resolves.toBe('http://127.0.0.1:4100');
+    expect(ask).toHaveBeenCalledWith('map_data_config');
+    expect(mapDataBase()).toBe('http://127.0.0.1:4100');
+  });
+});
 
 describe('data token', () => {
   it('is asked of the backend through the request function', async () => {

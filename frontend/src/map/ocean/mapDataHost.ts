@@ -2,6 +2,8 @@
 // native side (a build setting, overridden only by the environment the application was
 // started in); nothing on the page can change it. The token lives in memory only.
 
+import { invoke } from '../../native/bridge';
+
 let base = '';
 let token: string | null = null;
 
@@ -16,6 +18,13 @@ export function mapDataBase(): string {
 
 export function configureMapDataHost(url: string): void {
   base = trimSlashes(url.trim());
+}
+
+// Asks the native side for the address (command `map_data_config`) and keeps it.
+export async function loadMapDataHost(ask: typeof invoke = invoke): Promise<string> {
+  const { baseUrl } = await ask<{ baseUrl: string }>('map_data_config');
+  configureMapDataHost(baseUrl);
+  return base;
 }
 
 function originOf(url: string): string | null {
