@@ -17,6 +17,7 @@ exec unshare -n -- sh -c '
   python3 "$0/tools/standin/server.py" --port "$PELORA_STANDIN_PORT" >"$ready" &
   standin=$!
   for _ in $(seq 50); do [ -s "$ready" ] && break; sleep 0.1; done
+  [ -s "$ready" ] || echo "the stand-in services did not start on port $PELORA_STANDIN_PORT" >&2
   rm -f "$ready"
   base="http://127.0.0.1:$PELORA_STANDIN_PORT"
   export PELORA_BACKEND_URL="${PELORA_BACKEND_URL:-$base}" PELORA_MAPDATA_URL="${PELORA_MAPDATA_URL:-$base}"
@@ -24,5 +25,5 @@ exec unshare -n -- sh -c '
   shift
   "$app" "$@"
   status=$?
-  kill "$standin"
+  kill "$standin" 2>/dev/null
   exit $status' "$root" "$build/app/solvane-pelora" "$@"
