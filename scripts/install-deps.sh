@@ -15,6 +15,11 @@ packages=(
   xvfb xauth webkit2gtk-driver libgl1-mesa-dri dbus dbus-x11 gnome-keyring libsecret-tools
   gpsd gpsd-clients socat iproute2 util-linux python3 openssl ca-certificates
   fonts-dejavu-core locales
+  # map geodata kit (tools/geodata): glyph font, SDF maths, name catalogues, picture rendering
+  fonts-noto-core python3-freetype python3-numpy python3-scipy python3-pil libgeonames-common
+  librsvg2-bin webp
+  # the page's scripts: Thai, Chinese, and the flag symbols of the language switcher
+  fonts-noto-cjk fonts-noto-color-emoji
 )
 
 missing=()
@@ -43,7 +48,7 @@ if command -v systemctl >/dev/null 2>&1; then
 fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-for dir in frontend e2e; do
+for dir in frontend e2e tools/geodata; do
   if [[ -f "$root/$dir/package-lock.json" ]]; then
     (cd "$root/$dir" && npm ci --no-audit --no-fund --loglevel=error)
   fi

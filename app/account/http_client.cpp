@@ -2,10 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+
+#include "core/base/unicode_text.h"
 
 namespace pelora {
 namespace {
@@ -42,14 +45,81 @@ std::size_t append_body(char* data, std::size_t size, std::size_t count, void* t
   return bytes;
 }
 
-struct EasyHandle {
+// Keeps the Content-Type of the last answer only: interim answers (100 Continue) come
+// with their own header block first.
+std::size_t read_header(char* data, std::size_t size, std::size_t count, void* target) {
+  auto& content_type = *static_cast<std::optional<std::string>*>(target);
+  const std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) {
+    content_type.reset();
+    return size * count;
+  }
+  constexpr std::string_view kName = "content-type:";
+  if (line.size() < kName.size() || ascii_lower(line.substr(0, kName.size())) != kName) return size * count;
+  std::string_view value = line.substr(kName.size());
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+  content_type = std::string(value);
+  return size * count;
+}
+
+bool is_token_char(char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+bool is_valid_header(std::string_view name, std::string_view value) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    if (!is_token_char(c)) return false;
+  }
+  for (char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t') || byte == 0x7F) return false;
+  }
+  return true;
+}
+
+// Reaching the route's domain at 127.0.0.1:port, as "HOST::127.0.0.1:PORT" for libcurl.
+std::optional<std::string> loopback_entry(const LoopbackRoute& route, const CurlUrl& address) {
+  const auto host = address.get(CurlUrl::Part::host);
+  if (!host) return std::nullopt;
+  const bool in_domain = *host == route.domain || host->ends_with("." + route.domain);
+  if (!in_domain) return std::nullopt;
+  return *host + "::127.0.0.1:" + std::to_string(route.port);
+}
+
+}  // namespace
+
+// One request's easy handle, its header lists and libcurl's text for its failure.
+struct HttpClient::Exchange {
   CURL* handle = curl_easy_init();
   curl_slist* headers = nullptr;
-  ~EasyHandle() {
+  curl_slist* connect_to = nullptr;
+  char error_text[CURL_ERROR_SIZE] = {};
+
+  Exchange() = default;
+  Exchange(const Exchange&) = delete;
+  Exchange& operator=(const Exchange&) = delete;
+  ~Exchange() {
     curl_slist_free_all(headers);
+    curl_slist_free_all(connect_to);
     if (handle != nullptr) curl_easy_cleanup(handle);
   }
+
+  std::string failure_text(CURLcode code) const {
+    return error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code);
+  }
 };
+
+namespace {
+
+// libcurl reads a whole-exchange limit of 0 as "no limit": a computed limit that rounds
+// down to nothing must still end the exchange, so the least it gets is one millisecond.
+long curl_limit_ms(std::chrono::milliseconds limit) {
+  return static_cast<long>(std::max<std::chrono::milliseconds::rep>(limit.count(), 1));
+}
 
 }  // namespace
 
@@ -114,18 +184,33 @@ Result<std::unique_ptr<HttpClient>> HttpClient::build(HttpClientConfig config) {
   return std::unique_ptr<HttpClient>(new HttpClient(std::move(shared)));
 }
 
-Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
-  const HttpClientConfig& config = shared_->config;
-  EasyHandle easy;
-  if (easy.handle == nullptr) return fail("libcurl could not create a request");
-  CURL* h = easy.handle;
-  char error_text[CURL_ERROR_SIZE] = {};
-  HttpResponse response;
+std::optional<std::string> HttpClient::invalid_header(const HttpRequest& request) {
+  for (const auto& [name, value] : request.headers) {
+    // The value stays out of the text: it may be a token.
+    if (!is_valid_header(name, value)) return "the header " + to_valid_utf8(name) + " is not a valid HTTP header";
+  }
+  return std::nullopt;
+}
 
-  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+void HttpClient::prepare(Exchange& easy, const HttpRequest& request) const {
+  const HttpClientConfig& config = shared_->config;
+  CURL* h = easy.handle;
+
+  if (request.address != nullptr) {
+    curl_easy_setopt(h, CURLOPT_CURLU, request.address->handle());
+    if (config.loopback_route) {
+      if (auto entry = loopback_entry(*config.loopback_route, *request.address)) {
+        easy.connect_to = curl_slist_append(easy.connect_to, entry->c_str());
+        curl_easy_setopt(h, CURLOPT_CONNECT_TO, easy.connect_to);
+      }
+    }
+  } else {
+    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  }
+  if (!config.user_agent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, config.user_agent.c_str());
   curl_easy_setopt(h, CURLOPT_SHARE, shared_->share);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for timeouts
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, easy.error_text);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, config.protocols.c_str());
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, config.protocols.c_str());
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
@@ -136,19 +221,16 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
     curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
   }
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(config.connect_timeout.count()));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
-                   static_cast<long>(request.time_limit.value_or(config.request_timeout).count()));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, curl_limit_ms(request.time_limit.value_or(config.request_timeout)));
 
-  switch (request.method) {
-    case HttpMethod::get:
-      curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-      break;
-    case HttpMethod::post:
-      curl_easy_setopt(h, CURLOPT_POST, 1L);
-      break;
-    default:
-      curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, std::string(method_name(request.method)).c_str());
-      break;
+  // A body goes out with any method (a GET with a body included); libcurl's POST
+  // machinery carries it and the method name is set over it.
+  if (request.method == HttpMethod::get && !request.body) {
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  } else if (request.method == HttpMethod::post) {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+  } else {
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method_name(request.method).data());
   }
   if (request.body) {
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body->data());
@@ -165,24 +247,166 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
   easy.headers = curl_slist_append(easy.headers, "Expect:");
   if (!request.body) easy.headers = curl_slist_append(easy.headers, "Content-Type:");
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
+}
 
-  BodySink sink{response.body, config.max_answer_bytes};
+Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
+  if (auto refused = invalid_header(request)) return fail(std::move(*refused));
+  Exchange easy;
+  if (easy.handle == nullptr) return fail("libcurl could not create a request");
+  CURL* h = easy.handle;
+  HttpResponse response;
+  prepare(easy, request);
+
+  BodySink sink{response.body, shared_->config.max_answer_bytes};
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &append_body);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &read_header);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &response.content_type);
 
   const CURLcode code = curl_easy_perform(h);
   long status = 0;
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (code != CURLE_OK) {
-    if (status <= 0) return fail(error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code));
+    if (status <= 0) return fail(easy.failure_text(code));
     response.body_complete = false;
   }
   if (sink.too_large) {
     response.body_complete = false;
+    response.body_too_large = true;
     std::string().swap(response.body);
   }
   response.status = static_cast<std::uint16_t>(status);
   return response;
+}
+
+namespace {
+
+// How long the transfer loop sleeps at most before it looks at the cancel flag again.
+constexpr int kCancelPollMs = 20;
+
+struct PieceSink {
+  CURL* handle;
+  const BodyPieceHandler& on_piece;
+  const std::atomic<bool>* cancel;
+  bool stopped = false;
+  bool cancelled = false;
+};
+
+std::size_t hand_over_piece(char* data, std::size_t size, std::size_t count, void* target) {
+  auto& sink = *static_cast<PieceSink*>(target);
+  if (sink.cancel != nullptr && sink.cancel->load()) {
+    sink.cancelled = true;
+    return 0;
+  }
+  long status = 0;
+  curl_easy_getinfo(sink.handle, CURLINFO_RESPONSE_CODE, &status);
+  const std::size_t bytes = size * count;
+  if (!sink.on_piece(static_cast<std::uint16_t>(status), std::string_view(data, bytes))) {
+    sink.stopped = true;
+    return 0;
+  }
+  return bytes;
+}
+
+bool means_unreachable(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct MultiHandle {
+  CURLM* handle = curl_multi_init();
+  CURL* added = nullptr;
+  ~MultiHandle() {
+    if (added != nullptr) curl_multi_remove_handle(handle, added);
+    if (handle != nullptr) curl_multi_cleanup(handle);
+  }
+};
+
+}  // namespace
+
+Result<StreamedResponse, TransportFailure> HttpClient::stream(const HttpRequest& request,
+                                                              const BodyPieceHandler& on_piece,
+                                                              const std::atomic<bool>* cancel) const {
+  using Failed = Failure<TransportFailure>;
+  Exchange easy;  // declared first: the multi handle lets go of it before it is freed
+  MultiHandle multi;
+  if (auto refused = invalid_header(request)) return Failed{{std::move(*refused), false}};
+  if (easy.handle == nullptr || multi.handle == nullptr) return Failed{{"libcurl could not create a request", false}};
+  CURL* h = easy.handle;
+  prepare(easy, request);
+
+  PieceSink sink{h, on_piece, cancel};
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &hand_over_piece);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+
+  if (curl_multi_add_handle(multi.handle, h) != CURLM_OK) return Failed{{"libcurl could not start a request", false}};
+  multi.added = h;
+
+  // A multi handle rather than curl_easy_perform: the loop wakes at least every few
+  // milliseconds, so a cancel is seen even while the server sends nothing.
+  auto cancel_seen = [&] { return cancel != nullptr && cancel->load(); };
+  CURLcode code = CURLE_OK;
+  for (;;) {
+    if (cancel_seen()) {
+      sink.cancelled = true;
+      break;
+    }
+    int running = 0;
+    if (curl_multi_perform(multi.handle, &running) != CURLM_OK) {
+      code = CURLE_OUT_OF_MEMORY;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi.handle, &left)) {
+        if (message->msg == CURLMSG_DONE) code = message->data.result;
+      }
+      break;
+    }
+    curl_multi_poll(multi.handle, nullptr, 0, kCancelPollMs, nullptr);
+  }
+
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  StreamedResponse response;
+  response.status = static_cast<std::uint16_t>(status);
+  if (sink.cancelled) {
+    response.end = StreamEnd::cancelled;
+  } else if (sink.stopped) {
+    response.end = StreamEnd::stopped;
+  } else if (code != CURLE_OK) {
+    std::string text = easy.failure_text(code);
+    if (status <= 0) return Failed{{std::move(text), means_unreachable(code)}};
+    response.end = StreamEnd::broken;
+    response.failure = std::move(text);
+  }
+  return response;
+}
+
+
+SharedHttpClient::SharedHttpClient(HttpClientConfig config, std::string failure_prefix)
+    : config_(std::move(config)), failure_prefix_(std::move(failure_prefix)) {}
+
+Result<const HttpClient*> SharedHttpClient::get() {
+  std::lock_guard lock(mutex_);
+  if (!built_) {
+    built_ = true;
+    auto built = HttpClient::build(config_);
+    if (built) {
+      client_ = std::move(built).value();
+    } else {
+      build_error_ = failure_prefix_ + built.error();
+    }
+  }
+  if (!client_) return fail(build_error_);
+  return static_cast<const HttpClient*>(client_.get());
 }
 
 }  // namespace pelora

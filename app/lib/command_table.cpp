@@ -2,11 +2,16 @@
 
 #include "app/account/account_commands.h"
 #include "app/account/registration_commands.h"
+#include "app/account/saved_zones.h"
 #include "app/ais/ais_history_commands.h"
 #include "app/assistant/chat_history_commands.h"
 #include "app/assistant/spot_commands.h"
 #include "app/lib/app_commands.h"
+#include "app/links/links_commands.h"
 #include "app/map/map_data_host.h"
+#include "app/proxy/desktop_api.h"
+#include "app/proxy/desktop_login.h"
+#include "app/proxy/pelora_api.h"
 
 namespace pelora {
 namespace {
@@ -44,6 +49,20 @@ constexpr CommandRow kRows[] = {
     {"seed_demo", CommandMode::sync, seed_demo},
     {"clear_history", CommandMode::sync, clear_history},
     {"ais_live", CommandMode::sync, ais_live},
+    {"pelora_api", CommandMode::async, pelora_api},
+    {"desktop_api", CommandMode::async, desktop_api},
+    {"desktop_login", CommandMode::async, desktop_login},
+    {"pelora_zones_list", CommandMode::async, pelora_zones_list},
+    {"pelora_zone_create", CommandMode::async, pelora_zone_create},
+    {"pelora_zone_archive", CommandMode::async, pelora_zone_archive},
+    {"ais_status", CommandMode::sync, ais_status},
+    {"ais_links_status", CommandMode::sync, ais_links_status},
+    {"ais_links_get_config", CommandMode::sync, ais_links_get_config},
+    {"ais_links_set_config", CommandMode::blocking, ais_links_set_config},
+    {"ais_links_scan", CommandMode::blocking, ais_links_scan},
+    {"ais_links_restart", CommandMode::blocking, ais_links_restart},
+    {"listen_udp", CommandMode::blocking, listen_udp},
+    {"stop_udp", CommandMode::blocking, stop_udp},
 };
 
 constexpr CommandIndex kIndex(kRows);

@@ -29,6 +29,9 @@ std::size_t count_chars(std::string_view text);
 // The text with every white-space character removed, wherever it stands.
 std::string without_white_space(std::string_view text);
 
+// ASCII letters lower-cased, every other byte (UTF-8 included) kept as it is.
+std::string ascii_lower(std::string_view text);
+
 // Appends the first `count` characters of `source` to `out` (all of it when shorter).
 void push_first_chars(std::string& out, std::string_view source, std::size_t count);
 

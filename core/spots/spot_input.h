@@ -10,14 +10,14 @@
 namespace pelora {
 
 struct SpotInput {
-  std::optional<std::string> name;
-  std::optional<double> lat;
-  std::optional<double> lon;
-  std::optional<std::string> note;
-  std::optional<std::vector<std::string>> species;
-  std::optional<double> depth_m;
-  std::optional<std::uint8_t> rating;
-  std::optional<std::string> source;  // "manual", "ai" or "own_vessel"
+  std::optional<std::string> name{};
+  std::optional<double> lat{};
+  std::optional<double> lon{};
+  std::optional<std::string> note{};
+  std::optional<std::vector<std::string>> species{};
+  std::optional<double> depth_m{};
+  std::optional<std::uint8_t> rating{};
+  std::optional<std::string> source{};  // "manual", "ai" or "own_vessel"
 };
 
 }  // namespace pelora

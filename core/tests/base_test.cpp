@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/base/base64.h"
 #include "core/base/form_urlencode.h"
 #include "core/base/guarded.h"
 #include "core/base/json_text.h"
@@ -79,6 +80,22 @@ TEST(FormUrlencode, KeepsTheSafeSetAndEscapesEveryOtherByte) {
       {"10.5,106", "10.5%2C106"}, {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(form_urlencode(c.text), c.encoded) << c.text;
+}
+
+TEST(Base64, StandardAlphabetWithPadding) {
+  // RFC 4648's test vectors, and bytes that need "+" and "/".
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {"\xfb\xff\xbf", "+/+/"},
+      {std::string("\0\0", 2), "AAA="},
+  };
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(encode_base64(bytes), text);
 }
 
 }  // namespace

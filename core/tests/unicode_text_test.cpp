@@ -58,6 +58,11 @@ TEST(UnicodeText, CountsAndCutsByCharacters) {
   EXPECT_EQ(out, "ab");
 }
 
+TEST(UnicodeText, LowersAsciiLettersOnly) {
+  EXPECT_EQ(ascii_lower("/API/V1/Me?Q=ÁB"), "/api/v1/me?q=Áb");
+  EXPECT_EQ(ascii_lower(""), "");
+}
+
 TEST(UnicodeText, ValidatesAndRepairsUtf8) {
   const struct {
     std::string_view bytes;

@@ -3,8 +3,8 @@ contour lines, sample grids and depth profiles under /api/ocean; species habitat
 fishing closures and zone summaries; and, on the backend's side, the short-lived data
 token the page sends to this host.
 
-Every answer carries CORS headers (the page calls this host directly from its own
-origin, with an Authorization header, so preflights are answered too). Failures answer
+The page calls this host directly from its own origin with an Authorization header;
+the server's CORS layer (cors.py) answers preflights and allows the origin. Failures answer
 {"detail": ...}. Tokens are only checked after {"requireToken": true} in the settings.
 """
 
@@ -22,20 +22,14 @@ from ocean_fields import SPECIES
 from web import Answer, result
 
 TOKEN_PATH = "/api/v1/map-data/token"
-CORS_HEADERS = {
-    "Access-Control-Allow-Origin": "*",
-    "Access-Control-Allow-Methods": "GET, POST, OPTIONS",
-    "Access-Control-Allow-Headers": "Authorization, Content-Type, Accept, Accept-Language",
-    "Access-Control-Max-Age": "600",
-}
 
 
 def detail(status, text):
-    return Answer(status, json.dumps({"detail": text}, ensure_ascii=False), "application/json", CORS_HEADERS)
+    return Answer(status, json.dumps({"detail": text}, ensure_ascii=False), "application/json")
 
 
 def ok_json(value):
-    return Answer(200, json.dumps(value, ensure_ascii=False, allow_nan=False), "application/json", CORS_HEADERS)
+    return Answer(200, json.dumps(value, ensure_ascii=False, allow_nan=False), "application/json")
 
 
 class BadRequest(ValueError):
@@ -93,11 +87,8 @@ class MapDataService:
     def __init__(self):
         self._lock = threading.Lock()
         self.tiles = ocean_tiles.TileCache()
-        self.account = None
+        self.backend = None  # set by the backend: the account service signs requests in
         self.reset()
-
-    def bind(self, services):
-        self.account = services.get("account")
 
     def reset(self):
         with self._lock:
@@ -128,7 +119,6 @@ class MapDataService:
             ("POST", "/api/mobile-marine/fishing-zones/summary", self.zone_summary),
         ]
         routes = [(method, path, self._host(handler)) for method, path, handler in host]
-        routes += [("OPTIONS", path, self._preflight) for _, path, _ in host]
         routes.append(("GET", TOKEN_PATH, self.issue_token))
         return routes
 
@@ -154,10 +144,6 @@ class MapDataService:
                 return detail(status, str(exc))
         return serve
 
-    @staticmethod
-    def _preflight(request):
-        return Answer(204, b"", None, CORS_HEADERS)
-
     # -- control and token ---------------------------------------------------------
 
     def set_mode(self, request):
@@ -170,9 +156,7 @@ class MapDataService:
         return result({"ok": True})
 
     def issue_token(self, request):
-        if self.account is None:
-            return detail(500, "no account service")
-        user, failure = self.account.authenticate(request)
+        user, failure = self.backend.services["account"].authenticate(request)
         if failure is not None:
             return failure
         with self._lock:
@@ -224,13 +208,13 @@ class MapDataService:
         key = (spec["id"], z, x, y, size, self._time(q), _number(q, "depth", -1), _field(q))
         tile = self.tiles.get(key, lambda: ocean_tiles.value_tile(
             spec["id"], z, x, y, size, key[5], None if key[6] < 0 else key[6], key[7]))
-        return Answer(200, tile, "image/png", {**CORS_HEADERS, "Cache-Control": "max-age=300"})
+        return Answer(200, tile, "image/png", {"Cache-Control": "max-age=300"})
 
     def dem_tile(self, request):
         z, x, y = self._tile_address(request)
         size = int(_number(request.query, "size", 512, 64, 1024))
         tile = self.tiles.get(("dem", z, x, y, size), lambda: ocean_tiles.terrarium_tile(z, x, y, size))
-        return Answer(200, tile, "image/png", {**CORS_HEADERS, "Cache-Control": "max-age=3600"})
+        return Answer(200, tile, "image/png", {"Cache-Control": "max-age=3600"})
 
     @staticmethod
     def _tile_address(request):

@@ -41,12 +41,17 @@ class Request:
 
 
 class Answer:
-    def __init__(self, status, body=b"", content_type=None, headers=None, drop=False):
+    def __init__(self, status, body=b"", content_type=None, headers=None, drop=False, truncate=False, stream=None):
         self.status = status
         self.body = body if isinstance(body, bytes) else body.encode("utf-8")
         self.content_type = content_type
         self.headers = dict(headers or {})
         self.drop = drop  # close the connection without answering
+        self.truncate = truncate  # promise one byte more than the body, then close
+        # A body sent piece by piece (chunked) instead of `body`: a list of steps
+        # ("chunk", bytes), ("sleep", seconds), ("hang",) to stay silent until the
+        # client goes, ("close",) to close without ending the body.
+        self.stream = stream
 
 
 def json_answer(status, value):
