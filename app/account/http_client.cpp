@@ -390,7 +390,6 @@ Result<StreamedResponse, TransportFailure> HttpClient::stream(const HttpRequest&
   return response;
 }
 
-
 SharedHttpClient::SharedHttpClient(HttpClientConfig config, std::string failure_prefix)
     : config_(std::move(config)), failure_prefix_(std::move(failure_prefix)) {}
 

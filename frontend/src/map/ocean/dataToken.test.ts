@@ -1,12 +1,11 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { DataTokenKeeper, fetchDataToken } from './dataToken';
-import {
-  configureMapDataHost,
-  currentDataToken,
-  dataTokenHeader,
-  loadMapDataHost,
-  mapDataBase,
-} from './mapDataHost';
+import { dataTokenHeader, setDataToken } from '../../http/dataToken';
+import { configureMapDataHost, loadMapDataHost, mapDataBase } from './mapDataHost';
+
+const heldToken = () =>
+  dataTokenHeader('https://data.example.test/api/ocean/catalog').Authorization?.replace('Bearer ', '') ??
+  null;
 
 afterEach(() => vi.useRealTimers());
 
@@ -16,6 +15,11 @@ describe('map-data host address', () => {
     await expect(loadMapDataHost(ask as never)).resolves.toBe('http://127.0.0.1:4100');
     expect(ask).toHaveBeenCalledWith('map_data_config');
     expect(mapDataBase()).toBe('http://127.0.0.1:4100');
+    // the token header follows the address the native side names, not the build's
+    setDataToken('t');
+    expect(dataTokenHeader('http://127.0.0.1:4100/api/ocean/catalog')).toEqual({ Authorization: 'Bearer t' });
+    expect(dataTokenHeader('https://data.solvane.example/api/ocean/catalog')).toEqual({});
+    setDataToken('');
   });
 });
 
@@ -50,13 +54,13 @@ describe('data token', () => {
     });
     await vi.advanceTimersByTimeAsync(80_000); // renewal at four fifths fails
     expect(request).toHaveBeenCalledTimes(2);
-    expect(currentDataToken()).toBe('one');
+    expect(heldToken()).toBe('one');
     await vi.advanceTimersByTimeAsync(20_000); // the lifetime ends before the retry
-    expect(currentDataToken()).toBeNull();
+    expect(heldToken()).toBeNull();
     await vi.advanceTimersByTimeAsync(10_000); // the retry, 30 s after the failure
-    expect(currentDataToken()).toBe('two');
+    expect(heldToken()).toBe('two');
     keeper.stop();
-    expect(currentDataToken()).toBeNull();
+    expect(heldToken()).toBeNull();
     await vi.advanceTimersByTimeAsync(200_000);
     expect(request).toHaveBeenCalledTimes(3);
   });

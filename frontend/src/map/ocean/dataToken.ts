@@ -1,7 +1,7 @@
 // Keeps a short-lived data token for the map-data host, fetched from the backend
 // through the page's request function and renewed before it expires.
 
-import { setDataToken } from './mapDataHost';
+import { setDataToken } from '../../http/dataToken';
 
 export const DATA_TOKEN_PATH = '/api/v1/map-data/token';
 const RETRY_MS = 30_000;
@@ -50,7 +50,7 @@ export class DataTokenKeeper {
       setDataToken(fresh.token);
       const lifeMs = fresh.expiresIn * 1000;
       if (this.expiry) clearTimeout(this.expiry);
-      this.expiry = setTimeout(() => setDataToken(null), lifeMs);
+      this.expiry = setTimeout(() => setDataToken(''), lifeMs);
       this.schedule(Math.max(MIN_RENEW_MS, Math.min(lifeMs * 0.8, lifeMs - MIN_RENEW_MS)));
     } catch {
       if (!this.stopped) this.schedule(RETRY_MS);
@@ -62,7 +62,7 @@ export class DataTokenKeeper {
     this.clearTimer();
     if (this.expiry) clearTimeout(this.expiry);
     this.expiry = null;
-    setDataToken(null);
+    setDataToken('');
   }
 
   private schedule(ms: number): void {

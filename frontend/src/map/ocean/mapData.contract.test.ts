@@ -4,7 +4,8 @@
 // expects. Runs the stand-in on 127.0.0.1 for the whole file.
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { fetchDataToken } from './dataToken';
-import { configureMapDataHost, setDataToken } from './mapDataHost';
+import { setDataToken } from '../../http/dataToken';
+import { configureMapDataHost } from './mapDataHost';
 import { isOffline, noteNetworkSuccess } from './networkState';
 import {
   fetchCatalog,
@@ -62,7 +63,7 @@ afterAll(() => {
 
 beforeEach(async () => {
   await control('reset', {});
-  setDataToken(null);
+  setDataToken('');
   setOfflineStore(null);
   noteNetworkSuccess();
 });
@@ -223,9 +224,18 @@ describe('host failures', () => {
   });
 
   it('answers preflights for the Authorization header', async () => {
-    const answer = await fetch(url(), { method: 'OPTIONS' });
+    const answer = await fetch(url(), {
+      method: 'OPTIONS',
+      headers: {
+        origin: 'pelora://localhost',
+        'access-control-request-method': 'GET',
+        'access-control-request-headers': 'authorization',
+      },
+    });
     expect(answer.status).toBe(204);
-    expect(answer.headers.get('access-control-allow-headers')).toContain('Authorization');
+    expect(answer.headers.get('access-control-allow-headers')).toContain('authorization');
+    const tile = await fetch(url(), { headers: { origin: 'pelora://localhost' } });
+    expect(tile.headers.get('access-control-allow-origin')).toBe('pelora://localhost');
   });
 });
 

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadOceanCatalog, oceanCatalogState, resetOceanCatalog } from './catalogStore';
-import { configureMapDataHost, dataTokenHeader, setDataToken } from './mapDataHost';
+import { dataTokenHeader, setDataToken } from '../../http/dataToken';
+import { configureMapDataHost } from './mapDataHost';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
 import { fetchOceanJson, fetchProfile } from './oceanClient';
 import { setOfflineStore, type OfflineOceanStore } from './offlineStore';
@@ -19,7 +20,7 @@ const BASE = 'https://data.example.test';
 configureMapDataHost(`${BASE}//`); // before the URL table below is built
 
 beforeEach(() => {
-  setDataToken(null);
+  setDataToken('');
   noteNetworkSuccess();
 });
 

@@ -1,7 +1,7 @@
 // JSON requests to the map-data host, with the offline cache as the fallback when the
 // network or the host fails.
 
-import { dataTokenHeader } from './mapDataHost';
+import { dataTokenHeader } from '../../http/dataToken';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
 import { offlineStore } from './offlineStore';
 import {

@@ -4,7 +4,7 @@
 // tile (or a cut-out of a stored ancestor) when the host cannot be reached.
 
 import { LruCache } from './lru';
-import { dataTokenHeader } from './mapDataHost';
+import { dataTokenHeader } from '../../http/dataToken';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
 import { isNetworkFailure } from './oceanClient';
 import { offlineStore, type StoredValueTile, type ValueTileKey } from './offlineStore';
