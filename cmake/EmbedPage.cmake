@@ -8,7 +8,6 @@ set(PELORA_PREBUILT_PAGE_DIR "" CACHE PATH
 set(PELORA_PAGE_QUALITY 11 CACHE STRING "Brotli quality of the embedded page (0-11)")
 set(PELORA_MAP_SERVICE_ORIGIN "https://maps.${PELORA_MAKER_DOMAIN}" CACHE STRING
     "The maker's map and routing service, as the page reaches it")
-set(PELORA_MAP_DATA_ORIGIN "https://data.${PELORA_MAKER_DOMAIN}" CACHE STRING "The maker's map-data host")
 set(PELORA_BASEMAP_STYLE_URL "" CACHE STRING
     "The online basemap's style document (empty: the dark style of the map service)")
 
@@ -59,7 +58,7 @@ function(pelora_add_page_build out_dir out_stamp)
             "VITE_PELORA_BACKEND_URL=${PELORA_BACKEND_DEFAULT_URL}"
             "VITE_PELORA_MAKER_DOMAIN=${PELORA_MAKER_DOMAIN}"
             "VITE_PELORA_MAP_SERVICE_ORIGIN=${PELORA_MAP_SERVICE_ORIGIN}"
-            "VITE_PELORA_MAP_DATA_ORIGIN=${PELORA_MAP_DATA_ORIGIN}"
+            "VITE_PELORA_MAP_DATA_ORIGIN=${PELORA_MAPDATA_DEFAULT_URL}"
             "VITE_PELORA_BASEMAP_STYLE_URL=${PELORA_BASEMAP_STYLE_URL}"
             "${PELORA_NPM}" run --silent build -- --outDir "${dist}" --emptyOutDir --logLevel warn
     WORKING_DIRECTORY "${PELORA_PAGE_SOURCE_DIR}"

@@ -9,6 +9,7 @@
 #include "app/assistant/spot_commands.h"
 #include "app/lib/app_commands.h"
 #include "app/links/links_commands.h"
+#include "app/map/map_data_host.h"
 #include "app/proxy/desktop_api.h"
 #include "app/proxy/desktop_login.h"
 #include "app/proxy/pelora_api.h"
@@ -44,6 +45,7 @@ constexpr CommandRow kRows[] = {
     {"ingest_nmea", CommandMode::sync, ingest_nmea},
     {"list_vessels", CommandMode::sync, list_vessels},
     {"load_tracks", CommandMode::sync, load_tracks},
+    {"map_data_config", CommandMode::sync, map_data_config},
     {"set_own_mmsi", CommandMode::sync, set_own_mmsi},
     {"seed_demo", CommandMode::sync, seed_demo},
     {"clear_history", CommandMode::sync, clear_history},

@@ -3,6 +3,7 @@ import { createRoot } from 'react-dom/client';
 
 import { Root } from './app/Root';
 import { installRoutingAdapter } from './http/pageRequest';
+import { startMapData } from './map/ocean/startMapData';
 import { installPageNavigator } from './navigation/history';
 import './styles.css';
 
@@ -10,6 +11,7 @@ import './styles.css';
 // anything renders.
 installRoutingAdapter();
 installPageNavigator();
+startMapData();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

@@ -29,12 +29,13 @@ from ai_gateway import AiGatewayService
 from control import Control, RequestLog
 from cors import cors_headers, preflight
 from maker import MakerHostsService
+from mapdata import MapDataService
 from scenarios import Scenarios
 from style import StyleService
 from web import Answer, Request, Router, error
 from zones import ZonesService
 
-SERVICES = [AccountService, ZonesService, MakerHostsService, AiGatewayService, StyleService]
+SERVICES = [AccountService, ZonesService, MakerHostsService, AiGatewayService, StyleService, MapDataService]
 LOOPBACK = "127.0.0.1"
 STREAM_HANG_SECONDS = 600
 

@@ -25,6 +25,18 @@ export function isMakerHost(host: string): boolean {
   return name === MAKER_DOMAIN || name.endsWith(`.${MAKER_DOMAIN}`);
 }
 
+let mapDataAddress = '';
+
+// The map-data host's base address as the native side names it (`map_data_config`, which
+// carries the PELORA_MAPDATA_URL override); the build's value until it has answered.
+export function mapDataBaseAddress(): string {
+  return mapDataAddress || MAP_DATA_ORIGIN;
+}
+
+export function setMapDataBaseAddress(url: string): void {
+  mapDataAddress = url.trim().replace(/\/+$/, '');
+}
+
 let backendOverride = '';
 
 // Takes over the backend base that a session status names: trailing "/" removed, kept

@@ -1,19 +1,10 @@
 // The map-data host's token: one page-wide slot that map loads and data fetches read
 // through `dataTokenHeader`.
-import { MAP_DATA_ORIGIN, parseUrl } from './addresses';
+import { mapDataBaseAddress, parseUrl } from './addresses';
 
 let token = '';
 let version = 0;
 const subscribers = new Set<() => void>();
-let dataOrigins: string[] | null = null;
-
-function mapDataOrigins(): string[] {
-  dataOrigins ??= [MAP_DATA_ORIGIN].flatMap((text) => {
-    const url = parseUrl(text);
-    return url ? [url.origin] : [];
-  });
-  return dataOrigins;
-}
 
 export function setDataToken(value: string): void {
   if (value === token) return;
@@ -36,6 +27,7 @@ export function dataTokenVersion(): number {
 export function dataTokenHeader(url: string): Record<string, string> {
   if (!token) return {};
   const address = parseUrl(url);
-  if (!address || !mapDataOrigins().includes(address.origin)) return {};
+  const host = parseUrl(mapDataBaseAddress());
+  if (!address || !host || address.origin === 'null' || address.origin !== host.origin) return {};
   return { Authorization: `Bearer ${token}` };
 }

@@ -9,7 +9,7 @@ import { notify } from '../ui/notify';
 import {
   BUILT_IN_BACKEND_BASE,
   isMakerHost,
-  MAP_DATA_ORIGIN,
+  mapDataBaseAddress,
   MAP_SERVICE_ORIGIN,
   parseUrl,
 } from './addresses';
@@ -70,7 +70,7 @@ function isWeatherServiceHost(address: string): boolean {
   return (
     host !== parseUrl(BUILT_IN_BACKEND_BASE)?.hostname &&
     !host.startsWith('pelora-api.') &&
-    host !== parseUrl(MAP_DATA_ORIGIN)?.hostname
+    host !== parseUrl(mapDataBaseAddress())?.hostname
   );
 }
 

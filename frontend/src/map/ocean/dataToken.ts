@@ -1,0 +1,76 @@
+// Keeps a short-lived data token for the map-data host, fetched from the backend
+// through the page's request function and renewed before it expires.
+
+import { setDataToken } from '../../http/dataToken';
+
+export const DATA_TOKEN_PATH = '/api/v1/map-data/token';
+const RETRY_MS = 30_000;
+const MIN_RENEW_MS = 10_000;
+
+// The page's request function (its shape is that of `requestApi`).
+export type RequestFn = (url: string, options: { method: string }) => Promise<unknown>;
+
+export interface DataToken {
+  token: string;
+  expiresIn: number; // seconds
+}
+
+function unwrap(body: unknown): unknown {
+  if (body && typeof body === 'object' && 'result' in body) return (body as { result: unknown }).result;
+  return body;
+}
+
+export async function fetchDataToken(request: RequestFn, backendBase: string): Promise<DataToken> {
+  const answer = unwrap(await request(backendBase.replace(/\/+$/, '') + DATA_TOKEN_PATH, { method: 'GET' }));
+  const { token, expiresIn } = (answer ?? {}) as Partial<DataToken>;
+  if (typeof token !== 'string' || !token || typeof expiresIn !== 'number' || !(expiresIn > 0)) {
+    throw new Error('invalid data token answer');
+  }
+  return { token, expiresIn };
+}
+
+// Renews at four fifths of the lifetime (at least 10 s ahead); a failed renewal keeps
+// the token until it expires and tries again every 30 s.
+export class DataTokenKeeper {
+  private timer: ReturnType<typeof setTimeout> | null = null;
+  private expiry: ReturnType<typeof setTimeout> | null = null;
+  private stopped = false;
+
+  constructor(
+    private readonly request: RequestFn,
+    private readonly backendBase: () => string,
+  ) {}
+
+  async renew(): Promise<void> {
+    if (this.stopped) return;
+    this.clearTimer();
+    try {
+      const fresh = await fetchDataToken(this.request, this.backendBase());
+      if (this.stopped) return;
+      setDataToken(fresh.token);
+      const lifeMs = fresh.expiresIn * 1000;
+      if (this.expiry) clearTimeout(this.expiry);
+      this.expiry = setTimeout(() => setDataToken(''), lifeMs);
+      this.schedule(Math.max(MIN_RENEW_MS, Math.min(lifeMs * 0.8, lifeMs - MIN_RENEW_MS)));
+    } catch {
+      if (!this.stopped) this.schedule(RETRY_MS);
+    }
+  }
+
+  stop(): void {
+    this.stopped = true;
+    this.clearTimer();
+    if (this.expiry) clearTimeout(this.expiry);
+    this.expiry = null;
+    setDataToken('');
+  }
+
+  private schedule(ms: number): void {
+    this.timer = setTimeout(() => void this.renew(), ms);
+  }
+
+  private clearTimer(): void {
+    if (this.timer) clearTimeout(this.timer);
+    this.timer = null;
+  }
+}

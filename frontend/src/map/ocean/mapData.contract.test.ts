@@ -1,0 +1,264 @@
+// @vitest-environment node
+// The client's requests against the stand-in map-data host (tools/standin): the URLs the
+// builders make are the ones the host serves, and what it answers decodes as the page
+// expects. Runs the stand-in on 127.0.0.1 for the whole file.
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { fetchDataToken } from './dataToken';
+import { setDataToken } from '../../http/dataToken';
+import { configureMapDataHost } from './mapDataHost';
+import { isOffline, noteNetworkSuccess } from './networkState';
+import {
+  fetchCatalog,
+  fetchContours,
+  fetchOceanJson,
+  fetchPoint,
+  fetchProfile,
+  fetchSamples,
+  fetchStats,
+} from './oceanClient';
+import { oceanTilePixels, oceanTileUrl } from './oceanProtocol';
+import { demTileUrl, statsUrl, valuesTileUrl } from './oceanUrls';
+import { setOfflineStore } from './offlineStore';
+import { makeColourRamp } from './colourScales';
+import { decodeValueTile, valueAt, ValueTileLoader } from './valueTiles';
+import type { OceanCatalog } from './types';
+import { startStandin, type Standin } from './testing/standin.mjs';
+
+const DAY = '2025-06-01';
+const SEA = { lon: 111, lat: 12 }; // off south-central Vietnam
+const LAND = { lon: 106.7, lat: 13 }; // the Central Highlands
+
+let standin: Standin | undefined;
+let base = '';
+let catalog: OceanCatalog;
+
+async function control(path: string, body: unknown): Promise<void> {
+  const answer = await fetch(`${base}/__standin/${path}`, { method: 'POST', body: JSON.stringify(body) });
+  expect(answer.status).toBe(200);
+}
+
+function tileOf(z: number, lon: number, lat: number): { x: number; y: number } {
+  const n = 2 ** z;
+  const phi = (lat * Math.PI) / 180;
+  return {
+    x: Math.floor(((lon + 180) / 360) * n),
+    y: Math.floor(((1 - Math.log(Math.tan(phi) + 1 / Math.cos(phi)) / Math.PI) / 2) * n),
+  };
+}
+
+function fill(template: string, z: number, x: number, y: number): string {
+  return template.replace('{z}', String(z)).replace('{x}', String(x)).replace('{y}', String(y));
+}
+
+beforeAll(async () => {
+  standin = await startStandin();
+  base = standin.base;
+  configureMapDataHost(base);
+  catalog = await fetchCatalog();
+}, 20_000);
+
+afterAll(() => {
+  standin?.stop();
+});
+
+beforeEach(async () => {
+  await control('reset', {});
+  setDataToken('');
+  setOfflineStore(null);
+  noteNetworkSuccess();
+});
+
+describe('catalog', () => {
+  it('lists layers and palettes with what the page reads', () => {
+    expect(catalog.palettes.find((p) => p.id === 'tz-diverging')).toBeTruthy();
+    const temperature = catalog.layers.find((l) => l.id === 'ocean-temp-depth')!;
+    expect(temperature.depths).toContain(60);
+    expect(temperature.times.length).toBeGreaterThan(1);
+    for (const layer of catalog.layers) {
+      expect(layer.encoding.max).toBeGreaterThan(layer.encoding.min);
+      expect(catalog.palettes.some((p) => p.id === layer.defaultPalette)).toBe(true);
+    }
+  });
+});
+
+describe('value tiles', () => {
+  it.each([
+    ['ocean-temp-depth', 0, 0.15],
+    ['ocean-temp-depth', 60, 0.15],
+    ['ocean-currents', 0, 0.02],
+  ])('decode to the point values of %s at %s m', async (layerId, depth, tolerance) => {
+    const spec = catalog.layers.find((l) => l.id === layerId)!;
+    const z = 6;
+    const { x, y } = tileOf(z, SEA.lon, SEA.lat);
+    const url = fill(valuesTileUrl(layerId, { time: DAY, depth }), z, x, y);
+    const tile = await new ValueTileLoader().load(url);
+    expect([tile.width, tile.height]).toEqual([512, 512]);
+    const fromTile = valueAt(tile, z, x, y, SEA.lon, SEA.lat, spec.encoding)!;
+    const point = await fetchPoint(SEA.lat, SEA.lon, [layerId], { time: DAY, depth });
+    expect(Math.abs(fromTile - point.values[layerId].value!)).toBeLessThan(tolerance);
+    const land = tileOf(z, LAND.lon, LAND.lat);
+    const landTile = await new ValueTileLoader().load(
+      fill(valuesTileUrl(layerId, { time: DAY, depth }), z, land.x, land.y),
+    );
+    expect(valueAt(landTile, z, land.x, land.y, LAND.lon, LAND.lat, spec.encoding)).toBeNull();
+  });
+
+  it('code chlorophyll in log10', async () => {
+    const spec = catalog.layers.find((l) => l.id === 'ocean-chlorophyll')!;
+    expect(spec.transfer).toBe('log10');
+    const z = 7;
+    const { x, y } = tileOf(z, SEA.lon, SEA.lat);
+    const tile = await new ValueTileLoader().load(fill(valuesTileUrl(spec.id, { time: DAY }), z, x, y));
+    const coded = valueAt(tile, z, x, y, SEA.lon, SEA.lat, spec.encoding)!;
+    const point = await fetchPoint(SEA.lat, SEA.lon, [spec.id], { time: DAY });
+    expect(10 ** coded / point.values[spec.id].value!).toBeCloseTo(1, 1);
+  });
+
+  it('code fronts with the gradient encoding, and colour through the protocol', async () => {
+    const spec = catalog.layers.find((l) => l.id === 'ocean-temp-depth')!;
+    const z = 5;
+    const { x, y } = tileOf(z, SEA.lon, SEA.lat);
+    const url = fill(valuesTileUrl(spec.id, { time: DAY, field: 'gradient', size: 256 }), z, x, y);
+    const tile = await new ValueTileLoader().load(url);
+    expect(tile.width).toBe(256);
+    const gradient = valueAt(tile, z, x, y, SEA.lon, SEA.lat, spec.gradientEncoding)!;
+    expect(gradient).toBeGreaterThanOrEqual(0);
+    expect(gradient).toBeLessThan(spec.gradientEncoding.max);
+
+    const ramp = makeColourRamp({ stops: catalog.palettes[0].stops, t0: 20, t1: 32 });
+    const colour = await oceanTilePixels(
+      oceanTileUrl(fill(valuesTileUrl(spec.id, { time: DAY }), z, x, y), ramp, spec.encoding),
+    );
+    const sea = colour.rgba.filter((_, i) => i % 4 === 3 && colour.rgba[i] === 255).length;
+    const land = colour.rgba.filter((_, i) => i % 4 === 3 && colour.rgba[i] === 0).length;
+    // This tile holds the coast of Vietnam: sea and land, nothing half-transparent.
+    expect(sea + land).toBe(512 * 512);
+    expect(Math.min(sea, land)).toBeGreaterThan(512 * 64);
+  });
+
+  it('serve depth in the Terrarium encoding', async () => {
+    const z = 6;
+    const { x, y } = tileOf(z, SEA.lon, SEA.lat);
+    const bytes = await (await fetch(fill(demTileUrl(), z, x, y))).arrayBuffer();
+    const tile = await decodeValueTile(bytes);
+    // q16 holds R·256 + G: the whole metres of the elevation + 32768.
+    const elevation = valueAt(tile, z, x, y, SEA.lon, SEA.lat, { min: 0, max: 65535 })! - 32768;
+    const point = await fetchPoint(SEA.lat, SEA.lon, ['ocean-depth']);
+    // The tile samples a point every 4 pixels (about 10 km here), where the slope is steep.
+    expect(Math.abs(-elevation - point.values['ocean-depth'].value!)).toBeLessThan(150);
+    expect(elevation).toBeLessThan(-500);
+  });
+});
+
+describe('JSON answers', () => {
+  it('give statistics, points, contours, samples and profiles', async () => {
+    const stats = await fetchStats('ocean-temp-depth', { bbox: [108, 8, 114, 14] }, { time: DAY, depth: 0 });
+    expect(stats.count).toBeGreaterThan(100);
+    expect(stats.p2!).toBeLessThanOrEqual(stats.p50!);
+    expect(stats.p50!).toBeLessThanOrEqual(stats.p98!);
+    expect(stats.histogram!.edges.length).toBe(stats.histogram!.counts.length + 1);
+    const circle = await fetchStats(
+      'ocean-chlorophyll',
+      { lat: SEA.lat, lon: SEA.lon, radiusKm: 10 },
+      { time: DAY },
+    );
+    expect(circle.count).toBeGreaterThan(0);
+
+    const point = await fetchPoint(SEA.lat, SEA.lon, ['ocean-temp-depth', 'ocean-currents'], { time: DAY });
+    expect(point.values['ocean-currents']).toMatchObject({ unit: 'm/s', date: DAY });
+    expect(point.values['ocean-currents'].direction).toBeGreaterThanOrEqual(0);
+
+    const contours = await fetchContours('ocean-temp-depth', {
+      time: DAY,
+      bbox: [108, 8, 114, 14],
+      count: 6,
+      zoom: 6,
+    });
+    expect(contours.features.length).toBeGreaterThan(0);
+    expect(contours.features[0].properties).toHaveProperty('major');
+
+    const samples = await fetchSamples('ocean-currents', { time: DAY, bbox: [108, 8, 114, 14], zoom: 5 });
+    expect(samples.spacing).toBeGreaterThan(0);
+    expect(Object.keys(samples.features[0].properties).sort()).toEqual([
+      'direction',
+      'label',
+      'speed',
+      'u',
+      'v',
+      'value',
+    ]);
+
+    const profile = await fetchProfile('ocean-temp-depth', SEA.lat, SEA.lon, { time: DAY });
+    expect(profile!.depths.length).toBe(profile!.values.length);
+    expect(profile!.values[0]!).toBeGreaterThan(profile!.values[profile!.values.length - 1]!);
+    await expect(fetchProfile('ocean-depth', SEA.lat, SEA.lon)).resolves.toBeNull();
+  });
+
+  it('fail with the detail text', async () => {
+    await expect(fetchStats('no-such-layer', { bbox: [1, 2, 3, 4] })).rejects.toThrow(
+      'Unknown layer no-such-layer',
+    );
+    await expect(fetchStats('ocean-temp-depth', { bbox: [5, 2, 3, 4] })).rejects.toThrow('bbox is not a box');
+  });
+});
+
+describe('host failures', () => {
+  const url = () => statsUrl('ocean-temp-depth', { bbox: [108, 8, 114, 14] }, { time: DAY });
+
+  it('answers 503 when unavailable, and the offline copy stands in', async () => {
+    await control('mapdata/mode', { mode: 'unavailable' });
+    await expect(fetchOceanJson(url())).rejects.toThrow('The map-data service is temporarily unavailable.');
+    setOfflineStore({
+      cachedOceanAnswer: async () => ({ count: 1 }),
+      storeOceanAnswer: async () => undefined,
+      offlineValueTile: async () => undefined,
+      storeValueTile: async () => undefined,
+    });
+    await expect(fetchOceanJson(url())).resolves.toEqual({ count: 1 });
+  });
+
+  it('counts as a network failure when the host is down', async () => {
+    await control('mapdata/mode', { mode: 'down' });
+    await expect(fetchOceanJson(url())).rejects.toThrow(TypeError);
+    expect(isOffline()).toBe(true);
+  });
+
+  it('answers preflights for the Authorization header', async () => {
+    const answer = await fetch(url(), {
+      method: 'OPTIONS',
+      headers: {
+        origin: 'pelora://localhost',
+        'access-control-request-method': 'GET',
+        'access-control-request-headers': 'authorization',
+      },
+    });
+    expect(answer.status).toBe(204);
+    expect(answer.headers.get('access-control-allow-headers')).toContain('authorization');
+    const tile = await fetch(url(), { headers: { origin: 'pelora://localhost' } });
+    expect(tile.headers.get('access-control-allow-origin')).toBe('pelora://localhost');
+  });
+});
+
+describe('data token', () => {
+  it('is issued to a signed-in user by the backend and checked by the host when asked to', async () => {
+    await control('config', { requireToken: true });
+    await expect(fetchCatalog()).rejects.toThrow('A valid data token is required.');
+
+    const login = await fetch(`${base}/api/v1/auth/login`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: JSON.stringify({ login: 'captain', password: 'sea-breeze-42', device_name: 'test' }),
+    });
+    const { accessToken } = ((await login.json()) as { result: { accessToken: string } }).result;
+    const request = async (target: string, options: { method: string }) => {
+      const answer = await fetch(target, { ...options, headers: { Authorization: `Bearer ${accessToken}` } });
+      if (!answer.ok) throw new Error(`HTTP ${answer.status}`);
+      return answer.json();
+    };
+    await expect(fetchDataToken(async (t, o) => (await fetch(t, o)).json(), base)).rejects.toThrow();
+    const { token, expiresIn } = await fetchDataToken(request, base);
+    expect(expiresIn).toBe(600);
+    setDataToken(token);
+    await expect(fetchCatalog()).resolves.toHaveProperty('layers');
+  });
+});

@@ -1,0 +1,203 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { loadOceanCatalog, oceanCatalogState, resetOceanCatalog } from './catalogStore';
+import { dataTokenHeader, setDataToken } from '../../http/dataToken';
+import { configureMapDataHost } from './mapDataHost';
+import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
+import { fetchOceanJson, fetchProfile } from './oceanClient';
+import { setOfflineStore, type OfflineOceanStore } from './offlineStore';
+import {
+  catalogUrl,
+  contoursUrl,
+  demTileUrl,
+  pointUrl,
+  profileUrl,
+  samplesUrl,
+  statsUrl,
+  valuesTileUrl,
+} from './oceanUrls';
+
+const BASE = 'https://data.example.test';
+configureMapDataHost(`${BASE}//`); // before the URL table below is built
+
+beforeEach(() => {
+  setDataToken('');
+  noteNetworkSuccess();
+});
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+  vi.useRealTimers();
+  setOfflineStore(null);
+  resetOceanCatalog();
+});
+
+describe('ocean URLs', () => {
+  it.each([
+    [catalogUrl(), '/api/ocean/catalog'],
+    [
+      valuesTileUrl('ocean-temp-depth', { time: '2025-06-01', depth: 30 }),
+      '/api/ocean/ocean-temp-depth/values/{z}/{x}/{y}.png?time=2025-06-01&depth=30&size=512',
+    ],
+    [
+      valuesTileUrl('a b', { field: 'gradient', size: 256, method: 'nearest', time: '' }),
+      '/api/ocean/a%20b/values/{z}/{x}/{y}.png?field=gradient&size=256&method=nearest',
+    ],
+    [valuesTileUrl('x', { field: 'value' }), '/api/ocean/x/values/{z}/{x}/{y}.png?size=512'],
+    [demTileUrl(), '/api/ocean/ocean-depth/dem/{z}/{x}/{y}.png?size=512'],
+    [
+      statsUrl('sst', { bbox: [105.123456, 8, 110.5, 12.00001] }, { time: '2025-06-01' }),
+      '/api/ocean/sst/stats?time=2025-06-01&bbox=105.1235%2C8%2C110.5%2C12',
+    ],
+    [
+      statsUrl('sst', { lat: 10, lon: 107, radiusKm: 10 }, { depth: 0, field: 'gradient' }),
+      '/api/ocean/sst/stats?depth=0&field=gradient&lat=10&lon=107&radius_km=10',
+    ],
+    [
+      pointUrl(10.123456, 106.5, ['ocean-temp-depth', 'ocean-currents'], { time: '2025-06-01' }),
+      '/api/ocean/point?lat=10.12346&lon=106.50000&layers=ocean-temp-depth%2Cocean-currents&time=2025-06-01',
+    ],
+    [
+      contoursUrl('sst', { bbox: [-0.00001, 1, 2, 3], levels: [], count: 8, zoom: 6.26, smooth: 1 }),
+      '/api/ocean/sst/contours?bbox=0%2C1%2C2%2C3&count=8&smooth=1&zoom=6.3',
+    ],
+    [
+      contoursUrl('sst', { levels: [26, 28.5], interval: 1 }),
+      '/api/ocean/sst/contours?levels=26%2C28.5&interval=1',
+    ],
+    [
+      samplesUrl('cur', { time: '2025-06-01', bbox: [1, 2, 3, 4], zoom: 5, density: 2, field: 'value' }),
+      '/api/ocean/cur/samples?time=2025-06-01&bbox=1%2C2%2C3%2C4&zoom=5&density=2&field=value',
+    ],
+    [profileUrl('sst', 10, 106, null), '/api/ocean/sst/profile?lat=10.00000&lon=106.00000'],
+  ])('%s', (url, path) => expect(url).toBe(BASE + path));
+});
+
+describe('data-token header', () => {
+  it('goes only to the map-data host', () => {
+    expect(dataTokenHeader(`${BASE}/api/ocean/catalog`)).toEqual({});
+    setDataToken('t1');
+    expect(dataTokenHeader(`${BASE}/api/ocean/catalog`)).toEqual({ Authorization: 'Bearer t1' });
+    expect(dataTokenHeader('https://data.example.test:444/api')).toEqual({});
+    expect(dataTokenHeader('https://other.example.test/api')).toEqual({});
+    expect(dataTokenHeader('not a url')).toEqual({});
+  });
+});
+
+function memoryStore(answers: Record<string, unknown>): OfflineOceanStore & { stored: string[] } {
+  const stored: string[] = [];
+  return {
+    stored,
+    cachedOceanAnswer: async (url) => answers[url],
+    storeOceanAnswer: async (url) => void stored.push(url),
+    offlineValueTile: async () => undefined,
+    storeValueTile: async () => undefined,
+  };
+}
+
+const json = (status: number, body: unknown, statusText = '') =>
+  new Response(JSON.stringify(body), { status, statusText, headers: { 'content-type': 'application/json' } });
+
+describe('fetchOceanJson', () => {
+  const url = `${BASE}/api/ocean/catalog`;
+
+  it('sends the token and hands good answers to the offline cache', async () => {
+    setDataToken('tok');
+    const store = memoryStore({});
+    setOfflineStore(store);
+    const fetchMock = vi.fn<(url: string, init: RequestInit) => Promise<Response>>(async () =>
+      json(200, { ok: 1 }),
+    );
+    vi.stubGlobal('fetch', fetchMock);
+    await expect(fetchOceanJson(url)).resolves.toEqual({ ok: 1 });
+    expect(fetchMock.mock.calls[0][1]).toMatchObject({
+      method: 'GET',
+      headers: { accept: 'application/json', Authorization: 'Bearer tok' },
+    });
+    expect(store.stored).toEqual([url]);
+  });
+
+  it.each([
+    ['a stored answer offline, without a request', 'offline', { cached: 1 }, { cached: 1 }, 0],
+    ['a stored answer after a network failure', 'network', { cached: 2 }, { cached: 2 }, 1],
+    ['the network error when nothing is stored', 'network', undefined, 'TypeError', 1],
+    ['a stored answer for 503', 503, { cached: 3 }, { cached: 3 }, 1],
+    ['the status line for 503 with nothing stored', 503, undefined, '503 Service Unavailable', 1],
+    ['the detail text', 400, { cached: 4 }, 'bad bbox', 1],
+    ['an object detail as JSON', 422, undefined, '{"loc":["bbox"],"msg":"x"}', 1],
+  ])('gives %s', async (_name, failure, cached, expected, requests) => {
+    setOfflineStore(memoryStore(cached === undefined ? {} : { [url]: cached }));
+    if (failure === 'offline') noteNetworkFailure();
+    const fetchMock = vi.fn(async () => {
+      if (failure === 'network' || failure === 'offline') throw new TypeError('Load failed');
+      if (failure === 503) return json(503, { other: 1 }, 'Service Unavailable');
+      if (failure === 400) return json(400, { detail: 'bad bbox' }, 'Bad Request');
+      return json(422, { detail: { loc: ['bbox'], msg: 'x' } });
+    });
+    vi.stubGlobal('fetch', fetchMock);
+    const result = fetchOceanJson(url);
+    if (typeof expected === 'string') {
+      await expect(result).rejects.toThrow(expected === 'TypeError' ? 'Load failed' : expected);
+    } else {
+      await expect(result).resolves.toEqual(expected);
+    }
+    expect(fetchMock).toHaveBeenCalledTimes(requests);
+    if (failure === 'network') expect(isOffline()).toBe(true);
+  });
+
+  it('passes an abort on without counting it as a network failure', async () => {
+    setOfflineStore(memoryStore({ [url]: { cached: 1 } }));
+    vi.stubGlobal('fetch', async () => {
+      throw new DOMException('aborted', 'AbortError');
+    });
+    await expect(fetchOceanJson(url)).rejects.toThrow('aborted');
+    expect(isOffline()).toBe(false);
+  });
+
+  it('counts as offline for 30 s after a network failure', () => {
+    vi.useFakeTimers();
+    noteNetworkFailure();
+    vi.advanceTimersByTime(29_999);
+    expect(isOffline()).toBe(true);
+    vi.advanceTimersByTime(1);
+    expect(isOffline()).toBe(false);
+  });
+});
+
+describe('fetchProfile', () => {
+  it.each<[number, unknown, unknown]>([
+    [404, null, {}],
+    [400, null, {}],
+    [200, null, { depths: [0] }],
+    [200, { depths: [0, 10], values: [28, null] }, { depths: [0, 10], values: [28, null], layer: 'x' }],
+  ])('status %s gives %j', async (status, expected, body) => {
+    vi.stubGlobal('fetch', async () => json(status, body));
+    await expect(fetchProfile('sst', 10, 106)).resolves.toEqual(expected);
+  });
+
+  it('gives null without network and fails on other statuses', async () => {
+    vi.stubGlobal('fetch', async () => {
+      throw new TypeError('Load failed');
+    });
+    await expect(fetchProfile('sst', 10, 106)).resolves.toBeNull();
+    vi.stubGlobal('fetch', async () => json(500, {}, 'Internal Server Error'));
+    await expect(fetchProfile('sst', 10, 106)).rejects.toThrow('500 Internal Server Error');
+  });
+});
+
+describe('shared catalog', () => {
+  it('keeps the error and tries again after 20 s', async () => {
+    vi.useFakeTimers();
+    const answers = [json(200, { layers: [] }), json(200, { layers: [{ id: 'sst' }], palettes: [] })];
+    const fetchMock = vi.fn(async () => answers.shift()!);
+    vi.stubGlobal('fetch', fetchMock);
+    await loadOceanCatalog();
+    expect(oceanCatalogState()).toMatchObject({ catalog: null, error: 'invalid catalog', loading: false });
+    await vi.advanceTimersByTimeAsync(19_999);
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+    expect(oceanCatalogState().specs.sst).toEqual({ id: 'sst' });
+    await loadOceanCatalog();
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+  });
+});

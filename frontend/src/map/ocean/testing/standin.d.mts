@@ -1,0 +1,6 @@
+export interface Standin {
+  base: string;
+  stop(): void;
+}
+
+export function startStandin(): Promise<Standin>;

@@ -1,0 +1,203 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { noteNetworkFailure, noteNetworkSuccess } from './networkState';
+import { setOfflineStore, type StoredValueTile, type ValueTileKey } from './offlineStore';
+import {
+  ABANDON_GRACE_MS,
+  codeQuantity,
+  decodeRgba,
+  resampleFromAncestor,
+  valueAt,
+  valueTileKey,
+  ValueTileLoader,
+  type DecodedTile,
+} from './valueTiles';
+
+const ENC = { min: -2, max: 38 };
+
+describe('decoding', () => {
+  it('reads codes from red and green and no data below alpha 128', () => {
+    const rgba = [255, 255, 0, 255, 0, 0, 9, 255, 1, 2, 3, 128, 255, 255, 255, 127];
+    const tile = decodeRgba(rgba, 2, 2);
+    expect(Array.from(tile.q16)).toEqual([65535, 0, 258, 0]);
+    expect(Array.from(tile.opaque)).toEqual([1, 1, 1, 0]);
+    expect(tile.bytes).toBe(12);
+  });
+
+  it.each([
+    [65535, ENC, 38],
+    [0, ENC, -2],
+    [32768, { min: 0, max: 1 }, (32768 * 256 + 128) / 16_777_215],
+    // log layers code log10 of the value: 1.5 is 10^1.5 ≈ 31.6 mg/m³
+    [65535, { min: -2, max: 1.5 }, 1.5],
+  ])('code %s over %j is %s', (q, enc, quantity) => expect(codeQuantity(q, enc)).toBe(quantity));
+});
+
+describe('value-tile keys', () => {
+  it.each([
+    [
+      'https://h.test/api/ocean/ocean-temp-depth/values/6/51/29.png?time=2025-06-01T00:00&depth=30&size=256',
+      'ocean-temp-depth|value|30',
+      '2025-06-01',
+      256,
+    ],
+    ['https://h.test/api/ocean/a%20b/values/1/0/1.png?field=gradient', 'a b|gradient|', '', 512],
+  ])('%s', (url, series, time, size) => {
+    const key = valueTileKey(url)!;
+    expect(key).toMatchObject({ series, time, size });
+    expect(key.key).toBe(`${series}|${time}|${key.z}/${key.x}/${key.y}`);
+  });
+
+  it('refuses other URLs', () => {
+    expect(valueTileKey('https://h.test/api/ocean/x/stats')).toBeNull();
+    expect(valueTileKey('nonsense')).toBeNull();
+  });
+});
+
+function synthetic(z: number, x: number, y: number, size: number): StoredValueTile {
+  // code = 100·column + row, with a hole at (column 3, row 3)
+  const q16 = new Uint16Array(size * size);
+  const opaque = new Uint8Array(size * size).fill(1);
+  for (let r = 0; r < size; r++) for (let c = 0; c < size; c++) q16[r * size + c] = 100 * c + r;
+  opaque[3 * size + 3] = 0;
+  return { z, x, y, width: size, height: size, q16, opaque };
+}
+
+describe('ancestor resampling', () => {
+  it('cuts a zoom-6 tile out of a zoom-4 tile and scales it', () => {
+    // zoom 4 tile (2, 3) covers zoom 6 tiles x 8…11, y 12…15; (9, 14) is column 1, row 2
+    // of that 4 × 4 block, so each stored pixel becomes 4 × 4 output pixels.
+    const stored = synthetic(4, 2, 3, 16);
+    const out = resampleFromAncestor(stored, { z: 6, x: 9, y: 14, size: 16 });
+    // Output pixel (row 0, column 0) lies at stored (row 8 - 3/8, column 4 - 3/8).
+    expect(out.q16[0]).toBe(Math.round(100 * (4 - 0.375) + (8 - 0.375)));
+    // Output pixel (row 6, column 6) lies at stored (row 9.125, column 5.125).
+    expect(out.q16[6 * 16 + 6]).toBe(Math.round(100 * 5.125 + 9.125));
+    expect(out.opaque.every((v) => v === 1)).toBe(true);
+  });
+
+  it('copies the nearest opaque neighbour next to a hole and leaves holes empty', () => {
+    const stored = synthetic(0, 0, 0, 8);
+    const out = resampleFromAncestor(stored, { z: 1, x: 0, y: 0, size: 8 });
+    // Output (row 5, column 5) lies at stored (2.25, 2.25), beside the hole at (3, 3):
+    // not blended (that would be 227) but copied from the nearest, (2, 2).
+    expect(out.q16[5 * 8 + 5]).toBe(202);
+    // Output (row 6, column 6) lies at (2.75, 2.75): its nearest is the hole.
+    expect(out.opaque[6 * 8 + 6]).toBe(0);
+    // Away from the hole the codes blend: output (1, 1) lies at (0.25, 0.25).
+    expect(out.q16[1 * 8 + 1]).toBe(Math.round(100 * 0.25 + 0.25));
+  });
+});
+
+describe('valueAt', () => {
+  it('reads the pixel under a position', () => {
+    const tile = decodeRgba(new Uint8Array(4 * 4 * 4), 4, 4);
+    tile.q16.fill(65535);
+    tile.opaque.fill(1);
+    tile.opaque[0] = 0;
+    expect(valueAt(tile, 0, 0, 0, 90, -60, ENC)).toBe(38);
+    expect(valueAt(tile, 0, 0, 0, -170, 80, ENC)).toBeNull(); // no data
+    expect(valueAt(tile, 1, 1, 0, -10, 10, ENC)).toBeNull(); // outside the tile
+    expect(valueAt(tile, 0, 0, 0, 10, 84, ENC)).toBe(38);
+  });
+});
+
+function tileOf(size = 2): DecodedTile {
+  return decodeRgba(new Uint8Array(size * size * 4).fill(255), size, size);
+}
+
+describe('shared downloads', () => {
+  const url = 'https://h.test/api/ocean/sst/values/3/6/3.png?size=2';
+  let fetchMock: ReturnType<typeof vi.fn>;
+  let finish: () => void;
+  let signals: AbortSignal[];
+
+  beforeEach(() => {
+    vi.useFakeTimers();
+    noteNetworkSuccess();
+    signals = [];
+    fetchMock = vi.fn(
+      (_url: string, init: RequestInit) =>
+        new Promise<Response>((resolve, reject) => {
+          signals.push(init.signal!);
+          init.signal!.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')));
+          finish = () => resolve(new Response(new Uint8Array([1])));
+        }),
+    );
+    vi.stubGlobal('fetch', fetchMock);
+  });
+
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    vi.useRealTimers();
+    setOfflineStore(null);
+  });
+
+  const loader = () => new ValueTileLoader({ decode: async () => tileOf() });
+
+  it('downloads once for two requests, and one abort leaves the other its tile', async () => {
+    const tiles = loader();
+    const first = new AbortController();
+    const a = tiles.load(url, first.signal);
+    const b = tiles.load(url);
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+    first.abort();
+    await expect(a).rejects.toMatchObject({ name: 'AbortError' });
+    finish();
+    await expect(b).resolves.toMatchObject({ width: 2 });
+    expect(signals[0].aborted).toBe(false);
+    await expect(tiles.load(url)).resolves.toBe(await b); // from memory now
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+  });
+
+  it('abandons a download 1.5 s after its last waiter left, unless one comes back', async () => {
+    const tiles = loader();
+    const c1 = new AbortController();
+    void tiles.load(url, c1.signal).catch(() => undefined);
+    c1.abort();
+    await vi.advanceTimersByTimeAsync(ABANDON_GRACE_MS - 1);
+    const back = tiles.load(url);
+    await vi.advanceTimersByTimeAsync(ABANDON_GRACE_MS * 2);
+    expect(signals[0].aborted).toBe(false);
+    finish();
+    await expect(back).resolves.toMatchObject({ width: 2 });
+
+    const other = `${url}&time=2025-06-02`;
+    const c2 = new AbortController();
+    void tiles.load(other, c2.signal).catch(() => undefined);
+    c2.abort();
+    await vi.advanceTimersByTimeAsync(ABANDON_GRACE_MS);
+    expect(signals[1].aborted).toBe(true);
+    expect(tiles.downloadsInFlight).toBe(0);
+  });
+
+  it('fails with the HTTP status, and uses a stored tile for 503', async () => {
+    const stored = synthetic(3, 6, 3, 2);
+    const asked: ValueTileKey[] = [];
+    setOfflineStore({
+      cachedOceanAnswer: async () => undefined,
+      storeOceanAnswer: async () => undefined,
+      storeValueTile: async () => undefined,
+      offlineValueTile: async (key) => (asked.push(key), key.time === 'x' ? undefined : stored),
+    });
+    fetchMock.mockImplementation(
+      async () => new Response('', { status: 503, statusText: 'Service Unavailable' }),
+    );
+    await expect(loader().load(url)).resolves.toMatchObject({ q16: stored.q16 });
+    fetchMock.mockImplementation(async () => new Response('', { status: 404 }));
+    await expect(loader().load(url)).rejects.toThrow(/^HTTP 404$/);
+    expect(asked).toHaveLength(1);
+  });
+
+  it('takes the stored tile first while offline', async () => {
+    noteNetworkFailure();
+    setOfflineStore({
+      cachedOceanAnswer: async () => undefined,
+      storeOceanAnswer: async () => undefined,
+      storeValueTile: async () => undefined,
+      offlineValueTile: async () => synthetic(1, 0, 0, 4),
+    });
+    const tile = await loader().load(url);
+    expect(tile.width).toBe(2);
+    expect(fetchMock).not.toHaveBeenCalled();
+  });
+});

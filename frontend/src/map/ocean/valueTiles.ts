@@ -1,0 +1,358 @@
+// Value tiles: PNG images of the map-data host whose pixels code one field (red and
+// green hold a 16-bit code, alpha below 128 means no data). They are decoded once, kept
+// in memory, shared between the tile requests that want them, and fall back to a stored
+// tile (or a cut-out of a stored ancestor) when the host cannot be reached.
+
+import { LruCache } from './lru';
+import { dataTokenHeader } from '../../http/dataToken';
+import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
+import { isNetworkFailure } from './oceanClient';
+import { offlineStore, type StoredValueTile, type ValueTileKey } from './offlineStore';
+import { decodePng } from './pngDecode';
+import type { ValueEncoding } from './types';
+
+export type { ValueTileKey } from './offlineStore';
+
+export interface DecodedTile {
+  width: number;
+  height: number;
+  q16: Uint16Array;
+  opaque: Uint8Array;
+  bytes: number;
+}
+
+export const TILE_CACHE_BYTES = 167_772_160;
+export const ABANDON_GRACE_MS = 1500;
+
+// ---- coding ----------------------------------------------------------------------
+
+// The coded quantity of a 16-bit code: q = 0 gives min and q = 65535 exactly max.
+export function codeQuantity(q: number, encoding: ValueEncoding): number {
+  return encoding.min + ((q * 256 + Math.floor(q / 256)) * (encoding.max - encoding.min)) / 16_777_215;
+}
+
+export function decodeRgba(rgba: ArrayLike<number>, width: number, height: number): DecodedTile {
+  const n = width * height;
+  const q16 = new Uint16Array(n);
+  const opaque = new Uint8Array(n);
+  for (let i = 0, p = 0; i < n; i++, p += 4) {
+    if (rgba[p + 3] >= 128) {
+      q16[i] = rgba[p] * 256 + rgba[p + 1];
+      opaque[i] = 1;
+    }
+  }
+  return { width, height, q16, opaque, bytes: n * 3 };
+}
+
+function canvas2d(
+  width: number,
+  height: number,
+): CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D {
+  let context: CanvasRenderingContext2D | OffscreenCanvasRenderingContext2D | null = null;
+  if (typeof OffscreenCanvas !== 'undefined') {
+    context = new OffscreenCanvas(width, height).getContext('2d', { willReadFrequently: true });
+  } else if (typeof document !== 'undefined') {
+    const element = document.createElement('canvas');
+    element.width = width;
+    element.height = height;
+    context = element.getContext('2d', { willReadFrequently: true });
+  }
+  if (!context) throw new Error('2D canvas unavailable');
+  return context;
+}
+
+// The pixels of an image, read without alpha premultiplication or colour conversion
+// where the browser allows it. Data pixels are fully opaque, so even a browser that
+// ignores those options reads their codes unchanged.
+// Without image bitmaps (outside a browser) the PNG is decoded in code.
+export async function readImagePixels(
+  bytes: ArrayBuffer,
+): Promise<{ data: Uint8ClampedArray; width: number; height: number }> {
+  if (typeof createImageBitmap === 'undefined') return decodePng(bytes);
+  const blob = new Blob([bytes], { type: 'image/png' });
+  let bitmap: ImageBitmap;
+  try {
+    bitmap = await createImageBitmap(blob, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+  } catch {
+    bitmap = await createImageBitmap(blob);
+  }
+  try {
+    const context = canvas2d(bitmap.width, bitmap.height);
+    context.drawImage(bitmap, 0, 0);
+    const image = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    return { data: image.data, width: bitmap.width, height: bitmap.height };
+  } finally {
+    bitmap.close();
+  }
+}
+
+export async function decodeValueTile(bytes: ArrayBuffer): Promise<DecodedTile> {
+  const { data, width, height } = await readImagePixels(bytes);
+  return decodeRgba(data, width, height);
+}
+
+// ---- keys ------------------------------------------------------------------------
+
+const VALUE_PATH = /\/api\/ocean\/([^/]+)\/values\/(\d+)\/(\d+)\/(\d+)\.png$/;
+
+export function valueTileKey(url: string): ValueTileKey | null {
+  let parsed: URL;
+  try {
+    parsed = new URL(url);
+  } catch {
+    return null;
+  }
+  const m = VALUE_PATH.exec(parsed.pathname);
+  if (!m) return null;
+  let layer: string;
+  try {
+    layer = decodeURIComponent(m[1]);
+  } catch {
+    return null;
+  }
+  const q = parsed.searchParams;
+  const series = [layer, q.get('field') ?? 'value', q.get('depth') ?? ''].join('|');
+  const time = (q.get('time') ?? '').slice(0, 10);
+  const [z, x, y] = [Number(m[2]), Number(m[3]), Number(m[4])];
+  const size = q.has('size') ? Number(q.get('size')) : 512;
+  return { layer, series, time, z, x, y, size, key: [series, time, `${z}/${x}/${y}`].join('|') };
+}
+
+// ---- offline fallback ------------------------------------------------------------
+
+// The requested tile cut out of a stored ancestor and resampled to size × size.
+export function resampleFromAncestor(
+  stored: StoredValueTile,
+  key: Pick<ValueTileKey, 'z' | 'x' | 'y' | 'size'>,
+): DecodedTile {
+  const { size } = key;
+  const scale = 2 ** (key.z - stored.z);
+  const sx = stored.width / (size * scale);
+  const sy = stored.height / (size * scale);
+  const ox = key.x - stored.x * scale;
+  const oy = key.y - stored.y * scale;
+  const out = decodeRgba(new Uint8Array(0), size, size);
+  const lastRow = stored.height - 1;
+  const lastCol = stored.width - 1;
+  const cols = Array.from({ length: size }, (_, j) => {
+    const rx = (ox * size + j + 0.5) * sx - 0.5;
+    const c0 = Math.min(lastCol, Math.max(0, Math.floor(rx)));
+    return { c0, c1: Math.min(lastCol, c0 + 1), fx: Math.min(1, Math.max(0, rx - c0)) };
+  });
+  for (let i = 0; i < size; i++) {
+    const ry = (oy * size + i + 0.5) * sy - 0.5;
+    const r0 = Math.min(lastRow, Math.max(0, Math.floor(ry)));
+    const r1 = Math.min(lastRow, r0 + 1);
+    const fy = Math.min(1, Math.max(0, ry - r0));
+    for (let j = 0; j < size; j++) {
+      const { c0, c1, fx } = cols[j];
+      const a = r0 * stored.width + c0;
+      const b = r0 * stored.width + c1;
+      const c = r1 * stored.width + c0;
+      const d = r1 * stored.width + c1;
+      const o = i * size + j;
+      if (stored.opaque[a] && stored.opaque[b] && stored.opaque[c] && stored.opaque[d]) {
+        const top = stored.q16[a] + (stored.q16[b] - stored.q16[a]) * fx;
+        const bottom = stored.q16[c] + (stored.q16[d] - stored.q16[c]) * fx;
+        out.q16[o] = Math.round(top + (bottom - top) * fy);
+        out.opaque[o] = 1;
+      } else {
+        const nearest = (fy < 0.5 ? r0 : r1) * stored.width + (fx < 0.5 ? c0 : c1);
+        if (stored.opaque[nearest]) {
+          out.q16[o] = stored.q16[nearest];
+          out.opaque[o] = 1;
+        }
+      }
+    }
+  }
+  return out;
+}
+
+async function offlineTile(key: ValueTileKey): Promise<DecodedTile | null> {
+  const stored = await offlineStore().offlineValueTile(key);
+  if (!stored) return null;
+  if (stored.z === key.z && stored.width === key.size && stored.height === key.size) {
+    return {
+      width: stored.width,
+      height: stored.height,
+      q16: stored.q16,
+      opaque: stored.opaque,
+      bytes: stored.width * stored.height * 3,
+    };
+  }
+  return resampleFromAncestor(stored, key);
+}
+
+// ---- positions -------------------------------------------------------------------
+
+const MAX_LATITUDE = 85.05112878;
+
+export function valueAt(
+  tile: DecodedTile,
+  z: number,
+  x: number,
+  y: number,
+  lon: number,
+  lat: number,
+  encoding: ValueEncoding,
+): number | null {
+  const n = 2 ** z;
+  const phi = (Math.min(MAX_LATITUDE, Math.max(-MAX_LATITUDE, lat)) * Math.PI) / 180;
+  const tx = ((lon + 180) / 360) * n;
+  const ty = ((1 - Math.log(Math.tan(phi) + 1 / Math.cos(phi)) / Math.PI) / 2) * n;
+  const col = Math.floor((tx - x) * tile.width);
+  const row = Math.floor((ty - y) * tile.height);
+  if (col < 0 || row < 0 || col >= tile.width || row >= tile.height) return null;
+  const i = row * tile.width + col;
+  return tile.opaque[i] ? codeQuantity(tile.q16[i], encoding) : null;
+}
+
+// ---- shared downloads ------------------------------------------------------------
+
+export function abortError(): Error {
+  return new DOMException('The operation was aborted.', 'AbortError');
+}
+
+interface Download {
+  controller: AbortController;
+  promise: Promise<DecodedTile>;
+  waiters: number;
+  grace: ReturnType<typeof setTimeout> | null;
+}
+
+export interface ValueTileLoaderOptions {
+  decode?: (bytes: ArrayBuffer) => Promise<DecodedTile>;
+  cacheBytes?: number;
+}
+
+export class ValueTileLoader {
+  readonly tiles: LruCache<string, DecodedTile>;
+  private readonly downloads = new Map<string, Download>();
+  private readonly decode: (bytes: ArrayBuffer) => Promise<DecodedTile>;
+
+  constructor(options: ValueTileLoaderOptions = {}) {
+    this.decode = options.decode ?? decodeValueTile;
+    this.tiles = new LruCache(options.cacheBytes ?? TILE_CACHE_BYTES, (tile) => tile.bytes);
+  }
+
+  get downloadsInFlight(): number {
+    return this.downloads.size;
+  }
+
+  load(url: string, signal?: AbortSignal): Promise<DecodedTile> {
+    const cached = this.tiles.get(url);
+    if (cached) return Promise.resolve(cached);
+    if (signal?.aborted) return Promise.reject(abortError());
+    const download = this.downloads.get(url) ?? this.start(url);
+    download.waiters++;
+    if (download.grace) clearTimeout(download.grace);
+    download.grace = null;
+    return new Promise<DecodedTile>((resolve, reject) => {
+      let left = false;
+      const leave = () => {
+        left = true;
+        signal?.removeEventListener('abort', onAbort);
+        download.waiters--;
+        if (download.waiters === 0 && this.downloads.get(url) === download) {
+          download.grace = setTimeout(() => {
+            if (download.waiters > 0) return;
+            download.controller.abort();
+            if (this.downloads.get(url) === download) this.downloads.delete(url);
+          }, ABANDON_GRACE_MS);
+        }
+      };
+      const onAbort = () => {
+        if (left) return;
+        leave();
+        reject(abortError());
+      };
+      signal?.addEventListener('abort', onAbort, { once: true });
+      download.promise.then(
+        (tile) => {
+          if (left) return;
+          signal?.removeEventListener('abort', onAbort);
+          resolve(tile);
+        },
+        (error: unknown) => {
+          if (left) return;
+          signal?.removeEventListener('abort', onAbort);
+          reject(error);
+        },
+      );
+    });
+  }
+
+  clear(): void {
+    this.tiles.clear();
+  }
+
+  private start(url: string): Download {
+    const controller = new AbortController();
+    const download: Download = {
+      controller,
+      waiters: 0,
+      grace: null,
+      promise: Promise.resolve(null as never),
+    };
+    download.promise = this.fetchTile(url, controller.signal).then(
+      (tile) => {
+        this.tiles.set(url, tile);
+        this.settle(url, download);
+        return tile;
+      },
+      (error: unknown) => {
+        this.settle(url, download);
+        throw error;
+      },
+    );
+    download.promise.catch(() => undefined); // a failure nobody waits for any more
+    this.downloads.set(url, download);
+    return download;
+  }
+
+  private settle(url: string, download: Download): void {
+    if (download.grace) clearTimeout(download.grace);
+    if (this.downloads.get(url) === download) this.downloads.delete(url);
+  }
+
+  private async fetchTile(url: string, signal: AbortSignal): Promise<DecodedTile> {
+    const key = valueTileKey(url);
+    if (key && isOffline()) {
+      const stored = await offlineTile(key);
+      if (stored) return stored;
+    }
+    let response: Response;
+    try {
+      response = await fetch(url, { method: 'GET', signal, headers: dataTokenHeader(url) });
+    } catch (error) {
+      if (!isNetworkFailure(error) || !key) throw error;
+      noteNetworkFailure();
+      const stored = await offlineTile(key);
+      if (stored) return stored;
+      throw error;
+    }
+    if (!response.ok) {
+      if (key && (response.status === 502 || response.status === 503 || response.status === 504)) {
+        const stored = await offlineTile(key);
+        if (stored) return stored;
+      }
+      throw new Error(`HTTP ${response.status}${response.statusText ? ` ${response.statusText}` : ''}`);
+    }
+    noteNetworkSuccess();
+    const bytes = await response.arrayBuffer();
+    void offlineStore()
+      .storeValueTile(url, bytes)
+      .catch(() => undefined);
+    return this.decode(bytes);
+  }
+}
+
+const shared = new ValueTileLoader();
+
+export function loadValueTile(url: string, signal?: AbortSignal): Promise<DecodedTile> {
+  return shared.load(url, signal);
+}
+
+export function sharedValueTileLoader(): ValueTileLoader {
+  return shared;
+}

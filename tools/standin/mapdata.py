@@ -1,0 +1,537 @@
+"""The map-data host: ocean catalog, value and depth tiles, statistics, point values,
+contour lines, sample grids and depth profiles under /api/ocean; species habitats,
+fishing closures and zone summaries; and, on the backend's side, the short-lived data
+token the page sends to this host.
+
+The page calls this host directly from its own origin with an Authorization header;
+the server's CORS layer (cors.py) answers preflights and allows the origin. Failures answer
+{"detail": ...}. Tokens are only checked after {"requireToken": true} in the settings.
+"""
+
+import datetime
+import json
+import math
+import secrets
+import threading
+import time
+
+import ocean_layers
+import ocean_tiles
+from coastline import KM_PER_DEGREE
+from ocean_fields import SPECIES
+from web import Answer, result
+
+TOKEN_PATH = "/api/v1/map-data/token"
+
+
+def detail(status, text):
+    return Answer(status, json.dumps({"detail": text}, ensure_ascii=False), "application/json")
+
+
+def ok_json(value):
+    return Answer(200, json.dumps(value, ensure_ascii=False, allow_nan=False), "application/json")
+
+
+class BadRequest(ValueError):
+    pass
+
+
+def _number(query, name, default=None, low=-math.inf, high=math.inf):
+    text = query.get(name, "")
+    if text == "":
+        if default is None:
+            raise BadRequest(f"{name} is required")
+        return default
+    try:
+        value = float(text)
+    except ValueError:
+        raise BadRequest(f"{name} must be a number") from None
+    if not (low <= value <= high) or not math.isfinite(value):
+        raise BadRequest(f"{name} is out of range")
+    return value
+
+
+def _bbox(query, required=True):
+    text = query.get("bbox", "")
+    if not text:
+        if required:
+            raise BadRequest("bbox is required")
+        return None
+    try:
+        west, south, east, north = (float(p) for p in text.split(","))
+    except ValueError:
+        raise BadRequest("bbox must be four numbers: west,south,east,north") from None
+    if not (-180 <= west < east <= 180 and -90 <= south < north <= 90):
+        raise BadRequest("bbox is not a box")
+    return west, south, east, north
+
+
+def _field(query):
+    field = query.get("field") or "value"
+    if field not in ("value", "gradient"):
+        raise BadRequest("field must be value or gradient")
+    return field
+
+
+def _linspace(lo, hi, n):
+    return [lo + (hi - lo) * (k + 0.5) / n for k in range(n)]
+
+
+def _round(value, decimals=4):
+    return None if value is None else round(value, decimals)
+
+
+class MapDataService:
+    name = "mapdata"
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self.tiles = ocean_tiles.TileCache()
+        self.backend = None  # set by the backend: the account service signs requests in
+        self.reset()
+
+    def reset(self):
+        with self._lock:
+            self.settings = {"requireToken": False, "tokenTtlSeconds": 600, "anchorDate": None}
+            self.mode, self.delay_ms = "up", 0
+            self.tokens = {}  # token -> expiry (epoch seconds)
+
+    def configure(self, settings):
+        with self._lock:
+            for key in ("requireToken", "tokenTtlSeconds", "anchorDate"):
+                if key in settings:
+                    self.settings[key] = settings[key]
+
+    # -- routes --------------------------------------------------------------------
+
+    def routes(self):
+        host = [
+            ("GET", "/api/ocean/catalog", self.catalog),
+            ("GET", "/api/ocean/point", self.point),
+            ("GET", "/api/ocean/{layer}/values/{z}/{x}/{y}", self.value_tile),
+            ("GET", "/api/ocean/ocean-depth/dem/{z}/{x}/{y}", self.dem_tile),
+            ("GET", "/api/ocean/{layer}/stats", self.stats),
+            ("GET", "/api/ocean/{layer}/contours", self.contours),
+            ("GET", "/api/ocean/{layer}/samples", self.samples),
+            ("GET", "/api/ocean/{layer}/profile", self.profile),
+            ("GET", "/api/species/{species}", self.species),
+            ("GET", "/api/pelora/closures", self.closures),
+            ("POST", "/api/mobile-marine/fishing-zones/summary", self.zone_summary),
+        ]
+        routes = [(method, path, self._host(handler)) for method, path, handler in host]
+        routes.append(("GET", TOKEN_PATH, self.issue_token))
+        return routes
+
+    def control_routes(self):
+        return [("POST", "/__standin/mapdata/mode", self.set_mode)]
+
+    def _host(self, handler):
+        def serve(request):
+            with self._lock:
+                mode, delay_ms, require = self.mode, self.delay_ms, self.settings["requireToken"]
+            if delay_ms:
+                time.sleep(delay_ms / 1000.0)
+            if mode == "down":
+                return Answer(0, drop=True)
+            if mode == "unavailable":
+                return detail(503, "The map-data service is temporarily unavailable.")
+            if require and not self._token_valid(request.bearer_token()):
+                return detail(401, "A valid data token is required.")
+            try:
+                return handler(request)
+            except (BadRequest, ocean_layers.LayerError, ValueError) as exc:
+                status = 404 if isinstance(exc, ocean_layers.LayerError) else 400
+                return detail(status, str(exc))
+        return serve
+
+    # -- control and token ---------------------------------------------------------
+
+    def set_mode(self, request):
+        body = request.json if isinstance(request.json, dict) else {}
+        mode = body.get("mode", "up")
+        if mode not in ("up", "down", "unavailable"):
+            return detail(400, "mode must be up, down or unavailable")
+        with self._lock:
+            self.mode, self.delay_ms = mode, int(body.get("delayMs", 0))
+        return result({"ok": True})
+
+    def issue_token(self, request):
+        user, failure = self.backend.services["account"].authenticate(request)
+        if failure is not None:
+            return failure
+        with self._lock:
+            ttl = int(self.settings["tokenTtlSeconds"])
+            token = "md_" + secrets.token_urlsafe(24)
+            now = time.time()
+            self.tokens = {t: e for t, e in self.tokens.items() if e > now}
+            self.tokens[token] = now + ttl
+        expires = datetime.datetime.fromtimestamp(now + ttl, tz=datetime.timezone.utc)
+        return result({"token": token, "expiresIn": ttl,
+                       "expiresAt": expires.strftime("%Y-%m-%dT%H:%M:%S.") + f"{expires.microsecond // 1000:03d}Z"})
+
+    def _token_valid(self, token):
+        with self._lock:
+            expiry = self.tokens.get(token) if token else None
+            return expiry is not None and expiry > time.time()
+
+    # -- ocean ---------------------------------------------------------------------
+
+    def _anchor(self):
+        text = self.settings.get("anchorDate")
+        return datetime.date.fromisoformat(text) if text else datetime.datetime.now(datetime.timezone.utc).date()
+
+    @staticmethod
+    def _spec(layer_id):
+        spec = ocean_layers.BY_ID.get(layer_id)
+        if spec is None:
+            raise ocean_layers.LayerError(f"Unknown layer {layer_id}")
+        return spec
+
+    @staticmethod
+    def _time(query):
+        text = query.get("time") or None
+        if text is not None:
+            try:
+                datetime.date.fromisoformat(text[:10])
+            except ValueError:
+                raise BadRequest("time must be a YYYY-MM-DD day") from None
+        return text
+
+    def catalog(self, request):
+        return ok_json(ocean_layers.catalog(self._anchor()))
+
+    def value_tile(self, request):
+        spec = self._spec(request.params["layer"])
+        z, x, y = self._tile_address(request)
+        q = request.query
+        size = int(_number(q, "size", 512, 64, 1024))
+        key = (spec["id"], z, x, y, size, self._time(q), _number(q, "depth", -1), _field(q))
+        tile = self.tiles.get(key, lambda: ocean_tiles.value_tile(
+            spec["id"], z, x, y, size, key[5], None if key[6] < 0 else key[6], key[7]))
+        return Answer(200, tile, "image/png", {"Cache-Control": "max-age=300"})
+
+    def dem_tile(self, request):
+        z, x, y = self._tile_address(request)
+        size = int(_number(request.query, "size", 512, 64, 1024))
+        tile = self.tiles.get(("dem", z, x, y, size), lambda: ocean_tiles.terrarium_tile(z, x, y, size))
+        return Answer(200, tile, "image/png", {"Cache-Control": "max-age=3600"})
+
+    @staticmethod
+    def _tile_address(request):
+        p = request.params
+        try:
+            z, x = int(p["z"]), int(p["x"])
+            y = int(p["y"][:-4]) if p["y"].endswith(".png") else None
+        except ValueError:
+            y = None
+        if y is None or not (0 <= z <= 14 and 0 <= x < 2 ** z and 0 <= y < 2 ** z):
+            raise BadRequest("bad tile address")
+        return z, x, y
+
+    def _area_values(self, spec, query, n=64):
+        field = _field(query)
+        box = _bbox(query, required=False)
+        if box is not None:
+            lons, lats = _linspace(box[0], box[2], n), _linspace(box[1], box[3], n)
+            inside = None
+        else:
+            lat = _number(query, "lat", None, -90, 90)
+            lon = _number(query, "lon", None, -180, 180)
+            radius = _number(query, "radius_km", 10, 0.1, 1000)
+            dlat = radius / KM_PER_DEGREE
+            dlon = dlat / max(0.05, math.cos(math.radians(lat)))
+            lons, lats = _linspace(lon - dlon, lon + dlon, 33), _linspace(lat - dlat, lat + dlat, 33)
+
+            def inside(a, b):
+                return ((a - lon) / dlon) ** 2 + ((b - lat) / dlat) ** 2 <= 1.0
+        rows = ocean_layers.values(spec["id"], lons, lats, self._time(query), self._depth(spec, query), field)
+        out = []
+        for i, row in enumerate(rows):
+            for j, v in enumerate(row):
+                if v is not None and (inside is None or inside(lons[j], lats[i])):
+                    out.append(v)
+        return out
+
+    @staticmethod
+    def _depth(spec, query):
+        depth = _number(query, "depth", -1)
+        return None if depth < 0 else depth
+
+    def stats(self, request):
+        spec = self._spec(request.params["layer"])
+        values = sorted(self._area_values(spec, request.query))
+        empty = {"count": 0, "min": None, "max": None, "p2": None, "p50": None, "p98": None,
+                 "histogram": {"edges": [], "counts": []}}
+        if not values:
+            return ok_json(empty)
+
+        def pct(p):
+            return values[min(len(values) - 1, int(p / 100 * (len(values) - 1) + 0.5))]
+        lo, hi = values[0], values[-1]
+        bins = 24
+        if spec.get("transfer") == "log10" and _field(request.query) == "value":
+            a, b = math.log10(max(lo, 1e-12)), math.log10(max(hi, 1e-12))
+            edges = [10 ** (a + (b - a) * k / bins) for k in range(bins + 1)]
+        else:
+            edges = [lo + (hi - lo) * k / bins for k in range(bins + 1)]
+        counts = [0] * bins
+        for v in values:
+            k = 0
+            while k < bins - 1 and v >= edges[k + 1]:
+                k += 1
+            counts[k] += 1
+        return ok_json({"count": len(values), "min": _round(lo, 6), "max": _round(hi, 6), "p2": _round(pct(2), 6),
+                        "p50": _round(pct(50), 6), "p98": _round(pct(98), 6),
+                        "histogram": {"edges": [_round(e, 6) for e in edges], "counts": counts}})
+
+    def point(self, request):
+        q = request.query
+        lat = _number(q, "lat", None, -90, 90)
+        lon = _number(q, "lon", None, -180, 180)
+        ids = [i for i in (q.get("layers") or "").split(",") if i]
+        if not ids:
+            raise BadRequest("layers is required")
+        when = self._time(q)
+        asked_depth = _number(q, "depth", -1)
+        out = {}
+        for layer_id in ids:
+            spec = self._spec(layer_id)
+            depth = ocean_layers.nearest_depth(spec, None if asked_depth < 0 else asked_depth)
+            layer_time = when if spec["timed"] else None
+            value = ocean_layers.values(layer_id, [lon], [lat], layer_time, depth)[0][0]
+            entry = {"value": _round(value, 4), "unit": spec["unit"], "date": layer_time[:10] if layer_time else None,
+                     "depth": depth if len(spec["depths"]) > 1 else None}
+            if spec["vector"]:
+                uv = ocean_layers.flow([lon], [lat], layer_time, depth)[0][0]
+                entry["speed"] = None if uv is None else _round(math.hypot(*uv), 4)
+                entry["direction"] = None if uv is None else _round(_direction(*uv), 1)
+            out[layer_id] = entry
+        return ok_json({"lat": lat, "lon": lon, "time": when, "depth": None if asked_depth < 0 else asked_depth,
+                        "values": out})
+
+    def profile(self, request):
+        spec = self._spec(request.params["layer"])
+        if len(spec["depths"]) < 2:
+            return detail(404, f"{spec['id']} has no depth levels")
+        q = request.query
+        lat = _number(q, "lat", None, -90, 90)
+        lon = _number(q, "lon", None, -180, 180)
+        when = self._time(q)
+        values = [ocean_layers.values(spec["id"], [lon], [lat], when, d)[0][0] for d in spec["depths"]]
+        return ok_json({"layer": spec["id"], "lat": lat, "lon": lon, "time": when, "depths": spec["depths"],
+                        "values": [_round(v, 4) for v in values]})
+
+    def contours(self, request):
+        spec = self._spec(request.params["layer"])
+        q = request.query
+        box = _bbox(q)
+        field = _field(q)
+        n = 72
+        lons, lats = _linspace(box[0], box[2], n), _linspace(box[1], box[3], n)
+        rows = ocean_layers.values(spec["id"], lons, lats, self._time(q), self._depth(spec, q), field)
+        found = [v for row in rows for v in row if v is not None]
+        if not found:
+            return ok_json({"type": "FeatureCollection", "features": []})
+        levels = _levels(q, min(found), max(found))
+        major_every = 5 if len(levels) > 8 else 2
+        features = []
+        for k, level in enumerate(levels):
+            label = f"{level:.{spec['decimals']}f}"
+            for line in _isolines(rows, lons, lats, level):
+                features.append({"type": "Feature", "geometry": {"type": "LineString", "coordinates": line},
+                                 "properties": {"label": label, "major": k % major_every == 0, "value": level}})
+        return ok_json({"type": "FeatureCollection", "features": features})
+
+    def samples(self, request):
+        spec = self._spec(request.params["layer"])
+        q = request.query
+        box = _bbox(q)
+        zoom = _number(q, "zoom", 6, 0, 22)
+        density = _number(q, "density", 1, 0.1, 4)
+        spacing = max(8.0, 48.0 / density)  # pixels of a 512-pixel world at this zoom
+        degrees = spacing * 360.0 / (512 * 2 ** zoom)
+        nx = max(1, min(80, int((box[2] - box[0]) / degrees)))
+        ny = max(1, min(80, int((box[3] - box[1]) / degrees)))
+        lons, lats = _linspace(box[0], box[2], nx), _linspace(box[1], box[3], ny)
+        when, depth = self._time(q), self._depth(spec, q)
+        rows = ocean_layers.values(spec["id"], lons, lats, when, depth, _field(q))
+        flows = ocean_layers.flow(lons, lats, when, depth) if spec["vector"] else None
+        features = []
+        for i, row in enumerate(rows):
+            for j, v in enumerate(row):
+                if v is None:
+                    continue
+                props = {"value": _round(v, 4), "label": f"{v:.{spec['decimals']}f}"}
+                if flows is not None and flows[i][j] is not None:
+                    u, w = flows[i][j]
+                    props.update({"u": _round(u, 4), "v": _round(w, 4), "speed": _round(math.hypot(u, w), 4),
+                                  "direction": _round(_direction(u, w), 1)})
+                features.append({"type": "Feature", "properties": props,
+                                 "geometry": {"type": "Point", "coordinates": [_round(lons[j], 5), _round(lats[i], 5)]}})
+        return ok_json({"type": "FeatureCollection", "features": features, "spacing": spacing})
+
+    # -- species, closures, zones --------------------------------------------------
+
+    def species(self, request):
+        species_id = request.params["species"]
+        if species_id not in SPECIES:
+            return detail(404, f"Unknown species {species_id}")
+        q = request.query
+        layer = q.get("layer") or "both"
+        when = self._time(q)
+        grid_id = f"fish-habitat-{species_id}"
+        cells = []
+        step = 0.5
+        lons, lats = _linspace(102.0, 118.0, 32), _linspace(5.0, 21.0, 32)
+        rows = ocean_layers.values(grid_id, lons, lats, when, 0)
+        for i, row in enumerate(rows):
+            for j, score in enumerate(row):
+                if score is not None and score >= 75:
+                    w, s = lons[j] - step / 2, lats[i] - step / 2
+                    ring = [[w, s], [w + step, s], [w + step, s + step], [w, s + step], [w, s]]
+                    cells.append((score, ring))
+        habitat = [{"type": "Feature", "geometry": {"type": "Polygon", "coordinates": [ring]},
+                    "properties": {"habitat_score": _round(score, 1)}} for score, ring in cells]
+        best = sorted(cells, key=lambda c: -c[0])[:3]
+        probability = [{"type": "Feature", "geometry": {"type": "Polygon", "coordinates": [ring]},
+                        "properties": {"probability_rank": 3 - k}} for k, (_, ring) in enumerate(best)]
+        layers = {}
+        if layer in ("both", "habitat"):
+            layers["habitat"] = {"geojson": {"type": "FeatureCollection", "features": habitat}}
+        if layer in ("both", "probability"):
+            layers["probability"] = {"geojson": {"type": "FeatureCollection", "features": probability}}
+        return ok_json({"result": {"speciesId": species_id, "time": when, "grid": grid_id, "layers": layers}})
+
+    def closures(self, request):
+        q = request.query
+        day = q.get("date") or self._anchor().isoformat()
+        status = q.get("status") or "all"
+        features = [f for f in CLOSURES if status == "all" or f["properties"]["status"] == status]
+        if q.get("include_reference") != "true":
+            features = [f for f in features if f["properties"]["status"] == "active"]
+        return ok_json({"type": "FeatureCollection", "date": day, "features": features})
+
+    def zone_summary(self, request):
+        body = request.json if isinstance(request.json, dict) else None
+        zone = body.get("zone") if body else None
+        ring = _zone_ring(zone)
+        if ring is None:
+            return detail(422, "zone needs coordinates or polygonGeoJson")
+        lons = [p[0] for p in ring]
+        lats = [p[1] for p in ring]
+        box = f"{min(lons)},{min(lats)},{max(lons)},{max(lats)}"
+        when = body.get("timestamp")
+        summaries = []
+        for layer_id in body.get("layerIds") or ["ocean-temp-depth", "ocean-chlorophyll", "ocean-currents"]:
+            spec = ocean_layers.BY_ID.get(layer_id)
+            if spec is None:
+                summaries.append({"layerId": layer_id, "success": False, "message": f"Unknown layer {layer_id}"})
+                continue
+            query = {"bbox": box, "time": (when or "")[:10], "depth": str(body.get("depth", ""))}
+            values = self._area_values(spec, query, 24)
+            if not values:
+                summaries.append({"layerId": layer_id, "success": False, "message": "No sea in this zone."})
+                continue
+            summaries.append({"layerId": layer_id, "success": True, "unit": spec["unit"],
+                              "stats": {"min": _round(min(values)), "max": _round(max(values)),
+                                        "mean": _round(sum(values) / len(values))}})
+        now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
+        return ok_json({"result": {"generatedAt": now, "areaKm2": zone.get("areaKm2"),
+                                   "layerSummaries": summaries}})
+
+
+def _direction(u, v):
+    """Degrees the flow goes to, clockwise from north."""
+    return math.degrees(math.atan2(u, v)) % 360.0
+
+
+def _levels(query, lo, hi):
+    text = query.get("levels") or ""
+    if text:
+        try:
+            return [float(v) for v in text.split(",")][:64]
+        except ValueError:
+            raise BadRequest("levels must be numbers") from None
+    interval = _number(query, "interval", 0, 0, 1e9)
+    if interval <= 0:
+        count = int(_number(query, "count", 8, 1, 64))
+        interval = (hi - lo) / (count + 1) if hi > lo else 1.0
+        start = lo + interval
+    else:
+        start = math.ceil(lo / interval) * interval
+    levels = []
+    v = start
+    while v < hi and len(levels) < 64:
+        levels.append(round(v, 6))
+        v += interval
+    return levels
+
+
+def _isolines(rows, lons, lats, level):
+    """Marching squares: one two-point line per crossed cell edge pair."""
+    lines = []
+    for i in range(len(lats) - 1):
+        for j in range(len(lons) - 1):
+            corners = [(rows[i][j], lons[j], lats[i]), (rows[i][j + 1], lons[j + 1], lats[i]),
+                       (rows[i + 1][j + 1], lons[j + 1], lats[i + 1]), (rows[i + 1][j], lons[j], lats[i + 1])]
+            if any(c[0] is None for c in corners):
+                continue
+            points = []
+            for k in range(4):
+                (a, ax, ay), (b, bx, by) = corners[k], corners[(k + 1) % 4]
+                if (a < level) != (b < level):
+                    f = (level - a) / (b - a)
+                    points.append([round(ax + f * (bx - ax), 5), round(ay + f * (by - ay), 5)])
+            if len(points) >= 2:
+                lines.append(points[:2])
+            if len(points) == 4:
+                lines.append(points[2:])
+    return lines
+
+
+def _zone_ring(zone):
+    if not isinstance(zone, dict):
+        return None
+    coords = zone.get("coordinates")
+    if isinstance(coords, list) and len(coords) >= 3:
+        try:
+            return [(float(p["lng"]), float(p["lat"])) for p in coords]
+        except (KeyError, TypeError, ValueError):
+            return None
+    geo = zone.get("polygonGeoJson")
+    if isinstance(geo, dict) and geo.get("type") == "Feature":
+        geo = geo.get("geometry")
+    if isinstance(geo, dict) and geo.get("type") == "Polygon":
+        try:
+            return [(float(p[0]), float(p[1])) for p in geo["coordinates"][0]]
+        except (KeyError, IndexError, TypeError, ValueError):
+            return None
+    return None
+
+
+def _closure(cid, status, names, ring, window, precision="approximate"):
+    return {
+        "type": "Feature",
+        "geometry": {"type": "Polygon", "coordinates": [ring]},
+        "properties": {
+            "id": cid, "status": status, "name_vi": names[0], "name_en": names[1], "name_th": names[2],
+            "window_start": window[0], "window_end": window[1], "start_month_day": window[0][5:],
+            "end_month_day": window[1][5:], "precision": precision, "coastline_derived": False,
+            "confidence": "medium", "province": names[3],
+            "rules_vi": "Khu vực mẫu của máy chủ thử nghiệm.", "rules_en": "Sample area of the test server.",
+        },
+    }
+
+
+CLOSURES = [
+    _closure("standin-closure-1", "active", ("Vùng mẫu A", "Sample area A", "พื้นที่ตัวอย่าง A", "Bình Thuận"),
+             [[108.2, 10.4], [108.9, 10.4], [108.9, 10.9], [108.2, 10.9], [108.2, 10.4]],
+             ("2025-04-01", "2025-07-31")),
+    _closure("standin-closure-2", "protected", ("Vùng mẫu B", "Sample area B", "พื้นที่ตัวอย่าง B", "Kiên Giang"),
+             [[103.5, 9.6], [104.0, 9.6], [104.0, 10.0], [103.5, 10.0], [103.5, 9.6]],
+             ("2025-01-01", "2025-12-31"), "legal_vertices"),
+    _closure("standin-closure-3", "upcoming", ("Vùng mẫu C", "Sample area C", "พื้นที่ตัวอย่าง C", "Chumphon"),
+             [[99.6, 10.2], [100.2, 10.2], [100.2, 10.7], [99.6, 10.7], [99.6, 10.2]],
+             ("2025-08-01", "2025-09-30")),
+]
+
