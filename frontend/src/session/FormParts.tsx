@@ -1,4 +1,4 @@
-import { useState, type InputHTMLAttributes, type ReactNode } from 'react';
+import { useId, useState, type InputHTMLAttributes, type ReactNode } from 'react';
 
 import { Button } from '../ui/Button';
 import { Dialog } from '../ui/Dialog';
@@ -17,19 +17,20 @@ export function Field({
   hint?: string;
   extra?: ReactNode;
 }) {
+  const id = useId();
   return (
-    <label className="sv-field">
-      <span className="sv-field-label">
-        {label}
+    <div className="sv-field">
+      <div className="sv-field-label">
+        <label htmlFor={id}>{label}</label>
         {extra}
-      </span>
-      <input className="sv-input" aria-invalid={error ? true : undefined} {...input} />
+      </div>
+      <input id={id} className="sv-input" aria-invalid={error ? true : undefined} {...input} />
       {error ? (
         <span className="sv-field-error">{error}</span>
       ) : hint ? (
         <span className="sv-field-hint">{hint}</span>
       ) : null}
-    </label>
+    </div>
   );
 }
 

@@ -309,9 +309,12 @@ export function Registration({
         onChange={(event) => setFullname(event.target.value)}
       />
       <div className="sv-field-row">
-        <label className="sv-field">
-          <span className="sv-field-label">{text('country')}</span>
+        <div className="sv-field">
+          <label className="sv-field-label" htmlFor="sv-register-country">
+            {text('country')}
+          </label>
           <select
+            id="sv-register-country"
             className="sv-input"
             name="country"
             value={country}
@@ -329,10 +332,13 @@ export function Registration({
             ))}
           </select>
           {shown('country') && <span className="sv-field-error">{shown('country')}</span>}
-        </label>
-        <label className="sv-field">
-          <span className="sv-field-label">{text('language')}</span>
+        </div>
+        <div className="sv-field">
+          <label className="sv-field-label" htmlFor="sv-register-language">
+            {text('language')}
+          </label>
           <select
+            id="sv-register-language"
             className="sv-input"
             name="accountLanguage"
             value={accountLanguage}
@@ -344,7 +350,7 @@ export function Registration({
               </option>
             ))}
           </select>
-        </label>
+        </div>
       </div>
       <TermsBox
         checked={agreed}
