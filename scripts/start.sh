@@ -2,9 +2,62 @@
 # Installs what is needed, builds, and starts the application. The whole application
 # always runs in a network namespace with loopback only: the AIS receivers scan the
 # default gateway, and nothing of this project may reach another address.
+#
+#   bash scripts/start.sh                  the demo: the stand-in backend on loopback,
+#                                          with demo accounts, and the application on it
+#   bash scripts/start.sh --backend URL    the application on another backend
+# Other arguments go to the application.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${PELORA_BUILD_DIR:-$root/build}
+
+# Inside the namespace: start the stand-in unless a backend was named, then the app.
+if [[ ${1:-} == --inside-namespace ]]; then
+  shift
+  ip link set lo up
+  backend=$1
+  shift
+  if [[ -z $backend ]]; then
+    coproc standin { exec python3 "$root/tools/standin/server.py" --port 0 --exit-on-stdin-eof; }
+    read -r ports <&"${standin[0]}"
+    port=$(python3 -c 'import json, sys; print(json.loads(sys.argv[1])["http"])' "$ports")
+    backend="http://127.0.0.1:$port"
+    cat <<DEMO
+
+Solvane Pelora demo: the stand-in backend runs at $backend (this computer only).
+Sign in with one of its demo accounts:
+  captain  / sea-breeze-42    an ordinary account
+  deckhand / temporary-pass   must choose a new password at sign-in
+Registration works with any e-mail address; the e-mailed code is always 123456.
+
+DEMO
+  fi
+  export PELORA_BACKEND_URL=$backend
+  status=0
+  "$build/app/solvane-pelora" "$@" || status=$?
+  exit "$status"
+fi
+
+backend=""
+args=()
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --backend)
+      [[ $# -ge 2 ]] || { echo "--backend needs a URL" >&2; exit 2; }
+      backend=$2
+      shift 2
+      ;;
+    --backend=*)
+      backend=${1#--backend=}
+      shift
+      ;;
+    *)
+      args+=("$1")
+      shift
+      ;;
+  esac
+done
+
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
-exec unshare -n -- sh -c 'ip link set lo up && exec "$0" "$@"' "$build/app/solvane-pelora" "$@"
+exec unshare -n -- bash "$root/scripts/start.sh" --inside-namespace "$backend" "${args[@]}"
