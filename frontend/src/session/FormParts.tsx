@@ -1,6 +1,7 @@
 import { useId, useState, type InputHTMLAttributes, type ReactNode } from 'react';
 
 import { Button } from '../ui/Button';
+import { cn } from '../ui/cn';
 import { Dialog } from '../ui/Dialog';
 import { useSessionText } from './sessionTexts';
 import { TermsView } from './TermsView';
@@ -10,6 +11,7 @@ export function Field({
   error,
   hint,
   extra,
+  className,
   ...input
 }: InputHTMLAttributes<HTMLInputElement> & {
   label: ReactNode;
@@ -24,7 +26,12 @@ export function Field({
         <label htmlFor={id}>{label}</label>
         {extra}
       </div>
-      <input id={id} className="sv-input" aria-invalid={error ? true : undefined} {...input} />
+      <input
+        id={id}
+        className={cn('sv-input', className)}
+        aria-invalid={error ? true : undefined}
+        {...input}
+      />
       {error ? (
         <span className="sv-field-error">{error}</span>
       ) : hint ? (
