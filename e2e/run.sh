@@ -36,7 +36,10 @@ if [[ ${PELORA_E2E_NO_SANDBOX:-} == 1 ]]; then export WEBKIT_DISABLE_SANDBOX_THI
 
 cd "$here"
 # A PID namespace too: when the test runner ends, everything it started ends with it,
-# even an application or driver that a failed test left behind.
+# even an application or driver that a failed test left behind. The private D-Bus
+# session gets a Secret Service with an unlocked keyring (created on first unlock with
+# this password), as a desktop session has after log-in: a locked one would wait for a
+# prompt that nobody can answer.
 # shellcheck disable=SC2016
 exec unshare --net --pid --fork --mount-proc -- sh -c 'ip link set lo up && xvfb-run -a -s "-screen 0 1920x1080x24" \
-  dbus-run-session -- node --test --test-concurrency=1 "$@"' sh "${@:-tests/}"
+  dbus-run-session -- sh "$0" "$@"' "$root/scripts/with_keyring.sh" node --test --test-concurrency=1 "${@:-tests/}"
