@@ -42,9 +42,12 @@ if [[ ${PELORA_E2E_NO_SANDBOX:-} == 1 ]]; then export WEBKIT_DISABLE_SANDBOX_THI
 
 cd "$here"
 # A PID namespace too: when the test runner ends, everything it started ends with it,
-# even an application or driver that a failed test left behind.
-# shellcheck disable=SC2016
+# even an application or driver that a failed test left behind. The private D-Bus
+# session gets a Secret Service with an unlocked keyring (created on first unlock with
+# this password), as a desktop session has after log-in: a locked one would wait for a
+# prompt that nobody can answer.
 # PELORA_E2E_SCRIPT runs one script in the same setting instead of the tests (benchmarks).
 if [[ -n ${PELORA_E2E_SCRIPT:-} ]]; then set -- "$PELORA_E2E_SCRIPT"; runner='node'; else runner='node --test --test-concurrency=1'; fi
+# shellcheck disable=SC2016
 exec unshare --net --pid --fork --mount-proc -- sh -c 'ip link set lo up && xvfb-run -a -s "-screen 0 1920x1080x24" \
-  dbus-run-session -- '"$runner"' "$@"' sh "${@:-tests/}"
+  dbus-run-session -- sh "$0" "$@"' "$root/scripts/with_keyring.sh" $runner "${@:-tests/}"

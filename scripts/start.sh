@@ -1,29 +1,66 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and starts the application. The whole application
 # always runs in a network namespace with loopback only: the AIS receivers scan the
-# default gateway, and nothing of this project may reach another address. Inside it the
-# stand-in services (tools/standin: backend and map-data host) play the maker's servers
-# for the demo, on 127.0.0.1 port PELORA_STANDIN_PORT (47100).
+# default gateway, and nothing of this project may reach another address.
+#
+#   bash scripts/start.sh                  the demo: the stand-in services (backend with
+#                                          demo accounts, map-data host) on loopback,
+#                                          and the application on them
+#   bash scripts/start.sh --backend URL    the application on another backend
+# Other arguments go to the application.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${PELORA_BUILD_DIR:-$root/build}
+
+# Inside the namespace: start the stand-in unless a backend was named, then the app.
+if [[ ${1:-} == --inside-namespace ]]; then
+  shift
+  ip link set lo up
+  backend=$1
+  shift
+  if [[ -z $backend ]]; then
+    coproc standin { exec python3 "$root/tools/standin/server.py" --port 0 --exit-on-stdin-eof; }
+    read -r ports <&"${standin[0]}"
+    port=$(python3 -c 'import json, sys; print(json.loads(sys.argv[1])["http"])' "$ports")
+    backend="http://127.0.0.1:$port"
+    # The same stand-in plays the map-data host.
+    export PELORA_MAPDATA_URL=${PELORA_MAPDATA_URL:-$backend}
+    cat <<DEMO
+
+Solvane Pelora demo: the stand-in backend runs at $backend (this computer only).
+Sign in with one of its demo accounts:
+  captain  / sea-breeze-42    an ordinary account
+  deckhand / temporary-pass   must choose a new password at sign-in
+Registration works with any e-mail address; the e-mailed code is always 123456.
+
+DEMO
+  fi
+  export PELORA_BACKEND_URL=$backend
+  status=0
+  "$build/app/solvane-pelora" "$@" || status=$?
+  exit "$status"
+fi
+
+backend=""
+args=()
+while [[ $# -gt 0 ]]; do
+  case $1 in
+    --backend)
+      [[ $# -ge 2 ]] || { echo "--backend needs a URL" >&2; exit 2; }
+      backend=$2
+      shift 2
+      ;;
+    --backend=*)
+      backend=${1#--backend=}
+      shift
+      ;;
+    *)
+      args+=("$1")
+      shift
+      ;;
+  esac
+done
+
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh"
-export PELORA_STANDIN_PORT=${PELORA_STANDIN_PORT:-47100}
-# shellcheck disable=SC2016
-exec unshare -n -- sh -c '
-  ip link set lo up
-  ready=$(mktemp)
-  python3 "$0/tools/standin/server.py" --port "$PELORA_STANDIN_PORT" >"$ready" &
-  standin=$!
-  for _ in $(seq 50); do [ -s "$ready" ] && break; sleep 0.1; done
-  [ -s "$ready" ] || echo "the stand-in services did not start on port $PELORA_STANDIN_PORT" >&2
-  rm -f "$ready"
-  base="http://127.0.0.1:$PELORA_STANDIN_PORT"
-  export PELORA_BACKEND_URL="${PELORA_BACKEND_URL:-$base}" PELORA_MAPDATA_URL="${PELORA_MAPDATA_URL:-$base}"
-  app=$1
-  shift
-  "$app" "$@"
-  status=$?
-  kill "$standin" 2>/dev/null
-  exit $status' "$root" "$build/app/solvane-pelora" "$@"
+exec unshare -n -- bash "$root/scripts/start.sh" --inside-namespace "$backend" "${args[@]}"

@@ -39,10 +39,32 @@ function freePort() {
   });
 }
 
-async function startDriver() {
+// The stand-in backend on loopback; it ends when its standard input closes.
+export async function startStandin() {
+  const child = spawn(
+    'python3',
+    [path.join(root, 'tools/standin/server.py'), '--port', '0', '--exit-on-stdin-eof'],
+    {
+      stdio: ['pipe', 'pipe', 'inherit'],
+    },
+  );
+  const line = await new Promise((resolve, reject) => {
+    let text = '';
+    child.stdout.on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve(text.split('\n')[0]);
+    });
+    child.once('exit', () => reject(new Error('the stand-in ended before it listened')));
+  });
+  const url = `http://127.0.0.1:${JSON.parse(line).http}`;
+  return { url, stop: () => child.stdin.end() };
+}
+
+async function startDriver(env) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
     stdio: ['ignore', 'inherit', 'inherit'],
+    env,
   });
   await waitFor(
     async () => {
@@ -59,9 +81,34 @@ async function startDriver() {
 }
 
 export class App {
-  constructor(browser, driver) {
+  constructor(browser, driver, standin) {
     this.browser = browser;
     this.driver = driver;
+    this.standin = standin;
+  }
+
+  // The page after a sign-in with the stand-in's ordinary demo account: the workspace.
+  async openWorkspace() {
+    await this.openPage();
+    const answer = await this.invoke('pelora_login', {
+      login: 'captain',
+      password: 'sea-breeze-42',
+      language: 'en',
+    });
+    if (!answer.resolved?.signedIn) throw new Error(`sign-in failed: ${JSON.stringify(answer)}`);
+    await this.openPage();
+    await waitFor(
+      () => this.browser.execute(() => !!document.querySelector('.sv-tabs')),
+      15000,
+      'the workspace',
+    );
+  }
+
+  // The sign-in screen shown (`sign-in`, `register`, `change-password`), or null.
+  gateScreen() {
+    return this.browser.execute(
+      () => document.querySelector('[data-gate-screen]')?.getAttribute('data-gate-screen') ?? null,
+    );
   }
 
   // A new session attaches to the web view before any page has loaded: go to the
@@ -204,12 +251,23 @@ export class App {
       if (!this.quitByPage) await this.browser.deleteSession();
     } finally {
       this.driver.kill();
+      this.standin?.stop();
     }
   }
 }
 
-export async function startApp() {
-  const { driver, port } = await startDriver();
+// Starts the application on a stand-in backend of its own, or on `backendUrl`.
+export async function startApp({ backendUrl } = {}) {
+  const standin = backendUrl ? null : await startStandin();
+  const env = { ...process.env, PELORA_BACKEND_URL: backendUrl ?? standin.url };
+  let started;
+  try {
+    started = await startDriver(env);
+  } catch (error) {
+    standin?.stop();
+    throw error;
+  }
+  const { driver, port } = started;
   try {
     const browser = await remote({
       hostname: '127.0.0.1',
@@ -222,9 +280,10 @@ export async function startApp() {
         'webkitgtk:browserOptions': { binary: appBinary, args: ['--automation'] },
       },
     });
-    return new App(browser, driver);
+    return new App(browser, driver, standin);
   } catch (error) {
     driver.kill();
+    standin?.stop();
     throw error;
   }
 }

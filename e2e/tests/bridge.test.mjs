@@ -6,7 +6,7 @@ import { startApp } from '../driver/app.mjs';
 let app;
 before(async () => {
   app = await startApp();
-  await app.openPage();
+  await app.openWorkspace();
 });
 after(async () => {
   if (app) await app.quit();

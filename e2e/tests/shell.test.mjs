@@ -17,7 +17,7 @@ const TABS = {
 async function withApp(run) {
   const app = await startApp();
   try {
-    await app.openPage();
+    await app.openWorkspace();
     await run(app);
   } finally {
     await app.quit();
@@ -63,7 +63,7 @@ test('the tabs switch the workspace between its panels', async () => {
 test('the language switch changes the app bar in all five languages, and the choice survives a restart', async () => {
   const first = await startApp();
   try {
-    await first.openPage();
+    await first.openWorkspace();
     for (const [tag, names] of Object.entries(TABS)) {
       await first.chooseLanguage(tag);
       assert.deepEqual((await first.tabs()).names, names, tag);

@@ -1,7 +1,10 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { Root } from '../app/Root';
+import { InitialStateProvider } from '../app/InitialState';
+import { LocaleProvider } from '../i18n/LocaleProvider';
+import { TooltipProvider } from '../ui/Tooltip';
+import { WorkspaceShell } from './WorkspaceShell';
 import { setUiLanguage } from '../i18n/locale';
 import { CLOSED_PANELS, setPanels } from './panels';
 import { resetUi } from './workspaceUi';
@@ -14,6 +17,19 @@ beforeEach(() => {
 });
 afterEach(() => cleanup());
 
+// The shell as the session gate shows it to a signed-in user.
+function Shell() {
+  return (
+    <TooltipProvider>
+      <LocaleProvider>
+        <InitialStateProvider>
+          <WorkspaceShell />
+        </InitialStateProvider>
+      </LocaleProvider>
+    </TooltipProvider>
+  );
+}
+
 function tabNames(): string[] {
   const nav = screen.getByRole('navigation');
   return within(nav)
@@ -23,7 +39,7 @@ function tabNames(): string[] {
 
 describe('the workspace shell', () => {
   it('shows the tabs in the UI language and follows a switch without reloading', () => {
-    render(<Root />);
+    render(<Shell />);
     expect(tabNames()).toEqual(['Bản đồ', 'AIS', 'Điều hướng', 'Hướng dẫn', 'Cấu hình']);
     act(() => setUiLanguage('th-TH', false));
     expect(tabNames()).toEqual(['แผนที่', 'AIS', 'การนำทาง', 'คู่มือ', 'ตั้งค่า']);
@@ -35,7 +51,7 @@ describe('the workspace shell', () => {
   });
 
   it('switches tabs, marks the active one and closes the settings overlay from Maps', () => {
-    render(<Root />);
+    render(<Shell />);
     fireEvent.click(screen.getByText('Điều hướng'));
     expect(screen.getByText('Điều hướng').closest('button')!.getAttribute('aria-current')).toBe('page');
     expect(screen.getByTestId('waypoints-zone')).toBeTruthy();
@@ -50,7 +66,7 @@ describe('the workspace shell', () => {
   });
 
   it('moves the overlay to the window edge when the left bar is hidden, and Defaults keeps it open', () => {
-    render(<Root />);
+    render(<Shell />);
     fireEvent.click(screen.getByText('Cấu hình'));
     const overlay = () => screen.getByTestId('customise-overlay');
     fireEvent.click(within(overlay()).getByText('Ẩn'));
@@ -77,7 +93,7 @@ describe('the workspace shell', () => {
       configurable: true,
     });
     try {
-      const { container } = render(<Root />);
+      const { container } = render(<Shell />);
       const link = document.createElement('a');
       link.href = 'https://fisheries.regulation-vn.example/rule';
       link.setAttribute('data-fishing-zone-source', '');

@@ -1,0 +1,136 @@
+import { LogOut, UserRound } from 'lucide-react';
+import { useCallback, useEffect, useRef, useState } from 'react';
+
+import { useInitialState } from '../app/InitialState';
+import { TermsPage } from '../app/TermsPage';
+import { usePathname } from '../app/usePathname';
+import { setBackendOverride } from '../http/addresses';
+import { dispatchSignedOut, SIGNED_OUT_EVENT } from '../http/signedOut';
+import { useUiTag } from '../i18n/LocaleProvider';
+import { history } from '../navigation/history';
+import { invoke } from '../native/bridge';
+import { DropdownMenu, MenuItem, MenuLabel, MenuSeparator } from '../ui/DropdownMenu';
+import { notify } from '../ui/notify';
+import { WorkspaceShell } from '../workspace/WorkspaceShell';
+import {
+  gateStep,
+  INITIAL_GATE_STATE,
+  type DisplayUser,
+  type GateEvent,
+  type GateState,
+  type SessionStatus,
+} from './gateState';
+import { forgetLastUser, readLastUser, writeLastUser } from './lastUser';
+import { LoadingScreen } from './LoadingScreen';
+import { useSessionText } from './sessionTexts';
+import { SignInScreen } from './SignInScreen';
+
+// Ends the session here (also when the backend cannot hear of it) and tells the page.
+export async function signOut(): Promise<void> {
+  await invoke('pelora_logout').catch(() => undefined);
+  forgetLastUser();
+  dispatchSignedOut();
+}
+
+function AccountMenu({ user }: { user: DisplayUser }) {
+  const text = useSessionText();
+  return (
+    <DropdownMenu
+      align="end"
+      label={text('account')}
+      trigger={
+        <button
+          type="button"
+          className="sv-lang"
+          aria-label={`${text('account')}: ${user.fullname}`}
+          data-account-menu
+        >
+          <UserRound size={16} aria-hidden />
+          <span className="sv-lang-name">{user.fullname}</span>
+        </button>
+      }
+    >
+      <MenuLabel>
+        <div>{user.fullname}</div>
+        {user.email && <div className="tw-text-xs tw-opacity-70">{user.email}</div>}
+      </MenuLabel>
+      <MenuSeparator />
+      <MenuItem icon={<LogOut size={14} aria-hidden />} onSelect={() => void signOut()}>
+        <span data-sign-out>{text('signOut')}</span>
+      </MenuItem>
+    </DropdownMenu>
+  );
+}
+
+function sameUser(current: Record<string, unknown> | null | undefined, user: DisplayUser | null): boolean {
+  if (!current || !user) return !current && !user;
+  return JSON.stringify(current) === JSON.stringify(user);
+}
+
+// Shows the workspace only to a signed-in user; else the sign-in screens.
+export function SessionGate() {
+  const uiTag = useUiTag();
+  const text = useSessionText();
+  const pathname = usePathname();
+  const { initialState, setInitialState, loading } = useInitialState();
+  const [state, setState] = useState<GateState>(INITIAL_GATE_STATE);
+  const stateRef = useRef(state);
+  const tagRef = useRef(uiTag);
+  tagRef.current = uiTag;
+  const textRef = useRef(text);
+  textRef.current = text;
+
+  const apply = useCallback((event: GateEvent) => {
+    if (event.type === 'status') setBackendOverride(event.status.backendUrl);
+    const step = gateStep(stateRef.current, event, readLastUser(), tagRef.current);
+    for (const notice of step.notices) {
+      const content = notice.devices
+        ? textRef.current('devicesSignedOut').replace('{names}', notice.text)
+        : notice.text;
+      notify.open({ type: notice.type, content, duration: notice.seconds });
+    }
+    if (step.cacheUser) writeLastUser(step.cacheUser);
+    stateRef.current = step.state;
+    setState(step.state);
+  }, []);
+
+  const onSession = useCallback((status: SessionStatus) => apply({ type: 'status', status }), [apply]);
+
+  useEffect(() => {
+    invoke<SessionStatus>('pelora_session', { language: tagRef.current })
+      .then(onSession)
+      .catch(() => apply({ type: 'session-failed' }));
+    const onSignedOut = () => apply({ type: 'signed-out' });
+    window.addEventListener(SIGNED_OUT_EVENT, onSignedOut);
+    return () => window.removeEventListener(SIGNED_OUT_EVENT, onSignedOut);
+  }, [apply, onSession]);
+
+  const readyUser = state.kind === 'ready' ? state.user : null;
+
+  useEffect(() => {
+    if (loading || state.kind === 'checking') return;
+    if (!sameUser(initialState.currentUser, readyUser)) {
+      setInitialState((previous) => ({ ...previous, currentUser: readyUser ? { ...readyUser } : null }));
+    }
+  }, [loading, state.kind, readyUser, initialState.currentUser, setInitialState]);
+
+  useEffect(() => {
+    if (readyUser && pathname === '/user/login') history.replace('/');
+  }, [readyUser, pathname]);
+
+  if (pathname === '/terms') return <TermsPage signedIn={state.kind === 'ready'} />;
+  if (state.kind === 'signed-out' || state.kind === 'change-password') {
+    return (
+      <SignInScreen
+        mustChangePassword={state.kind === 'change-password'}
+        notice={state.notice}
+        onSession={onSession}
+        onSignOut={() => void signOut()}
+      />
+    );
+  }
+  if (state.kind === 'checking' || loading || !readyUser || !sameUser(initialState.currentUser, readyUser)) {
+    return <LoadingScreen checking={state.kind === 'checking'} />;
+  }
+  return <WorkspaceShell key={readyUser.id} account={<AccountMenu user={readyUser} />} />;
+}
