@@ -31,9 +31,21 @@ std::string event_script(std::string_view name, const Json& payload) {
                                 to_json_text(Json(std::string(name))) + "," + to_json_text(payload) + ")");
 }
 
-std::string channel_script(std::uint64_t channel_id, const Json& message) {
+namespace {
+
+std::string channel_call(std::uint64_t channel_id, const std::string& message_json) {
   return escape_line_separators("window." + std::string(kBridgeInternals) + "?.channel(" + std::to_string(channel_id) +
-                                "," + to_json_text(message) + ")");
+                                "," + message_json + ")");
+}
+
+}  // namespace
+
+std::string channel_script(std::uint64_t channel_id, const Json& message) {
+  return channel_call(channel_id, to_json_text(message));
+}
+
+std::string channel_script(std::uint64_t channel_id, const OrderedJson& message) {
+  return channel_call(channel_id, to_json_text(message));
 }
 
 void PageOutbox::attach(PageSink* sink) {
@@ -56,20 +68,24 @@ void PageOutbox::push(Delivery delivery) {
   if (post) post_([this] { drain(); });
 }
 
-Status PageOutbox::emit_event(std::string_view name, const Json& payload) {
+Status PageOutbox::push_script(std::string script) {
   if (!attached()) return fail("the page is not open");
-  push([script = event_script(name, payload)](PageSink* sink) {
+  push([script = std::move(script)](PageSink* sink) {
     if (sink != nullptr) sink->run_script(script);
   });
   return {};
 }
 
+Status PageOutbox::emit_event(std::string_view name, const Json& payload) {
+  return push_script(event_script(name, payload));
+}
+
 Status PageOutbox::send_channel(std::uint64_t channel_id, const Json& message) {
-  if (!attached()) return fail("the page is not open");
-  push([script = channel_script(channel_id, message)](PageSink* sink) {
-    if (sink != nullptr) sink->run_script(script);
-  });
-  return {};
+  return push_script(channel_script(channel_id, message));
+}
+
+Status PageOutbox::send_channel(std::uint64_t channel_id, const OrderedJson& message) {
+  return push_script(channel_script(channel_id, message));
 }
 
 void PageOutbox::drain() {

@@ -15,6 +15,9 @@ packages=(
   xvfb xauth webkit2gtk-driver libgl1-mesa-dri dbus dbus-x11 gnome-keyring libsecret-tools
   gpsd gpsd-clients socat iproute2 util-linux python3 openssl ca-certificates
   fonts-dejavu-core locales
+  # the Debian package and signed updates: icons drawn from SVG, dependencies from the
+  # linked libraries, the desktop entry checked, test packages signed with minisign
+  dpkg-dev fakeroot librsvg2-bin desktop-file-utils minisign
 )
 
 missing=()

@@ -3,6 +3,9 @@
 #include <curl/curl.h>
 
 #include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -114,18 +117,89 @@ Result<std::unique_ptr<HttpClient>> HttpClient::build(HttpClientConfig config) {
   return std::unique_ptr<HttpClient>(new HttpClient(std::move(shared)));
 }
 
-Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
+// What one exchange carries between libcurl's callbacks and the caller.
+struct HttpClient::Exchange {
+  curl_write_callback write = nullptr;
+  void* write_data = nullptr;
+  AnswerHead head;
+  std::optional<std::chrono::milliseconds> stall_limit;
+  std::chrono::steady_clock::time_point last_arrival = std::chrono::steady_clock::now();
+  curl_off_t received = 0;
+  bool stalled = false;
+  CURLcode code = CURLE_OK;
+  long status = 0;
+  char error_text[CURL_ERROR_SIZE] = {};
+
+  // libcurl's own text, or the stall in its place (libcurl only saw a callback abort).
+  std::string failure() const {
+    if (stalled) return "Connection stalled: nothing received for " + duration_text(*stall_limit);
+    return error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code);
+  }
+
+  static std::string duration_text(std::chrono::milliseconds limit) {
+    if (limit.count() == 1000) return "1 second";
+    if (limit.count() % 1000 == 0) return std::to_string(limit.count() / 1000) + " seconds";
+    return std::to_string(limit.count()) + " milliseconds";
+  }
+
+  // Every header line: a status line starts a new head (an interim answer's is dropped).
+  static std::size_t header_line(char* data, std::size_t size, std::size_t count, void* target) {
+    auto& exchange = *static_cast<Exchange*>(target);
+    const std::size_t bytes = size * count;
+    exchange.last_arrival = std::chrono::steady_clock::now();
+    std::string_view line(data, bytes);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+      // "HTTP/1.1 200 OK": the code follows the first space.
+      const std::size_t space = line.find(' ');
+      unsigned status = 0;
+      if (space != std::string_view::npos) {
+        std::from_chars(line.data() + space + 1, line.data() + line.size(), status);
+      }
+      exchange.head = AnswerHead{static_cast<std::uint16_t>(status), std::nullopt};
+    } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+      std::string name(line.substr(0, colon));
+      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (name == "content-length") {
+        std::string_view value = line.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        exchange.head.content_length = std::string(value);
+      }
+    }
+    return bytes;
+  }
+
+  // Called by libcurl at least about once a second, also while nothing arrives.
+  static int progress(void* target, curl_off_t, curl_off_t now_received, curl_off_t, curl_off_t) {
+    auto& exchange = *static_cast<Exchange*>(target);
+    const auto now = std::chrono::steady_clock::now();
+    if (now_received != exchange.received) {
+      exchange.received = now_received;
+      exchange.last_arrival = now;
+    }
+    if (exchange.stall_limit && now - exchange.last_arrival >= *exchange.stall_limit) {
+      exchange.stalled = true;
+      return 1;
+    }
+    return 0;
+  }
+};
+
+void HttpClient::perform(const HttpRequest& request, Exchange& exchange) const {
   const HttpClientConfig& config = shared_->config;
   EasyHandle easy;
-  if (easy.handle == nullptr) return fail("libcurl could not create a request");
+  if (easy.handle == nullptr) {
+    exchange.code = CURLE_OUT_OF_MEMORY;
+    std::snprintf(exchange.error_text, sizeof exchange.error_text, "libcurl could not create a request");
+    return;
+  }
   CURL* h = easy.handle;
-  char error_text[CURL_ERROR_SIZE] = {};
-  HttpResponse response;
 
   curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(h, CURLOPT_SHARE, shared_->share);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for timeouts
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, exchange.error_text);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, config.protocols.c_str());
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, config.protocols.c_str());
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
@@ -166,23 +240,74 @@ Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
   if (!request.body) easy.headers = curl_slist_append(easy.headers, "Content-Type:");
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
 
-  BodySink sink{response.body, config.max_answer_bytes};
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &append_body);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, exchange.write);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, exchange.write_data);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Exchange::header_line);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
+  exchange.stall_limit = request.stall_limit;
+  if (request.stall_limit) {
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Exchange::progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &exchange);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  }
 
-  const CURLcode code = curl_easy_perform(h);
-  long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-  if (code != CURLE_OK) {
-    if (status <= 0) return fail(error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code));
+  exchange.code = curl_easy_perform(h);
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &exchange.status);
+  exchange.head.status = static_cast<std::uint16_t>(exchange.status);
+}
+
+Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
+  HttpResponse response;
+  BodySink sink{response.body, shared_->config.max_answer_bytes};
+  Exchange exchange;
+  exchange.write = &append_body;
+  exchange.write_data = &sink;
+  perform(request, exchange);
+  if (exchange.code != CURLE_OK) {
+    if (exchange.status <= 0) return fail(exchange.failure());
     response.body_complete = false;
   }
   if (sink.too_large) {
     response.body_complete = false;
     std::string().swap(response.body);
   }
-  response.status = static_cast<std::uint16_t>(status);
+  response.status = exchange.head.status;
   return response;
+}
+
+namespace {
+
+struct StreamSink {
+  const AnswerHead* head;
+  BodyReader* reader;
+  std::optional<std::string> refusal;
+};
+
+std::size_t pass_piece(char* data, std::size_t size, std::size_t count, void* target) {
+  auto& sink = *static_cast<StreamSink*>(target);
+  const std::size_t bytes = size * count;
+  // Only a success's body is the payload; any other answer's body is dropped unread.
+  if (sink.head->status < 200 || sink.head->status > 299) return bytes;
+  auto taken = sink.reader->piece(*sink.head, std::string_view(data, bytes));
+  if (taken) return bytes;
+  sink.refusal = std::move(taken).error();
+  return 0;
+}
+
+}  // namespace
+
+Result<AnswerHead> HttpClient::stream(const HttpRequest& request, BodyReader& reader) const {
+  Exchange exchange;
+  StreamSink sink{&exchange.head, &reader, std::nullopt};
+  exchange.write = &pass_piece;
+  exchange.write_data = &sink;
+  perform(request, exchange);
+  if (sink.refusal) return fail(std::move(*sink.refusal));
+  if (exchange.code != CURLE_OK) {
+    const bool success = exchange.head.status >= 200 && exchange.head.status <= 299;
+    if (exchange.status <= 0 || success) return fail(exchange.failure());
+  }
+  return exchange.head;
 }
 
 }  // namespace pelora

@@ -42,8 +42,11 @@ struct HttpRequest {
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
   std::optional<std::string> body;
-  // Replaces the client's whole-request limit for this request.
+  // Replaces the client's whole-request limit for this request; zero: no limit.
   std::optional<std::chrono::milliseconds> time_limit;
+  // Ends the exchange when nothing at all has arrived for this long (a stalled
+  // connection), whatever the whole-request limit; the failure says so.
+  std::optional<std::chrono::milliseconds> stall_limit;
 };
 
 struct HttpResponse {
@@ -52,6 +55,22 @@ struct HttpResponse {
   // False when the exchange broke off (or ran out of time) after the status arrived,
   // or when the body was larger than the client's limit; `body` is then not the answer.
   bool body_complete = true;
+};
+
+// The head of a streamed answer, known before its first body piece.
+struct AnswerHead {
+  std::uint16_t status = 0;
+  // The Content-Length header's text as the server sent it; none without one.
+  std::optional<std::string> content_length;
+};
+
+// Where a streamed answer's body goes, piece by piece, as it arrives.
+class BodyReader {
+ public:
+  virtual ~BodyReader() = default;
+  // One piece of a 2xx answer's body, in arrival order. A failure ends the exchange,
+  // and the stream fails with its text.
+  virtual Status piece(const AnswerHead& head, std::string_view bytes) = 0;
 };
 
 class HttpClient {
@@ -65,9 +84,18 @@ class HttpClient {
   // (no connection, TLS refused, time limit, connection broken before the answer).
   Result<HttpResponse> send(const HttpRequest& request) const;
 
+  // Like send, but the body of a 2xx answer goes to `reader` as it arrives and that of
+  // any other status is dropped. Fails when no status arrived, when a 2xx body broke
+  // off, when the reader refused a piece, or when the exchange stalled.
+  Result<AnswerHead> stream(const HttpRequest& request, BodyReader& reader) const;
+
  private:
   struct Shared;
+  struct Exchange;
   explicit HttpClient(std::unique_ptr<Shared> shared);
+  // Runs one exchange with `exchange`'s write and header handling; the libcurl code and
+  // error text come back in it.
+  void perform(const HttpRequest& request, Exchange& exchange) const;
   std::unique_ptr<Shared> shared_;
 };
 

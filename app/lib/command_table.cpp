@@ -6,6 +6,7 @@
 #include "app/assistant/chat_history_commands.h"
 #include "app/assistant/spot_list_command.h"
 #include "app/lib/app_commands.h"
+#include "app/update/update_commands.h"
 
 namespace pelora {
 namespace {
@@ -36,6 +37,8 @@ constexpr CommandRow kRows[] = {
     {"seed_demo", CommandMode::sync, seed_demo},
     {"clear_history", CommandMode::sync, clear_history},
     {"ais_live", CommandMode::sync, ais_live},
+    {"update_check", CommandMode::async, update_check},
+    {"update_install", CommandMode::async, update_install},
 };
 
 constexpr CommandIndex kIndex(kRows);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/account/http_client.h"
 #include "core/base/json_text.h"
@@ -30,6 +31,10 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Runs a program (looked up on PATH) to its end, its output discarded; true when it
+// exited with 0.
+bool run_program(const std::vector<std::string>& argv);
 
 // A test certificate authority and a server certificate for 127.0.0.1 and localhost.
 struct TestCertificates {

@@ -24,11 +24,12 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from account import AccountService
+from update import UpdateService
 from control import Control, RequestLog
 from scenarios import Scenarios
 from web import Answer, Request, Router, error
 
-SERVICES = [AccountService]
+SERVICES = [AccountService, UpdateService]
 LOOPBACK = "127.0.0.1"
 
 
@@ -103,6 +104,9 @@ class Handler(BaseHTTPRequestHandler):
             except OSError:
                 pass
             return
+        if answer.stream is not None:
+            self._send_stream(answer)
+            return
         self.send_response(answer.status)
         if answer.content_type:
             self.send_header("Content-Type", answer.content_type)
@@ -112,6 +116,24 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(answer.body)
+
+    def _send_stream(self, answer):
+        self.send_response(answer.status)
+        if answer.content_type:
+            self.send_header("Content-Type", answer.content_type)
+        chunked = answer.length is None
+        if chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(answer.length))
+        self.end_headers()
+        for piece in answer.stream:
+            if not piece:
+                continue
+            self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece) if chunked else piece)
+            self.wfile.flush()
+        if chunked:
+            self.wfile.write(b"0\r\n\r\n")
 
     do_GET = do_POST = do_PUT = do_PATCH = do_DELETE = do_HEAD = do_OPTIONS = _serve
 

@@ -41,12 +41,16 @@ class Request:
 
 
 class Answer:
-    def __init__(self, status, body=b"", content_type=None, headers=None, drop=False):
+    def __init__(self, status, body=b"", content_type=None, headers=None, drop=False, stream=None, length=None):
         self.status = status
         self.body = body if isinstance(body, bytes) else body.encode("utf-8")
         self.content_type = content_type
         self.headers = dict(headers or {})
         self.drop = drop  # close the connection without answering
+        # A body sent piece by piece as the iterable yields it: with Content-Length when
+        # `length` is given, else chunked.
+        self.stream = stream
+        self.length = length
 
 
 def json_answer(status, value):
