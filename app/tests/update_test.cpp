@@ -524,6 +524,57 @@ TEST_F(UpdateTest, TheChannelArgumentIsRequired) {
   EXPECT_EQ(answer.json, R"("invalid args `onEvent` for command `update_install`: invalid type: expected a channel")");
 }
 
+// -- over TLS, as in the field ---------------------------------------------------------
+
+// The built-in protocol rule (https only) with the stand-in's TLS port and a test
+// certificate authority: the check, the download and the install work end to end, and
+// a package offered over plain http is refused.
+TEST(UpdateOverTls, ChecksDownloadsAndInstallsOverHttpsOnly) {
+  StandinServer server(/*with_tls=*/true);
+  TempDir work;
+  const MinisignKey key = testing::make_minisign_key(work.path(), "release");
+  const std::string package = random_bytes(20000, 8);
+  testing::write_file_bytes(work.path() / "package.deb", package);
+  const std::string signature = testing::minisign_signature(key, work.path() / "package.deb");
+  server.control(HttpMethod::post, "/__standin/update/package",
+                 Json{{"name", "p.deb"}, {"bodyBase64", testing::to_base64(package)}});
+
+  auto updater = std::make_shared<Updater>();
+  updater->settings = built_in_updater_settings();
+  updater->settings.base_address = server.https_base();
+  updater->settings.public_key = key.public_base64;
+  updater->settings.current_version = "0.4.8";
+  updater->settings.extra_ca_file = server.ca_file();
+  updater->settings.download_root = work.path() / "updates";
+  auto installer = std::make_shared<RecordingInstaller>();
+  auto restarter = std::make_shared<RecordingRestarter>();
+  updater->installer = installer;
+  updater->restarter = restarter;
+  AppState state;
+  state.update = std::make_shared<UpdateState>(updater);
+  const Json channel{{"onEvent", {{"__channel", kChannel}}}};
+
+  for (const std::string& base : {server.http_base(), server.https_base()}) {
+    server.control(HttpMethod::post, "/__standin/update/release",
+                   Json{{"document",
+                         {{"version", "0.5.0"},
+                          {"url", base + "/downloads/p.deb"},
+                          {"signature", testing::to_base64(signature)}}}});
+    ASSERT_TRUE(update_check(state, CommandArgs("update_check", Json::object())).ok);
+    const Answer answer = update_install(state, CommandArgs("update_install", channel));
+    if (base == server.http_base()) {
+      EXPECT_FALSE(answer.ok);
+      EXPECT_NE(answer.json.find(R"(Protocol \"http\" not supported)"), std::string::npos) << answer.json;
+      EXPECT_TRUE(installer->packages.empty());
+    } else {
+      EXPECT_TRUE(answer.ok) << answer.json;
+      ASSERT_EQ(installer->packages.size(), 1u);
+      EXPECT_EQ(installer->packages[0], package);
+      EXPECT_EQ(restarter->restarts, 1);
+    }
+  }
+}
+
 // -- pieces ---------------------------------------------------------------------------
 
 TEST(UpdatePieces, ReadsTheContentLengthAsAnUnsignedDecimal) {
