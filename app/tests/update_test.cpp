@@ -68,6 +68,27 @@ struct RecordingPage : platform::PageSink {
   void run_script(std::string script) override { scripts.push_back(std::move(script)); }
 };
 
+// The text of a minisign file with line `index` replaced.
+std::string with_line(const std::string& text, int index, const std::string& line) {
+  std::size_t start = 0;
+  for (int i = 0; i < index; ++i) start = text.find('\n', start) + 1;
+  return text.substr(0, start) + line + text.substr(text.find('\n', start));
+}
+
+// The text of a minisign file whose key or signature line (line 1) names the algorithm
+// "E" + `second`.
+std::string with_algorithm(const std::string& text, char second) {
+  const std::size_t start = text.find('\n') + 1;
+  const std::size_t length = text.find('\n', start) - start;
+  std::string bytes(length, '\0');
+  std::size_t decoded = 0;
+  sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), text.data() + start, length, nullptr,
+                    &decoded, nullptr, sodium_base64_VARIANT_ORIGINAL);
+  bytes.resize(decoded);
+  bytes[1] = second;
+  return with_line(text, 1, testing::to_base64(bytes));
+}
+
 std::string random_bytes(std::size_t size, unsigned seed) {
   std::mt19937 generator(seed);
   std::string bytes(size, '\0');
@@ -396,25 +417,8 @@ TEST_F(UpdateTest, NeverInstallsAPackageThatFailsVerification) {
   const std::string good = signature_for(package, *key_);
 
   // Lines of a signature file: comment, signature, trusted comment, global signature.
-  auto line = [](const std::string& text, int index) {
-    std::size_t start = 0;
-    for (int i = 0; i < index; ++i) start = text.find('\n', start) + 1;
-    return std::pair(start, text.find('\n', start) - start);
-  };
-  std::string other_comment = good;
-  const auto [comment_at, comment_length] = line(good, 2);
-  other_comment.replace(comment_at, comment_length, "trusted comment: solvane-pelora 9.9.9");
-  std::string other_algorithm = good;
-  {
-    const auto [at, length] = line(good, 1);
-    std::string bytes(length, '\0');
-    std::size_t decoded = 0;
-    sodium_base642bin(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size(), good.data() + at, length, nullptr,
-                      &decoded, nullptr, sodium_base64_VARIANT_ORIGINAL);
-    bytes.resize(decoded);
-    bytes[1] = 'X';
-    other_algorithm.replace(at, length, testing::to_base64(bytes));
-  }
+  const std::string other_comment = with_line(good, 2, "trusted comment: solvane-pelora 9.9.9");
+  const std::string other_algorithm = with_algorithm(good, 'X');
 
   const struct {
     const char* name;
@@ -450,6 +454,20 @@ TEST_F(UpdateTest, NeverInstallsAPackageThatFailsVerification) {
   offer_package(package, good);
   EXPECT_TRUE(install().ok);
   EXPECT_EQ(installer_->packages.size(), 1u);
+}
+
+TEST_F(UpdateTest, AKeySettingOfAnotherAlgorithmVerifiesNothing) {
+  const std::string package = random_bytes(1000, 9);
+  UpdaterSettings settings = update().updater->settings;
+  settings.public_key = testing::to_base64(with_algorithm(testing::read_file_text(key_->public_file), 'D'));
+  make_state(settings);
+  offer_package(package, signature_for(package, *key_));
+  EXPECT_EQ(install().json, R"("This signature algorithm is not supported by this implementation")");
+  settings.public_key = "";  // a build without the release key
+  make_state(settings);
+  offer_package(package, signature_for(package, *key_));
+  EXPECT_EQ(install().json, R"("Invalid encoding in minisign data")");
+  EXPECT_TRUE(installer_->packages.empty());
 }
 
 TEST_F(UpdateTest, AStalledDownloadEndsAsAConnectionFailure) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -59,18 +60,21 @@ class MappedFile {
  public:
   explicit MappedFile(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
+    if (fd < 0) {
+      error_ = std::strerror(errno);
+      return;
+    }
     struct stat info {};
-    if (::fstat(fd, &info) == 0) {
+    if (::fstat(fd, &info) != 0) {
+      error_ = std::strerror(errno);
+    } else if (info.st_size > 0) {
       size_ = static_cast<std::size_t>(info.st_size);
-      ok_ = true;
-      if (size_ > 0) {
-        void* data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (data == MAP_FAILED) {
-          ok_ = false;
-        } else {
-          data_ = static_cast<const std::uint8_t*>(data);
-        }
+      void* data = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (data == MAP_FAILED) {
+        error_ = std::strerror(errno);
+        size_ = 0;
+      } else {
+        data_ = static_cast<const std::uint8_t*>(data);
       }
     }
     ::close(fd);
@@ -81,14 +85,15 @@ class MappedFile {
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
 
-  bool ok() const { return ok_; }
+  // Empty when the file could be read.
+  const std::string& error() const { return error_; }
   const std::uint8_t* data() const { return data_; }
   std::size_t size() const { return size_; }
 
  private:
   const std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
-  bool ok_ = false;
+  std::string error_;
 };
 
 Result<std::array<std::uint8_t, crypto_generichash_BYTES_MAX>> blake2b_512(const std::filesystem::path& path) {
@@ -168,7 +173,7 @@ Status verify_minisign_file(const MinisignPublicKey& key, const MinisignSignatur
     }
   } else {
     const MappedFile mapped(file);
-    if (!mapped.ok()) return fail("cannot read " + file.string() + ": " + std::strerror(errno));
+    if (!mapped.error().empty()) return fail("cannot read " + file.string() + ": " + mapped.error());
     if (!verify_detached(signature.signature, mapped.data(), mapped.size(), key.key)) {
       return fail(std::string(kMinisignVerificationFailed));
     }
