@@ -12,8 +12,9 @@ declare -A target_dirs=(
   [ais_decoder_fuzzer]=core/fuzz
   [web_address_fuzz]=app/fuzz
   [bridge_message_fuzz]=platform/fuzz
+  [update_parsers_fuzzer]=core/fuzz
 )
-targets=(nmea_lines_fuzzer ais_decoder_fuzzer web_address_fuzz bridge_message_fuzz)
+targets=(nmea_lines_fuzzer ais_decoder_fuzzer web_address_fuzz bridge_message_fuzz update_parsers_fuzzer)
 
 passed=0
 failed=0
