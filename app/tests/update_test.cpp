@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -621,6 +622,20 @@ TEST(UpdatePieces, InstallsThroughPkexecUnlessAlreadyRoot) {
             (std::vector<std::string>{"/usr/bin/pkexec", "/usr/bin/apt-get", "install", "-y", package.string()}));
   EXPECT_EQ(platform::apt_install_command(package, true),
             (std::vector<std::string>{"/usr/bin/apt-get", "install", "-y", package.string()}));
+}
+
+// The real installer as CI runs it (root): apt-get gets the path as one argument, never
+// through a shell, and its refusal comes back as the failure text.
+TEST(UpdatePieces, TheAptInstallerPassesThePathAsOneArgument) {
+  if (geteuid() != 0) GTEST_SKIP() << "without root the installer would ask pkexec for a password";
+  TempDir folder;
+  const auto marker = folder.path() / "shell-ran";
+  const auto package = folder.path() / ("missing $(touch " + marker.string() + ");.deb");
+  platform::AptPackageInstaller installer;
+  const Status installed = installer.install(package);
+  ASSERT_FALSE(installed.ok());
+  EXPECT_TRUE(installed.error().starts_with("apt-get install failed with status 100")) << installed.error();
+  EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST(UpdatePieces, NamesTheBuildsArchitectureAndPlatformKeys) {
