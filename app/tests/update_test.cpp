@@ -11,6 +11,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/lib/command_args.h"
@@ -512,11 +513,25 @@ TEST_F(UpdateTest, FailsBeforeAnyEventWithoutAnUpdateOrAPackage) {
 }
 
 TEST_F(UpdateTest, OneInstallAtATime) {
+  // A slow download holds the flag; a second install meanwhile fails at once, and once
+  // the first has ended a third goes ahead.
+  const std::string package = random_bytes(40000, 10);
+  offer_package(package, signature_for(package, *key_), Json{{"chunkSize", 4000}, {"chunkDelayMs", 100}});
+  Answer first;
+  std::thread running([&] { first = install(); });
+  ASSERT_TRUE(testing::wait_for([&] { return update().installing.load(); }, std::chrono::seconds(5)));
+  EXPECT_EQ(install().json, R"("Bản cập nhật đang được cài")");
+  running.join();
+  EXPECT_TRUE(first.ok) << first.json;
+  EXPECT_TRUE(install().ok);
+  EXPECT_EQ(installer_->packages.size(), 2u);
+  EXPECT_EQ(server_->count("/downloads/solvane-pelora_0.5.0_amd64.deb"), 2u);
+
   offer_package("x", "unused");
   update().installing = true;  // another install is running
   EXPECT_EQ(install().json, R"("Bản cập nhật đang được cài")");
   EXPECT_TRUE(update().installing) << "the flag belongs to the other install";
-  EXPECT_EQ(server_->count("/downloads/solvane-pelora_0.5.0_amd64.deb"), 0u);
+  EXPECT_EQ(server_->count("/downloads/solvane-pelora_0.5.0_amd64.deb"), 2u) << "refused without a request";
   update().installing = false;
 }
 
