@@ -8,7 +8,9 @@ Status emit_event(std::string_view name, const Json& payload) { return page_outb
 
 Status PageChannel::send(const Json& message) const { return page_outbox().send_channel(id_, message); }
 
-Status PageChannel::send(const OrderedJson& message) const { return page_outbox().send_channel(id_, message); }
+Status PageChannel::send_record(const OrderedJson& message) const {
+  return page_outbox().send_channel_record(id_, message);
+}
 
 Result<PageChannel> read_channel(const Json& value) {
   if (value.is_object() && value.size() == 1) {

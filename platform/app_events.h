@@ -24,7 +24,7 @@ class PageChannel {
   // Hands `message` to the channel's handler on the page. Fails when no page is open.
   Status send(const Json& message) const;
   // For records whose keys go out in declaration order (the download events).
-  Status send(const OrderedJson& message) const;
+  Status send_record(const OrderedJson& message) const;
 
  private:
   std::uint64_t id_;

@@ -44,7 +44,7 @@ std::string channel_script(std::uint64_t channel_id, const Json& message) {
   return channel_call(channel_id, to_json_text(message));
 }
 
-std::string channel_script(std::uint64_t channel_id, const OrderedJson& message) {
+std::string channel_record_script(std::uint64_t channel_id, const OrderedJson& message) {
   return channel_call(channel_id, to_json_text(message));
 }
 
@@ -84,8 +84,8 @@ Status PageOutbox::send_channel(std::uint64_t channel_id, const Json& message) {
   return push_script(channel_script(channel_id, message));
 }
 
-Status PageOutbox::send_channel(std::uint64_t channel_id, const OrderedJson& message) {
-  return push_script(channel_script(channel_id, message));
+Status PageOutbox::send_channel_record(std::uint64_t channel_id, const OrderedJson& message) {
+  return push_script(channel_record_script(channel_id, message));
 }
 
 void PageOutbox::drain() {

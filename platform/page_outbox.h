@@ -31,7 +31,7 @@ inline constexpr std::string_view kBridgeInternals = "__PELORA_INTERNALS__";
 // engine reads them as line ends inside the literal.
 std::string event_script(std::string_view name, const Json& payload);
 std::string channel_script(std::uint64_t channel_id, const Json& message);
-std::string channel_script(std::uint64_t channel_id, const OrderedJson& message);
+std::string channel_record_script(std::uint64_t channel_id, const OrderedJson& message);
 std::string escape_line_separators(std::string text);
 
 class PageOutbox {
@@ -53,7 +53,8 @@ class PageOutbox {
   // Any thread. Fails when no page is attached; callers ignore the failure.
   Status emit_event(std::string_view name, const Json& payload);
   Status send_channel(std::uint64_t channel_id, const Json& message);
-  Status send_channel(std::uint64_t channel_id, const OrderedJson& message);
+  // A record whose keys go out in declaration order.
+  Status send_channel_record(std::uint64_t channel_id, const OrderedJson& message);
 
   // Main thread: runs every delivery queued so far, in order.
   void drain();

@@ -56,10 +56,17 @@ struct RecordingInstaller : platform::PackageInstaller {
   }
 };
 
+// In the application a restart never returns: whatever is left behind then stays.
 struct RecordingRestarter : platform::AppRestarter {
   std::atomic<int> restarts{0};
+  std::filesystem::path download_root;
+  std::atomic<bool> downloads_left{false};
   Status restart() override {
     ++restarts;
+    std::error_code ignored;
+    if (std::filesystem::exists(download_root) && !std::filesystem::is_empty(download_root, ignored)) {
+      downloads_left = true;
+    }
     return {};
   }
 };
@@ -125,6 +132,7 @@ class UpdateTest : public ::testing::Test {
     settings.check_limit = std::chrono::milliseconds(2000);
     settings.stall_limit = std::chrono::milliseconds(1000);
     settings.download_root = work_.path() / "updates";
+    restarter_->download_root = settings.download_root;
     make_state(settings);
   }
   void TearDown() override {
@@ -381,7 +389,7 @@ TEST_F(UpdateTest, InstallsAVerifiedPackageWithItsEventsInOrderThenRestarts) {
     EXPECT_EQ(installer_->packages[0], package);
     EXPECT_TRUE(installer_->problems.empty()) << installer_->problems.front();
     EXPECT_FALSE(update().installing);
-    EXPECT_FALSE(downloads_left()) << "the package goes once installed";
+    EXPECT_FALSE(restarter_->downloads_left) << "the package goes before the restart";
 
     const auto messages = channel_messages();
     ASSERT_GE(messages.size(), 3u);

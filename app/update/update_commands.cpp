@@ -31,6 +31,22 @@ Result<std::shared_ptr<const PendingUpdate>> kept_update(UpdateState& update) {
   return std::shared_ptr<const PendingUpdate>(**pending);
 }
 
+// Everything of one install before the restart; the downloaded package and its folder
+// are gone when this returns, whatever the outcome.
+Status download_verify_install(const Updater& updater, const PendingUpdate& update,
+                               const platform::PageChannel& channel) {
+  // The page may have gone; the install goes on without it.
+  const DownloadEventSink send = [&channel](const OrderedJson& event) { (void)channel.send_record(event); };
+  auto package = download_package(updater.settings, update.url, send);
+  if (!package) return fail(package.error());
+  // A package that fails verification is removed with its folder and never installed.
+  if (auto verified = verify_minisign_file_base64(updater.settings.public_key, update.signature, package->file);
+      !verified) {
+    return verified;
+  }
+  return updater.installer->install(package->file);
+}
+
 }  // namespace
 
 OrderedJson update_info_json(const PendingUpdate& update) {
@@ -83,17 +99,7 @@ Answer update_install(AppState& state, const CommandArgs& args) {
   InstallingFlag installing(update.installing);
   const Updater& updater = *update.updater;
 
-  // The page may have gone; the install goes on without it.
-  const DownloadEventSink send = [&channel](const OrderedJson& event) { (void)channel->send(event); };
-  auto package = download_package(updater.settings, (*kept)->url, send);
-  if (!package) return Answer::error(package.error());
-
-  // A package that fails verification is removed with its folder and never installed.
-  if (auto verified = verify_minisign_file_base64(updater.settings.public_key, (*kept)->signature, package->file);
-      !verified) {
-    return Answer::error(verified.error());
-  }
-  auto installed = updater.installer->install(package->file);
+  auto installed = download_verify_install(updater, **kept, *channel);
   installing.release();
   if (!installed) return Answer::error(installed.error());
 
