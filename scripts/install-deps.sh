@@ -17,7 +17,7 @@ packages=(
   fonts-dejavu-core locales
   # the Debian package and signed updates: icons drawn from SVG, dependencies from the
   # linked libraries, the desktop entry checked, test packages signed with minisign
-  dpkg-dev fakeroot librsvg2-bin desktop-file-utils minisign
+  dpkg-dev librsvg2-bin desktop-file-utils minisign
 )
 
 missing=()
