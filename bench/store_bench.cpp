@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include "app/lib/router.h"
 #include "core/store/ais_state.h"
 #include "core/store/store_stats.h"
+#include "core/store/utc_time.h"
 #include "core/store/vessel_upsert.h"
+#include "platform/heap_reuse.h"
 #include "store_bench_fleet.h"
 #include "store_bench_nmea.h"
 
@@ -53,8 +56,8 @@ class CapturingResponder final : public Responder {
   std::string answer;
 };
 
-// A temporary folder, or one given on the command line that is kept for a look at the
-// stores afterwards.
+// A temporary folder, or one given on the command line whose stores are kept: for a
+// look at them afterwards, and so that the fleet store is built once for many runs.
 class Folder {
  public:
   explicit Folder(const char* kept) {
@@ -62,7 +65,6 @@ class Folder {
       path_ = kept;
       keep_ = true;
       std::error_code ignored;
-      std::filesystem::remove_all(path_, ignored);
       std::filesystem::create_directories(path_, ignored);
       return;
     }
@@ -77,6 +79,15 @@ class Folder {
     if (!keep_) std::filesystem::remove_all(path_, ignored);
   }
   std::filesystem::path operator/(const char* name) const { return path_ / name; }
+
+  // A store file made afresh: an earlier run's file and its WAL go first.
+  std::filesystem::path fresh(const char* name) const {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      std::error_code ignored;
+      std::filesystem::remove(path_ / (std::string(name) + suffix), ignored);
+    }
+    return path_ / name;
+  }
 
  private:
   std::filesystem::path path_;
@@ -115,7 +126,7 @@ void time_command(AppState& state, const std::string& figure_name, const std::st
 }
 
 void import_figure(const Folder& folder) {
-  auto state = app_on(folder / "import.sqlite3");
+  auto state = app_on(folder.fresh("import.sqlite3"));
   const std::string log = receiver_log(2000000);
   const auto start = Steady::now();
   const Json counts = Json::parse(run(state, "ingest_nmea", {{"text", log}}));
@@ -151,15 +162,45 @@ double upserts_per_second(const std::filesystem::path& file, const char* synchro
 
 std::string days_ago(SystemTime now, int days) { return format_rfc3339_ms(now - std::chrono::days(days)); }
 
-void query_figures(const Folder& folder) {
-  auto state = app_on(folder / "fleet.sqlite3");
+// The fleet store, built when the folder holds none from an earlier run; the time its
+// samples are relative to. The samples go into a file without the day counts, as an
+// earlier build left it, so that opening it times the one-time count.
+SystemTime fleet_store(const Folder& folder) {
+  const auto file = folder / "fleet.sqlite3";
+  const auto anchor_file = folder / "fleet-anchor.txt";
+  if (std::ifstream kept(anchor_file); kept) {
+    std::string text;
+    std::getline(kept, text);
+    // ais_live reaches back at most seven days: an older fleet is built again.
+    if (auto anchor = parse_utc_time(text); anchor && system_now() - *anchor < std::chrono::days(6)) {
+      std::printf("# fleet store of %s used again\n", text.c_str());
+      return *anchor;
+    }
+  }
+  std::filesystem::remove(anchor_file);
   const auto now = system_now();
+  {
+    auto state = app_on(folder.fresh("fleet.sqlite3"));
+    const auto start = Steady::now();
+    if (auto built = build_fleet_history(state.ais->store, now); !built) die(built.error());
+    figure("build_fleet_store", ms_since(start) / 1000.0, "s");
+  }
   const auto start = Steady::now();
-  if (auto built = build_fleet_history(state.ais->store, now); !built) die(built.error());
-  figure("build_fleet_store", ms_since(start) / 1000.0, "s");
+  auto opened = open_ais_store(file);
+  if (!opened) die(opened.error());
+  figure("track_days_first_count", ms_since(start), "ms");
+  std::ofstream(anchor_file) << format_rfc3339_ms(now) << "\n";
+  return now;
+}
 
+void query_figures(const Folder& folder) {
+  const auto now = fleet_store(folder);
+  auto state = app_on(folder / "fleet.sqlite3");
+
+  // The live window reaches back from the clock, the fleet's times from `now`.
+  const auto age = std::chrono::duration_cast<std::chrono::minutes>(system_now() - now).count();
   const std::string to = format_rfc3339_ms(now);
-  time_command(state, "ais_live", "ais_live", {{"maxAgeMinutes", 30}});
+  time_command(state, "ais_live", "ais_live", {{"maxAgeMinutes", 30 + age}});
   for (const int days : {1, 7, 180}) {
     time_command(state, "list_vessels_" + std::to_string(days) + "d", "list_vessels",
                  {{"from", days_ago(now, days)}, {"to", to}});
@@ -178,15 +219,18 @@ void query_figures(const Folder& folder) {
 }  // namespace
 }  // namespace pelora::bench
 
-// pelora-store-bench [FOLDER]: with a folder, the stores are built there and kept.
+// pelora-store-bench [FOLDER]: with a folder, the stores are kept there and the fleet store
+// is built only when the folder holds none from an earlier run.
 int main(int argc, char** argv) {
   using namespace pelora::bench;
+  pelora::platform::keep_large_blocks_for_reuse();  // as the application does
   Folder folder(argc > 1 ? argv[1] : nullptr);
   import_figure(folder);
-  figure("upserts_1000_vessels", upserts_per_second(folder / "upserts-normal.sqlite3", "NORMAL", 20000), "per_s");
-  figure("upserts_1000_vessels_sync_full", upserts_per_second(folder / "upserts-full.sqlite3", "FULL", 4000), "per_s");
+  figure("upserts_1000_vessels", upserts_per_second(folder.fresh("upserts-normal.sqlite3"), "NORMAL", 20000), "per_s");
+  figure("upserts_1000_vessels_sync_full", upserts_per_second(folder.fresh("upserts-full.sqlite3"), "FULL", 4000),
+         "per_s");
   {
-    auto state = app_on(folder / "demo.sqlite3");
+    auto state = app_on(folder.fresh("demo.sqlite3"));
     const auto start = Steady::now();
     run(state, "seed_demo", pelora::Json::object());
     figure("seed_demo", ms_since(start), "ms");

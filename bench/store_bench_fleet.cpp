@@ -24,6 +24,9 @@ Status build_fleet_history(const AisStore& store, SystemTime now) {
   const std::string t = "strftime('%Y-%m-%dT%H:%M:%fZ', '" + anchor + "', ";
   const std::string batch =
       "BEGIN;"
+      // A file from before the day counts: opening it again counts its samples once.
+      "DROP TRIGGER ais_track_days_on_insert; DROP TRIGGER ais_track_days_on_delete;"
+      "DROP TRIGGER ais_track_days_on_update; DROP TABLE ais_track_days;"
       // Vessel rows: the first 3,000 heard in the last 30 minutes, the rest over two years.
       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
       std::to_string(kVessels - 1) +

@@ -18,7 +18,8 @@ inline constexpr int kDayTracks = 30;   // the next 30
 inline constexpr int kPassingTracks = 5000;
 inline constexpr std::int64_t kSamples = 5000000;
 
-// Fills an empty store; times are relative to `now`.
+// Fills an empty store as a file of an earlier build, without the day counts that
+// opening it adds; times are relative to `now`.
 Status build_fleet_history(const AisStore& store, SystemTime now);
 
 }  // namespace pelora::bench

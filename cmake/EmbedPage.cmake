@@ -1,23 +1,93 @@
-# Links the page build (frontend/dist) into the executable: the asset packer writes one
-# blob of brotli streams, a sorted index as C++ source and an assembler file that
-# includes the blob with .incbin (fast to build whatever the page's size).
-set(PELORA_PAGE_DIR "${PROJECT_SOURCE_DIR}/frontend/dist" CACHE PATH "The page build to embed")
+# Builds the page (frontend/) and links it into the executable. The page build is a
+# build step whose inputs are the page's sources, so the executable can never embed a
+# stale or missing page. The asset packer then writes one blob of brotli streams, a
+# sorted index as C++ source and an assembler file that includes the blob with .incbin
+# (fast to build whatever the page's size).
+set(PELORA_PREBUILT_PAGE_DIR "" CACHE PATH
+    "A page build to embed as it is, instead of building frontend/ (needs no Node.js)")
 set(PELORA_PAGE_QUALITY 11 CACHE STRING "Brotli quality of the embedded page (0-11)")
+set(PELORA_MAP_SERVICE_ORIGIN "https://maps.${PELORA_MAKER_DOMAIN}" CACHE STRING
+    "The maker's map and routing service, as the page reaches it")
+set(PELORA_MAP_DATA_ORIGIN "https://data.${PELORA_MAKER_DOMAIN}" CACHE STRING "The maker's map-data host")
+set(PELORA_BASEMAP_STYLE_URL "" CACHE STRING
+    "The online basemap's style document (empty: the dark style of the map service)")
 
 enable_language(ASM)
 
-function(pelora_embed_page target)
-  if(NOT EXISTS "${PELORA_PAGE_DIR}/index.html")
-    message(WARNING "No page build in ${PELORA_PAGE_DIR}: the application will show no page. Run scripts/build.sh.")
+set(PELORA_PAGE_SOURCE_DIR "${PROJECT_SOURCE_DIR}/frontend")
+
+# Checks at configure time what building the page needs, so that a missing toolchain is
+# one clear message rather than a failure deep inside the build.
+function(pelora_find_page_toolchain)
+  find_program(PELORA_NODE node)
+  find_program(PELORA_NPM npm)
+  if(NOT PELORA_NODE OR NOT PELORA_NPM OR NOT EXISTS "${PELORA_NODE}" OR NOT EXISTS "${PELORA_NPM}")
+    message(FATAL_ERROR
+      "Building the page needs Node.js (20 or later) with npm, and none was found "
+      "(PELORA_NODE=${PELORA_NODE}, PELORA_NPM=${PELORA_NPM}). "
+      "Run scripts/install-deps.sh, or set PELORA_PREBUILT_PAGE_DIR to a page built elsewhere.")
   endif()
-  file(GLOB_RECURSE page_files CONFIGURE_DEPENDS "${PELORA_PAGE_DIR}/*")
+  execute_process(COMMAND "${PELORA_NODE}" --version OUTPUT_VARIABLE version OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REGEX MATCH "^v([0-9]+)" _ "${version}")
+  if(CMAKE_MATCH_1 LESS 20)
+    message(FATAL_ERROR "Building the page needs Node.js 20 or later; ${PELORA_NODE} is ${version}.")
+  endif()
+  if(NOT EXISTS "${PELORA_PAGE_SOURCE_DIR}/node_modules/.package-lock.json")
+    message(FATAL_ERROR
+      "The page's packages are not installed: run `npm ci` in frontend/ (scripts/install-deps.sh does).")
+  endif()
+endfunction()
+
+# Adds the page build step; sets `out_dir` and `out_stamp` in the caller.
+function(pelora_add_page_build out_dir out_stamp)
+  pelora_find_page_toolchain()
+  set(dist "${CMAKE_BINARY_DIR}/page-dist")
+  # Vite writes index.html on every build: it stands for the whole output.
+  set(stamp "${dist}/index.html")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       "${PELORA_PAGE_SOURCE_DIR}/src/*" "${PELORA_PAGE_SOURCE_DIR}/public/*"
+       "${PELORA_PAGE_SOURCE_DIR}/geodata/*")
+  list(FILTER sources EXCLUDE REGEX "\\.test\\.tsx?$")
+  foreach(file index.html package.json package-lock.json vite.config.ts tailwind.config.js postcss.config.js
+               tsconfig.json tsconfig.app.json tsconfig.node.json)
+    list(APPEND sources "${PELORA_PAGE_SOURCE_DIR}/${file}")
+  endforeach()
+  # The bridge script is bundled into the page's tests only, not into the page.
+  add_custom_command(
+    OUTPUT "${stamp}"
+    COMMAND "${CMAKE_COMMAND}" -E env
+            "VITE_PELORA_BACKEND_URL=${PELORA_BACKEND_DEFAULT_URL}"
+            "VITE_PELORA_MAKER_DOMAIN=${PELORA_MAKER_DOMAIN}"
+            "VITE_PELORA_MAP_SERVICE_ORIGIN=${PELORA_MAP_SERVICE_ORIGIN}"
+            "VITE_PELORA_MAP_DATA_ORIGIN=${PELORA_MAP_DATA_ORIGIN}"
+            "VITE_PELORA_BASEMAP_STYLE_URL=${PELORA_BASEMAP_STYLE_URL}"
+            "${PELORA_NPM}" run --silent build -- --outDir "${dist}" --emptyOutDir --logLevel warn
+    WORKING_DIRECTORY "${PELORA_PAGE_SOURCE_DIR}"
+    DEPENDS ${sources}
+    COMMENT "Building the page"
+    VERBATIM USES_TERMINAL)
+  set(${out_dir} "${dist}" PARENT_SCOPE)
+  set(${out_stamp} "${stamp}" PARENT_SCOPE)
+endfunction()
+
+function(pelora_embed_page target)
+  if(PELORA_PREBUILT_PAGE_DIR)
+    if(NOT EXISTS "${PELORA_PREBUILT_PAGE_DIR}/index.html")
+      message(FATAL_ERROR "PELORA_PREBUILT_PAGE_DIR (${PELORA_PREBUILT_PAGE_DIR}) holds no index.html.")
+    endif()
+    set(page_dir "${PELORA_PREBUILT_PAGE_DIR}")
+    file(GLOB_RECURSE page_inputs CONFIGURE_DEPENDS "${page_dir}/*")
+  else()
+    pelora_add_page_build(page_dir page_stamp)
+    set(page_inputs "${page_stamp}")
+  endif()
   set(out "${CMAKE_CURRENT_BINARY_DIR}/page")
   file(MAKE_DIRECTORY "${out}")
   add_custom_command(
     OUTPUT "${out}/page.br" "${out}/page_index.cpp" "${out}/page_blob.S"
-    COMMAND asset-packer "${PELORA_PAGE_DIR}" "${out}/page.br" "${out}/page_index.cpp" "${out}/page_blob.S"
+    COMMAND asset-packer "${page_dir}" "${out}/page.br" "${out}/page_index.cpp" "${out}/page_blob.S"
             ${PELORA_PAGE_QUALITY}
-    DEPENDS asset-packer ${page_files}
+    DEPENDS asset-packer ${page_inputs}
     COMMENT "Packing the page build"
     VERBATIM)
   set_source_files_properties("${out}/page_blob.S" PROPERTIES OBJECT_DEPENDS "${out}/page.br")

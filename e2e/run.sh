@@ -12,8 +12,14 @@
 #   - The DMA-BUF renderer and compositing stay on: with WEBKIT_DISABLE_DMABUF_RENDERER=1
 #     or WEBKIT_DISABLE_COMPOSITING_MODE=1 WebDriver screenshots never complete.
 #   - NO_AT_BRIDGE=1: no accessibility bus in the private D-Bus session.
-# Extra arguments go to node's test runner (e.g. a test file).
+# Extra arguments go to node's test runner (e.g. a test file). `run.sh --bench FILE` runs
+# one benchmark script of e2e/bench/ with plain node instead, in the same harness.
 set -euo pipefail
+runner="node --test --test-concurrency=1"
+if [[ ${1:-} == --bench ]]; then
+  runner=node
+  shift
+fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
 export PELORA_BUILD_DIR=${PELORA_BUILD_DIR:-$root/build}
@@ -38,5 +44,7 @@ cd "$here"
 # A PID namespace too: when the test runner ends, everything it started ends with it,
 # even an application or driver that a failed test left behind.
 # shellcheck disable=SC2016
+# PELORA_E2E_SCRIPT runs one script in the same setting instead of the tests (benchmarks).
+if [[ -n ${PELORA_E2E_SCRIPT:-} ]]; then set -- "$PELORA_E2E_SCRIPT"; runner='node'; else runner='node --test --test-concurrency=1'; fi
 exec unshare --net --pid --fork --mount-proc -- sh -c 'ip link set lo up && xvfb-run -a -s "-screen 0 1920x1080x24" \
-  dbus-run-session -- node --test --test-concurrency=1 "$@"' sh "${@:-tests/}"
+  dbus-run-session -- '"$runner"' "$@"' sh "${@:-tests/}"

@@ -6,6 +6,10 @@ namespace pelora::platform {
 
 Status emit_event(std::string_view name, const Json& payload) { return page_outbox().emit_event(name, payload); }
 
+Status emit_ordered_event(std::string_view name, const OrderedJson& payload) {
+  return page_outbox().emit_ordered_event(name, payload);
+}
+
 Status PageChannel::send(const Json& message) const { return page_outbox().send_channel(id_, message); }
 
 Status PageChannel::send_record(const OrderedJson& message) const {

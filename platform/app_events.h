@@ -4,6 +4,7 @@
 // emission order, before any command answer sent later.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string_view>
 
@@ -14,6 +15,15 @@ namespace pelora::platform {
 
 // Sends `payload` to every page listener of `name`. Fails when no page is open.
 Status emit_event(std::string_view name, const Json& payload);
+// The same for a payload whose members keep the order they were added in (a typed
+// record such as the assistant's events, `kind` first).
+Status emit_ordered_event(std::string_view name, const OrderedJson& payload);
+// A template only so that a value that converts to both JSON types (a number, a braced
+// list) still picks the overload above.
+template <std::same_as<OrderedJson> Ordered>
+Status emit_event(std::string_view name, const Ordered& payload) {
+  return emit_ordered_event(name, payload);
+}
 
 // A channel the page created and passed in a command's arguments as {"__channel": id}.
 // Copies address the same page channel.

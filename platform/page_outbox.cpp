@@ -26,9 +26,21 @@ std::string escape_line_separators(std::string text) {
   return out;
 }
 
-std::string event_script(std::string_view name, const Json& payload) {
+namespace {
+
+std::string event_script_for(std::string_view name, const std::string& payload_text) {
   return escape_line_separators("window." + std::string(kBridgeInternals) + "?.emit(" +
-                                to_json_text(Json(std::string(name))) + "," + to_json_text(payload) + ")");
+                                to_json_text(Json(std::string(name))) + "," + payload_text + ")");
+}
+
+}  // namespace
+
+std::string event_script(std::string_view name, const Json& payload) {
+  return event_script_for(name, to_json_text(payload));
+}
+
+std::string ordered_event_script(std::string_view name, const OrderedJson& payload) {
+  return event_script_for(name, to_json_text(payload));
 }
 
 namespace {
@@ -68,7 +80,7 @@ void PageOutbox::push(Delivery delivery) {
   if (post) post_([this] { drain(); });
 }
 
-Status PageOutbox::push_script(std::string script) {
+Status PageOutbox::queue_script(std::string script) {
   if (!attached()) return fail("the page is not open");
   push([script = std::move(script)](PageSink* sink) {
     if (sink != nullptr) sink->run_script(script);
@@ -77,15 +89,19 @@ Status PageOutbox::push_script(std::string script) {
 }
 
 Status PageOutbox::emit_event(std::string_view name, const Json& payload) {
-  return push_script(event_script(name, payload));
+  return queue_script(event_script(name, payload));
+}
+
+Status PageOutbox::emit_ordered_event(std::string_view name, const OrderedJson& payload) {
+  return queue_script(ordered_event_script(name, payload));
 }
 
 Status PageOutbox::send_channel(std::uint64_t channel_id, const Json& message) {
-  return push_script(channel_script(channel_id, message));
+  return queue_script(channel_script(channel_id, message));
 }
 
 Status PageOutbox::send_channel_record(std::uint64_t channel_id, const OrderedJson& message) {
-  return push_script(channel_record_script(channel_id, message));
+  return queue_script(channel_record_script(channel_id, message));
 }
 
 void PageOutbox::drain() {

@@ -30,6 +30,7 @@ inline constexpr std::string_view kBridgeInternals = "__PELORA_INTERNALS__";
 // Script texts that hand a value to the shim; U+2028 and U+2029 are escaped so that no
 // engine reads them as line ends inside the literal.
 std::string event_script(std::string_view name, const Json& payload);
+std::string ordered_event_script(std::string_view name, const OrderedJson& payload);
 std::string channel_script(std::uint64_t channel_id, const Json& message);
 std::string channel_record_script(std::uint64_t channel_id, const OrderedJson& message);
 std::string escape_line_separators(std::string text);
@@ -52,6 +53,7 @@ class PageOutbox {
 
   // Any thread. Fails when no page is attached; callers ignore the failure.
   Status emit_event(std::string_view name, const Json& payload);
+  Status emit_ordered_event(std::string_view name, const OrderedJson& payload);
   Status send_channel(std::uint64_t channel_id, const Json& message);
   // A record whose keys go out in declaration order.
   Status send_channel_record(std::uint64_t channel_id, const OrderedJson& message);
@@ -61,7 +63,8 @@ class PageOutbox {
 
  private:
   bool attached() const;
-  Status push_script(std::string script);
+  // Queues a script for the attached page; fails when none is attached.
+  Status queue_script(std::string script);
 
   Poster post_;
   mutable std::mutex mutex_;

@@ -9,7 +9,7 @@ mapfile -t cpp < <(git ls-files --cached --others --exclude-standard -- '*.cpp' 
 status=0
 if [[ $mode == --check ]]; then
   if ((${#cpp[@]})); then clang-format --dry-run --Werror "${cpp[@]}" || status=1; fi
-  for dir in frontend e2e; do
+  for dir in frontend e2e tools/geodata; do
     if [[ -f $dir/package.json ]] && grep -q '"format:check"' "$dir/package.json"; then
       (cd "$dir" && npm run --silent format:check) || status=1
     fi
@@ -17,7 +17,7 @@ if [[ $mode == --check ]]; then
   exit $status
 fi
 if ((${#cpp[@]})); then clang-format -i "${cpp[@]}"; fi
-for dir in frontend e2e; do
+for dir in frontend e2e tools/geodata; do
   if [[ -f $dir/package.json ]] && grep -q '"format"' "$dir/package.json"; then
     (cd "$dir" && npm run --silent format)
   fi

@@ -18,6 +18,11 @@ packages=(
   # the Debian package and signed updates: icons drawn from SVG, dependencies from the
   # linked libraries, the desktop entry checked, test packages signed with minisign
   dpkg-dev librsvg2-bin desktop-file-utils minisign
+  # map geodata kit (tools/geodata): glyph font, SDF maths, name catalogues, picture rendering
+  fonts-noto-core python3-freetype python3-numpy python3-scipy python3-pil libgeonames-common
+  webp
+  # the page's scripts: Thai, Chinese, and the flag symbols of the language switcher
+  fonts-noto-cjk fonts-noto-color-emoji
 )
 
 missing=()
@@ -46,7 +51,7 @@ if command -v systemctl >/dev/null 2>&1; then
 fi
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-for dir in frontend e2e; do
+for dir in frontend e2e tools/geodata; do
   if [[ -f "$root/$dir/package-lock.json" ]]; then
     (cd "$root/$dir" && npm ci --no-audit --no-fund --loglevel=error)
   fi

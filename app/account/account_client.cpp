@@ -1,25 +1,14 @@
 #include "app/account/account_client.h"
 
-#include <memory>
-#include <mutex>
-
 #include "app/account/backend_base.h"
 #include "core/base/unicode_text.h"
 
 namespace pelora {
 namespace {
 
-struct ClientSlot {
-  std::mutex mutex;
-  std::optional<std::string> extra_ca_file;
-  bool built = false;
-  std::unique_ptr<HttpClient> client;  // lives until the process ends
-  std::string build_error;
-};
-
-ClientSlot& slot() {
-  static auto* s = new ClientSlot();  // never destroyed: worker threads may outlive main
-  return *s;
+SharedHttpClient& shared_client() {
+  static auto* client = new SharedHttpClient(account_client_config(), "Pelora auth HTTP client: ");
+  return *client;
 }
 
 }  // namespace
@@ -33,34 +22,14 @@ HttpClientConfig account_client_config() {
 }
 
 bool trust_extra_ca_in_account_client(std::string ca_file) {
-  ClientSlot& s = slot();
-  std::lock_guard lock(s.mutex);
-  if (s.built) return false;
-  s.extra_ca_file = std::move(ca_file);
-  return true;
+  return shared_client().configure([&](HttpClientConfig& config) { config.extra_ca_file = std::move(ca_file); });
 }
 
-Result<const HttpClient*> account_http_client() {
-  ClientSlot& s = slot();
-  std::lock_guard lock(s.mutex);
-  if (!s.built) {
-    s.built = true;
-    HttpClientConfig config = account_client_config();
-    config.extra_ca_file = s.extra_ca_file;
-    auto built = HttpClient::build(std::move(config));
-    if (built) {
-      s.client = std::move(built).value();
-    } else {
-      s.build_error = "Pelora auth HTTP client: " + built.error();
-    }
-  }
-  if (!s.client) return fail(s.build_error);
-  return static_cast<const HttpClient*>(s.client.get());
-}
+Result<const HttpClient*> account_http_client() { return shared_client().get(); }
 
 Json answer_json(const HttpResponse& response) {
   if (!response.body_complete || response.body.empty()) return nullptr;
-  Json json = Json::parse(to_valid_utf8(response.body), nullptr, /*allow_exceptions=*/false);
+  Json json = parse_json_text(to_valid_utf8(response.body));
   if (json.is_discarded()) return nullptr;
   return json;
 }

@@ -41,7 +41,8 @@ Result<BackendAnswer> send_json_request(HttpMethod method, std::string_view base
 Result<BackendAnswer> backend_request(std::string_view path, const std::optional<Json>& body,
                                       std::optional<std::string_view> bearer_token = std::nullopt);
 
-// The answer's body read as JSON: lossy UTF-8, then null when empty or not JSON.
+// The answer's body read as JSON: lossy UTF-8, then null when empty, not JSON or nested
+// deeper than kMaxJsonDepth.
 Json answer_json(const HttpResponse& response);
 
 }  // namespace pelora

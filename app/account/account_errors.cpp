@@ -5,12 +5,7 @@
 namespace pelora {
 namespace {
 
-struct Texts {
-  std::string_view vi;
-  std::string_view en;
-  std::string_view th;
-  std::string pick(UiLanguage language) const { return localized_text(language, vi, en, th); }
-};
+using Texts = LocalizedTexts;
 
 struct CodeRow {
   std::array<std::string_view, 3> codes;  // unused places stay empty

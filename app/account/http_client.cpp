@@ -2,13 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
-#include <cctype>
-#include <charconv>
-#include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+
+#include "core/base/unicode_text.h"
 
 namespace pelora {
 namespace {
@@ -45,14 +45,130 @@ std::size_t append_body(char* data, std::size_t size, std::size_t count, void* t
   return bytes;
 }
 
-struct EasyHandle {
+// The value of header `line` when it is the header `name` (lower case, colon included),
+// surrounding blanks removed.
+std::optional<std::string_view> header_value(std::string_view line, std::string_view name) {
+  if (line.size() < name.size() || ascii_lower(line.substr(0, name.size())) != name) return std::nullopt;
+  std::string_view value = line.substr(name.size());
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+  return value;
+}
+
+// Keeps the Content-Type of the last answer only: interim answers (100 Continue) come
+// with their own header block first.
+std::size_t read_header(char* data, std::size_t size, std::size_t count, void* target) {
+  auto& content_type = *static_cast<std::optional<std::string>*>(target);
+  const std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) {
+    content_type.reset();
+  } else if (auto value = header_value(line, "content-type:")) {
+    content_type = std::string(*value);
+  }
+  return size * count;
+}
+
+// The same for a streamed answer's Content-Length, which its reader sees with the first piece.
+std::size_t read_stream_header(char* data, std::size_t size, std::size_t count, void* target) {
+  auto& head = *static_cast<AnswerHead*>(target);
+  const std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) {
+    head.content_length.reset();
+  } else if (auto value = header_value(line, "content-length:")) {
+    head.content_length = std::string(*value);
+  }
+  return size * count;
+}
+
+std::string duration_text(std::chrono::milliseconds limit) {
+  if (limit.count() == 1000) return "1 second";
+  if (limit.count() % 1000 == 0) return std::to_string(limit.count() / 1000) + " seconds";
+  return std::to_string(limit.count()) + " milliseconds";
+}
+
+bool is_token_char(char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+bool is_valid_header(std::string_view name, std::string_view value) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    if (!is_token_char(c)) return false;
+  }
+  for (char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t') || byte == 0x7F) return false;
+  }
+  return true;
+}
+
+// Reaching the route's domain at 127.0.0.1:port, as "HOST::127.0.0.1:PORT" for libcurl.
+std::optional<std::string> loopback_entry(const LoopbackRoute& route, const CurlUrl& address) {
+  const auto host = address.get(CurlUrl::Part::host);
+  if (!host) return std::nullopt;
+  const bool in_domain = *host == route.domain || host->ends_with("." + route.domain);
+  if (!in_domain) return std::nullopt;
+  return *host + "::127.0.0.1:" + std::to_string(route.port);
+}
+
+}  // namespace
+
+// One request's easy handle, its header lists and libcurl's text for its failure.
+struct HttpClient::Exchange {
   CURL* handle = curl_easy_init();
   curl_slist* headers = nullptr;
-  ~EasyHandle() {
+  curl_slist* connect_to = nullptr;
+  char error_text[CURL_ERROR_SIZE] = {};
+  // The stall watch of a request with a stall limit: when the bytes received (head and
+  // body) last changed.
+  std::optional<std::chrono::milliseconds> stall_limit;
+  std::chrono::steady_clock::time_point last_arrival = std::chrono::steady_clock::now();
+  curl_off_t received = 0;
+  bool stalled = false;
+
+  Exchange() = default;
+  Exchange(const Exchange&) = delete;
+  Exchange& operator=(const Exchange&) = delete;
+  ~Exchange() {
     curl_slist_free_all(headers);
+    curl_slist_free_all(connect_to);
     if (handle != nullptr) curl_easy_cleanup(handle);
   }
+
+  // libcurl's own text, or the stall in its place (libcurl only saw a callback abort).
+  std::string failure_text(CURLcode code) const {
+    if (stalled) return "Connection stalled: nothing received for " + duration_text(*stall_limit);
+    return error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code);
+  }
+
+  // Called by libcurl at least about once a second, also while nothing arrives.
+  static int progress(void* target, curl_off_t, curl_off_t body_received, curl_off_t, curl_off_t) {
+    auto& exchange = *static_cast<Exchange*>(target);
+    long head_bytes = 0;
+    curl_easy_getinfo(exchange.handle, CURLINFO_HEADER_SIZE, &head_bytes);
+    const curl_off_t received = body_received + head_bytes;
+    const auto now = std::chrono::steady_clock::now();
+    if (received != exchange.received) {
+      exchange.received = received;
+      exchange.last_arrival = now;
+    }
+    if (exchange.stall_limit && now - exchange.last_arrival >= *exchange.stall_limit) {
+      exchange.stalled = true;
+      return 1;
+    }
+    return 0;
+  }
 };
+
+namespace {
+
+// libcurl reads a whole-exchange limit of 0 as "no limit": a computed limit that rounds
+// down to nothing must still end the exchange, so the least it gets is one millisecond.
+long curl_limit_ms(std::chrono::milliseconds limit) {
+  return static_cast<long>(std::max<std::chrono::milliseconds::rep>(limit.count(), 1));
+}
 
 }  // namespace
 
@@ -117,89 +233,33 @@ Result<std::unique_ptr<HttpClient>> HttpClient::build(HttpClientConfig config) {
   return std::unique_ptr<HttpClient>(new HttpClient(std::move(shared)));
 }
 
-// What one exchange carries between libcurl's callbacks and the caller.
-struct HttpClient::Exchange {
-  curl_write_callback write = nullptr;
-  void* write_data = nullptr;
-  AnswerHead head;
-  std::optional<std::chrono::milliseconds> stall_limit;
-  std::chrono::steady_clock::time_point last_arrival = std::chrono::steady_clock::now();
-  curl_off_t received = 0;
-  bool stalled = false;
-  CURLcode code = CURLE_OK;
-  long status = 0;
-  char error_text[CURL_ERROR_SIZE] = {};
-
-  // libcurl's own text, or the stall in its place (libcurl only saw a callback abort).
-  std::string failure() const {
-    if (stalled) return "Connection stalled: nothing received for " + duration_text(*stall_limit);
-    return error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code);
+std::optional<std::string> HttpClient::invalid_header(const HttpRequest& request) {
+  for (const auto& [name, value] : request.headers) {
+    // The value stays out of the text: it may be a token.
+    if (!is_valid_header(name, value)) return "the header " + to_valid_utf8(name) + " is not a valid HTTP header";
   }
+  return std::nullopt;
+}
 
-  static std::string duration_text(std::chrono::milliseconds limit) {
-    if (limit.count() == 1000) return "1 second";
-    if (limit.count() % 1000 == 0) return std::to_string(limit.count() / 1000) + " seconds";
-    return std::to_string(limit.count()) + " milliseconds";
-  }
-
-  // Every header line: a status line starts a new head (an interim answer's is dropped).
-  static std::size_t header_line(char* data, std::size_t size, std::size_t count, void* target) {
-    auto& exchange = *static_cast<Exchange*>(target);
-    const std::size_t bytes = size * count;
-    exchange.last_arrival = std::chrono::steady_clock::now();
-    std::string_view line(data, bytes);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    if (line.starts_with("HTTP/")) {
-      // "HTTP/1.1 200 OK": the code follows the first space.
-      const std::size_t space = line.find(' ');
-      unsigned status = 0;
-      if (space != std::string_view::npos) {
-        std::from_chars(line.data() + space + 1, line.data() + line.size(), status);
-      }
-      exchange.head = AnswerHead{static_cast<std::uint16_t>(status), std::nullopt};
-    } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-      std::string name(line.substr(0, colon));
-      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (name == "content-length") {
-        std::string_view value = line.substr(colon + 1);
-        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
-        exchange.head.content_length = std::string(value);
-      }
-    }
-    return bytes;
-  }
-
-  // Called by libcurl at least about once a second, also while nothing arrives.
-  static int progress(void* target, curl_off_t, curl_off_t now_received, curl_off_t, curl_off_t) {
-    auto& exchange = *static_cast<Exchange*>(target);
-    const auto now = std::chrono::steady_clock::now();
-    if (now_received != exchange.received) {
-      exchange.received = now_received;
-      exchange.last_arrival = now;
-    }
-    if (exchange.stall_limit && now - exchange.last_arrival >= *exchange.stall_limit) {
-      exchange.stalled = true;
-      return 1;
-    }
-    return 0;
-  }
-};
-
-void HttpClient::perform(const HttpRequest& request, Exchange& exchange) const {
+void HttpClient::prepare(Exchange& easy, const HttpRequest& request) const {
   const HttpClientConfig& config = shared_->config;
-  EasyHandle easy;
-  if (easy.handle == nullptr) {
-    exchange.code = CURLE_OUT_OF_MEMORY;
-    std::snprintf(exchange.error_text, sizeof exchange.error_text, "libcurl could not create a request");
-    return;
-  }
   CURL* h = easy.handle;
 
-  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  if (request.address != nullptr) {
+    curl_easy_setopt(h, CURLOPT_CURLU, request.address->handle());
+    if (config.loopback_route) {
+      if (auto entry = loopback_entry(*config.loopback_route, *request.address)) {
+        easy.connect_to = curl_slist_append(easy.connect_to, entry->c_str());
+        curl_easy_setopt(h, CURLOPT_CONNECT_TO, easy.connect_to);
+      }
+    }
+  } else {
+    curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+  }
+  if (!config.user_agent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, config.user_agent.c_str());
   curl_easy_setopt(h, CURLOPT_SHARE, shared_->share);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for timeouts
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, exchange.error_text);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, easy.error_text);
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, config.protocols.c_str());
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, config.protocols.c_str());
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
@@ -210,19 +270,17 @@ void HttpClient::perform(const HttpRequest& request, Exchange& exchange) const {
     curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
   }
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(config.connect_timeout.count()));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
-                   static_cast<long>(request.time_limit.value_or(config.request_timeout).count()));
+  const auto time_limit = request.time_limit.value_or(config.request_timeout);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, time_limit == kNoTimeLimit ? 0L : curl_limit_ms(time_limit));
 
-  switch (request.method) {
-    case HttpMethod::get:
-      curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
-      break;
-    case HttpMethod::post:
-      curl_easy_setopt(h, CURLOPT_POST, 1L);
-      break;
-    default:
-      curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, std::string(method_name(request.method)).c_str());
-      break;
+  // A body goes out with any method (a GET with a body included); libcurl's POST
+  // machinery carries it and the method name is set over it.
+  if (request.method == HttpMethod::get && !request.body) {
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+  } else if (request.method == HttpMethod::post) {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+  } else {
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method_name(request.method).data());
   }
   if (request.body) {
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body->data());
@@ -240,74 +298,175 @@ void HttpClient::perform(const HttpRequest& request, Exchange& exchange) const {
   if (!request.body) easy.headers = curl_slist_append(easy.headers, "Content-Type:");
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
 
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, exchange.write);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, exchange.write_data);
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Exchange::header_line);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &exchange);
-  exchange.stall_limit = request.stall_limit;
+  easy.stall_limit = request.stall_limit;
   if (request.stall_limit) {
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Exchange::progress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &exchange);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &easy);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   }
-
-  exchange.code = curl_easy_perform(h);
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &exchange.status);
-  exchange.head.status = static_cast<std::uint16_t>(exchange.status);
 }
 
 Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
+  if (auto refused = invalid_header(request)) return fail(std::move(*refused));
+  Exchange easy;
+  if (easy.handle == nullptr) return fail("libcurl could not create a request");
+  CURL* h = easy.handle;
   HttpResponse response;
+  prepare(easy, request);
+
   BodySink sink{response.body, shared_->config.max_answer_bytes};
-  Exchange exchange;
-  exchange.write = &append_body;
-  exchange.write_data = &sink;
-  perform(request, exchange);
-  if (exchange.code != CURLE_OK) {
-    if (exchange.status <= 0) return fail(exchange.failure());
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &append_body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &read_header);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &response.content_type);
+
+  const CURLcode code = curl_easy_perform(h);
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  if (code != CURLE_OK) {
+    if (status <= 0) return fail(easy.failure_text(code));
     response.body_complete = false;
   }
   if (sink.too_large) {
     response.body_complete = false;
+    response.body_too_large = true;
     std::string().swap(response.body);
   }
-  response.status = exchange.head.status;
+  response.status = static_cast<std::uint16_t>(status);
   return response;
 }
 
 namespace {
 
-struct StreamSink {
-  const AnswerHead* head;
-  BodyReader* reader;
-  std::optional<std::string> refusal;
+// How long the transfer loop sleeps at most before it looks at the cancel flag again.
+constexpr int kCancelPollMs = 20;
+
+struct PieceSink {
+  CURL* handle;
+  const BodyPieceHandler& on_piece;
+  const std::atomic<bool>* cancel;
+  AnswerHead head;
+  bool stopped = false;
+  bool cancelled = false;
 };
 
-std::size_t pass_piece(char* data, std::size_t size, std::size_t count, void* target) {
-  auto& sink = *static_cast<StreamSink*>(target);
+std::size_t hand_over_piece(char* data, std::size_t size, std::size_t count, void* target) {
+  auto& sink = *static_cast<PieceSink*>(target);
+  if (sink.cancel != nullptr && sink.cancel->load()) {
+    sink.cancelled = true;
+    return 0;
+  }
+  long status = 0;
+  curl_easy_getinfo(sink.handle, CURLINFO_RESPONSE_CODE, &status);
+  sink.head.status = static_cast<std::uint16_t>(status);
   const std::size_t bytes = size * count;
-  // Only a success's body is the payload; any other answer's body is dropped unread.
-  if (sink.head->status < 200 || sink.head->status > 299) return bytes;
-  auto taken = sink.reader->piece(*sink.head, std::string_view(data, bytes));
-  if (taken) return bytes;
-  sink.refusal = std::move(taken).error();
-  return 0;
+  if (!sink.on_piece(sink.head, std::string_view(data, bytes))) {
+    sink.stopped = true;
+    return 0;
+  }
+  return bytes;
 }
+
+bool means_unreachable(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct MultiHandle {
+  CURLM* handle = curl_multi_init();
+  CURL* added = nullptr;
+  ~MultiHandle() {
+    if (added != nullptr) curl_multi_remove_handle(handle, added);
+    if (handle != nullptr) curl_multi_cleanup(handle);
+  }
+};
 
 }  // namespace
 
-Result<AnswerHead> HttpClient::stream(const HttpRequest& request, BodyReader& reader) const {
-  Exchange exchange;
-  StreamSink sink{&exchange.head, &reader, std::nullopt};
-  exchange.write = &pass_piece;
-  exchange.write_data = &sink;
-  perform(request, exchange);
-  if (sink.refusal) return fail(std::move(*sink.refusal));
-  if (exchange.code != CURLE_OK) {
-    const bool success = exchange.head.status >= 200 && exchange.head.status <= 299;
-    if (exchange.status <= 0 || success) return fail(exchange.failure());
+Result<StreamedResponse, TransportFailure> HttpClient::stream(const HttpRequest& request,
+                                                              const BodyPieceHandler& on_piece,
+                                                              const std::atomic<bool>* cancel) const {
+  using Failed = Failure<TransportFailure>;
+  Exchange easy;  // declared first: the multi handle lets go of it before it is freed
+  MultiHandle multi;
+  if (auto refused = invalid_header(request)) return Failed{{std::move(*refused), false}};
+  if (easy.handle == nullptr || multi.handle == nullptr) return Failed{{"libcurl could not create a request", false}};
+  CURL* h = easy.handle;
+  prepare(easy, request);
+
+  PieceSink sink{h, on_piece, cancel, {}};
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &hand_over_piece);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &read_stream_header);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &sink.head);
+
+  if (curl_multi_add_handle(multi.handle, h) != CURLM_OK) return Failed{{"libcurl could not start a request", false}};
+  multi.added = h;
+
+  // A multi handle rather than curl_easy_perform: the loop wakes at least every few
+  // milliseconds, so a cancel is seen even while the server sends nothing.
+  auto cancel_seen = [&] { return cancel != nullptr && cancel->load(); };
+  CURLcode code = CURLE_OK;
+  for (;;) {
+    if (cancel_seen()) {
+      sink.cancelled = true;
+      break;
+    }
+    int running = 0;
+    if (curl_multi_perform(multi.handle, &running) != CURLM_OK) {
+      code = CURLE_OUT_OF_MEMORY;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi.handle, &left)) {
+        if (message->msg == CURLMSG_DONE) code = message->data.result;
+      }
+      break;
+    }
+    curl_multi_poll(multi.handle, nullptr, 0, kCancelPollMs, nullptr);
   }
-  return exchange.head;
+
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  StreamedResponse response;
+  response.status = static_cast<std::uint16_t>(status);
+  if (sink.cancelled) {
+    response.end = StreamEnd::cancelled;
+  } else if (sink.stopped) {
+    response.end = StreamEnd::stopped;
+  } else if (code != CURLE_OK) {
+    std::string text = easy.failure_text(code);
+    if (status <= 0) return Failed{{std::move(text), means_unreachable(code)}};
+    response.end = StreamEnd::broken;
+    response.failure = std::move(text);
+  }
+  return response;
+}
+
+SharedHttpClient::SharedHttpClient(HttpClientConfig config, std::string failure_prefix)
+    : config_(std::move(config)), failure_prefix_(std::move(failure_prefix)) {}
+
+Result<const HttpClient*> SharedHttpClient::get() {
+  std::lock_guard lock(mutex_);
+  if (!built_) {
+    built_ = true;
+    auto built = HttpClient::build(config_);
+    if (built) {
+      client_ = std::move(built).value();
+    } else {
+      build_error_ = failure_prefix_ + built.error();
+    }
+  }
+  if (!client_) return fail(build_error_);
+  return static_cast<const HttpClient*>(client_.get());
 }
 
 }  // namespace pelora

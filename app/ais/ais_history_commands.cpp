@@ -1,8 +1,11 @@
 #include "app/ais/ais_history_commands.h"
 
 #include "app/ais/ais_history_replies.h"
+#include "app/ais/ais_status.h"
 #include "app/ais/live_snapshot.h"
 #include "app/lib/records/number_lists.h"
+#include "app/links/links_handle.h"
+#include "app/links/links_status.h"
 #include "core/store/ais_state.h"
 #include "core/store/demo_fleet.h"
 #include "core/store/history_reset.h"
@@ -24,6 +27,20 @@ void count_import(AisState& ais, const NmeaImportResult& result) {
 }
 
 }  // namespace
+
+Answer ais_status(AppState& state, const CommandArgs& args) {
+  auto ais = args.state(state.ais, "state");
+  if (!ais) return Answer::error(ais.error());
+  auto links = args.state(state.links, "links");
+  if (!links) return Answer::error(links.error());
+
+  LinksManager& manager = *(*links)->manager;
+  const LinksIntake intake{[&manager] { return manager.context().sentences_received.load(); },
+                           [&manager] { return listening_udp_port(manager); }};
+  auto status = read_ais_status(**ais, intake);
+  if (!status) return Answer::error(status.error());
+  return Answer::raw(ais_status_json(*status));
+}
 
 Answer ingest_nmea(AppState& state, const CommandArgs& args) {
   auto ais = args.state(state.ais, "state");
@@ -95,12 +112,12 @@ Answer clear_history(AppState& state, const CommandArgs& args) {
 }
 
 Answer ais_live(AppState& state, const CommandArgs& args) {
-  auto ais = args.state(state.ais, "state");
-  if (!ais) return Answer::error(ais.error());
+  auto links = args.state(state.links, "links");
+  if (!links) return Answer::error(links.error());
   auto max_age = args.optional("maxAgeMinutes", read::number);
   if (!max_age) return Answer::error(max_age.error());
 
-  auto snapshot = take_live_snapshot((*ais)->store, system_now(), *max_age);
+  auto snapshot = take_live_snapshot((*links)->manager->context().store, system_now(), *max_age);
   if (!snapshot) return Answer::error(snapshot.error());
   return Answer::raw(live_snapshot_json(*snapshot));
 }

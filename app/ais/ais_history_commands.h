@@ -1,6 +1,7 @@
 // The AIS tab's and the live-target layer's commands on the vessel history. All run on
-// the main thread; each obtains the AIS state, reads its page arguments in parameter
-// order and answers its record, or the first failure's text.
+// the main thread; each obtains its shared states (the AIS state, the links handle),
+// reads its page arguments in parameter order and answers its record, or the first
+// failure's text.
 #pragma once
 
 #include "app/lib/app_state.h"
@@ -9,6 +10,8 @@
 
 namespace pelora {
 
+// {} → AisStatus, with what the running links received
+Answer ais_status(AppState& state, const CommandArgs& args);
 // {text} → NmeaImportResult
 Answer ingest_nmea(AppState& state, const CommandArgs& args);
 // {from, to} → [VesselSummary]

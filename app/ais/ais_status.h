@@ -1,6 +1,5 @@
-// The AIS status record: what the store holds and what the intake took in. The
-// `ais_status` command adds the links' part (sentences received by the running links
-// and the listening UDP port) when it joins the command table with the links.
+// The AIS status record: what the store holds and what the intake took in, the links'
+// part (sentences received by the running links and the listening UDP port) included.
 #pragma once
 
 #include <cstdint>

@@ -3,9 +3,37 @@
 #include <string>
 
 #include "app/assistant/assistant_state.h"
-#include "core/chat/conversation_title.h"
+#include "app/lib/replies/conversation_reply.h"
+#include "core/chat/conversations.h"
 
 namespace pelora {
+
+Answer chat_list(AppState& state, const CommandArgs& args) {
+  auto assistant = args.state(state.assistant, "state");
+  if (!assistant) return Answer::error(assistant.error());
+  auto query = args.optional("query", read::text);
+  if (!query) return Answer::error(query.error());
+
+  auto summaries = list_conversations((*assistant)->chat, *query);
+  if (!summaries) return Answer::error(summaries.error());
+  std::string out;
+  serialize_conversation_summaries(*summaries, out);
+  return Answer::raw(std::move(out));
+}
+
+Answer chat_get(AppState& state, const CommandArgs& args) {
+  auto assistant = args.state(state.assistant, "state");
+  if (!assistant) return Answer::error(assistant.error());
+  auto id = args.required("id", read::text);
+  if (!id) return Answer::error(id.error());
+
+  auto detail = load_conversation((*assistant)->chat, *id);
+  if (!detail) return Answer::error(detail.error());
+  if (!*detail) return Answer::null();
+  std::string out;
+  serialize_conversation_detail(**detail, out);
+  return Answer::raw(std::move(out));
+}
 
 Answer chat_rename(AppState& state, const CommandArgs& args) {
   auto assistant = args.state(state.assistant, "state");
@@ -15,34 +43,21 @@ Answer chat_rename(AppState& state, const CommandArgs& args) {
   auto title = args.required("title", read::text);
   if (!title) return Answer::error(title.error());
 
-  const std::string normalized = make_conversation_title(*title);
-  if (normalized.empty()) return Answer::error("empty title");
-  auto db = lock_chat_store((*assistant)->chat);
-  if (!db) return Answer::error(db.error());
-  auto st = (*db)->prepare("UPDATE chat_conversations SET title = ?2 WHERE id = ?1");
-  if (!st) return Answer::error(st.error());
-  if (auto updated = st->bind(1, *id).bind(2, normalized).run(); !updated) return Answer::error(updated.error());
+  if (auto renamed = rename_conversation((*assistant)->chat, *id, *title); !renamed) {
+    return Answer::error(renamed.error());
+  }
   return Answer::null();
 }
 
-// The cascade would remove the messages too; deleting them first keeps the command
-// correct on a connection without foreign keys. The two statements are not one
-// transaction: a failure between them leaves an empty conversation, deletable again.
 Answer chat_delete(AppState& state, const CommandArgs& args) {
   auto assistant = args.state(state.assistant, "state");
   if (!assistant) return Answer::error(assistant.error());
   auto id = args.required("id", read::text);
   if (!id) return Answer::error(id.error());
 
-  auto db = lock_chat_store((*assistant)->chat);
-  if (!db) return Answer::error(db.error());
-  auto messages = (*db)->prepare("DELETE FROM chat_messages WHERE conversation_id = ?1");
-  if (!messages) return Answer::error(messages.error());
-  if (auto done = messages->bind(1, *id).run(); !done) return Answer::error(done.error());
-  auto conversation = (*db)->prepare("DELETE FROM chat_conversations WHERE id = ?1");
-  if (!conversation) return Answer::error(conversation.error());
-  if (auto done = conversation->bind(1, *id).run(); !done) return Answer::error(done.error());
-  return Answer::raw((*db)->changes() > 0 ? "true" : "false");
+  auto deleted = delete_conversation((*assistant)->chat, *id);
+  if (!deleted) return Answer::error(deleted.error());
+  return Answer::raw(*deleted ? "true" : "false");
 }
 
 Answer chat_truncate(AppState& state, const CommandArgs& args) {
@@ -53,20 +68,9 @@ Answer chat_truncate(AppState& state, const CommandArgs& args) {
   auto message_id = args.required("messageId", read::text);
   if (!message_id) return Answer::error(message_id.error());
 
-  auto db = lock_chat_store((*assistant)->chat);
-  if (!db) return Answer::error(db.error());
-  auto find = (*db)->prepare("SELECT seq FROM chat_messages WHERE conversation_id = ?1 AND id = ?2");
-  if (!find) return Answer::error(find.error());
-  auto found = find->bind(1, *conversation_id).bind(2, *message_id).step();
-  if (!found) return Answer::error(found.error());
-  if (!*found) return Answer::error("message not found");
-  const std::int64_t seq = find->int64(0);
-  find = db::Statement();
-
-  auto remove = (*db)->prepare("DELETE FROM chat_messages WHERE conversation_id = ?1 AND seq >= ?2");
-  if (!remove) return Answer::error(remove.error());
-  if (auto done = remove->bind(1, *conversation_id).bind(2, seq).run(); !done) return Answer::error(done.error());
-  return Answer::raw(std::to_string((*db)->changes()));
+  auto removed = truncate_conversation((*assistant)->chat, *conversation_id, *message_id);
+  if (!removed) return Answer::error(removed.error());
+  return Answer::raw(std::to_string(*removed));
 }
 
 }  // namespace pelora

@@ -1,5 +1,6 @@
-// The three chat history commands that change a conversation in place: rename, delete
-// and truncate. Each holds the chat store's lock for all of its statements.
+// The chat history commands of the assistant panel: list, read, rename, delete and
+// truncate conversations. Each is one chat store operation on the main thread. None
+// checks ids against the chat id rule: a malformed id simply matches nothing.
 #pragma once
 
 #include "app/lib/app_state.h"
@@ -7,6 +8,13 @@
 #include "core/command/command.h"
 
 namespace pelora {
+
+// `query` (optional) → ConversationSummary list, newest first, at most 500. A blank
+// query is no query.
+Answer chat_list(AppState& state, const CommandArgs& args);
+
+// `id` → ConversationDetail, or null for an unknown id.
+Answer chat_get(AppState& state, const CommandArgs& args);
 
 // `id`, `title` → null. The title goes through the title rule; a blank one is "empty
 // title". An unknown id changes nothing; the conversation's updated_at never moves.

@@ -12,6 +12,7 @@ namespace pelora {
 namespace {
 
 constexpr std::string_view kMakerDomain = PELORA_MAKER_DOMAIN;
+constexpr std::string_view kMakerRefusal = "This address cannot be opened";
 
 // The build passes the host list as one comma-separated text.
 constexpr std::string_view kRegulationHostList = PELORA_REGULATION_HOSTS;
@@ -31,18 +32,25 @@ constexpr auto kRegulationHosts = [] {
   return hosts;
 }();
 
-// Reads `url`, lets `allowed` check it, and hands only the normalized text to the
-// browser. Refusals carry no detail about which check failed.
+// Lets `allowed` check `url` and hands only the normalized text to the browser.
+// Refusals carry no detail about which check failed.
+template <typename Check>
+Status open_checked(std::string_view url, Check allowed, std::string_view refusal) {
+  const std::optional<WebAddress> address = allowed(url);
+  if (!address) return fail(std::string(refusal));
+  return open_with_system_handler(address->href());
+}
+
 template <typename Check>
 Answer open_checked_address(const CommandArgs& args, Check allowed, std::string_view refusal) {
   auto url = args.required("url", read::text);
   if (!url) return Answer::error(url.error());
-  const std::optional<WebAddress> address = allowed(*url);
-  if (!address) return Answer::error(refusal);
-  auto opened = open_with_system_handler(address->href());
+  auto opened = open_checked(*url, allowed, refusal);
   if (!opened) return Answer::error(opened.error());
   return Answer::null();
 }
+
+std::optional<WebAddress> maker_url(std::string_view url) { return allowed_maker_url(url, kMakerDomain); }
 
 }  // namespace
 
@@ -68,9 +76,10 @@ Answer app_quit(AppState& /*state*/, const CommandArgs& /*args*/) {
   return Answer::null();
 }
 
+Status open_maker_address(std::string_view url) { return open_checked(url, maker_url, kMakerRefusal); }
+
 Answer open_external(AppState& /*state*/, const CommandArgs& args) {
-  return open_checked_address(
-      args, [](std::string_view url) { return allowed_maker_url(url, kMakerDomain); }, "This address cannot be opened");
+  return open_checked_address(args, maker_url, kMakerRefusal);
 }
 
 Answer open_fishing_zone_source(AppState& /*state*/, const CommandArgs& args) {

@@ -27,6 +27,10 @@ Answer open_external(AppState& state, const CommandArgs& args);
 // "Unknown fishing regulation source".
 Answer open_fishing_zone_source(AppState& state, const CommandArgs& args);
 
+// What `open_external` does once it has its `url`: checks it as the command does and
+// opens the normalized address. The web view hands the links it refuses to follow here.
+Status open_maker_address(std::string_view url);
+
 // Build settings (PELORA_MAKER_DOMAIN, PELORA_REGULATION_HOSTS).
 std::string_view maker_domain();
 std::span<const std::string_view> regulation_hosts();

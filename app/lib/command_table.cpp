@@ -2,10 +2,15 @@
 
 #include "app/account/account_commands.h"
 #include "app/account/registration_commands.h"
+#include "app/account/saved_zones.h"
 #include "app/ais/ais_history_commands.h"
 #include "app/assistant/chat_history_commands.h"
-#include "app/assistant/spot_list_command.h"
+#include "app/assistant/spot_commands.h"
 #include "app/lib/app_commands.h"
+#include "app/links/links_commands.h"
+#include "app/proxy/desktop_api.h"
+#include "app/proxy/desktop_login.h"
+#include "app/proxy/pelora_api.h"
 #include "app/update/update_commands.h"
 
 namespace pelora {
@@ -22,6 +27,12 @@ constexpr CommandRow kRows[] = {
     {"chat_rename", CommandMode::sync, chat_rename},
     {"chat_delete", CommandMode::sync, chat_delete},
     {"chat_truncate", CommandMode::sync, chat_truncate},
+    {"chat_list", CommandMode::sync, chat_list},
+    {"chat_get", CommandMode::sync, chat_get},
+    {"spots_create", CommandMode::sync, spots_create},
+    {"spots_update", CommandMode::sync, spots_update},
+    {"spots_delete", CommandMode::sync, spots_delete},
+    {"own_vessel_position", CommandMode::sync, own_vessel_position},
     {"pelora_session", CommandMode::async, pelora_session},
     {"pelora_login", CommandMode::async, pelora_login},
     {"pelora_logout", CommandMode::async, pelora_logout},
@@ -39,6 +50,20 @@ constexpr CommandRow kRows[] = {
     {"ais_live", CommandMode::sync, ais_live},
     {"update_check", CommandMode::async, update_check},
     {"update_install", CommandMode::async, update_install},
+    {"pelora_api", CommandMode::async, pelora_api},
+    {"desktop_api", CommandMode::async, desktop_api},
+    {"desktop_login", CommandMode::async, desktop_login},
+    {"pelora_zones_list", CommandMode::async, pelora_zones_list},
+    {"pelora_zone_create", CommandMode::async, pelora_zone_create},
+    {"pelora_zone_archive", CommandMode::async, pelora_zone_archive},
+    {"ais_status", CommandMode::sync, ais_status},
+    {"ais_links_status", CommandMode::sync, ais_links_status},
+    {"ais_links_get_config", CommandMode::sync, ais_links_get_config},
+    {"ais_links_set_config", CommandMode::blocking, ais_links_set_config},
+    {"ais_links_scan", CommandMode::blocking, ais_links_scan},
+    {"ais_links_restart", CommandMode::blocking, ais_links_restart},
+    {"listen_udp", CommandMode::blocking, listen_udp},
+    {"stop_udp", CommandMode::blocking, stop_udp},
 };
 
 constexpr CommandIndex kIndex(kRows);

@@ -1,7 +1,8 @@
 #include "app/lib/json_read.h"
 
-#include <charconv>
 #include <limits>
+
+#include "core/base/number_text.h"
 
 namespace pelora::read {
 namespace {
@@ -9,9 +10,7 @@ namespace {
 // Shortest digits that read back as the same value, never in exponent form, and a whole
 // value keeps ".0": 100000.0 rather than 1e+05. Only finite values come out of a JSON text.
 std::string shortest_double(double v) {
-  char buf[400];  // room for the longest fixed form (5e-324 has 327 characters)
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-  std::string out(buf, ec == std::errc() ? end : buf);
+  std::string out = shortest_decimal(v);
   if (out.find('.') == std::string::npos) out += ".0";
   return out;
 }

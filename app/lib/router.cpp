@@ -21,9 +21,9 @@ Answer run_body(const CommandRow& command, AppState& state, const Json& args) no
   }
 }
 
-void deliver(Reply& reply, const Answer& answer) noexcept {
+void deliver(Reply& reply, Answer answer) noexcept {
   try {
-    reply.send(answer);
+    reply.send(std::move(answer));
   } catch (...) {
     // The responder itself failed; the request counts as answered and nothing else can
     // reach the page, so this must not take the calling thread down with it.

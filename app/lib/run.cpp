@@ -11,8 +11,10 @@
 #include <string_view>
 
 #include "app/account/auth_state.h"
+#include "app/lib/app_commands.h"
 #include "app/lib/app_context.h"
 #include "app/lib/app_state.h"
+#include "app/lib/automation_commands.h"
 #include "app/lib/invoke_key.h"
 #include "app/lib/router.h"
 #include "app/lib/setup.h"
@@ -100,11 +102,16 @@ int run(int argc, char** argv) {
   options.cache_folder = web_view_folder(g_get_user_cache_dir());
   options.page = context.page;
   options.invoke_key = std::move(key).value();
-  options.dispatch = [](CommandRequest&& request) {
-    // An unhandled request is left untouched by the router.
-    if (!invoke_handler(state, std::move(request))) request.reply.send(command_not_found(request.name));
-  };
+  // A link the page cannot follow opens in the browser when it is one of the maker's
+  // pages; anything else stays closed, silently, as a dead link would.
+  options.open_link = [](const std::string& url) { (void)open_maker_address(url); };
   options.automation = started_for_automation(argc, argv);
+  options.dispatch = [automation = options.automation](CommandRequest&& request) {
+    // An unhandled request is left untouched by the router.
+    if (invoke_handler(state, std::move(request))) return;
+    if (automation && dispatch(find_automation_command(request.name), state, std::move(request))) return;
+    request.reply.send(command_not_found(request.name));
+  };
 #ifndef NDEBUG
   options.developer_extras = true;
 #endif

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/assistant/assistant_state.h"
+#include "app/links/links_handle.h"
 #include "core/chat/chat_store.h"
 #include "core/spots/spot_store.h"
 #include "core/store/ais_state.h"
@@ -49,6 +50,9 @@ SetupOptions SetupOptions::from_process() {
   };
   const char* data_home = g_get_user_data_dir();
   if (data_home != nullptr && data_home[0] != '\0') options.user_data_dir = std::filesystem::path(data_home);
+  options.start_ais_links = [](AppState& state, const std::filesystem::path& folder, const AisStore& ais) {
+    pelora::start_ais_links(state, folder, ais, LinksStartOptions::from_process());
+  };
   return options;
 }
 

@@ -1,6 +1,7 @@
 // The one start-up step that runs before the page can send its first command: find the
-// data folder, open the three stores, prune old AIS history, drop obsolete settings and
-// register the shared states of the assistant and the AIS history.
+// data folder, open the three stores, prune old AIS history, drop obsolete settings,
+// register the shared states of the assistant and the AIS history and, between the two,
+// start the AIS links.
 #pragma once
 
 #include <filesystem>

@@ -25,4 +25,12 @@ std::string chinese_text(std::string_view english, ChineseScript script);
 
 std::string localized_text(UiLanguage language, std::string_view vi, std::string_view en, std::string_view th);
 
+// One message in its three written languages, for tables of messages.
+struct LocalizedTexts {
+  std::string_view vi;
+  std::string_view en;
+  std::string_view th;
+  std::string pick(UiLanguage language) const { return localized_text(language, vi, en, th); }
+};
+
 }  // namespace pelora

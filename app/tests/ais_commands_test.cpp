@@ -7,6 +7,7 @@
 #include "app/ais/ais_status.h"
 #include "app/lib/router.h"
 #include "app/lib/setup.h"
+#include "app/links/links_handle.h"
 #include "app/tests/fake_responder.h"
 #include "core/store/ais_state.h"
 #include "core/store/nmea_import.h"
@@ -14,6 +15,7 @@
 #include "core/store/utc_time.h"
 #include "core/store/vessel_upsert.h"
 #include "core/tests/temp_folder.h"
+#include "core/tests/track_day_counts.h"
 
 namespace pelora {
 namespace {
@@ -39,6 +41,10 @@ class AisCommandsTest : public ::testing::Test {
     SetupOptions options;
     options.env = [](std::string_view) { return std::optional<std::string>{}; };
     options.user_data_dir = folder_.path();
+    // The links' shared state without a supervisor: no link ever starts.
+    options.start_ais_links = [](AppState& state, const std::filesystem::path& folder, const AisStore& ais) {
+      start_ais_links(state, folder, ais, LinksStartOptions{});
+    };
     auto ready = app_setup(state_, options);
     ASSERT_TRUE(ready.ok()) << ready.error();
     ASSERT_TRUE(state_.ais);
@@ -319,6 +325,36 @@ TEST_F(AisCommandsTest, ClearingTheHistoryKeepsTheOwnMmsi) {
   EXPECT_EQ(status->sample_count, 0u);
   EXPECT_FALSE(status->oldest_sample_at);
   EXPECT_EQ(status->own_mmsi, 574220002u);
+}
+
+TEST_F(AisCommandsTest, DayCountsEqualTheSamplesAfterEveryChange) {
+  using testing::day_counts_match_samples;
+  import(lines({position_sentence(11), position_sentence(12)}));
+  import(lines({position_sentence(11)}));  // within the minute: no sample
+  EXPECT_TRUE(day_counts_match_samples(store()));
+  ok("seed_demo");
+  ok("seed_demo");  // deletes the demo's samples before writing them again
+  EXPECT_TRUE(day_counts_match_samples(store()));
+
+  // The next start prunes at a cutoff in the middle of a day.
+  const SystemTime restart = parse_utc_time("2026-12-12T08:30:15.250Z").value();
+  const SystemTime cutoff = restart - kTrackHistoryKept;
+  for (const std::chrono::minutes offset : {-1440min, -1min, 1min, 1440min}) report(13, cutoff + offset);
+  AppState restarted;
+  SetupOptions options;
+  options.env = [](std::string_view) { return std::optional<std::string>{}; };
+  options.user_data_dir = folder_.path();
+  options.clock = [&] { return restart; };
+  ASSERT_TRUE(app_setup(restarted, options).ok());
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ais_track_samples WHERE mmsi = 13"), 2);
+  EXPECT_TRUE(day_counts_match_samples(restarted.ais->store));
+
+  ok("clear_history");
+  EXPECT_TRUE(day_counts_match_samples(store()));
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ais_track_days"), 0);
+  import(lines({position_sentence(11)}));  // still counted after the reset
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ais_track_days"), 1);
+  EXPECT_TRUE(day_counts_match_samples(store()));
 }
 
 TEST_F(AisCommandsTest, TheOwnMmsiIsSetOrCleared) {

@@ -114,6 +114,20 @@ void check_open_cases(const char* command, const char* refusal, std::initializer
   }
 }
 
+// The links the web view refuses to follow go through the same check as open_external.
+TEST_F(AppCommands, RefusedLinksOpenOnlyTheMakersPages) {
+  EXPECT_TRUE(open_maker_address(with_build_values("HTTPS://www.{maker}/help")));
+  EXPECT_EQ(opener_->opened, std::vector<std::string>{with_build_values("https://www.{maker}/help")});
+  opener_->opened.clear();
+  for (const char* url :
+       {"https://www.openstreetmap.example/copyright", "https://{maker}.evil.example/", "http://{maker}/"}) {
+    const auto opened = open_maker_address(with_build_values(url));
+    ASSERT_FALSE(opened) << url;
+    EXPECT_EQ(opened.error(), "This address cannot be opened");
+  }
+  EXPECT_TRUE(opener_->opened.empty());
+}
+
 TEST_F(AppCommands, OpenExternalAllowsOnlyTheMakersHttpsSites) {
   check_open_cases("open_external", "This address cannot be opened",
                    {

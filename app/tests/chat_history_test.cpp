@@ -120,6 +120,37 @@ TEST_F(ChatHistory, TruncateRemovesTheMessageAndEveryLaterOne) {
             "Gió 2025-01-02T00:00:00.000Z");
 }
 
+TEST_F(ChatHistory, ListAnswersSummariesNewestFirstAndABlankQueryIsNone) {
+  exec("UPDATE chat_messages SET text = 'Gió cấp 5' WHERE id = 'm4'");
+  const std::string all =
+      R"([{"id":"c1","title":"Gió","createdAt":"2025-01-01T00:00:00.000Z","updatedAt":"2025-01-02T00:00:00.000Z",)"
+      R"("messageCount":4,"preview":"Gió cấp 5"},)"
+      R"({"id":"c2","title":"Other","createdAt":"2025-01-01T00:00:00.000Z","updatedAt":"2025-01-01T00:00:00.000Z",)"
+      R"("messageCount":1,"preview":null}])";
+  EXPECT_EQ(run(chat_list, "chat_list", "{}"), all);
+  EXPECT_EQ(run(chat_list, "chat_list", R"({"query":null})"), all);
+  EXPECT_EQ(run(chat_list, "chat_list", R"({"query":" \t "})"), all);
+  EXPECT_EQ(run(chat_list, "chat_list", R"({"query":"OTHER"})").substr(0, 12), R"([{"id":"c2",)");
+  EXPECT_EQ(run(chat_list, "chat_list", R"({"query":"nothing like it"})"), "[]");
+  EXPECT_EQ(run(chat_list, "chat_list", R"({"query":5})"),
+            "error: invalid args `query` for command `chat_list`: invalid type: integer `5`, expected a string");
+}
+
+TEST_F(ChatHistory, GetAnswersTheWholeConversationOrNull) {
+  exec("UPDATE chat_messages SET parts = '[{\"type\":\"text\",\"text\":\"a1\"}]', meta = 'x' WHERE id = 'm2'");
+  const std::string detail = run(chat_get, "chat_get", R"({"id":"c2"})");
+  EXPECT_EQ(detail, R"({"conversation":{"id":"c2","title":"Other","createdAt":"2025-01-01T00:00:00.000Z",)"
+                    R"("updatedAt":"2025-01-01T00:00:00.000Z"},)"
+                    R"("messages":[{"id":"n1","role":"user","text":"q","parts":[],"meta":{},"createdAt":"t"}]})");
+  const Json c1 = Json::parse(run(chat_get, "chat_get", R"({"id":"c1"})"));
+  ASSERT_EQ(c1["messages"].size(), 4u);
+  EXPECT_EQ(c1["messages"][1]["parts"][0]["text"], "a1");
+  EXPECT_EQ(c1["messages"][1]["meta"], Json::object());
+  EXPECT_EQ(run(chat_get, "chat_get", R"({"id":"unknown"})"), "null");
+  EXPECT_EQ(run(chat_get, "chat_get", "{}"),
+            "error: invalid args `id` for command `chat_get`: command chat_get missing required key id");
+}
+
 TEST_F(ChatHistory, PoisonedLockAndMissingStateAreErrors) {
   try {
     auto db = lock_chat_store(state_.assistant->chat);
@@ -130,6 +161,8 @@ TEST_F(ChatHistory, PoisonedLockAndMissingStateAreErrors) {
   EXPECT_EQ(run(chat_delete, "chat_delete", R"({"id":"c1"})"), "error: Chat database lock poisoned");
   EXPECT_EQ(run(chat_truncate, "chat_truncate", R"({"conversationId":"c1","messageId":"m1"})"),
             "error: Chat database lock poisoned");
+  EXPECT_EQ(run(chat_list, "chat_list", "{}"), "error: Chat database lock poisoned");
+  EXPECT_EQ(run(chat_get, "chat_get", R"({"id":"c1"})"), "error: Chat database lock poisoned");
 
   AppState empty;
   const Json args = Json::parse(R"({"id":"c1"})");
@@ -151,7 +184,7 @@ TEST_F(ChatHistory, TheRouterRunsTheBodiesOnTheCallingThread) {
   ASSERT_TRUE(invoke_handler(state_, std::move(request)));
   EXPECT_EQ(responder->answer, "3");  // answered before invoke_handler returned
 
-  for (const char* name : {"spots_list", "chat_rename", "chat_delete", "chat_truncate"}) {
+  for (const char* name : {"spots_list", "chat_list", "chat_get", "chat_rename", "chat_delete", "chat_truncate"}) {
     const CommandRow* row = find_command(name);
     ASSERT_NE(row, nullptr) << name;
     EXPECT_EQ(row->mode, CommandMode::sync) << name;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "app/lib/replies/chat_message_reply.h"
 #include "app/lib/replies/fishing_spot_reply.h"
@@ -111,6 +114,44 @@ TEST(Replies, NumberForms) {
     if (std::isfinite(c.value)) {
       EXPECT_EQ(Json::parse(out).get<double>(), c.value) << c.text;
     }
+  }
+}
+
+// The plain form laid out from the shortest scientific digits: what every magnitude from
+// 1e-5 to 1e16 must read as, however the writer gets there.
+std::string plain_from_scientific(double value) {
+  char sci[40];
+  const auto end = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific).ptr;
+  std::string_view form(sci, static_cast<std::size_t>(end - sci));
+  std::string out;
+  if (form.front() == '-') {
+    out += '-';
+    form.remove_prefix(1);
+  }
+  const auto e = form.find('e');
+  std::string digits;
+  for (char c : form.substr(0, e)) {
+    if (c != '.') digits += c;
+  }
+  const int point = std::stoi(std::string(form.substr(e + 1))) + 1;
+  const int length = static_cast<int>(digits.size());
+  if (point >= length) return out + digits + std::string(static_cast<std::size_t>(point - length), '0') + ".0";
+  if (point > 0) return out + digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(point);
+  return out + "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
+}
+
+TEST(Replies, PlainNumbersKeepTheShortestDigits) {
+  std::mt19937_64 random(20261213);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-5, 14);
+  for (int i = 0; i < 200000; ++i) {
+    double value = mantissa(random) * std::pow(10.0, exponent(random));
+    if (i % 3 == 0) value = std::round(value * 1e6) / 1e6;  // as positions are often stored
+    if (i % 2 == 0) value = -value;
+    if (std::fabs(value) < 1e-5 || std::fabs(value) >= 1e16) continue;
+    std::string out;
+    reply::append_number(out, value);
+    ASSERT_EQ(out, plain_from_scientific(value)) << i;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <future>
 #include <stdexcept>
 
+#include "app/lib/automation_commands.h"
 #include "app/lib/task_pool.h"
 #include "app/tests/fake_responder.h"
 
@@ -188,6 +189,26 @@ TEST(Router, ApplicationTableHoldsTheApplicationCommands) {
   auto request = make_request("App_release", "{}", responder);
   EXPECT_FALSE(invoke_handler(state, std::move(request)));
   EXPECT_EQ(responder->count(), 0u);
+}
+
+TEST(Router, TheBenchmarkPayloadIsNoApplicationCommand) {
+  EXPECT_EQ(find_command("automation_payload"), nullptr);  // only a run under WebDriver routes it
+  AppState state;
+  const CommandRow* payload = find_automation_command("automation_payload");
+  ASSERT_NE(payload, nullptr);
+  for (const std::uint32_t bytes : {0u, 1u, 1024u * 1024u}) {
+    auto responder = std::make_shared<FakeResponder>();
+    ASSERT_TRUE(dispatch(payload, state, make_request("automation_payload", "{}", responder)));
+    auto request = CommandRequest{"automation_payload", Json{{"bytes", bytes}}, Reply(responder)};
+    ASSERT_TRUE(dispatch(payload, state, std::move(request)));
+    const auto answers = responder->answers();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(answers[0].ok);  // bytes is required
+    ASSERT_TRUE(answers[1].ok);
+    EXPECT_GE(answers[1].json.size(), bytes);
+    EXPECT_LT(answers[1].json.size(), bytes + 128u);
+    EXPECT_TRUE(Json::parse(answers[1].json).is_array());
+  }
 }
 
 TEST(Router, DroppedRequestStillRejects) {

@@ -66,13 +66,16 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-TestCertificates make_test_certificates(const std::filesystem::path& folder) {
+TestCertificates make_test_certificates(const std::filesystem::path& folder,
+                                        const std::vector<std::string>& dns_names) {
   TestCertificates certs{folder / "ca.pem", folder / "server.pem", folder / "server.key"};
   const auto ca_key = (folder / "ca.key").string();
   const auto csr = (folder / "server.csr").string();
   const auto ext = (folder / "server.ext").string();
-  std::ofstream(ext) << "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n"
-                        "keyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n";
+  std::string names = "IP:127.0.0.1,DNS:localhost";
+  for (const auto& name : dns_names) names += ",DNS:" + name;
+  std::ofstream(ext) << "subjectAltName=" << names
+                     << "\nbasicConstraints=CA:FALSE\nkeyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n";
   const std::vector<std::vector<std::string>> steps = {
       {"openssl",
        "req",
@@ -105,12 +108,22 @@ TestCertificates make_test_certificates(const std::filesystem::path& folder) {
   return certs;
 }
 
-StandinServer::StandinServer(bool with_tls) : dir_(std::make_unique<TempDir>()) {
+StandinServer::StandinServer(bool with_tls, const std::vector<std::string>& tls_dns_names)
+    : dir_(std::make_unique<TempDir>()) {
+  if (with_tls) certs_ = make_test_certificates(dir_->path(), tls_dns_names);
+  start(with_tls);
+}
+
+StandinServer::StandinServer(const TestCertificates& certificates)
+    : dir_(std::make_unique<TempDir>()), certs_(certificates) {
+  start(true);
+}
+
+void StandinServer::start(bool with_tls) {
   clear_proxy_environment();
   std::vector<std::string> argv = {PELORA_PYTHON3, std::string(PELORA_SOURCE_DIR) + "/tools/standin/server.py",
                                    "--port", "0", "--exit-on-stdin-eof"};
   if (with_tls) {
-    certs_ = make_test_certificates(dir_->path());
     argv.insert(argv.end(), {"--tls-port", "0", "--tls-cert", certs_.server_cert.string(), "--tls-key",
                              certs_.server_key.string()});
   }

@@ -36,17 +36,21 @@ class TempDir {
 // exited with 0.
 bool run_program(const std::vector<std::string>& argv);
 
-// A test certificate authority and a server certificate for 127.0.0.1 and localhost.
+// A test certificate authority and a server certificate for 127.0.0.1, localhost and
+// `dns_names` (wildcards such as "*.solvane.example" allowed).
 struct TestCertificates {
   std::filesystem::path ca_file;
   std::filesystem::path server_cert;
   std::filesystem::path server_key;
 };
-TestCertificates make_test_certificates(const std::filesystem::path& folder);
+TestCertificates make_test_certificates(const std::filesystem::path& folder,
+                                        const std::vector<std::string>& dns_names = {});
 
 class StandinServer {
  public:
-  explicit StandinServer(bool with_tls = false);
+  explicit StandinServer(bool with_tls = false, const std::vector<std::string>& tls_dns_names = {});
+  // A TLS server under certificates made earlier (several servers, one authority).
+  explicit StandinServer(const TestCertificates& certificates);
   ~StandinServer();
   StandinServer(const StandinServer&) = delete;
   StandinServer& operator=(const StandinServer&) = delete;
@@ -54,6 +58,8 @@ class StandinServer {
   std::string http_base() const;   // "http://127.0.0.1:PORT"
   std::string https_base() const;  // "https://127.0.0.1:PORT" (with_tls only)
   std::string ca_file() const;     // the authority that signed the TLS certificate
+  int https_port() const { return https_port_; }
+  const TestCertificates& certificates() const { return certs_; }
 
   // Back to the seeded users, no scripts, an empty request log.
   void reset() const;
@@ -69,6 +75,8 @@ class StandinServer {
  private:
   std::unique_ptr<TempDir> dir_;
   TestCertificates certs_;
+  void start(bool with_tls);
+
   std::unique_ptr<HttpClient> client_;
   pid_t pid_ = -1;
   int stdin_fd_ = -1;

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <functional>
 
 #include "app/account/http_client.h"
 
@@ -107,12 +108,24 @@ std::string_view reason_phrase(std::uint16_t status) {
 
 std::string system_error(std::string_view what) { return std::string(what) + ": " + std::strerror(errno); }
 
-// Writes each piece to the package file as it arrives and reports it.
-class PackageWriter final : public BodyReader {
+// Writes each piece of a 2xx answer to the package file as it arrives and reports it;
+// any other answer's body is dropped unread.
+class PackageWriter {
  public:
   PackageWriter(int fd, std::uint64_t limit, const DownloadEventSink& send) : fd_(fd), limit_(limit), send_(send) {}
 
-  Status piece(const AnswerHead& head, std::string_view bytes) override {
+  // False ends the exchange; `refusal()` then says why.
+  bool operator()(const AnswerHead& head, std::string_view bytes) {
+    if (head.status < 200 || head.status > 299) return true;
+    auto taken = piece(head, bytes);
+    if (!taken) refusal_ = std::move(taken).error();
+    return bool(taken);
+  }
+
+  const std::string& refusal() const { return refusal_; }
+
+ private:
+  Status piece(const AnswerHead& head, std::string_view bytes) {
     if (!started_) {
       started_ = true;
       const auto declared = head.content_length ? read_content_length(*head.content_length) : std::nullopt;
@@ -133,7 +146,6 @@ class PackageWriter final : public BodyReader {
     return {};
   }
 
- private:
   Status too_large() const {
     return fail("The update package is larger than the limit of " + std::to_string(limit_) + " bytes");
   }
@@ -143,6 +155,7 @@ class PackageWriter final : public BodyReader {
   const DownloadEventSink& send_;
   bool started_ = false;
   std::uint64_t written_ = 0;
+  std::string refusal_;
 };
 
 }  // namespace
@@ -224,12 +237,15 @@ Result<DownloadedPackage> download_package(const UpdaterSettings& settings, cons
   HttpRequest request;
   request.url = url;
   request.headers = {{"Accept", "application/octet-stream"}};
-  request.time_limit = std::chrono::milliseconds(0);  // a slow download is fine; a stalled one is not
+  request.time_limit = kNoTimeLimit;  // a slow download is fine; a stalled one is not
   request.stall_limit = settings.stall_limit;
-  auto head = (*client)->stream(request, writer);
+  auto sent = (*client)->stream(request, std::ref(writer));
   const bool closed = ::close(fd) == 0;
-  if (!head) return fail(head.error());
-  if (head->status < 200 || head->status > 299) return fail(download_status_failure(head->status));
+  if (!sent) return fail(std::move(sent.error().text));
+  const bool success = sent->status >= 200 && sent->status <= 299;
+  if (sent->end == StreamEnd::stopped) return fail(writer.refusal());
+  if (sent->end == StreamEnd::broken && success) return fail(sent->failure);
+  if (!success) return fail(download_status_failure(sent->status));
   if (!closed) return fail(system_error("cannot write the update package"));
   send(download_finished_event());
   return DownloadedPackage{std::move(*folder), file};

@@ -2,8 +2,10 @@
 // bytes that are not UTF-8; they become U+FFFD instead of failing a command's answer.
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace pelora {
 
@@ -13,5 +15,13 @@ using OrderedJson = nlohmann::ordered_json;
 
 std::string to_json_text(const Json& value);
 std::string to_json_text(const OrderedJson& value);
+
+// Deeper than this, JSON from outside is refused: copying, comparing or writing such a
+// value recurses once per level and would run out of stack.
+inline constexpr std::size_t kMaxJsonDepth = 128;
+
+// Parses JSON text from outside without throwing: a discarded value when the text is
+// not JSON or nests arrays and objects deeper than `max_depth`.
+Json parse_json_text(std::string_view text, std::size_t max_depth = kMaxJsonDepth);
 
 }  // namespace pelora

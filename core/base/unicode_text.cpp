@@ -1,5 +1,9 @@
 #include "core/base/unicode_text.h"
 
+#include <glib.h>
+
+#include <memory>
+
 namespace pelora {
 namespace {
 
@@ -173,6 +177,14 @@ std::string without_white_space(std::string_view text) {
   return out;
 }
 
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
 void push_first_chars(std::string& out, std::string_view source, std::size_t count) {
   std::size_t pos = 0;
   for (std::size_t taken = 0; taken < count && pos < source.size(); ++taken) {
@@ -181,6 +193,81 @@ void push_first_chars(std::string& out, std::string_view source, std::size_t cou
     pos += length;
   }
   out.append(source.substr(0, pos));
+}
+
+std::string lower_case(std::string_view text) {
+  const std::string valid = to_valid_utf8(text);
+  const std::unique_ptr<gchar, decltype(&g_free)> lowered(
+      g_utf8_strdown(valid.data(), static_cast<gssize>(valid.size())), &g_free);
+  return lowered ? std::string(lowered.get()) : std::string();
+}
+
+namespace {
+
+void append_utf8(std::string& out, char32_t c) {
+  char buf[6];
+  const gint length = g_unichar_to_utf8(static_cast<gunichar>(c), buf);
+  out.append(buf, static_cast<std::size_t>(length));
+}
+
+// The plain letter of a lower-case Vietnamese letter with marks, 0 for any other.
+char vietnamese_base_letter(char32_t c) {
+  struct Row {
+    char plain;
+    std::u32string_view marked;
+  };
+  static constexpr Row kRows[] = {
+      {'a', U"àáảãạăằắẳẵặâầấẩẫậ"}, {'e', U"èéẻẽẹêềếểễệ"}, {'i', U"ìíỉĩị"}, {'o', U"òóỏõọôồốổỗộơờớởỡợ"},
+      {'u', U"ùúủũụưừứửữự"},       {'y', U"ỳýỷỹỵ"},       {'d', U"đ"},
+  };
+  for (const Row& row : kRows) {
+    if (row.marked.find(c) != std::u32string_view::npos) return row.plain;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string fold_diacritics(std::string_view text) {
+  const std::string lowered = lower_case(text);
+  std::string out;
+  out.reserve(lowered.size());
+  for (std::size_t pos = 0; pos < lowered.size();) {
+    std::size_t length = 0;
+    const char32_t c = decode_at(lowered, pos, length);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c >= 0x300 && c <= 0x36F) {
+      // a combining mark: dropped
+    } else if (const char plain = vietnamese_base_letter(c); plain != 0) {
+      out += plain;
+    } else {
+      append_utf8(out, c);
+    }
+    pos += length;
+  }
+  return out;
+}
+
+std::string collapse_whitespace(std::string_view text, std::size_t max_chars) {
+  std::string joined;
+  joined.reserve(text.size());
+  bool gap = false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t length = 0;
+    const char32_t c = decode_at(text, pos, length);
+    if (is_white_space(c)) {
+      gap = true;
+    } else {
+      if (gap && !joined.empty()) joined += ' ';
+      gap = false;
+      joined.append(text.substr(pos, length));
+    }
+    pos += length;
+  }
+  std::string out;
+  push_first_chars(out, joined, max_chars);
+  return out;
 }
 
 }  // namespace pelora

@@ -1,6 +1,7 @@
 // Text rules that count in Unicode scalar values rather than bytes: white space as
-// Unicode defines it, cutting after N characters without splitting one, and turning
-// bytes from outside (servers, the environment) into valid UTF-8.
+// Unicode defines it, cutting after N characters without splitting one, turning bytes
+// from outside (servers, the environment) into valid UTF-8, and the lower-casing and
+// accent folding that let "ca ngu" find "Cá NGỪ". Case mapping comes from GLib.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +29,22 @@ std::size_t count_chars(std::string_view text);
 // The text with every white-space character removed, wherever it stands.
 std::string without_white_space(std::string_view text);
 
+// ASCII letters lower-cased, every other byte (UTF-8 included) kept as it is.
+std::string ascii_lower(std::string_view text);
+
 // Appends the first `count` characters of `source` to `out` (all of it when shorter).
 void push_first_chars(std::string& out, std::string_view source, std::size_t count);
+
+// Full Unicode lower-casing ("NGỪ" → "ngừ", "ΣΑ" → "σα"). Invalid bytes become U+FFFD.
+std::string lower_case(std::string_view text);
+
+// Lower-cased, then Vietnamese letters with marks on plain vowels and "đ" become the
+// plain letter and combining marks U+0300–U+036F are dropped: "Cá NGỪ Đại Dương" →
+// "ca ngu dai duong". Other scripts (Thai, Chinese) pass unchanged.
+std::string fold_diacritics(std::string_view text);
+
+// The text's words (runs without white space) joined by one blank, then cut after
+// `max_chars` characters (the cut is not trimmed again).
+std::string collapse_whitespace(std::string_view text, std::size_t max_chars);
 
 }  // namespace pelora

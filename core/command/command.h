@@ -54,14 +54,16 @@ class Reply {
     if (responder_) send(Answer::error("command ended without an answer"));
   }
 
-  void send(const Answer& answer) {
+  // Taken by value: an answer handed over as a temporary moves its text on, which for a
+  // track answer of megabytes is a copy saved.
+  void send(Answer answer) {
     if (!responder_) return;
     auto responder = std::move(responder_);
     responder_.reset();
     if (answer.ok) {
-      responder->resolve(answer.json);
+      responder->resolve(std::move(answer.json));
     } else {
-      responder->reject(answer.json);
+      responder->reject(std::move(answer.json));
     }
   }
   bool answered() const { return !responder_; }

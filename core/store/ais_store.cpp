@@ -1,5 +1,7 @@
 #include "core/store/ais_store.h"
 
+#include "core/store/track_days.h"
+
 namespace pelora {
 namespace {
 
@@ -51,6 +53,7 @@ Result<AisStore> open_ais_store(const std::filesystem::path& file) {
     // every sentence while holding the store's lock (pelora-store-bench). The larger
     // page cache keeps the vessel table and a day of tracks in memory for the polls.
     (void)(*connection)->exec("PRAGMA synchronous = NORMAL; PRAGMA cache_size = -32768");
+    if (auto days = ensure_track_days(**connection); !days) return fail(std::move(days).error());
   }
   return AisStore{std::filesystem::absolute(file).lexically_normal().string(), std::move(db).value()};
 }

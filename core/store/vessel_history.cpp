@@ -1,39 +1,44 @@
 #include "core/store/vessel_history.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "core/store/row_reading.h"
+#include "core/store/track_days.h"
 #include "core/store/utc_time.h"
 
 namespace pelora {
 namespace {
 
-// Both readers walk the (mmsi, sampled_at) index one vessel at a time: a vessel's
-// samples in a range are one contiguous stretch of it, so counting them never touches
-// the table, and a long range costs what it holds rather than a sort of all of it.
+// A vessel's samples in a range are one contiguous stretch of the (mmsi, sampled_at)
+// index: the tracks walk it one vessel at a time, and the first and last sample of a
+// summary are one seek each.
 //
-// The summaries step from one vessel to the next inside the index (`vessels`), so a
-// vessel without samples in the range costs one seek.
+// The summaries count from ais_track_days (track_days.h), so that a long range costs
+// one row per vessel and day rather than one per sample: the whole days inside the range
+// come from the table, and the two days at its ends, which the bounds may cut, are counted
+// from the samples of each vessel that has some on them. ?3 and ?4 are the days of the
+// bounds; the first day's part runs from ?1 up to ?5, the last day's from ?6 to ?2.
 constexpr std::string_view kSummaries =
-    "WITH RECURSIVE vessels(mmsi) AS ("
-    " SELECT (SELECT mmsi FROM ais_track_samples ORDER BY mmsi LIMIT 1)"
+    "WITH counted(mmsi, sample_count) AS ("
+    " SELECT mmsi, SUM(n) FROM ("
+    " SELECT mmsi, sample_count AS n FROM ais_track_days WHERE day > ?3 AND day < ?4"
     " UNION ALL"
-    " SELECT (SELECT s.mmsi FROM ais_track_samples s WHERE s.mmsi > vessels.mmsi ORDER BY s.mmsi LIMIT 1)"
-    " FROM vessels WHERE vessels.mmsi IS NOT NULL),"
-    " ranged(mmsi, sample_count) AS ("
-    " SELECT v.mmsi, (SELECT COUNT(*) FROM ais_track_samples s"
-    " WHERE s.mmsi = v.mmsi AND s.sampled_at >= ?1 AND s.sampled_at <= ?2)"
-    " FROM vessels v WHERE v.mmsi IS NOT NULL)"
-    " SELECT r.mmsi, tgt.name, COALESCE(tgt.is_own, 0), COALESCE(tgt.ship_class, 'unknown'), r.sample_count,"
-    " (SELECT s.sampled_at FROM ais_track_samples s WHERE s.mmsi = r.mmsi AND s.sampled_at >= ?1"
+    " SELECT d.mmsi, (SELECT COUNT(*) FROM ais_track_samples s"
+    " WHERE s.mmsi = d.mmsi AND s.sampled_at >= ?1 AND s.sampled_at < ?5) FROM ais_track_days d WHERE d.day = ?3"
+    " UNION ALL"
+    " SELECT d.mmsi, (SELECT COUNT(*) FROM ais_track_samples s"
+    " WHERE s.mmsi = d.mmsi AND s.sampled_at >= ?6 AND s.sampled_at <= ?2) FROM ais_track_days d WHERE d.day = ?4)"
+    " GROUP BY mmsi HAVING SUM(n) > 0)"
+    " SELECT c.mmsi, tgt.name, COALESCE(tgt.is_own, 0), COALESCE(tgt.ship_class, 'unknown'), c.sample_count,"
+    " (SELECT s.sampled_at FROM ais_track_samples s WHERE s.mmsi = c.mmsi AND s.sampled_at >= ?1"
     " AND s.sampled_at <= ?2 ORDER BY s.sampled_at ASC LIMIT 1) AS first_at,"
-    " (SELECT s.sampled_at FROM ais_track_samples s WHERE s.mmsi = r.mmsi AND s.sampled_at >= ?1"
+    " (SELECT s.sampled_at FROM ais_track_samples s WHERE s.mmsi = c.mmsi AND s.sampled_at >= ?1"
     " AND s.sampled_at <= ?2 ORDER BY s.sampled_at DESC LIMIT 1) AS last_at,"
     " tgt.lat, tgt.lon, tgt.cog, tgt.sog"
-    " FROM ranged r LEFT JOIN ais_targets tgt ON tgt.mmsi = r.mmsi"
-    " WHERE r.sample_count > 0"
-    " ORDER BY COALESCE(tgt.is_own, 0) DESC, last_at DESC, r.mmsi ASC";
+    " FROM counted c LEFT JOIN ais_targets tgt ON tgt.mmsi = c.mmsi"
+    " ORDER BY COALESCE(tgt.is_own, 0) DESC, last_at DESC, c.mmsi ASC";
 
 constexpr std::string_view kCountInRange =
     "SELECT COUNT(*) FROM ais_track_samples WHERE mmsi = ?1 AND sampled_at >= ?2 AND sampled_at <= ?3";
@@ -69,12 +74,6 @@ Result<Bounds> normalize_bounds(std::string_view from, std::string_view to) {
   return Bounds{std::move(first).value(), std::move(last).value()};
 }
 
-// One requested vessel that has samples in the range.
-struct TrackHead {
-  VesselTrack track;
-  std::int64_t count = 0;
-};
-
 Result<std::int64_t> count_in_range(AisSession& session, std::uint32_t mmsi, const Bounds& bounds) {
   auto select = session.prepared(kCountInRange);
   if (!select) return fail(std::move(select).error());
@@ -99,26 +98,39 @@ Result<VesselRow> vessel_row(AisSession& session, std::uint32_t mmsi) {
   return VesselRow{st.opt_text(0), st.int64(1) != 0};
 }
 
-Status read_whole_track(AisSession& session, TrackHead& head, const Bounds& bounds) {
+// Reads the track whole when it holds at most kMaxTrackSamples samples, the usual case:
+// true then. A longer one is dropped at the first sample past the limit and left for
+// thinning, which costs less than counting every track before reading it. Samples are
+// gathered in `scratch`, kept from track to track, so that each track is allocated once,
+// at its size.
+Result<bool> read_short_track(AisSession& session, VesselTrack& track, const Bounds& bounds,
+                              std::vector<TrackSample>& scratch) {
   auto select = session.prepared(kTrackRows);
   if (!select) return fail(std::move(select).error());
   auto& st = **select;
-  st.bind(1, head.track.mmsi).bind(2, bounds.from).bind(3, bounds.to);
-  head.track.samples.reserve(static_cast<std::size_t>(head.count));
-  return for_each_row(st, [&](const db::Statement& row) { head.track.samples.push_back(sample_from(row)); });
+  st.bind(1, track.mmsi).bind(2, bounds.from).bind(3, bounds.to);
+  scratch.clear();
+  for (;;) {
+    auto row = st.step();
+    if (!row) return fail(std::move(row).error());
+    if (!*row) break;
+    if (scratch.size() == kMaxTrackSamples) return false;
+    scratch.push_back(sample_from(st));
+  }
+  track.samples.assign(std::make_move_iterator(scratch.begin()), std::make_move_iterator(scratch.end()));
+  return true;
 }
 
 // Walks the track's ids in order and keeps only the ones thinning picks; only those
 // samples are then read whole.
-Status read_thinned_track(AisSession& session, TrackHead& head, const Bounds& bounds) {
-  const auto count = static_cast<std::uint64_t>(head.count);
+Status read_thinned_track(AisSession& session, VesselTrack& track, std::uint64_t count, const Bounds& bounds) {
   std::vector<std::int64_t> kept;
   kept.reserve(kMaxTrackSamples);
   {
     auto select = session.prepared(kTrackIds);
     if (!select) return fail(std::move(select).error());
     auto& st = **select;
-    st.bind(1, head.track.mmsi).bind(2, bounds.from).bind(3, bounds.to);
+    st.bind(1, track.mmsi).bind(2, bounds.from).bind(3, bounds.to);
     std::uint64_t position = 0;
     while (kept.size() < kMaxTrackSamples) {
       auto row = st.step();
@@ -128,13 +140,13 @@ Status read_thinned_track(AisSession& session, TrackHead& head, const Bounds& bo
       ++position;
     }
   }
-  head.track.samples.reserve(kept.size());
+  track.samples.reserve(kept.size());
   for (const auto id : kept) {
     auto select = session.prepared(kSampleById);
     if (!select) return fail(std::move(select).error());
     auto row = (*select)->bind(1, id).step();
     if (!row) return fail(std::move(row).error());
-    if (*row) head.track.samples.push_back(sample_from(**select));
+    if (*row) track.samples.push_back(sample_from(**select));
   }
   return {};
 }
@@ -152,6 +164,15 @@ Result<std::vector<VesselSummary>> list_vessel_summaries(const AisStore& store, 
   if (!select) return fail(std::move(select).error());
   auto& st = **select;
   st.bind(1, bounds->from).bind(2, bounds->to);
+  // The ends' parts never overlap: within one day the whole range is the last day's part.
+  const auto first_day = track_day(bounds->from);
+  const auto last_day = track_day(bounds->to);
+  st.bind(3, first_day).bind(4, last_day);
+  if (first_day < last_day) {
+    st.bind(5, after_track_day(first_day)).bind(6, last_day);
+  } else {
+    st.bind(5, bounds->from).bind(6, bounds->from);
+  }
   std::vector<VesselSummary> summaries;
   auto read = for_each_row(st, [&](const db::Statement& row) {
     summaries.push_back(VesselSummary{static_cast<std::uint32_t>(row.int64(0)), row.opt_text(1), row.int64(2) != 0,
@@ -175,17 +196,24 @@ Result<std::vector<VesselTrack>> load_vessel_tracks(const AisStore& store, std::
   wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
 
   std::vector<VesselTrack> tracks;
+  std::vector<TrackSample> scratch;
+  scratch.reserve(kMaxTrackSamples);
   for (const auto mmsi : wanted) {
-    auto count = count_in_range(*locked, mmsi, *bounds);
-    if (!count) return fail(std::move(count).error());
-    if (*count == 0) continue;
+    VesselTrack track{mmsi, std::nullopt, false, {}};
+    auto whole = read_short_track(*locked, track, *bounds, scratch);
+    if (!whole) return fail(std::move(whole).error());
+    if (!*whole) {
+      auto count = count_in_range(*locked, mmsi, *bounds);
+      if (!count) return fail(std::move(count).error());
+      auto thinned = read_thinned_track(*locked, track, static_cast<std::uint64_t>(*count), *bounds);
+      if (!thinned) return fail(std::move(thinned).error());
+    }
+    if (track.samples.empty()) continue;
     auto row = vessel_row(*locked, mmsi);
     if (!row) return fail(std::move(row).error());
-    TrackHead head{VesselTrack{mmsi, std::move(row->name), row->is_own, {}}, *count};
-    auto read = head.count > kMaxTrackSamples ? read_thinned_track(*locked, head, *bounds)
-                                              : read_whole_track(*locked, head, *bounds);
-    if (!read) return fail(std::move(read).error());
-    tracks.push_back(std::move(head.track));
+    track.name = std::move(row->name);
+    track.is_own = row->is_own;
+    tracks.push_back(std::move(track));
   }
   std::stable_partition(tracks.begin(), tracks.end(), [](const VesselTrack& track) { return track.is_own; });
   return tracks;

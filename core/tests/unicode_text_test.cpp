@@ -58,6 +58,11 @@ TEST(UnicodeText, CountsAndCutsByCharacters) {
   EXPECT_EQ(out, "ab");
 }
 
+TEST(UnicodeText, LowersAsciiLettersOnly) {
+  EXPECT_EQ(ascii_lower("/API/V1/Me?Q=ÁB"), "/api/v1/me?q=Áb");
+  EXPECT_EQ(ascii_lower(""), "");
+}
+
 TEST(UnicodeText, ValidatesAndRepairsUtf8) {
   const struct {
     std::string_view bytes;
@@ -76,6 +81,50 @@ TEST(UnicodeText, ValidatesAndRepairsUtf8) {
     EXPECT_EQ(is_valid_utf8(c.bytes), c.valid);
     EXPECT_EQ(to_valid_utf8(c.bytes), c.repaired);
   }
+}
+
+TEST(UnicodeText, LowerCasesFullyAndFoldsVietnameseMarks) {
+  const struct {
+    std::string text;
+    std::string lower;
+    std::string folded;
+  } cases[] = {
+      {"Cá NGỪ Đại Dương", "cá ngừ đại dương", "ca ngu dai duong"},
+      {"Vùng đánh bắt", "vùng đánh bắt", "vung danh bat"},
+      {"e\xcc\x81", "e\xcc\x81", "e"},  // e with a separate combining acute accent
+      {"ỲÝỶỸỴ ĂÂÊÔƠƯ", "ỳýỷỹỵ ăâêôơư", "yyyyy aaeoou"},
+      {"ΣΑΣ", "σας", "σας"},                          // full mapping: a final sigma
+      {"ปลาทู 金枪鱼", "ปลาทู 金枪鱼", "ปลาทู 金枪鱼"},  // other scripts unchanged
+      {"ñ Ç", "ñ ç", "ñ ç"},                          // only the Vietnamese letters are folded
+      {"A\xff", "a\xef\xbf\xbd", "a\xef\xbf\xbd"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lower_case(c.text), c.lower) << c.text;
+    EXPECT_EQ(fold_diacritics(c.text), c.folded) << c.text;
+  }
+}
+
+TEST(UnicodeText, CollapsesWhiteSpaceRunsAndCutsAfterN) {
+  const struct {
+    std::string text;
+    std::size_t max;
+    std::string collapsed;
+  } cases[] = {
+      {"a  \n\t b", 60, "a b"},
+      {" \t\n\v\f\r\xc2\x85\xc2\xa0\xe3\x80\x80 ", 60, ""},
+      {"\xe3\x80\x80"
+       "Cá\xe2\x80\xa8ngừ\xe2\x80\x83",
+       60, "Cá ngừ"},
+      {"ab cd", 3, "ab "},  // the cut is not trimmed
+      {"ừừừừ", 2, "ừừ"},
+      {"a\xe2\x80\x8b"
+       "b",
+       60,
+       "a\xe2\x80\x8b"
+       "b"},  // a zero-width space is not white space
+  };
+  for (const auto& c : cases) EXPECT_EQ(collapse_whitespace(c.text, c.max), c.collapsed) << c.text;
 }
 
 }  // namespace

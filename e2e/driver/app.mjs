@@ -105,16 +105,63 @@ export class App {
     );
   }
 
-  // The release information the page shows, once it is there.
+  // The release the status bar shows, once it is there.
   async shownRelease() {
     const version = await this.browser.$('[data-testid="release-version"]');
     await version.waitForExist({ timeout: 15000 });
     return {
-      name: await this.browser.$('h1').getText(),
+      text: await this.browser.$('[data-testid="release"]').getText(),
       version: await version.getText(),
-      identifier: await this.browser.$('[data-testid="release-identifier"]').getText(),
-      channel: await this.browser.$('[data-testid="release-channel"]').getText(),
     };
+  }
+
+  // The navigation tabs as the app bar shows them: their texts and the active one.
+  async tabs() {
+    await this.browser.$('.sv-tabs [data-tab]').waitForExist({ timeout: 15000 });
+    return this.browser.execute(() => {
+      const buttons = [...document.querySelectorAll('.sv-tabs [data-tab]')];
+      return {
+        names: buttons.map((b) => b.textContent.trim()),
+        active: buttons.find((b) => b.getAttribute('aria-current') === 'page')?.dataset.tab ?? null,
+      };
+    });
+  }
+
+  async clickTab(tab) {
+    await this.browser.$(`.sv-tabs [data-tab="${tab}"]`).click();
+  }
+
+  // Picks a language in the app bar's switcher, as a user does.
+  async chooseLanguage(tag) {
+    await this.browser.$('.sv-lang').click();
+    const choice = await this.browser.$(`[data-lang-choice="${tag}"]`);
+    await choice.waitForDisplayed({ timeout: 5000 });
+    await choice.click();
+    await waitFor(async () => (await this.shownLanguage()) === tag, 5000, `the language ${tag}`);
+  }
+
+  // The tag the language switcher shows.
+  shownLanguage() {
+    return this.browser.execute(() => document.querySelector('.sv-lang')?.dataset.lang ?? null);
+  }
+
+  // Puts a link into the map area (as the map's attribution does) and clicks it.
+  async clickMapLink(href, { target } = {}) {
+    await this.browser.execute(
+      (url, where) => {
+        const link = document.createElement('a');
+        link.id = 'e2e-link';
+        link.href = url;
+        link.textContent = 'source';
+        if (where) link.target = where;
+        link.style.cssText = 'position:fixed;left:400px;top:200px;z-index:99999;padding:8px;background:#fff';
+        document.getElementById('e2e-link')?.remove();
+        document.querySelector('.sv-map-area').appendChild(link);
+      },
+      href,
+      target ?? '',
+    );
+    await this.browser.$('#e2e-link').click();
   }
 
   // The page's local storage, as the page itself reads and writes it.
@@ -179,5 +226,16 @@ export async function startApp() {
   } catch (error) {
     driver.kill();
     throw error;
+  }
+}
+
+// Runs `run` with a started application on its page, and quits it afterwards.
+export async function withApp(run) {
+  const app = await startApp();
+  try {
+    await app.openPage();
+    await run(app);
+  } finally {
+    await app.quit();
   }
 }

@@ -12,7 +12,7 @@ after(async () => {
   if (app) await app.quit();
 });
 
-test('the page shows the release information that app_release answers', async () => {
+test('the status bar shows the release that app_release answers', async () => {
   const answer = await app.invoke('app_release');
   assert.deepEqual(answer, {
     resolved: {
@@ -23,12 +23,7 @@ test('the page shows the release information that app_release answers', async ()
       update: null,
     },
   });
-  assert.deepEqual(await app.shownRelease(), {
-    name: 'Solvane Pelora',
-    version: '0.4.8',
-    identifier: 'qx.solvane.pelora',
-    channel: 'stable',
-  });
+  assert.deepEqual(await app.shownRelease(), { text: 'Solvane Pelora 0.4.8', version: '0.4.8' });
   await app.screenshot('release');
 });
 
@@ -64,5 +59,15 @@ test('the page can neither leave its origin nor open a window', async () => {
     // A refused navigation leaves no trace to wait for: give it the time a load would take.
     await new Promise((resolve) => setTimeout(resolve, 700));
     assert.equal(await app.browser.getUrl(), 'pelora://localhost/', `after going to ${target}`);
+  }
+});
+
+test('large answers reach the page, one after the other', async () => {
+  // Each answer is made in the context its message came in: a context of the bridge's own
+  // once made the web view's allocator abort the application after a few answers of 1 MiB.
+  for (let i = 0; i < 12; i += 1) {
+    const answer = await app.invoke('automation_payload', { bytes: 1024 * 1024 });
+    assert.ok(Array.isArray(answer.resolved), `answer ${i}`);
+    assert.ok(JSON.stringify(answer.resolved).length >= 1024 * 1024, `answer ${i}`);
   }
 });

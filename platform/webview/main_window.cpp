@@ -6,15 +6,18 @@
 #include "platform/app_exit.h"
 #include "platform/webview/app_origin.h"
 #include "platform/webview/asset_scheme.h"
+#include "platform/webview/navigation_policy.h"
 
 namespace pelora::platform {
 namespace {
 
-// Where the page may go: its own origin, and the blank page a new view starts with.
-// Foreign pages are refused in every frame (the page embeds none), which also stops a
-// file dropped on the window from being opened as a page.
-bool navigation_allowed(std::string_view uri) {
-  return is_app_uri(uri) || uri == "about:blank" || uri == "about:srcdoc";
+// Offers a refused link to the application's browser hand-off.
+void offer_link(const WebViewOptions& options, WebKitNavigationAction* action) {
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri == nullptr || !options.open_link) return;
+  const bool clicked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
+                       webkit_navigation_action_is_user_gesture(action);
+  if (hand_to_browser(uri, clicked)) options.open_link(uri);
 }
 
 }  // namespace
@@ -124,19 +127,19 @@ void MainWindow::run_script(std::string script) {
 }
 
 gboolean MainWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                      gpointer) {
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+                                      gpointer self) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  // No second window ever opens; a link meant for one (target="_blank", as map
+  // attributions have) is offered to the browser like any other refused link.
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || uri == nullptr || !navigation_allowed(uri)) {
+    offer_link(static_cast<MainWindow*>(self)->options_, action);
     webkit_policy_decision_ignore(decision);
     return TRUE;
-  }
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (uri == nullptr || !navigation_allowed(uri)) {
-      webkit_policy_decision_ignore(decision);
-      return TRUE;
-    }
   }
   return FALSE;
 }

@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ struct WebViewOptions {
   // Started by WebKitWebDriver (--automation): the web view is handed to the driver.
   bool automation = false;
   bool developer_extras = false;
+  // Receives the https links the user clicked that the view will not follow (foreign
+  // pages, links meant for a new window); may be empty.
+  std::function<void(const std::string&)> open_link;
   std::string application_name;
   int version_major = 0, version_minor = 0, version_micro = 0;
 };

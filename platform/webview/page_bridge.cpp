@@ -16,20 +16,26 @@ constexpr const char* kHandlerName = "pelora";
 // OutboxResponder only ever does both there.
 class PendingReply final : public PendingCall {
  public:
-  explicit PendingReply(WebKitScriptMessageReply* reply) : reply_(webkit_script_message_reply_ref(reply)) {}
+  PendingReply(JSCValue* message, WebKitScriptMessageReply* reply)
+      : context_(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))),
+        reply_(webkit_script_message_reply_ref(reply)) {}
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
-  ~PendingReply() override { webkit_script_message_reply_unref(reply_); }
+  ~PendingReply() override {
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+  }
 
   void finish(const std::string& envelope) override {
-    // The envelope travels as a string: any context can make one, and the shim parses it.
-    static JSCContext* const context = jsc_context_new();
-    JSCValue* value = jsc_value_new_string(context, envelope.c_str());
+    // The envelope travels as a string, made in the context the message came in, and the
+    // shim parses it.
+    JSCValue* value = jsc_value_new_string(context_, envelope.c_str());
     webkit_script_message_reply_return_value(reply_, value);
     g_object_unref(value);
   }
 
  private:
+  JSCContext* context_;
   WebKitScriptMessageReply* reply_;
 };
 
@@ -73,7 +79,7 @@ gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* message, We
 }
 
 void PageBridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
-  auto responder = std::make_shared<OutboxResponder>(std::make_shared<PendingReply>(reply), outbox_);
+  auto responder = std::make_shared<OutboxResponder>(std::make_shared<PendingReply>(message, reply), outbox_);
   const char* uri = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
   auto request = accept_bridge_message(message_json(message), uri != nullptr ? uri : "", invoke_key_);
   if (!request) {

@@ -23,7 +23,7 @@ class PendingCall {
 
 // What the bridge script settles a call with: {"ok":true,"value":…} or
 // {"ok":false,"error":…}, so that a rejection can be any JSON value.
-std::string reply_envelope(bool ok, const std::string& json);
+std::string reply_envelope(bool ok, std::string json);
 
 // The responder of one page call. An answer from any thread is queued on `outbox`; the
 // call is finished and released only when the outbox delivers it on the main thread.
@@ -35,11 +35,11 @@ class OutboxResponder final : public Responder {
   OutboxResponder& operator=(const OutboxResponder&) = delete;
   ~OutboxResponder() override;
 
-  void resolve(std::string json) override { finish(true, json); }
-  void reject(std::string json) override { finish(false, json); }
+  void resolve(std::string json) override { finish(true, std::move(json)); }
+  void reject(std::string json) override { finish(false, std::move(json)); }
 
  private:
-  void finish(bool ok, const std::string& json);
+  void finish(bool ok, std::string json);
 
   std::shared_ptr<PendingCall> call_;
   PageOutbox& outbox_;

@@ -15,6 +15,7 @@ and configure(settings); add a module to SERVICES to serve more of the backend.
 import argparse
 import json
 import os
+import select
 import signal
 import socket
 import ssl
@@ -24,18 +25,28 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from account import AccountService
-from update import UpdateService
+from ai_gateway import AiGatewayService
 from control import Control, RequestLog
+from cors import cors_headers, preflight
+from maker import MakerHostsService
 from scenarios import Scenarios
+from style import StyleService
+from update import UpdateService
 from web import Answer, Request, Router, error
+from zones import ZonesService
 
-SERVICES = [AccountService, UpdateService]
+SERVICES = [AccountService, ZonesService, MakerHostsService, AiGatewayService, StyleService, UpdateService]
 LOOPBACK = "127.0.0.1"
+STREAM_HANG_SECONDS = 600
 
 
 class Backend:
     def __init__(self):
         self.services = {cls.name: cls() for cls in SERVICES}
+        for service in self.services.values():
+            service.backend = self  # services that need the signed-in user ask the account
+            if hasattr(service, "attach"):  # a service that calls other services
+                service.attach(self)
         self.scenarios = Scenarios()
         self.log = RequestLog()
         self.control = Control(self)
@@ -56,6 +67,9 @@ class Backend:
             service.reset()
 
     def handle(self, request):
+        answer = preflight(request)
+        if answer is not None:
+            return answer
         if request.path.startswith("/__standin/"):
             return self._route(self.control_router, request)
         self.log.add(request)
@@ -110,30 +124,68 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(answer.status)
         if answer.content_type:
             self.send_header("Content-Type", answer.content_type)
-        for name, value in answer.headers.items():
+        for name, value in {**cors_headers(self.headers), **answer.headers}.items():
             self.send_header(name, value)
-        self.send_header("Content-Length", str(len(answer.body)))
+        self.send_header("Content-Length", str(len(answer.body) + (1 if answer.truncate else 0)))
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(answer.body)
+        if answer.truncate:
+            self.wfile.flush()
+            self.close_connection = True
+            try:
+                self.connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
 
     def _send_stream(self, answer):
         self.send_response(answer.status)
         if answer.content_type:
             self.send_header("Content-Type", answer.content_type)
+        for name, value in {**cors_headers(self.headers), **answer.headers}.items():
+            self.send_header(name, value)
+        self.send_header("Cache-Control", "no-cache")
         chunked = answer.length is None
         if chunked:
             self.send_header("Transfer-Encoding", "chunked")
         else:
             self.send_header("Content-Length", str(answer.length))
         self.end_headers()
-        for piece in answer.stream:
-            if not piece:
-                continue
-            self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece) if chunked else piece)
-            self.wfile.flush()
-        if chunked:
-            self.wfile.write(b"0\r\n\r\n")
+        for step in answer.stream:
+            if step[0] == "chunk" and step[1]:
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(step[1]), step[1]) if chunked else step[1])
+            elif step[0] == "sleep":
+                if self._client_gone_within(step[1]):
+                    break
+            elif step[0] == "hang":
+                self._client_gone_within(STREAM_HANG_SECONDS)
+                break
+            elif step[0] == "close":
+                break
+        else:
+            if chunked:
+                self.wfile.write(b"0\r\n\r\n")
+            return
+        self.close_connection = True
+        try:
+            self.connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+    def _client_gone_within(self, seconds):
+        """Waits up to `seconds`; True as soon as the client closed its end."""
+        end = time.monotonic() + seconds
+        while (left := end - time.monotonic()) > 0:
+            readable, _, _ = select.select([self.connection], [], [], min(left, 0.05))
+            if readable:
+                try:
+                    if not self.connection.recv(1, socket.MSG_PEEK):
+                        return True
+                except ValueError:  # TLS sockets cannot peek: only the time tells
+                    time.sleep(min(left, 0.05))
+                except OSError:
+                    return True
+        return False
 
     do_GET = do_POST = do_PUT = do_PATCH = do_DELETE = do_HEAD = do_OPTIONS = _serve
 

@@ -10,7 +10,6 @@ update packages themselves, sent in pieces the way a test asks for.
 
 import base64
 import threading
-import time
 
 from web import Answer, error, json_answer, result
 
@@ -99,7 +98,7 @@ def _pieces(package):
     starts = sorted(cuts)
     for start, end in zip(starts, starts[1:] + [len(body)]):
         if start == stall_at:
-            time.sleep(package["stall"])
+            yield ("sleep", package["stall"])
         elif start and package["chunk_delay"]:
-            time.sleep(package["chunk_delay"])
-        yield body[start:end]
+            yield ("sleep", package["chunk_delay"])
+        yield ("chunk", body[start:end])

@@ -9,10 +9,10 @@
 
 #include "core/base/json_text.h"
 #include "core/base/result.h"
+#include "core/geo/sea_geometry.h"  // LonLat
 
 namespace pelora {
 
-using LonLat = std::array<double, 2>;     // longitude, then latitude
 using LonLatBox = std::array<double, 4>;  // west, south, east, north
 
 struct NamedId {

@@ -2,27 +2,13 @@
 // the spot book decides which ones a command needs.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "core/base/json_text.h"
 #include "core/base/result.h"
+#include "core/spots/spot_input.h"
 
 namespace pelora {
 
-struct SpotInput {
-  std::optional<std::string> name;
-  std::optional<double> lat;
-  std::optional<double> lon;
-  std::optional<std::string> note;
-  std::optional<std::vector<std::string>> species;
-  std::optional<double> depth_m;
-  std::optional<std::uint8_t> rating;
-  std::optional<std::string> source;  // "manual", "ai" or "own_vessel"
-};
-
+// The page's JSON names (`depthM`); a rating must be an integer 0..255.
 Result<SpotInput> read_spot_input(const Json& value);
 
 }  // namespace pelora

@@ -27,12 +27,25 @@ std::size_t utf8_sequence(std::string_view s, std::size_t at) {
   return 0;
 }
 
+// Printable ASCII other than quote and backslash: written as it stands.
+constexpr bool is_plain(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x20 && byte < 0x80 && c != '"' && c != '\\';
+}
+
 }  // namespace
 
 void append_string(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
   for (std::size_t at = 0; at < text.size();) {
+    // Runs of plain characters, which is nearly all of every text, go in whole.
+    std::size_t plain = at;
+    while (plain < text.size() && is_plain(text[plain])) ++plain;
+    out.append(text.data() + at, plain - at);
+    at = plain;
+    if (at == text.size()) break;
+
     const char c = text[at];
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x80) {
@@ -68,14 +81,10 @@ void append_string(std::string& out, std::string_view text) {
       case '\r':
         out += "\\r";
         break;
-      default:
-        if (byte < 0x20) {
-          out += "\\u00";
-          out += kHex[byte >> 4];
-          out += kHex[byte & 0xF];
-        } else {
-          out += c;
-        }
+      default:  // the other control characters
+        out += "\\u00";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xF];
     }
     ++at;
   }
@@ -85,6 +94,18 @@ void append_string(std::string& out, std::string_view text) {
 void append_number(std::string& out, double value) {
   if (!std::isfinite(value)) {
     out += "null";
+    return;
+  }
+  // Positions, courses and speeds: the shortest plain decimal is already the form, less a
+  // ".0" on whole values. (For such magnitudes the fewest fractional digits that read back
+  // are the fewest significant ones, so the digits are those of the general case below.)
+  if (const double magnitude = std::fabs(value); magnitude >= 1e-5 && magnitude < 1e15) {
+    char plain[40];
+    const auto [end, ec] = std::to_chars(plain, plain + sizeof plain, value, std::chars_format::fixed);
+    (void)ec;  // 40 bytes hold every such value's shortest plain form
+    const std::string_view form(plain, static_cast<std::size_t>(end - plain));
+    out += form;
+    if (form.find('.') == std::string_view::npos) out += ".0";
     return;
   }
   // Shortest round-trip digits from the scientific form "d.ddde±x", then laid out so that

@@ -1,0 +1,118 @@
+#include "app/account/saved_zones.h"
+
+#include "app/account/account_errors.h"
+#include "app/account/language_arg.h"
+#include "core/base/unicode_text.h"
+
+namespace pelora {
+namespace {
+
+constexpr std::string_view kZonesPath = "/api/v1/fishing-zones";
+
+bool is_success(std::uint16_t status) { return status >= 200 && status <= 299; }
+
+}  // namespace
+
+Result<Json, ZoneListFailure> fetch_saved_zones(AuthState& auth, UiLanguage language) {
+  auto answer = authorized_request(auth, HttpMethod::get, kZonesPath, std::nullopt);
+  if (!answer) return Failure<ZoneListFailure>{answer.error()};
+  if (answer->status != 200) {
+    return Failure<ZoneListFailure>{zone_api_error_text(answer->status, answer->json, language)};
+  }
+  const Json& json = answer->json;
+  if (json.is_object()) {
+    const auto result = json.find("result");
+    if (result != json.end() && result->is_array()) return *result;
+  }
+  return Json::array();
+}
+
+Result<Json> zone_request_body(const Json& zone) {
+  if (!zone.is_object()) return fail("coordinates are required");
+  const auto name = zone.find("name");
+  const std::string_view trimmed =
+      name != zone.end() && name->is_string() ? trim_white_space(name->get_ref<const std::string&>()) : "";
+  const auto coordinates = zone.find("coordinates");
+  if (coordinates == zone.end() || !coordinates->is_array()) return fail("coordinates are required");
+  if (coordinates->size() > kMaxZonePoints) {
+    return fail("a zone has at most " + std::to_string(kMaxZonePoints) + " points");
+  }
+
+  Json body = Json::object();
+  std::string sent_name;
+  push_first_chars(sent_name, trimmed, kMaxZoneNameChars);
+  body["name"] = std::move(sent_name);
+  body["coordinates"] = *coordinates;
+  const auto metadata = zone.find("metadata");
+  if (metadata != zone.end() && metadata->is_object()) {
+    if (to_json_text(*metadata).size() > kMaxZoneMetadataBytes) return fail("zone metadata is too large");
+    body["metadata"] = *metadata;
+  }
+  const auto auto_summary = zone.find("autoSummary");
+  if (auto_summary != zone.end() && auto_summary->is_boolean()) body["autoSummary"] = *auto_summary;
+  return body;
+}
+
+Answer pelora_zones_list(AppState& state, const CommandArgs& args) {
+  auto shared = args.state(state.auth, "auth");
+  if (!shared) return Answer::error(shared.error());
+  auto language = language_arg(args);
+  if (!language) return Answer::error(language.error());
+
+  auto zones = fetch_saved_zones(**shared, *language);
+  OrderedJson reply = OrderedJson::object();
+  if (zones) {
+    reply["signedIn"] = true;
+    reply["zones"] = OrderedJson(*zones);
+    return Answer::value(reply);
+  }
+  const ZoneListFailure& failure = zones.error();
+  if (const auto* message = std::get_if<std::string>(&failure)) return Answer::error(*message);
+  if (std::get<AccessFailure>(failure) == AccessFailure::unreachable) {
+    return Answer::error(zone_access_error_text(AccessFailure::unreachable, *language));
+  }
+  reply["signedIn"] = false;
+  reply["zones"] = OrderedJson::array();
+  return Answer::value(reply);
+}
+
+Answer pelora_zone_create(AppState& state, const CommandArgs& args) {
+  auto shared = args.state(state.auth, "auth");
+  if (!shared) return Answer::error(shared.error());
+  auto zone = args.required("zone", read::any);
+  if (!zone) return Answer::error(zone.error());
+  auto language = language_arg(args);
+  if (!language) return Answer::error(language.error());
+
+  auto body = zone_request_body(*zone);
+  if (!body) return Answer::error(body.error());
+  auto answer = authorized_request(**shared, HttpMethod::post, kZonesPath, *body);
+  if (!answer) return Answer::error(zone_access_error_text(answer.error(), *language));
+  if (!is_success(answer->status)) {
+    return Answer::error(zone_api_error_text(answer->status, answer->json, *language));
+  }
+  const Json& json = answer->json;
+  if (!json.is_object() || !json.contains("result")) return Answer::error("unexpected zone answer");
+  return Answer::value(json["result"]);
+}
+
+Answer pelora_zone_archive(AppState& state, const CommandArgs& args) {
+  auto shared = args.state(state.auth, "auth");
+  if (!shared) return Answer::error(shared.error());
+  auto id = args.required("id", read::text);
+  if (!id) return Answer::error(id.error());
+  auto language = language_arg(args);
+  if (!language) return Answer::error(language.error());
+
+  if (!is_valid_zone_id(*id)) {
+    return Answer::error(localized_text(*language, "Mã vùng không hợp lệ.", "Invalid zone id.", "รหัสเขตไม่ถูกต้อง"));
+  }
+  auto answer = authorized_request(**shared, HttpMethod::del, std::string(kZonesPath) + "/" + *id, std::nullopt);
+  if (!answer) return Answer::error(zone_access_error_text(answer.error(), *language));
+  if (!is_success(answer->status)) {
+    return Answer::error(zone_api_error_text(answer->status, answer->json, *language));
+  }
+  return Answer::value(Json(true));
+}
+
+}  // namespace pelora

@@ -1,0 +1,52 @@
+#include "app/assistant/backend_services.h"
+
+#include "app/account/account_errors.h"
+
+namespace pelora::backend_service {
+
+std::optional<std::string> layer_stats_path(std::string_view layer_id) {
+  if (layer_id.empty() || layer_id == "." || layer_id == "..") return std::nullopt;
+  for (const char c : layer_id) {
+    const bool allowed =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+    if (!allowed) return std::nullopt;
+  }
+  return "/api/ocean/" + std::string(layer_id) + "/stats";
+}
+
+std::optional<std::string> saved_zone_path(std::string_view zone_id) {
+  if (!is_valid_zone_id(zone_id)) return std::nullopt;
+  return "/api/v1/fishing-zones/" + std::string(zone_id);
+}
+
+}  // namespace pelora::backend_service
+
+namespace pelora {
+
+Json unwrap_result(Json body) {
+  if (body.is_object() && body.size() == 1) {
+    if (const auto result = body.find("result"); result != body.end()) return std::move(*result);
+  }
+  return body;
+}
+
+Result<ServiceAnswer, AccessFailure> call_backend_service(AuthState& auth, HttpMethod method, std::string_view target,
+                                                          const std::optional<Json>& body,
+                                                          std::optional<std::chrono::milliseconds> time_limit) {
+  auto answer = authorized_request(auth, method, target, body, time_limit);
+  if (!answer) return Failure<AccessFailure>{answer.error()};
+  ServiceAnswer read;
+  read.status = answer->status;
+  if (read.status >= 200 && read.status <= 299) {
+    read.kind = ServiceAnswer::Kind::data;
+    read.value = unwrap_result(std::move(answer->json));
+  } else if (read.status == 404) {
+    read.kind = ServiceAnswer::Kind::not_offered;
+  } else {
+    read.kind = ServiceAnswer::Kind::refused;
+    read.value = std::move(answer->json);
+  }
+  return read;
+}
+
+}  // namespace pelora

@@ -1,0 +1,104 @@
+#include "app/assistant/gateway_round.h"
+
+#include "app/account/account_errors.h"
+#include "app/account/backend_base.h"
+#include "app/account/session.h"
+#include "app/assistant/ai_gateway_client.h"
+#include "app/assistant/backend_services.h"
+#include "app/assistant/event_stream_reader.h"
+#include "app/assistant/gateway_messages.h"
+
+namespace pelora {
+namespace {
+
+// The body of a refused request is read for its error code and message only; more
+// than this is not an error answer and counts as unreadable.
+constexpr std::size_t kMaxErrorBody = 1024 * 1024;
+
+// The body of an answer outside 2xx, kept for its error code and message.
+struct RefusalBody {
+  std::string text;
+  bool readable = true;
+};
+
+}  // namespace
+
+Json gateway_request_body(const Json& input, const Json& tools, std::string_view turn_id) {
+  return Json{{"input", input}, {"model", "assistant"}, {"stream", true}, {"tools", tools}, {"turn_id", turn_id}};
+}
+
+RoundResult run_gateway_round(const RoundContext& context, const Json& input, const Json& tools) {
+  const UiLanguage language = context.language;
+  TokenResult token = valid_access_token(context.auth);
+  if (!token) return fail(unreachable_text(language));
+  if (!token->has_value()) return fail(ai_not_signed_in_text(language));
+
+  auto client = ai_gateway_client();
+  if (!client) return fail(ai_request_failed_text(client.error(), language));
+
+  HttpRequest request;
+  request.method = HttpMethod::post;
+  request.url = backend_base_url() + std::string(backend_service::kAiResponses);
+  request.body = to_json_text(gateway_request_body(input, tools, context.turn_id));
+  request.time_limit = context.time_limit;
+
+  GatewayStream stream(language, context.parts, context.events);
+  for (int attempt = 1;; ++attempt) {
+    request.headers = {
+        {"Authorization", "Bearer " + **token},         {"Accept", "text/event-stream"},
+        {"x-conversation-id", context.conversation_id}, {"x-turn-id", context.turn_id},
+        {"Content-Type", "application/json"},
+    };
+
+    EventStreamReader reader;
+    GatewayStream::Step step = GatewayStream::Step::go_on;
+    bool too_long = false;
+    RefusalBody refusal;
+    auto on_piece = [&](const AnswerHead& head, std::string_view piece) {
+      if (head.status < 200 || head.status > 299) {
+        if (refusal.text.size() + piece.size() > kMaxErrorBody) {
+          refusal.readable = false;
+          return false;
+        }
+        refusal.text.append(piece);
+        return true;
+      }
+      const auto outcome = reader.feed(piece, [&](Json& event) {
+        step = stream.handle(event);
+        return step == GatewayStream::Step::go_on;
+      });
+      too_long = outcome == EventStreamReader::Outcome::too_long;
+      return outcome == EventStreamReader::Outcome::more;
+    };
+
+    auto sent = (*client)->stream(request, on_piece, &context.cancel);
+    if (!sent) {
+      const TransportFailure& failure = sent.error();
+      if (failure.unreachable) return fail(unreachable_text(language));
+      return fail(ai_request_failed_text(failure.text, language));
+    }
+    const StreamedResponse& response = *sent;
+    if (response.end == StreamEnd::cancelled) return stream.success(true);
+
+    if (response.status == 401 && attempt == 1) {
+      token = force_token_refresh(context.auth);
+      if (!token) return fail(unreachable_text(language));
+      if (!token->has_value()) return fail(ai_not_signed_in_text(language));
+      continue;
+    }
+    if (response.status < 200 || response.status > 299) {
+      const bool readable = refusal.readable && response.end != StreamEnd::broken;
+      return fail(gateway_error_message(response.status, readable ? refusal.text : "", language));
+    }
+
+    if (step == GatewayStream::Step::failed) return fail(stream.failure_message());
+    if (step == GatewayStream::Step::finished) return stream.success(false);
+    if (too_long) {
+      return fail(ai_connection_lost_text("an event of the answer grew beyond 8 MiB", language));
+    }
+    if (response.end == StreamEnd::broken) return fail(ai_connection_lost_text(response.failure, language));
+    return stream.success(false);
+  }
+}
+
+}  // namespace pelora

@@ -1,0 +1,119 @@
+#include "app/assistant/gateway_stream.h"
+
+#include <algorithm>
+
+#include "app/assistant/gateway_messages.h"
+
+namespace pelora {
+namespace {
+
+const Json kNull;
+
+std::uint64_t unsigned_at(const Json& value, const char* pointer) {
+  const Json::json_pointer at(pointer);
+  if (!value.contains(at)) return 0;
+  const Json& found = value.at(at);
+  return found.is_number_unsigned() ? found.get<std::uint64_t>() : 0;
+}
+
+std::optional<std::string> text_at(const Json& value, const char* pointer) {
+  const Json::json_pointer at(pointer);
+  if (!value.contains(at)) return std::nullopt;
+  const Json& found = value.at(at);
+  if (!found.is_string()) return std::nullopt;
+  return found.get<std::string>();
+}
+
+const Json& member(const Json& object, const char* name) {
+  const auto found = object.find(name);
+  return found == object.end() ? kNull : *found;
+}
+
+}  // namespace
+
+void read_response_usage(const Json& response, RoundProgress& round) {
+  if (!response.is_object()) return;
+  if (const Json& model = member(response, "model");
+      model.is_string() && !model.get_ref<const std::string&>().empty()) {
+    round.model = model.get<std::string>();
+  }
+  if (const Json& output = member(response, "output"); output.is_array()) round.output = output;
+  const Json& usage = member(response, "usage");
+  if (!usage.is_object()) return;
+  round.usage.cache_read = unsigned_at(usage, "/input_tokens_details/cached_tokens");
+  round.usage.cache_write = unsigned_at(usage, "/input_tokens_details/cache_write_tokens");
+  const std::uint64_t input = unsigned_at(usage, "/input_tokens");
+  const std::uint64_t cached = round.usage.cache_read + round.usage.cache_write;
+  round.usage.input = input >= cached ? input - cached : 0;
+  round.usage.output = unsigned_at(usage, "/output_tokens");
+  round.usage.thinking = unsigned_at(usage, "/output_tokens_details/reasoning_tokens");
+}
+
+void GatewayStream::text_piece(const Json& event, TextPartKind kind) {
+  const Json& delta = member(event, "delta");
+  const std::string piece = delta.is_string() ? delta.get<std::string>() : std::string();
+  push_text_part(parts_, kind, piece);
+  if (kind == TextPartKind::text) {
+    events_.emit(assistant_event::TextDelta{piece});
+  } else {
+    events_.emit(assistant_event::ThinkingDelta{piece});
+  }
+}
+
+GatewayStream::Step GatewayStream::handle(const Json& event) {
+  if (!event.is_object()) return Step::go_on;
+  const Json& type_value = member(event, "type");
+  std::string_view type;
+  if (type_value.is_string()) type = type_value.get_ref<const std::string&>();
+
+  if (type == "response.output_text.delta") {
+    text_piece(event, TextPartKind::text);
+  } else if (type == "response.reasoning_summary_text.delta") {
+    text_piece(event, TextPartKind::thinking);
+  } else if (type == "response.output_item.done") {
+    if (const Json& item = member(event, "item"); item.is_object()) {
+      const Json& index = member(event, "output_index");
+      const std::size_t position =
+          index.is_number_unsigned() ? index.get<std::size_t>() : round_.collected_items.size();
+      round_.collected_items.emplace_back(position, item);
+    }
+  } else if (type == "response.created" || type == "response.in_progress") {
+    if (event.contains("response")) read_response_usage(event["response"], round_);
+  } else if (type == "response.completed") {
+    read_response_usage(member(event, "response"), round_);
+    round_.stop_reason = "completed";
+    return Step::finished;
+  } else if (type == "response.incomplete") {
+    const Json& response = member(event, "response");
+    read_response_usage(response, round_);
+    round_.stop_reason = text_at(response, "/incomplete_details/reason").value_or("incomplete");
+    return Step::finished;
+  } else if (type == "response.failed" || type == "error") {
+    const char* code_at = type == "error" ? "/error/code" : "/response/error/code";
+    const char* message_at = type == "error" ? "/error/message" : "/response/error/message";
+    const std::string code = text_at(event, code_at).value_or("");
+    const std::optional<std::string> message = text_at(event, message_at);
+    failure_ = stream_error_message(code, message, language_);
+    return Step::failed;
+  }
+  return Step::go_on;
+}
+
+RoundSuccess GatewayStream::success(bool cancelled) const {
+  RoundSuccess result;
+  const bool use_listed = round_.output && (!round_.output->empty() || round_.collected_items.empty());
+  if (use_listed) {
+    result.output.assign(round_.output->begin(), round_.output->end());
+  } else {
+    auto items = round_.collected_items;
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [position, item] : items) result.output.push_back(std::move(item));
+  }
+  result.model = round_.model;
+  result.stop_reason = round_.stop_reason;
+  result.usage = round_.usage;
+  result.cancelled = cancelled;
+  return result;
+}
+
+}  // namespace pelora

@@ -1,0 +1,80 @@
+// What one gateway round makes of the events of its streamed answer: text and
+// reasoning pieces become message parts and page events as they come, output items,
+// model, usage and stop reason are collected, and a terminal event ends the round.
+// Nothing here touches the network: the round feeds it the parsed events.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/assistant/assistant_event.h"
+#include "app/assistant/message_meta.h"
+#include "app/assistant/message_parts.h"
+#include "app/lib/ui_language.h"
+#include "core/base/json_text.h"
+#include "core/base/result.h"
+
+namespace pelora {
+
+struct RoundSuccess {
+  std::vector<Json> output;  // the model's output items, in order
+  std::optional<std::string> model;
+  std::optional<std::string> stop_reason;
+  TurnUsage usage;
+  bool cancelled = false;
+};
+
+// A failure is the text the user reads.
+using RoundResult = Result<RoundSuccess>;
+
+// What the round has read so far; a later response object overwrites what an earlier
+// one set.
+struct RoundProgress {
+  std::vector<std::pair<std::size_t, Json>> collected_items;  // (position, item)
+  std::optional<Json> output;                                 // of the last response object with one
+  std::optional<std::string> model;
+  TurnUsage usage;
+  std::optional<std::string> stop_reason;
+};
+
+// Takes the model, the output list and the token usage from a response object; any
+// other value changes nothing. Input tokens count without the cached and cache-written
+// ones (0 when the gateway reports fewer in all than those two).
+void read_response_usage(const Json& response, RoundProgress& round);
+
+class GatewayStream {
+ public:
+  enum class Step {
+    go_on,     // more events may come
+    finished,  // a terminal event: the round succeeded, the rest is not read
+    failed,    // the gateway reported a failure: failure_message()
+  };
+
+  GatewayStream(UiLanguage language, PartsCollector& parts, const TurnEvents& events)
+      : language_(language), parts_(parts), events_(events) {}
+
+  Step handle(const Json& event);
+
+  const std::string& failure_message() const { return failure_; }
+  const RoundProgress& progress() const { return round_; }
+
+  // The round's result once it ends well (a terminal event, the end of the body or a
+  // cancel). The output is the last response object's list; the collected items,
+  // ordered by position, when no response object carried one, or when the last one
+  // was empty while items had been collected.
+  RoundSuccess success(bool cancelled) const;
+
+ private:
+  void text_piece(const Json& event, TextPartKind kind);
+
+  UiLanguage language_;
+  PartsCollector& parts_;
+  const TurnEvents& events_;
+  RoundProgress round_;
+  std::string failure_;
+};
+
+}  // namespace pelora

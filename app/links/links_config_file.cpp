@@ -1,0 +1,119 @@
+#include "app/links/links_config_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "app/links/links_config_json.h"
+#include "core/base/owned_fd.h"
+#include "core/base/unicode_text.h"
+
+namespace pelora {
+namespace {
+
+constexpr const char* kSaveFailed = "Không lưu được cấu hình: ";
+
+std::string system_text(int error) { return std::generic_category().message(error); }
+
+struct FileText {
+  std::string text;
+  int error = 0;  // errno of the failure, 0 when read
+};
+
+FileText read_whole_file(const std::filesystem::path& file) {
+  OwnedFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return {{}, errno};
+  FileText out;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {{}, errno};
+    if (n == 0) return out;
+    out.text.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+Status write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(system_text(errno));
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+// A rename is only durable once the folder holding the new name is on disk too.
+void flush_folder(const std::filesystem::path& folder) {
+  OwnedFd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) (void)::fsync(fd.get());
+}
+
+}  // namespace
+
+LoadedLinksConfig load_links_config(const std::filesystem::path& file,
+                                    const std::function<void(std::string_view line)>& report) {
+  auto fall_back = [&](const std::string& message) {
+    if (report) report("AIS links: " + message);
+    return LoadedLinksConfig{default_links_config(), true};
+  };
+  const std::string shown = file.string();
+  const FileText read = read_whole_file(file);
+  if (read.error == ENOENT) return {default_links_config(), false};
+  if (read.error != 0) return fall_back("Không đọc được " + shown + ": " + system_text(read.error));
+  if (!is_valid_utf8(read.text)) return fall_back("Không đọc được " + shown + ": stream did not contain valid UTF-8");
+
+  auto config = links_config_from_text(read.text);
+  if (!config) return fall_back("Tệp cấu hình " + shown + " bị hỏng: " + config.error());
+  auto normalized = normalize_links_config(std::move(config).value());
+  if (!normalized) return fall_back(shown + ": " + normalized.error());
+  return {std::move(normalized).value(), false};
+}
+
+std::filesystem::path links_config_temp_path(const std::filesystem::path& file) {
+  auto temp = file;
+  return temp.replace_extension("json.tmp");
+}
+
+Result<std::optional<std::filesystem::path>> keep_links_config_aside(const std::filesystem::path& file) {
+  const FileText read = read_whole_file(file);
+  if (read.error == ENOENT) return std::optional<std::filesystem::path>{};
+  if (read.error != 0) return fail(system_text(read.error));
+  for (int n = 1; n < 1000; ++n) {
+    auto aside = file;
+    aside += n == 1 ? std::string(".bad") : ".bad." + std::to_string(n);
+    OwnedFd fd(::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!fd && errno == EEXIST) continue;
+    if (!fd) return fail(system_text(errno));
+    if (auto written = write_all(fd.get(), read.text); !written) return fail(written.error());
+    if (::fsync(fd.get()) != 0) return fail(system_text(errno));
+    return std::optional<std::filesystem::path>(aside);
+  }
+  return fail("too many kept copies of " + file.string());
+}
+
+Status write_links_config_file(const std::filesystem::path& file, std::string_view text) {
+  const auto folder = file.parent_path();
+  if (!folder.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return fail(ec.message());
+  }
+  const auto temp = links_config_temp_path(file);
+  {
+    OwnedFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd) return fail(kSaveFailed + system_text(errno));
+    if (auto written = write_all(fd.get(), text); !written) return fail(kSaveFailed + written.error());
+    // Without this a power cut after the rename can leave an empty file in its place.
+    if (::fsync(fd.get()) != 0) return fail(kSaveFailed + system_text(errno));
+  }
+  if (::rename(temp.c_str(), file.c_str()) != 0) return fail(kSaveFailed + system_text(errno));
+  flush_folder(folder);
+  return {};
+}
+
+}  // namespace pelora

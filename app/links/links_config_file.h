@@ -1,0 +1,44 @@
+// ais-links.json on disk: read once at start-up, written whole by every save.
+//
+// A save never leaves a half-written file: the text goes to ais-links.json.tmp, which is
+// flushed, renamed over the file, and the folder flushed. A file that could not be read
+// at start-up holds the user's own sources; before the first save replaces it, it is
+// copied aside to ais-links.json.bad (or .bad.2, .bad.3… when an earlier copy exists),
+// so that no hand-edited source is lost silently.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/base/result.h"
+#include "core/links/links_config.h"
+
+namespace pelora {
+
+struct LoadedLinksConfig {
+  LinksConfig config;
+  // The file exists but gave the defaults: keep it aside before it is overwritten.
+  bool unreadable = false;
+};
+
+// Never fails: a missing file gives the defaults silently; any other problem gives the
+// defaults and one line "AIS links: <message>" through `report` (standard error).
+LoadedLinksConfig load_links_config(const std::filesystem::path& file,
+                                    const std::function<void(std::string_view line)>& report);
+
+// "ais-links.json" → "ais-links.json.tmp"
+std::filesystem::path links_config_temp_path(const std::filesystem::path& file);
+
+// Copies the file to the first free name of <file>.bad, <file>.bad.2, …; the name used,
+// or none when there was no file to keep. Never replaces an existing copy.
+Result<std::optional<std::filesystem::path>> keep_links_config_aside(const std::filesystem::path& file);
+
+// Creates the folder (failure: the system's text alone), then writes, flushes and renames
+// the temporary file (failure: "Không lưu được cấu hình: <system text>", the temporary
+// file left as it is).
+Status write_links_config_file(const std::filesystem::path& file, std::string_view text);
+
+}  // namespace pelora

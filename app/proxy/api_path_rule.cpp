@@ -1,0 +1,76 @@
+#include "app/proxy/api_path_rule.h"
+
+#include <array>
+#include <string>
+
+#include "core/base/unicode_text.h"
+
+namespace pelora {
+namespace {
+
+constexpr std::size_t kMaxPathBytes = 2048;
+
+// The route prefixes, tried in this order.
+constexpr std::array<std::string_view, 5> kPrefixes{"/api/v1/", "/api/pelora/", "/api/mobile-marine/", "/api/species",
+                                                    "/api/layers"};
+
+// C0 controls, DEL, the C1 controls (U+0080–U+009F are C2 80 to C2 9F in UTF-8), any
+// white space, "#" and "\".
+bool has_refused_character(std::string_view path) {
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(path[i]);
+    if (byte < 0x20 || byte == 0x7F || path[i] == '#' || path[i] == '\\') return true;
+    if (byte == 0xC2 && i + 1 < path.size()) {
+      const auto next = static_cast<unsigned char>(path[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return true;
+    }
+  }
+  return without_white_space(path).size() != path.size();
+}
+
+bool has_dot_or_admin_segment(std::string_view route) {
+  std::size_t start = 0;
+  while (start <= route.size()) {
+    const std::size_t slash = std::min(route.find('/', start), route.size());
+    const std::string_view segment = route.substr(start, slash - start);
+    if (segment == "admin" || segment == ".." || segment == ".") return true;
+    start = slash + 1;
+  }
+  return false;
+}
+
+bool starts_at_segment_boundary(std::string_view route, std::string_view prefix) {
+  if (!route.starts_with(prefix)) return false;
+  return prefix.ends_with('/') || route.size() == prefix.size() || route[prefix.size()] == '/';
+}
+
+}  // namespace
+
+std::optional<HttpMethod> parse_api_method(std::string_view text) {
+  const std::string method = ascii_lower(trim_white_space(text));
+  if (method == "get") return HttpMethod::get;
+  if (method == "post") return HttpMethod::post;
+  if (method == "put") return HttpMethod::put;
+  if (method == "patch") return HttpMethod::patch;
+  if (method == "delete") return HttpMethod::del;
+  return std::nullopt;
+}
+
+bool is_allowed_api_path(std::string_view path) {
+  if (path.empty() || path.size() > kMaxPathBytes || path.front() != '/') return false;
+  if (path.starts_with("//")) return false;
+  if (has_refused_character(path)) return false;
+  const std::string lowered = ascii_lower(path);
+  for (std::string_view encoded : {"%2e", "%2f", "%5c"}) {
+    if (lowered.find(encoded) != std::string::npos) return false;
+  }
+  const std::string_view route = std::string_view(lowered).substr(0, lowered.find('?'));
+  if (has_dot_or_admin_segment(route)) return false;
+  if (route == "/api/v1/auth" || route.starts_with("/api/v1/auth/")) return false;
+  for (std::string_view prefix : kPrefixes) {
+    if (starts_at_segment_boundary(route, prefix)) return true;
+  }
+  return false;
+}
+
+}  // namespace pelora

@@ -1,0 +1,25 @@
+// Which backend requests the page may send as the signed-in user: five methods, and
+// paths under the page's own API prefixes. The sign-in and token endpoints and every
+// administrator route stay out of reach, and so does anything a server could read as
+// another path once it decodes or resolves it (encoded slashes and dots, dot segments,
+// a second leading slash that would name a host).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "app/account/http_client.h"
+
+namespace pelora {
+
+inline constexpr std::string_view kUnsupportedMethod = "Unsupported method";
+inline constexpr std::string_view kApiPathNotAvailable = "This Pelora API path is not available to the app";
+
+// GET, POST, PUT, PATCH or DELETE in any letter case, white space around it allowed.
+std::optional<HttpMethod> parse_api_method(std::string_view text);
+
+// The path rule, on a path already trimmed of white space. The query string counts for
+// the character checks; only the route before "?" is matched against the prefixes.
+bool is_allowed_api_path(std::string_view path);
+
+}  // namespace pelora

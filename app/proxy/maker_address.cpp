@@ -1,0 +1,92 @@
+#include "app/proxy/maker_address.h"
+
+#include <string>
+
+#include "core/base/unicode_text.h"
+
+namespace pelora {
+namespace {
+
+bool is_host_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
+}
+
+// Browsers drop C0 controls and spaces around an address before reading it.
+std::string_view trim_controls_and_spaces(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 0x20) text.remove_prefix(1);
+  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 0x20) text.remove_suffix(1);
+  return text;
+}
+
+// A segment a browser, and many servers, read as "." or "..". The plain forms never
+// get this far: ".." is refused in the whole text and libcurl removes "/./".
+bool has_encoded_dot_segment(std::string_view path) {
+  const std::string lowered = ascii_lower(path);
+  std::size_t start = 0;
+  while (start <= lowered.size()) {
+    const std::size_t slash = std::min(lowered.find('/', start), lowered.size());
+    const std::string_view segment = std::string_view(lowered).substr(start, slash - start);
+    if (segment == "%2e" || segment == ".%2e" || segment == "%2e." || segment == "%2e%2e") return true;
+    start = slash + 1;
+  }
+  return false;
+}
+
+// As browsers send them: bytes outside ASCII percent-encoded, the rest untouched.
+std::string encode_non_ascii(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      out += '%';
+      out += kDigits[byte >> 4];
+      out += kDigits[byte & 0x0F];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool is_maker_host(std::string_view host, std::string_view domain) {
+  if (host == domain) return true;
+  return host.size() > domain.size() + 1 && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.';
+}
+
+Result<CurlUrl> maker_address(std::string_view url, std::string_view domain) {
+  if (url.find("..") != std::string_view::npos) return fail(std::string(kNotMakerApi));
+  const std::string_view text = trim_controls_and_spaces(url);
+  if (text.find('\\') != std::string_view::npos) return fail(std::string(kInvalidUrl));
+  auto parsed = CurlUrl::parse(text);
+  if (!parsed) return fail(std::string(kInvalidUrl));
+  CurlUrl address = std::move(parsed).value();
+
+  if (address.get(CurlUrl::Part::scheme) != "https") return fail(std::string(kHttpsOnly));
+
+  const auto raw_host = address.get(CurlUrl::Part::host);
+  if (!raw_host) return fail(std::string(kNotMakerApi));
+  const std::string host = ascii_lower(*raw_host);
+  for (char c : host) {
+    if (!is_host_char(c)) return fail(std::string(kNotMakerApi));
+  }
+  if (host.starts_with('.') || !is_maker_host(host, domain)) return fail(std::string(kNotMakerApi));
+
+  const std::string path = address.get(CurlUrl::Part::path).value_or("/");
+  if (path.find("..") != std::string::npos || has_encoded_dot_segment(path)) return fail(std::string(kNotMakerApi));
+  if (path.find("/auth/admin/login") != std::string::npos) return fail(std::string(kAdminLoginRefused));
+
+  // The request carries only the headers the page asked for: no credentials from the
+  // address, and a host spelled as it was checked.
+  bool ok = address.set(CurlUrl::Part::host, host) && address.set(CurlUrl::Part::user, std::nullopt) &&
+            address.set(CurlUrl::Part::password, std::nullopt) && address.set(CurlUrl::Part::options, std::nullopt) &&
+            address.set(CurlUrl::Part::path, encode_non_ascii(path));
+  if (auto query = address.get(CurlUrl::Part::query))
+    ok = ok && address.set(CurlUrl::Part::query, encode_non_ascii(*query));
+  if (!ok) return fail(std::string(kInvalidUrl));
+  return address;
+}
+
+}  // namespace pelora

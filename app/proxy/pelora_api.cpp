@@ -1,0 +1,67 @@
+#include "app/proxy/pelora_api.h"
+
+#include <string>
+
+#include "app/account/account_errors.h"
+#include "app/account/auth_state.h"
+#include "app/account/language_arg.h"
+#include "app/account/session.h"
+#include "app/proxy/api_path_rule.h"
+#include "core/base/unicode_text.h"
+
+namespace pelora {
+namespace {
+
+OrderedJson proxy_reply(std::uint16_t status, OrderedJson json) {
+  OrderedJson reply = OrderedJson::object();
+  reply["status"] = status;
+  reply["json"] = std::move(json);
+  return reply;
+}
+
+// Made up here, shaped like a backend refusal so the page reads it the same way.
+OrderedJson synthetic_reply(std::uint16_t status, std::string_view code, std::string message) {
+  OrderedJson body = OrderedJson::object();
+  body["errorCode"] = code;
+  body["message"] = std::move(message);
+  return proxy_reply(status, std::move(body));
+}
+
+std::string session_ended_text(UiLanguage language) {
+  return localized_text(language, "Phiên đăng nhập Pelora đã hết. Vui lòng đăng nhập lại.",
+                        "Your Pelora session has ended. Please sign in again.",
+                        "เซสชัน Pelora หมดอายุแล้ว กรุณาเข้าสู่ระบบอีกครั้ง");
+}
+
+}  // namespace
+
+Answer pelora_api(AppState& state, const CommandArgs& args) {
+  auto shared = args.state(state.auth, "auth");
+  if (!shared) return Answer::error(shared.error());
+  AuthState& auth = **shared;
+  auto method_text = args.required("method", read::text);
+  if (!method_text) return Answer::error(method_text.error());
+  auto path_text = args.required("path", read::text);
+  if (!path_text) return Answer::error(path_text.error());
+  auto body = args.optional("body", read::any);
+  if (!body) return Answer::error(body.error());
+  auto language = language_arg(args);
+  if (!language) return Answer::error(language.error());
+
+  const auto method = parse_api_method(*method_text);
+  if (!method) return Answer::error(kUnsupportedMethod);
+  const std::string_view path = trim_white_space(*path_text);
+  if (!is_allowed_api_path(path)) return Answer::error(kApiPathNotAvailable);
+
+  std::optional<Json> sent_body;
+  if (*method != HttpMethod::get && *method != HttpMethod::del) sent_body = std::move(*body);
+
+  auto answer = authorized_request(auth, *method, path, sent_body);
+  if (answer) return Answer::value(proxy_reply(answer->status, OrderedJson(answer->json)));
+  if (answer.error() == AccessFailure::signed_out) {
+    return Answer::value(synthetic_reply(401, "signed_out", session_ended_text(*language)));
+  }
+  return Answer::value(synthetic_reply(503, "unreachable", unreachable_text(*language)));
+}
+
+}  // namespace pelora

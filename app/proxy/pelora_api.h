@@ -1,0 +1,16 @@
+// The page's road to the backend as the signed-in user, without ever holding a token:
+// the method and path are checked against the path rule, the request goes out through
+// the session's authorized request, and whatever the backend answers comes back as
+// {status, json}. An unreachable backend and an ended session come back the same way,
+// as two answers made up here; only a refused method or path fails the command.
+#pragma once
+
+#include "app/lib/app_state.h"
+#include "app/lib/command_args.h"
+#include "core/command/command.h"
+
+namespace pelora {
+
+Answer pelora_api(AppState& state, const CommandArgs& args);
+
+}  // namespace pelora

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "app/account/session.h"
+#include "app/assistant/backend_services.h"
+#include "app/assistant/gateway_round.h"
+#include "app/tests/signed_in.h"
+#include "app/tests/standin_fixture.h"
+
+namespace pelora {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+constexpr const char* kConnectionLost = "Connection lost while receiving the AI Assistant's answer: ";
+
+// Keeps the text deltas; `on_text` runs on the round's own thread as each one comes.
+class TextSink final : public AssistantEventSink {
+ public:
+  void emit(const AssistantEvent& event) override {
+    const auto* delta = std::get_if<assistant_event::TextDelta>(&event.body);
+    if (delta == nullptr) return;
+    {
+      std::lock_guard lock(mutex_);
+      texts_.push_back(delta->text);
+    }
+    if (on_text) on_text(delta->text);
+  }
+  std::vector<std::string> texts() {
+    std::lock_guard lock(mutex_);
+    return texts_;
+  }
+  std::function<void(const std::string&)> on_text;
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> texts_;
+};
+
+class GatewayRound : public testing::StandinTest {
+ protected:
+  void SetUp() override {
+    StandinTest::SetUp();
+    auth_ = testing::signed_in_auth(*server_);
+  }
+
+  static void script(const Json& rounds) {
+    server_->control(HttpMethod::post, "/__standin/ai/rounds", Json{{"rounds", rounds}});
+  }
+
+  RoundResult run(std::optional<milliseconds> time_limit = std::nullopt) {
+    RoundContext context{*auth_, UiLanguage::en, cancel_, parts_, events_, "conv-1", "turn-1", time_limit};
+    return run_gateway_round(context, input_, tools_);
+  }
+
+  // The answer text collected in the parts so far.
+  std::string text_parts() const {
+    std::string text;
+    for (const auto& part : parts_.parts()) {
+      if (part["type"] == "text") text += part["text"].get<std::string>();
+    }
+    return text;
+  }
+
+  static Json gateway_requests() { return server_->requests(backend_service::kAiResponses); }
+
+  Json input_ = Json::parse(R"([{"content":"Chào","role":"user"}])");
+  Json tools_ = Json::parse(R"([{"description":"Fly","name":"show_on_map","parameters":{"type":"object"},
+                                 "type":"function"}])");
+  std::unique_ptr<AuthState> auth_;
+  std::atomic<bool> cancel_{false};
+  PartsCollector parts_;
+  TextSink sink_;
+  TurnEvents events_{sink_, "req-1"};
+};
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(GatewayRound, SendsExactlyTheRequestOfTheGateway) {
+  script(Json::parse(R"([{"events":[{"completed":{}}]}])"));
+  ASSERT_TRUE(run().ok());
+  const Json requests = gateway_requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const Json& request = requests[0];
+  EXPECT_EQ(request["method"], "POST");
+  std::string golden = read_file(std::string(PELORA_TEST_DATA) + "/gateway_request_body.json");
+  while (!golden.empty() && golden.back() == '\n') golden.pop_back();
+  EXPECT_EQ(request["body"], golden);
+  const Json& headers = request["headers"];
+  std::lock_guard lock(auth_->session_lock);
+  EXPECT_EQ(headers["authorization"], "Bearer " + auth_->session->access_token);
+  EXPECT_EQ(headers["accept"], "text/event-stream");
+  EXPECT_EQ(headers["content-type"], "application/json");
+  EXPECT_EQ(headers["x-conversation-id"], "conv-1");
+  EXPECT_EQ(headers["x-turn-id"], "turn-1");
+}
+
+TEST_F(GatewayRound, StreamsUntilCompletedAndReadsNoFurther) {
+  script(Json::parse(R"([{"events":[
+      {"reasoning":"Checking the weather"},
+      {"raw":"data: {\"type\":\"response.output_text.delta\",\"delta\":\"Gió \"}\r\n\r\ndata: {\"type\":"},
+      {"delayMs":50,"raw":"\"response.output_text.delta\",\"delta\":\"nhẹ\"}\n\n"},
+      {"completed":{"model":"m-7","output":[{"type":"message"}],
+                    "usage":{"input_tokens":40,"output_tokens":9}}},
+      {"text":"after the end"}], "hang": true}])"));
+  const auto started = steady_clock::now();
+  auto result = run();
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_LT(steady_clock::now() - started, std::chrono::seconds(5));  // the hang was never waited for
+  EXPECT_EQ(result->stop_reason, "completed");
+  EXPECT_EQ(result->model, "m-7");
+  EXPECT_EQ(result->usage, (TurnUsage{.input = 40, .output = 9}));
+  EXPECT_EQ(result->output, std::vector<Json>{Json::parse(R"({"type":"message"})")});
+  EXPECT_FALSE(result->cancelled);
+  EXPECT_EQ(sink_.texts(), (std::vector<std::string>{"Gió ", "nhẹ"}));
+  ASSERT_EQ(parts_.parts().size(), 2u);
+  EXPECT_EQ(parts_.parts()[0]["type"], "thinking");
+  EXPECT_EQ(text_parts(), "Gió nhẹ");
+}
+
+TEST_F(GatewayRound, AStreamEndingWithoutTerminalEventKeepsItsFunctionCalls) {
+  script(Json::parse(R"([{"events":[
+      {"created":{"output":[]}},
+      {"functionCall":{"name":"list_fishing_zones","arguments":"{}","callId":"c2","outputIndex":1}},
+      {"functionCall":{"name":"get_own_vessel_position","arguments":"{}","callId":"c1","outputIndex":0}}]}])"));
+  auto result = run();
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(result->stop_reason, std::nullopt);
+  ASSERT_EQ(result->output.size(), 2u);
+  EXPECT_EQ(result->output[0]["call_id"], "c1");
+  EXPECT_EQ(result->output[1]["call_id"], "c2");
+}
+
+TEST_F(GatewayRound, A401RenewsTheTokenAndSendsOnceMore) {
+  script(Json::parse(R"([{"status":401,"json":{"errorCode":"token_expired"}},
+                         {"events":[{"text":"ok"},{"completed":{}}]}])"));
+  auto result = run();
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(text_parts(), "ok");
+  const Json requests = gateway_requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_NE(requests[0]["headers"]["authorization"], requests[1]["headers"]["authorization"]);
+  EXPECT_EQ(requests[0]["body"], requests[1]["body"]);
+  std::lock_guard lock(auth_->session_lock);
+  EXPECT_EQ(requests[1]["headers"]["authorization"], "Bearer " + auth_->session->access_token);
+}
+
+TEST_F(GatewayRound, A401AfterTheRenewalMeansTheSessionExpired) {
+  script(Json::parse(R"([{"status":401},{"status":401}])"));
+  auto result = run();
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(),
+            "Your session has expired or you are not signed in. Sign in again to use the AI Assistant.");
+  EXPECT_EQ(gateway_requests().size(), 2u);
+}
+
+TEST_F(GatewayRound, RefusalsAndStreamFailuresGetTheirTexts) {
+  script(Json::parse(R"([{"status":429,"json":{"errorCode":"ai_overloaded"}},
+                         {"status":500,"body":"<html>oops</html>"},
+                         {"events":[{"text":"Half "},{"error":{"code":"boom","message":"The tide is out"}}]},
+                         {"events":[{"text":"Cut"}],"close":true}])"));
+  EXPECT_EQ(run().error(), "The assistant is rate limited. Wait a moment and ask again.");
+  EXPECT_EQ(run().error(), "Pelora server error 500");
+  EXPECT_EQ(run().error(), "AI Assistant: The tide is out");
+  const auto cut = run();
+  ASSERT_FALSE(cut.ok());
+  EXPECT_TRUE(cut.error().starts_with(kConnectionLost)) << cut.error();
+  EXPECT_EQ(text_parts(), "Half Cut");  // text received before each failure stays
+}
+
+TEST_F(GatewayRound, AnEventThatNeverEndsIsCutAt8MiB) {
+  script(Json{
+      {{"events", {{{"text", "Start"}}, {{"raw", "data: \"" + std::string(9 * 1024 * 1024, 'x')}}}}, {"hang", true}}});
+  auto result = run();
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), std::string(kConnectionLost) + "an event of the answer grew beyond 8 MiB");
+  EXPECT_EQ(text_parts(), "Start");
+}
+
+TEST_F(GatewayRound, AStalledStreamFailsAtTheTimeLimit) {
+  script(Json::parse(R"([{"events":[{"text":"So far"}],"hang":true}])"));
+  const auto started = steady_clock::now();
+  auto result = run(milliseconds(800));
+  ASSERT_FALSE(result.ok());
+  EXPECT_TRUE(result.error().starts_with(kConnectionLost)) << result.error();
+  EXPECT_LT(steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_EQ(text_parts(), "So far");
+}
+
+TEST_F(GatewayRound, AZeroTimeLimitStillEndsTheExchange) {
+  // libcurl would read 0 as "no limit" and wait for the hanging stream for ten minutes.
+  script(Json::parse(R"([{"events":[{"text":"x"}],"hang":true}])"));
+  auto result = run(milliseconds(0));
+  EXPECT_FALSE(result.ok());
+}
+
+TEST_F(GatewayRound, ACancelBetweenPiecesEndsTheRoundAndKeepsTheText) {
+  script(Json::parse(R"([{"events":[{"text":"Cá "},{"delayMs":3000,"text":"thu"},{"completed":{}}]}])"));
+  sink_.on_text = [this](const std::string&) { cancel_ = true; };
+  const auto started = steady_clock::now();
+  auto result = run();
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_TRUE(result->cancelled);
+  EXPECT_EQ(result->stop_reason, std::nullopt);
+  EXPECT_LT(steady_clock::now() - started, milliseconds(2500));
+  EXPECT_EQ(text_parts(), "Cá ");
+}
+
+TEST_F(GatewayRound, ACancelIsSeenWhileNothingArrives) {
+  // Once while the answer streams but has gone quiet, once before its head has come.
+  for (const bool head_arrived : {true, false}) {
+    cancel_ = false;
+    if (head_arrived) {
+      script(Json::parse(R"([{"events":[{"text":"Wait"}],"hang":true}])"));
+    } else {
+      server_->script(Json::parse(R"([{"path":"/api/v1/ai/responses","delayMs":10000}])"));
+    }
+    std::thread canceller([this] {
+      std::this_thread::sleep_for(milliseconds(300));
+      cancel_ = true;
+    });
+    const auto started = steady_clock::now();
+    auto result = run();
+    canceller.join();
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_TRUE(result->cancelled);
+    EXPECT_LT(steady_clock::now() - started, std::chrono::seconds(2)) << head_arrived;
+  }
+  EXPECT_EQ(text_parts(), "Wait");
+}
+
+TEST_F(GatewayRound, NoTokenNoRequest) {
+  AuthState nobody(nullptr);
+  RoundContext context{nobody, UiLanguage::vi, cancel_, parts_, events_, "conv-1", "turn-1", std::nullopt};
+  auto result = run_gateway_round(context, input_, tools_);
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "Đăng nhập tài khoản Pelora để dùng Trợ lý AI.");
+  EXPECT_EQ(gateway_requests().size(), 0u);
+}
+
+TEST_F(GatewayRound, AGatewayNobodyAnswersIsUnreachable) {
+  ASSERT_TRUE(valid_access_token(*auth_).ok());  // fresh for 900 s: no renewal below
+  testing::ScopedEnv closed("PELORA_BACKEND_URL", "http://127.0.0.1:9");
+  auto result = run();
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.");
+}
+
+TEST_F(GatewayRound, TheStandInAnswersADemoQuestion) {
+  input_ = Json::parse(R"([{"content":"Interface language: English (en). Reply in this language.","role":"developer"},
+                           {"content":"Hello?","role":"user"}])");
+  auto result = run();
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(result->stop_reason, "completed");
+  EXPECT_NE(text_parts().find("stand-in"), std::string::npos) << text_parts();
+}
+
+}  // namespace
+}  // namespace pelora

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/assistant/gateway_stream.h"
+
+namespace pelora {
+namespace {
+
+class RecordingSink final : public AssistantEventSink {
+ public:
+  void emit(const AssistantEvent& event) override { payloads.push_back(assistant_event_payload(event).dump()); }
+  std::vector<std::string> payloads;
+};
+
+class GatewayStreamTest : public ::testing::Test {
+ protected:
+  GatewayStream::Step handle(const char* event_json) { return stream.handle(Json::parse(event_json)); }
+
+  PartsCollector parts;
+  RecordingSink sink;
+  TurnEvents events{sink, "r-1"};
+  GatewayStream stream{UiLanguage::en, parts, events};
+};
+
+TEST(GatewayStreamTerminal, Table) {
+  using Step = GatewayStream::Step;
+  struct Case {
+    const char* event;
+    Step step;
+    std::optional<std::string> stop_reason;
+    std::string failure;
+  };
+  const std::vector<Case> cases = {
+      {R"({"type":"response.completed","response":{"output":[]}})", Step::finished, "completed", ""},
+      {R"({"type":"response.completed"})", Step::finished, "completed", ""},
+      {R"({"type":"response.incomplete","response":{"incomplete_details":{"reason":"max_output_tokens"}}})",
+       Step::finished, "max_output_tokens", ""},
+      {R"({"type":"response.incomplete","response":{}})", Step::finished, "incomplete", ""},
+      {R"({"type":"response.incomplete","response":{"incomplete_details":{"reason":5}}})", Step::finished, "incomplete",
+       ""},
+      {R"({"type":"response.failed","response":{"error":{"code":"ai_overloaded","message":"x"}}})", Step::failed,
+       std::nullopt, "The AI service is overloaded. Try again in a few minutes."},
+      {R"({"type":"response.failed","response":{"error":{"message":"The tide is out"}}})", Step::failed, std::nullopt,
+       "AI Assistant: The tide is out"},
+      {R"({"type":"error","error":{"code":"boom","message":"OpenAI said no"}})", Step::failed, std::nullopt,
+       "The AI Assistant could not answer. Try again in a few minutes."},
+      {R"({"type":"error"})", Step::failed, std::nullopt,
+       "The AI Assistant could not answer. Try again in a few minutes."},
+      {R"({"type":"response.created","response":{"model":"m"}})", Step::go_on, std::nullopt, ""},
+      {R"({"type":"response.content_part.added"})", Step::go_on, std::nullopt, ""},
+      {R"({"type":7})", Step::go_on, std::nullopt, ""},
+      {R"(["response.completed"])", Step::go_on, std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    PartsCollector parts;
+    RecordingSink sink;
+    TurnEvents events(sink, "r-1");
+    GatewayStream stream(UiLanguage::en, parts, events);
+    EXPECT_EQ(stream.handle(Json::parse(c.event)), c.step) << c.event;
+    EXPECT_EQ(stream.progress().stop_reason, c.stop_reason) << c.event;
+    EXPECT_EQ(stream.failure_message(), c.failure) << c.event;
+  }
+}
+
+TEST_F(GatewayStreamTest, PiecesBecomePartsAndEventsAsTheyCome) {
+  handle(R"({"type":"response.reasoning_summary_text.delta","delta":"Looking"})");
+  handle(R"({"type":"response.output_text.delta","delta":"Hé"})");
+  handle(R"({"type":"response.output_text.delta","delta":7})");
+  handle(R"({"type":"response.output_text.delta","delta":"llo"})");
+  EXPECT_EQ(sink.payloads, (std::vector<std::string>{
+                               R"({"kind":"thinking_delta","request_id":"r-1","text":"Looking"})",
+                               R"({"kind":"text_delta","request_id":"r-1","text":"Hé"})",
+                               R"({"kind":"text_delta","request_id":"r-1","text":""})",
+                               R"({"kind":"text_delta","request_id":"r-1","text":"llo"})",
+                           }));
+  ASSERT_EQ(parts.parts().size(), 2u);
+  EXPECT_EQ(parts.parts()[0]["type"], "thinking");
+  EXPECT_TRUE(parts.parts()[0].contains("ms"));
+  EXPECT_EQ(parts.parts()[1], Json::parse(R"({"text":"Héllo","type":"text"})"));
+}
+
+TEST_F(GatewayStreamTest, UsageAndModelComeFromTheLastResponseObject) {
+  handle(R"({"type":"response.created","response":{"model":"m-1","output":[],"usage":{"input_tokens":1}}})");
+  handle(R"({"type":"response.completed","response":{"model":"","output":[{"type":"message"}],
+      "usage":{"input_tokens":100,"input_tokens_details":{"cached_tokens":80,"cache_write_tokens":30},
+               "output_tokens":12,"output_tokens_details":{"reasoning_tokens":-4}}}})");
+  const RoundSuccess result = stream.success(false);
+  EXPECT_EQ(result.model, "m-1");  // an empty model name keeps the earlier one
+  EXPECT_EQ(result.output, std::vector<Json>{Json::parse(R"({"type":"message"})")});
+  EXPECT_EQ(result.usage, (TurnUsage{.input = 0, .output = 12, .cache_read = 80, .cache_write = 30, .thinking = 0}));
+  EXPECT_EQ(result.stop_reason, "completed");
+}
+
+TEST_F(GatewayStreamTest, CollectedItemsInPositionOrderWhenNoResponseListsAny) {
+  handle(R"({"type":"response.output_item.done","output_index":2,"item":{"name":"c"}})");
+  handle(R"({"type":"response.output_item.done","output_index":0,"item":{"name":"a"}})");
+  handle(R"({"type":"response.output_item.done","item":{"name":"b"}})");  // position 2: after c
+  handle(R"({"type":"response.output_item.done","output_index":1,"item":"not an object"})");
+  std::vector<std::string> names;
+  for (const auto& item : stream.success(false).output) names.push_back(item["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "c", "b"}));
+  EXPECT_EQ(stream.success(false).stop_reason, std::nullopt);
+}
+
+TEST_F(GatewayStreamTest, AnEmptyListOfTheLastResponseKeepsTheCollectedCalls) {
+  // The usual stream cut before "response.completed": only "created" listed an output.
+  handle(R"({"type":"response.created","response":{"output":[]}})");
+  handle(R"({"type":"response.output_item.done","output_index":0,
+      "item":{"type":"function_call","call_id":"c1","name":"get_own_vessel_position","arguments":"{}"}})");
+  const RoundSuccess result = stream.success(false);
+  ASSERT_EQ(result.output.size(), 1u);
+  EXPECT_EQ(result.output[0]["call_id"], "c1");
+
+  // A list that is not empty holds.
+  handle(R"({"type":"response.in_progress","response":{"output":[{"type":"message"}]}})");
+  EXPECT_EQ(stream.success(true).output, std::vector<Json>{Json::parse(R"({"type":"message"})")});
+  EXPECT_TRUE(stream.success(true).cancelled);
+}
+
+}  // namespace
+}  // namespace pelora

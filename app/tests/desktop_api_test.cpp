@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/lib/app_commands.h"
+#include "app/lib/command_table.h"
+#include "app/proxy/desktop_api.h"
+#include "app/proxy/desktop_login.h"
+#include "app/proxy/maker_address.h"
+#include "app/proxy/maker_client.h"
+#include "app/tests/router_call.h"
+#include "app/tests/standin_fixture.h"
+
+namespace pelora {
+namespace {
+
+using testing::call_command;
+
+// Writes "{D}" as the build's maker domain.
+std::string with_domain(std::string_view pattern) {
+  std::string out(pattern);
+  for (std::size_t at; (at = out.find("{D}")) != std::string::npos;) out.replace(at, 3, maker_domain());
+  return out;
+}
+
+TEST(MakerAddress, WhichAddressesThePageMayCall) {
+  constexpr std::string_view kOk = "";
+  const struct {
+    const char* url;
+    std::string_view refusal;  // empty: accepted
+    const char* sent = nullptr;
+  } cases[] = {
+      {"https://{D}/", kOk, "https://{D}/"},
+      {"https://api.{D}/v1/x?q=1", kOk, "https://api.{D}/v1/x?q=1"},
+      {"https://a.b.c.{D}/x", kOk},
+      {"https://api.{D}:8443/x", kOk, "https://api.{D}:8443/x"},
+      {"HTTPS://API.{D}/X", kOk, "https://api.{D}/X"},
+      {"https://user:secret@api.{D}/x", kOk, "https://api.{D}/x"},  // no credentials go out
+      {"  https://api.{D}/x\n", kOk, "https://api.{D}/x"},
+      {"https://%61pi.{D}/x", kOk, "https://api.{D}/x"},  // the host as it will be contacted
+      {"https://api.{D}/cá?q=tôm", kOk, "https://api.{D}/c%c3%a1?q=t%c3%b4m"},
+      {"https://api.{D}/x/Auth/Admin/Login", kOk},
+      {"https://api.{D}/x?p=/auth/admin/login", kOk},
+      {"https://api.{D}/a%2fb", kOk},
+      // ".." anywhere, the query included, and dot segments in disguise
+      {"https://api.{D}/x?next=../y", kNotMakerApi},
+      {"https://api.{D}/a/../b", kNotMakerApi},
+      {"https://api.{D}/a/%2e%2E/auth/admin/login", kNotMakerApi},
+      {"https://api.{D}/a/.%2e/b", kNotMakerApi},
+      {"https://api.{D}/a/%2e/b", kNotMakerApi},
+      // other hosts, look-alikes and IP addresses
+      {"https://evil.example/", kNotMakerApi},
+      {"https://evil{D}/", kNotMakerApi},
+      {"https://{D}.evil.example/", kNotMakerApi},
+      {"https://{D}./", kNotMakerApi},
+      {"https://.{D}/", kNotMakerApi},
+      {"https://{D}@evil.example/", kNotMakerApi},
+      {"https://api.{D}%2eevil.example/", kNotMakerApi},
+      {"https://ápi.{D}/", kNotMakerApi},
+      {"https://xn--pi-4la.{D}/", kOk},  // already in ASCII: what is checked is contacted
+      {"https://127.0.0.1/", kNotMakerApi},
+      {"https://0x7f.1/", kNotMakerApi},
+      {"https://[::1]/", kNotMakerApi},
+      // what two parsers would read differently, and what does not parse
+      {"https://evil.example\\@api.{D}/", kInvalidUrl},
+      {"https://api.{D}\\evil", kInvalidUrl},
+      {"https://api.{D}/a b", kInvalidUrl},
+      {"https://api.{D}:99999/", kInvalidUrl},
+      {"no address", kInvalidUrl},
+      {"", kInvalidUrl},
+      // other schemes
+      {"http://api.{D}/", kHttpsOnly},
+      {"HTTP://api.{D}/", kHttpsOnly},
+      {"ftp://api.{D}/", kHttpsOnly},
+      {"wss://api.{D}/", kHttpsOnly},
+      // the administrator sign-in has its own command
+      {"https://gateway.{D}/api/v2/auth/admin/login", kAdminLoginRefused},
+      {"https://api.{D}/x/auth/admin/login/y", kAdminLoginRefused},
+  };
+  for (const auto& c : cases) {
+    const std::string url = with_domain(c.url);
+    auto address = maker_address(url, maker_domain());
+    if (c.refusal.empty()) {
+      ASSERT_TRUE(address) << url << ": " << address.error();
+      if (c.sent != nullptr) {
+        EXPECT_EQ(address->get(CurlUrl::Part::whole), with_domain(c.sent)) << url;
+      }
+    } else {
+      ASSERT_FALSE(address) << url;
+      EXPECT_EQ(address.error(), c.refusal) << url;
+    }
+  }
+}
+
+TEST(MakerAddress, DomainMembership) {
+  EXPECT_TRUE(is_maker_host("solvane.example", "solvane.example"));
+  EXPECT_TRUE(is_maker_host("a.b.solvane.example", "solvane.example"));
+  EXPECT_FALSE(is_maker_host("evilsolvane.example", "solvane.example"));
+  EXPECT_FALSE(is_maker_host(".solvane.example", "solvane.example"));
+  EXPECT_FALSE(is_maker_host("solvane.example.evil", "solvane.example"));
+  EXPECT_FALSE(is_maker_host("example", "solvane.example"));
+}
+
+TEST(DesktopApiReply, BodyForms) {
+  const std::string png("\x89PNG\r\n\x1a\n", 8);
+  const struct {
+    std::optional<std::string> content_type;
+    std::string body;
+    const char* reply;
+  } cases[] = {
+      {"application/json", R"({"a":[1,2]})",
+       R"({"status":200,"contentType":"application/json","json":{"a":[1,2]},"text":null,"base64":null})"},
+      {"application/problem+json", R"({"detail":"x"})",
+       R"({"status":200,"contentType":"application/problem+json","json":{"detail":"x"},"text":null,"base64":null})"},
+      {"Application/JSON; charset=utf-8", "[]",
+       R"({"status":200,"contentType":"Application/JSON; charset=utf-8","json":[],"text":null,"base64":null})"},
+      {"application/json", "",
+       R"({"status":200,"contentType":"application/json","json":null,"text":null,"base64":null})"},
+      {"application/json", "<html>",
+       R"({"status":200,"contentType":"application/json","json":null,"text":null,"base64":null})"},
+      {"text/plain", "", R"({"status":200,"contentType":"text/plain","json":null,"text":"","base64":null})"},
+      {"text/plain; charset=utf-8", "cá",
+       R"({"status":200,"contentType":"text/plain; charset=utf-8","json":null,"text":"cá","base64":null})"},
+      {"", "ok", R"({"status":200,"contentType":"","json":null,"text":"ok","base64":null})"},
+      {std::nullopt, png,
+       R"({"status":200,"contentType":"application/octet-stream","json":null,"text":null,"base64":"iVBORw0KGgo="})"},
+      {"image/png\x01", "x",
+       R"({"status":200,"contentType":"application/octet-stream","json":null,"text":"x","base64":null})"},
+      {"image/p\xc3\xa1ng", "x",
+       R"({"status":200,"contentType":"application/octet-stream","json":null,"text":"x","base64":null})"},
+  };
+  for (const auto& c : cases) {
+    HttpResponse response;
+    response.status = 200;
+    response.content_type = c.content_type;
+    response.body = c.body;
+    EXPECT_EQ(to_json_text(desktop_api_reply(response)), c.reply) << c.content_type.value_or("(none)");
+  }
+}
+
+// desktop_api and desktop_login through the router, against a stand-in that plays the
+// maker's hosts over TLS: the client reaches every host of the maker's domain at the
+// stand-in, trusting the test authority.
+class MakerHosts : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string domain(maker_domain());
+    server_ = new testing::StandinServer(true, {domain, "*." + domain});
+    ASSERT_TRUE(route_maker_hosts_to_loopback(static_cast<std::uint16_t>(server_->https_port()), server_->ca_file()));
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override { server_->reset(); }
+
+  static std::string url(std::string_view path) {
+    return "https://api." + std::string(maker_domain()) + std::string(path);
+  }
+
+  testing::CommandOutcome api(Json call) { return call_command(state_, "desktop_api", {{"call", std::move(call)}}); }
+
+  static testing::StandinServer* server_;
+  AppState state_;
+};
+
+testing::StandinServer* MakerHosts::server_ = nullptr;
+
+TEST_F(MakerHosts, CommandsRunAsTasks) {
+  for (const char* name : {"desktop_api", "desktop_login"}) {
+    const CommandRow* row = find_command(name);
+    ASSERT_NE(row, nullptr) << name;
+    EXPECT_EQ(row->mode, CommandMode::async) << name;
+  }
+}
+
+TEST_F(MakerHosts, SendsWhatThePageDescribed) {
+  const std::string language(100, 'v');
+  auto echo = api({{"url", url("/maker/echo?x=1")},
+                   {"method", " post "},
+                   {"body", {{"zone", {{"id", "z1"}}}}},
+                   {"token", "  page-token  "},
+                   {"acceptLanguage", language}});
+  ASSERT_TRUE(echo.ok) << echo.value.dump();
+  EXPECT_EQ(echo.value["status"], 200);
+  const Json& seen = echo.value["json"];
+  EXPECT_EQ(seen["method"], "POST");
+  EXPECT_EQ(seen["query"], "x=1");
+  EXPECT_EQ(seen["json"], (Json{{"zone", {{"id", "z1"}}}}));
+  EXPECT_EQ(seen["headers"]["authorization"], "Bearer page-token");
+  EXPECT_EQ(seen["headers"]["accept-language"], std::string(64, 'v'));
+  EXPECT_EQ(seen["headers"]["content-type"], "application/json");
+  EXPECT_EQ(seen["headers"]["user-agent"], kMakerUserAgent);
+  EXPECT_EQ(seen["headers"]["host"], "api." + std::string(maker_domain()));
+
+  // A GET carries its body too; a null body and blank texts send nothing.
+  auto get = api({{"url", url("/maker/echo")}, {"method", "GET"}, {"body", Json::array({1})}});
+  EXPECT_EQ(get.value["json"]["method"], "GET");
+  EXPECT_EQ(get.value["json"]["body"], "[1]");
+  auto bare = api({{"url", url("/maker/echo")},
+                   {"method", "DELETE"},
+                   {"body", nullptr},
+                   {"token", "   "},
+                   {"acceptLanguage", " "}});
+  const Json& headers = bare.value["json"]["headers"];
+  EXPECT_EQ(bare.value["json"]["body"], "");
+  EXPECT_FALSE(headers.contains("authorization"));
+  EXPECT_FALSE(headers.contains("accept-language"));
+  EXPECT_FALSE(headers.contains("content-type"));
+}
+
+TEST_F(MakerHosts, AnswersOfEveryKind) {
+  auto text = api({{"url", url("/maker/text")}, {"method", "GET"}});
+  EXPECT_EQ(text.value["text"], "Xin chào, ngư dân! 🐟");
+  auto png = api({{"url", url("/maker/png")}, {"method", "GET"}});
+  EXPECT_EQ(png.value["contentType"], "image/png");
+  EXPECT_TRUE(png.value["base64"].get<std::string>().starts_with("iVBORw0KGgo")) << png.value.dump();
+  EXPECT_EQ(png.value["text"], nullptr);
+
+  server_->script(Json::array({{{"path", "/maker/broken"}, {"status", 500}, {"json", {{"detail", "down"}}}}}));
+  auto broken = api({{"url", url("/maker/broken")}, {"method", "GET"}});
+  ASSERT_TRUE(broken.ok);
+  EXPECT_EQ(broken.value["status"], 500);
+  EXPECT_EQ(broken.value["json"]["detail"], "down");
+  auto missing = api({{"url", url("/maker/none")}, {"method", "GET"}});
+  ASSERT_TRUE(missing.ok);
+  EXPECT_EQ(missing.value["status"], 404);
+
+  // The status came, the body broke off.
+  server_->script(Json::array({{{"path", "/maker/cut"}, {"status", 200}, {"body", "half"}, {"truncate", true}}}));
+  auto cut = api({{"url", url("/maker/cut")}, {"method", "GET"}});
+  EXPECT_FALSE(cut.ok);
+  EXPECT_EQ(cut.value, "Không đọc được phản hồi");
+}
+
+TEST_F(MakerHosts, SizeLimitAtItsBoundary) {
+  auto largest = api({{"url", url("/maker/bytes/12582912")}, {"method", "GET"}});
+  ASSERT_TRUE(largest.ok) << largest.value.dump().substr(0, 200);
+  EXPECT_EQ(largest.value["text"].get<std::string>().size(), 12'582'912u);
+  auto over = api({{"url", url("/maker/bytes/12582913")}, {"method", "GET"}});
+  EXPECT_FALSE(over.ok);
+  EXPECT_EQ(over.value, "Phản hồi quá lớn");
+}
+
+TEST_F(MakerHosts, RedirectsComeBackUnfollowed) {
+  testing::StandinServer target(server_->certificates());
+  const std::string elsewhere = "https://127.0.0.1:" + std::to_string(target.https_port()) + "/maker/echo";
+  auto moved = api({{"url", url("/maker/redirect?to=" + elsewhere)}, {"method", "GET"}, {"token", "secret"}});
+  ASSERT_TRUE(moved.ok) << moved.value.dump();
+  EXPECT_EQ(moved.value["status"], 302);
+  EXPECT_TRUE(target.requests().empty());
+
+  // The target would have answered a client that followed: the test above means something.
+  auto client = HttpClient::build([&] {
+    HttpClientConfig config = maker_client_config();
+    config.extra_ca_file = server_->ca_file();
+    return config;
+  }());
+  HttpRequest direct;
+  direct.url = elsewhere;
+  auto reached = (*client)->send(direct);
+  ASSERT_TRUE(reached) << reached.error();
+  EXPECT_EQ(reached->status, 200);
+  EXPECT_EQ(target.requests().size(), 1u);
+}
+
+TEST_F(MakerHosts, RefusalsAndBadHeadersSendNothing) {
+  const struct {
+    Json call;
+    const char* text;
+  } cases[] = {
+      {{{"url", url("/maker/echo")}, {"method", "HEAD"}}, "Phương thức không được phép"},
+      {{{"url", "http://api." + std::string(maker_domain()) + "/maker/echo"}, {"method", "GET"}},
+       "Chỉ gọi HTTPS của Solvane"},
+      {{{"url", "https://127.0.0.1:" + std::to_string(server_->https_port()) + "/maker/echo"}, {"method", "GET"}},
+       "API không thuộc Solvane"},
+      {{{"url", url("/maker/echo")}, {"method", "GET"}, {"token", "a\r\nX-Injected: 1"}},
+       "Không kết nối được máy chủ Solvane"},
+      {{{"url", url("/maker/echo")}, {"method", "GET"}, {"token", "a\nb"}}, "Không kết nối được máy chủ Solvane"},
+      {{{"url", url("/maker/echo")}, {"method", "GET"}, {"acceptLanguage", std::string("vi\0en", 5)}},
+       "Không kết nối được máy chủ Solvane"},
+  };
+  for (const auto& c : cases) {
+    auto outcome = api(c.call);
+    EXPECT_FALSE(outcome.ok) << c.call.dump();
+    EXPECT_EQ(outcome.value, c.text) << c.call.dump();
+  }
+  EXPECT_TRUE(server_->requests().empty()) << server_->requests().dump();
+}
+
+TEST_F(MakerHosts, SlowAnswerRunsOutOfTime) {
+  auto client = HttpClient::build([&] {
+    HttpClientConfig config = maker_client_config();
+    config.request_timeout = std::chrono::milliseconds(500);
+    config.extra_ca_file = server_->ca_file();
+    config.loopback_route =
+        LoopbackRoute{std::string(maker_domain()), static_cast<std::uint16_t>(server_->https_port())};
+    return config;
+  }());
+  DesktopApiCall call;
+  call.url = url("/maker/slow?ms=3000");
+  call.method = "GET";
+  auto reply = send_desktop_api_call(**client, call, maker_domain());
+  ASSERT_FALSE(reply);
+  EXPECT_EQ(reply.error(), "Không kết nối được máy chủ Solvane");
+}
+
+TEST_F(MakerHosts, AdministratorSignIn) {
+  auto signed_in =
+      call_command(state_, "desktop_login", {{"usr", "  admin  "}, {"pwd", "harbour-master"}, {"deviceInfo", "x"}});
+  ASSERT_TRUE(signed_in.ok) << signed_in.value.dump();
+  EXPECT_EQ(signed_in.value["errorCode"], 1000);
+  const Json sent = server_->requests("/api/v2/auth/admin/login").back();
+  EXPECT_EQ(sent["body"], R"({"deviceInfo":"desktop:win32:)" + std::string(kMakerUserAgent) +
+                              R"(","platform":"desktop","pwd":"harbour-master","usr":"admin"})");
+  EXPECT_EQ(sent["headers"]["accept"], "application/json");
+  EXPECT_EQ(sent["headers"]["user-agent"], kMakerUserAgent);
+
+  auto wrong = call_command(state_, "desktop_login", {{"usr", "admin"}, {"pwd", "  "}, {"deviceInfo", ""}});
+  EXPECT_FALSE(wrong.ok);
+  EXPECT_EQ(wrong.value, "Sai tên đăng nhập hoặc mật khẩu");
+  EXPECT_EQ(server_->requests("/api/v2/auth/admin/login").back()["json"]["pwd"], "  ");
+
+  server_->script(Json::array({
+      {{"path", "/api/v2/auth/admin/login"}, {"status", 200}, {"json", {{"errorCode", 1001}, {"message", ""}}}},
+      {{"path", "/api/v2/auth/admin/login"}, {"status", 401}, {"json", {{"message", "Tài khoản bị khoá"}}}},
+      {{"path", "/api/v2/auth/admin/login"}, {"status", 200}, {"json", {{"errorCode", 1001.5}}}},
+      {{"path", "/api/v2/auth/admin/login"}, {"status", 200}, {"body", "{}"}, {"truncate", true}},
+  }));
+  const Json args{{"usr", "admin"}, {"pwd", "x"}, {"deviceInfo", ""}};
+  EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Yêu cầu thất bại");
+  EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Tài khoản bị khoá");
+  EXPECT_TRUE(call_command(state_, "desktop_login", args).ok);  // a fractional code is no failure code
+  EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Máy chủ đăng nhập trả dữ liệu không đọc được");
+
+  const std::size_t before = server_->requests().size();
+  EXPECT_EQ(call_command(state_, "desktop_login", {{"usr", "  "}, {"pwd", "x"}, {"deviceInfo", ""}}).value,
+            "Thiếu username hoặc mật khẩu");
+  EXPECT_EQ(call_command(state_, "desktop_login", {{"usr", "admin"}, {"pwd", ""}, {"deviceInfo", ""}}).value,
+            "Thiếu username hoặc mật khẩu");
+  EXPECT_EQ(server_->requests().size(), before);
+}
+
+}  // namespace
+}  // namespace pelora

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "app/links/links_config_file.h"
+#include "app/links/links_config_json.h"
+#include "app/links/links_config_save.h"
+#include "app/tests/links_fakes.h"
+#include "core/tests/temp_folder.h"
+
+namespace pelora {
+namespace {
+
+void write_file(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+LinksConfig golden_config() {
+  LinksConfig config;
+  config.auto_udp = false;
+  config.tcp_ports = {};
+  config.extra_hosts = {"mux.local"};
+  ManualSource wifi;
+  wifi.id = "tcp:192.168.4.1:10110";
+  wifi.kind = SourceKind::tcp;
+  wifi.host = "192.168.4.1";
+  wifi.port = 10110;
+  wifi.label = "Bộ chia Wi-Fi";
+  ManualSource serial;
+  serial.id = "serial:/dev/ttyUSB0";
+  serial.kind = SourceKind::serial;
+  serial.enabled = false;
+  serial.path = "/dev/ttyUSB0";
+  serial.baud = 4800;
+  config.sources = {wifi, serial};
+  return config;
+}
+
+TEST(LinksConfigText, WrittenFormMatchesTheGoldenFile) {
+  const std::string golden = testing::read_file_text(std::filesystem::path(PELORA_TEST_DATA) / "ais-links.golden.json");
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(links_config_file_text(golden_config()), golden);
+  auto read_back = links_config_from_text(golden);
+  ASSERT_TRUE(read_back.ok()) << read_back.error();
+  EXPECT_EQ(*read_back, golden_config());
+}
+
+TEST(LinksConfigText, ReaderTable) {
+  auto with = [](auto change) {
+    LinksConfig c;
+    change(c);
+    return c;
+  };
+  auto udp_source = [](std::string id) {
+    ManualSource s;
+    s.id = std::move(id);
+    s.port = 10110;
+    return s;
+  };
+  struct Case {
+    const char* name;
+    const char* text;
+    std::optional<LinksConfig> want;  // none: refused with `error`
+    std::string error;
+  };
+  const Case cases[] = {
+      {"empty object", "{}", LinksConfig{}, ""},
+      {"one switch", " {\"autoUdp\": false}\n\n", with([](auto& c) { c.auto_udp = false; }), ""},
+      {"unknown members ignored", R"({"theme": {"x": [1]}, "autoSerial": false})",
+       with([](auto& c) { c.auto_serial = false; }), ""},
+      {"record as array", "[false, true, [7]]", with([](auto& c) { c.auto_connect = false, c.udp_ports = {7}; }), ""},
+      {"kind as object", R"({"sources": [{"kind": {"udp": null}, "port": 10110, "id": "a"}]})",
+       with([&](auto& c) { c.sources = {udp_source("a")}; }), ""},
+      {"source as array", R"({"sources": [["a", "udp", true, null, 10110]]})",
+       with([&](auto& c) { c.sources = {udp_source("a")}; }), ""},
+      {"null optional members", R"({"sources": [{"kind": "udp", "port": 10110, "label": null, "host": null}]})",
+       with([&](auto& c) { c.sources = {udp_source("")}; }), ""},
+      {"duplicate member", "{\n  \"autoUdp\": true,\n  \"autoUdp\": false\n}", std::nullopt,
+       "duplicate field `autoUdp` at line 3 column 11"},
+      {"duplicate inside a source", R"({"sources": [{"kind": "udp", "kind": "tcp"}]})", std::nullopt,
+       "duplicate field `kind` at line 1 column 35"},
+      {"kind missing", "{\"sources\": [{\"port\": 1}]}", std::nullopt, "missing field `kind` at line 1 column 24"},
+      {"unknown kind", R"({"sources": [{"kind": "bluetooth"}]})", std::nullopt,
+       "unknown variant `bluetooth`, expected one of `udp`, `tcp`, `serial`, `gpsd` at line 1 column 33"},
+      {"null list", R"({"udpPorts": null})", std::nullopt,
+       "invalid type: null, expected a sequence at line 1 column 17"},
+      {"fractional port", "{\"tcpPorts\": [10110.0]}", std::nullopt,
+       "invalid type: floating point `10110.0`, expected u16 at line 1 column 22"},
+      {"port too large", "{\"udpPorts\": [70000]}", std::nullopt,
+       "invalid value: integer `70000`, expected u16 at line 1 column 20"},
+      {"negative baud", "{\"serialBauds\": [-1]}", std::nullopt,
+       "invalid value: integer `-1`, expected u32 at line 1 column 20"},
+      {"switch as text", R"({"autoConnect": "yes"})", std::nullopt,
+       "invalid type: string \"yes\", expected a boolean at line 1 column 21"},
+      {"not a record", "42", std::nullopt,
+       "invalid type: integer `42`, expected struct LinksConfig at line 1 column 2"},
+      {"array too long", "[true,true,[],true,[],true,[],[],[],1]", std::nullopt,
+       "invalid length 10, expected fewer elements in array at line 1 column 38"},
+      {"trailing text", "{} x", std::nullopt, ""},
+      {"truncated", "{\"autoUdp\": tr", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    auto read = links_config_from_text(c.text);
+    if (c.want) {
+      ASSERT_TRUE(read.ok()) << c.name << ": " << read.error();
+      EXPECT_EQ(*read, *c.want) << c.name;
+      continue;
+    }
+    ASSERT_FALSE(read.ok()) << c.name;
+    if (!c.error.empty()) {
+      EXPECT_EQ(read.error(), c.error) << c.name;
+    } else {
+      EXPECT_NE(read.error().find("line 1"), std::string::npos) << c.name << ": " << read.error();
+    }
+  }
+}
+
+TEST(LinksConfigText, ArgumentReasonsCarryNoPosition) {
+  const auto read = links_config_from_value(Json::parse(R"({"sources": [{"port": 1}]})"));
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error(), "missing field `kind`");
+  EXPECT_EQ(links_config_from_value(Json("x")).error(), "invalid type: string \"x\", expected struct LinksConfig");
+}
+
+class LinksConfigFileTest : public ::testing::Test {
+ protected:
+  LinksConfigFileTest() : store_(*open_ais_store(folder_ / "ais.sqlite3")) {}
+
+  LoadedLinksConfig load() {
+    lines_.clear();
+    return load_links_config(file(), [this](std::string_view line) { lines_.emplace_back(line); });
+  }
+  std::filesystem::path file() const { return folder_ / "ais-links.json"; }
+
+  testing::TempFolder folder_;
+  AisStore store_;
+  std::vector<std::string> lines_;
+};
+
+TEST_F(LinksConfigFileTest, MissingFileGivesTheDefaultsSilentlyAndIsNotCreated) {
+  const auto loaded = load();
+  EXPECT_EQ(loaded.config, default_links_config());
+  EXPECT_FALSE(loaded.unreadable);
+  EXPECT_TRUE(lines_.empty());
+  EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(LinksConfigFileTest, ProblemsGiveTheDefaultsWithOneLine) {
+  const std::string shown = file().string();
+  struct Case {
+    std::string text;
+    std::string line_start;
+  };
+  const Case cases[] = {
+      {"{\"sources\": [{\"port\": 1}]}", "AIS links: Tệp cấu hình " + shown + " bị hỏng: missing field `kind`"},
+      {"{\"sources\": [{\"kind\": \"udp\"}]}",
+       "AIS links: " + shown + ": Nguồn UDP \"mới\" cần số cổng từ 1 đến 65535"},
+      {"{\"extraHosts\": [\"\xC3\x28\"]}", "AIS links: Không đọc được " + shown + ": "},
+  };
+  for (const auto& c : cases) {
+    write_file(file(), c.text);
+    const auto loaded = load();
+    EXPECT_EQ(loaded.config, default_links_config()) << c.text;
+    EXPECT_TRUE(loaded.unreadable);
+    ASSERT_EQ(lines_.size(), 1u) << c.text;
+    EXPECT_TRUE(lines_[0].starts_with(c.line_start)) << lines_[0];
+    EXPECT_EQ(testing::read_file_text(file()), c.text) << "never rewritten at start-up";
+  }
+}
+
+TEST_F(LinksConfigFileTest, ValidFileIsNormalizedInMemoryOnly) {
+  const std::string text = R"({"udpPorts": [0, 10110, 10110, 2000], "autoNetwork": false})";
+  write_file(file(), text);
+  const auto loaded = load();
+  EXPECT_EQ(loaded.config.udp_ports, (std::vector<std::uint16_t>{10110, 2000}));
+  EXPECT_FALSE(loaded.config.auto_network);
+  EXPECT_TRUE(lines_.empty());
+  EXPECT_EQ(testing::read_file_text(file()), text);
+}
+
+TEST_F(LinksConfigFileTest, SaveWritesThePrettyFormAndApplies) {
+  testing::FakeWorkers workers;
+  auto manager = testing::fake_links_manager(store_, default_links_config(), workers, file());
+  LinksConfig config;
+  config.auto_connect = false;
+  config.sources.push_back(testing::udp_source(4001));
+  auto saved = save_links_config(*manager, config);
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  config.sources[0].id = "udp:4001";
+  EXPECT_EQ(testing::read_file_text(file()), links_config_file_text(config));
+  EXPECT_FALSE(std::filesystem::exists(links_config_temp_path(file())));
+  EXPECT_EQ(links_config_snapshot(*manager), config);
+  ASSERT_EQ(saved->links.size(), 1u);
+  EXPECT_EQ(saved->links[0].id, "udp:4001");
+}
+
+TEST_F(LinksConfigFileTest, FailedSavesChangeNothing) {
+  testing::FakeWorkers workers;
+  write_file(file(), "{}");
+  auto manager = testing::fake_links_manager(store_, default_links_config(), workers, file());
+  apply_links_config(*manager, default_links_config());
+  const auto started = workers.started().size();
+
+  LinksConfig bad;
+  ManualSource no_path;
+  no_path.kind = SourceKind::serial;
+  bad.sources.push_back(no_path);
+  auto refused = save_links_config(*manager, bad);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "Nguồn serial \"mới\" cần đường dẫn cổng (ví dụ /dev/cu.usbserial-110 hoặc COM3)");
+
+  // A temporary file that cannot be created: the folder refuses writing.
+  LinksConfig good;
+  good.auto_udp = false;
+  if (::geteuid() != 0) {  // root writes anyway
+    ::chmod(folder_.path().c_str(), 0500);
+    auto unwritable = save_links_config(*manager, good);
+    ::chmod(folder_.path().c_str(), 0700);
+    ASSERT_FALSE(unwritable.ok());
+    EXPECT_EQ(unwritable.error(), "Không lưu được cấu hình: Permission denied");
+  }
+
+  // The temporary path taken by a folder: the rename cannot replace it.
+  std::filesystem::create_directory(links_config_temp_path(file()));
+  std::filesystem::create_directory(links_config_temp_path(file()) / "x");
+  auto blocked = save_links_config(*manager, good);
+  ASSERT_FALSE(blocked.ok());
+  EXPECT_TRUE(blocked.error().starts_with("Không lưu được cấu hình: ")) << blocked.error();
+
+  EXPECT_EQ(testing::read_file_text(file()), "{}");
+  EXPECT_EQ(links_config_snapshot(*manager), default_links_config());
+  EXPECT_EQ(workers.started().size(), started);
+  EXPECT_EQ(manager->lock()->links.size(), 2u);
+}
+
+TEST_F(LinksConfigFileTest, KeepingAsideTakesTheFirstFreeName) {
+  EXPECT_EQ(*keep_links_config_aside(file()), std::nullopt) << "no file, nothing to keep";
+  write_file(file(), "{oops");
+  EXPECT_EQ(*keep_links_config_aside(file()), folder_ / "ais-links.json.bad");
+  EXPECT_EQ(*keep_links_config_aside(file()), folder_ / "ais-links.json.bad.2");
+  EXPECT_EQ(testing::read_file_text(folder_ / "ais-links.json.bad"), "{oops");
+}
+
+TEST_F(LinksConfigFileTest, UnreadableFileIsKeptAsideBeforeTheFirstSave) {
+  const std::string hand_edited = "{\"sources\": [{\"id\": \"my plotter\", \"host\": \"10.0.0.9\", \"port\": 2000}]}";
+  write_file(file(), hand_edited);
+  write_file(folder_ / "ais-links.json.bad", "an earlier copy");
+  testing::FakeWorkers workers;
+  auto loaded = load();
+  ASSERT_TRUE(loaded.unreadable);
+  auto manager = testing::fake_links_manager(store_, loaded.config, workers, file());
+  manager->keep_file_aside = loaded.unreadable;
+
+  ASSERT_TRUE(save_links_config(*manager, default_links_config()).ok());
+  EXPECT_EQ(testing::read_file_text(folder_ / "ais-links.json.bad"), "an earlier copy");
+  EXPECT_EQ(testing::read_file_text(folder_ / "ais-links.json.bad.2"), hand_edited);
+  EXPECT_EQ(testing::read_file_text(file()), links_config_file_text(default_links_config()));
+
+  // Only the file of the start is kept: later saves replace their own writing.
+  ASSERT_TRUE(save_links_config(*manager, golden_config()).ok());
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "ais-links.json.bad.3"));
+}
+
+}  // namespace
+}  // namespace pelora

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/account/auth_state.h"
+#include "app/lib/command_table.h"
+#include "app/proxy/api_path_rule.h"
+#include "app/tests/auth_fakes.h"
+#include "app/tests/router_call.h"
+#include "app/tests/standin_fixture.h"
+
+namespace pelora {
+namespace {
+
+using testing::call_command;
+
+TEST(ApiPathRule, Methods) {
+  const struct {
+    const char* text;
+    std::optional<HttpMethod> method;
+  } cases[] = {
+      {"GET", HttpMethod::get},    {" patch\t", HttpMethod::patch},
+      {"Post", HttpMethod::post},  {"put", HttpMethod::put},
+      {"DELETE", HttpMethod::del}, {"HEAD", std::nullopt},
+      {"OPTIONS", std::nullopt},   {"", std::nullopt},
+      {"GE T", std::nullopt},      {"\u00a0GET", HttpMethod::get},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_api_method(c.text), c.method) << '"' << c.text << '"';
+}
+
+TEST(ApiPathRule, Paths) {
+  const std::string long_tail(2048 - std::string("/api/v1/").size(), 'a');
+  const struct {
+    std::string path;
+    bool allowed;
+  } cases[] = {
+      {"/api/v1/me", true},
+      {"/API/V1/Me", true},
+      {"/api/v1/authority", true},
+      {"/api/v1/zones?next=/admin", true},
+      {"/api/v1/a%20b", true},
+      {"/api/v1/fishing-zones/zone_01-A", true},
+      {"/api/pelora/closures?bbox=1,2,3,4", true},
+      {"/api/mobile-marine/fishing-zones/summary", true},
+      {"/api/species", true},
+      {"/api/species/12", true},
+      {"/api/species?lang=vi", true},
+      {"/api/layers", true},
+      {"/api/layers/sst", true},
+      {"/api/v1/users/a@b", true},  // "@" stays in the path: the base address is fixed
+      {"/api/v1/" + long_tail, true},
+      {"/api/v1/" + long_tail + "a", false},  // 2049 bytes
+      {"/api/v1/auth", false},
+      {"/api/v1/auth/login", false},
+      {"/API/V1/AUTH/", false},
+      {"/api/v1/auth?x=1", false},
+      {"/api/speciesx", false},
+      {"/api/layer", false},
+      {"/api/v2/me", false},
+      {"/api/v1", false},
+      {"/api/v1/admin/users", false},
+      {"/api/v1/Admin", false},
+      {"/api/v1/zones/./x", false},
+      {"/api/v1/zones/../auth/login", false},
+      {"/api/v1/a%2Fb", false},
+      {"/api/v1/%2E%2E/x", false},
+      {"/api/v1/a%5cb", false},
+      {"/api/v1/a b", false},
+      {"/api/v1/a\u00a0b", false},
+      {"/api/v1/a\u3000b", false},
+      {"/api/v1/a\u0085b", false},
+      {"/api/v1/a\u0009b", false},
+      {"/api/v1/a\x7f"
+       "b",
+       false},
+      {"/api/v1/me#frag", false},
+      {"/api/v1/a\\b", false},
+      {"", false},
+      {"api/v1/me", false},
+      {"//api/v1/me", false},
+      {"//evil.example/api/v1/me", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_allowed_api_path(c.path), c.allowed) << c.path;
+}
+
+// pelora_api against the stand-in backend, through the router, as the signed-in user.
+class PeloraApi : public testing::StandinTest {
+ protected:
+  void SetUp() override {
+    StandinTest::SetUp();
+    state_.auth = std::make_shared<AuthState>(std::make_shared<testing::MemoryCredentialEntry>());
+  }
+
+  void sign_in() {
+    auto outcome = call_command(state_, "pelora_login", {{"login", "captain"}, {"password", "sea-breeze-42"}});
+    ASSERT_TRUE(outcome.ok) << outcome.value.dump();
+  }
+
+  testing::CommandOutcome api(const Json& args) { return call_command(state_, "pelora_api", args); }
+
+  AppState state_;
+};
+
+TEST_F(PeloraApi, RunsAsATask) {
+  const CommandRow* row = find_command("pelora_api");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->mode, CommandMode::async);
+}
+
+TEST_F(PeloraApi, RefusalsSendNothing) {
+  sign_in();
+  const std::size_t before = server_->requests().size();
+  const struct {
+    Json args;
+    const char* text;
+  } cases[] = {
+      {{{"method", "HEAD"}, {"path", "/api/v1/me"}}, "Unsupported method"},
+      {{{"method", ""}, {"path", "/api/v1/auth/login"}}, "Unsupported method"},  // the method is checked first
+      {{{"method", "OPTIONS"}, {"path", "//x"}}, "Unsupported method"},
+      {{{"method", "POST"}, {"path", "/api/v1/auth/refresh"}}, "This Pelora API path is not available to the app"},
+      {{{"method", "GET"}, {"path", "/api/v1/me#x"}}, "This Pelora API path is not available to the app"},
+  };
+  for (const auto& c : cases) {
+    const auto outcome = api(c.args);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.value, c.text) << c.args.dump();
+  }
+  EXPECT_EQ(server_->requests().size(), before);
+}
+
+TEST_F(PeloraApi, SendsThePathAsGivenAndPassesEveryStatus) {
+  sign_in();
+  auto me = api({{"method", " get "}, {"path", "  /api/v1/me  "}});
+  ASSERT_TRUE(me.ok) << me.value.dump();
+  EXPECT_EQ(me.value["status"], 200);
+  EXPECT_EQ(me.value["json"]["result"]["username"], "captain");
+  EXPECT_TRUE(me.text.starts_with(R"({"status":200,"json":{)")) << me.text;
+
+  server_->script(Json::array(
+      {{{"path", "/api/v1/nothing"}, {"status", 404}, {"json", {{"errorCode", "not_found"}, {"message", "gone"}}}},
+       {{"path", "/api/v1/page"}, {"status", 200}, {"body", "<html>hi</html>"}, {"contentType", "text/html"}}}));
+  auto missing = api({{"method", "GET"}, {"path", "/api/v1/nothing?x=%C3%A1"}});
+  ASSERT_TRUE(missing.ok);
+  EXPECT_EQ(missing.value, (Json{{"status", 404}, {"json", {{"errorCode", "not_found"}, {"message", "gone"}}}}));
+  auto html = api({{"method", "GET"}, {"path", "/api/v1/page"}});
+  EXPECT_EQ(html.value, (Json{{"status", 200}, {"json", nullptr}}));
+
+  const Json sent = server_->requests("/api/v1/nothing");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["query"], "x=%C3%A1");
+  EXPECT_EQ(server_->requests("/api/v1/me").back()["method"], "GET");
+}
+
+TEST_F(PeloraApi, BodiesOnlyWithPostPutAndPatch) {
+  sign_in();
+  server_->script(
+      Json::array({{{"path", "/api/v1/echo"}, {"times", nullptr}, {"status", 200}, {"json", {{"ok", true}}}}}));
+  const struct {
+    const char* method;
+    Json body;
+    bool sent;
+  } cases[] = {
+      {"GET", {{"a", 1}}, false}, {"DELETE", {{"a", 1}}, false},   {"POST", nullptr, false},
+      {"POST", {{"a", 1}}, true}, {"PUT", Json::array({1}), true}, {"PATCH", "text", true},
+  };
+  for (const auto& c : cases) {
+    const auto outcome = api({{"method", c.method}, {"path", "/api/v1/echo"}, {"body", c.body}});
+    ASSERT_TRUE(outcome.ok);
+    const Json sent = server_->requests("/api/v1/echo").back();
+    EXPECT_EQ(sent["method"], c.method);
+    if (c.sent) {
+      EXPECT_EQ(sent["json"], c.body) << c.method;
+    } else {
+      EXPECT_EQ(sent["body"], "") << c.method;
+    }
+  }
+}
+
+TEST_F(PeloraApi, SyntheticRepliesForAnEndedSessionAndAnUnreachableBackend) {
+  // Nobody signed in: the synthetic 401, in the page's language, nothing sent.
+  auto signed_out = api({{"method", "GET"}, {"path", "/api/v1/me"}, {"language", "en"}});
+  ASSERT_TRUE(signed_out.ok);
+  EXPECT_EQ(signed_out.value["status"], 401);
+  EXPECT_EQ(signed_out.value["json"],
+            (Json{{"errorCode", "signed_out"}, {"message", "Your Pelora session has ended. Please sign in again."}}));
+  EXPECT_EQ(server_->count("/api/v1/me"), 0u);
+
+  // 401, one refresh, 401 again: the synthetic reply, not the backend's body.
+  sign_in();
+  server_->script(Json::array({{{"path", "/api/v1/me"},
+                                {"times", 2},
+                                {"status", 401},
+                                {"json", {{"errorCode", "backend_says"}, {"message", "no"}}}}}));
+  auto refused = api({{"method", "GET"}, {"path", "/api/v1/me"}, {"language", "th"}});
+  EXPECT_EQ(refused.value["status"], 401);
+  EXPECT_EQ(refused.value["json"]["errorCode"], "signed_out");
+  EXPECT_EQ(refused.value["json"]["message"], "เซสชัน Pelora หมดอายุแล้ว กรุณาเข้าสู่ระบบอีกครั้ง");
+  EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 1u);
+
+  testing::ScopedEnv down("PELORA_BACKEND_URL", "http://127.0.0.1:9");
+  auto unreachable = api({{"method", "GET"}, {"path", "/api/v1/me"}, {"language", "zh-CN"}});
+  ASSERT_TRUE(unreachable.ok);
+  EXPECT_EQ(unreachable.value["status"], 503);
+  EXPECT_EQ(unreachable.value["json"]["errorCode"], "unreachable");
+  EXPECT_EQ(unreachable.value["json"]["message"], "连不上 Pelora 服务器。请检查网络（互联网/VSAT）后再试。");
+}
+
+}  // namespace
+}  // namespace pelora

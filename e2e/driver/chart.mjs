@@ -1,0 +1,89 @@
+// Actions on the chart of the Map tab: waiting for a rendered style and reading the
+// pixels of the map's own canvas (WebDriver screenshots can come out blank under
+// software rendering).
+
+// Waits until the chart shows the style named `styleName` with every tile drawn.
+export async function waitForChart(app, styleName, deadlineMs = 30000) {
+  const end = Date.now() + deadlineMs;
+  for (;;) {
+    const state = await app.browser.execute(() => {
+      const map = window.__PELORA_CHART__;
+      if (!map) return null;
+      return { name: map.getStyle()?.name ?? null, idle: map.loaded() && map.areTilesLoaded() };
+    });
+    if (state && state.name === styleName && state.idle) return;
+    if (Date.now() > end)
+      throw new Error(`timed out waiting for the chart "${styleName}": ${JSON.stringify(state)}`);
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+}
+
+// The RGBA colours of the chart at the given [lon, lat] points, read right after a
+// frame is drawn (before the buffer is handed on).
+export function chartPixels(app, points) {
+  return app.browser.executeAsync((lonLats, done) => {
+    const map = window.__PELORA_CHART__;
+    map.once('render', () => {
+      const gl = map.painter.context.gl;
+      const ratio = map.getPixelRatio();
+      const height = gl.drawingBufferHeight;
+      done(
+        lonLats.map(([lon, lat]) => {
+          const p = map.project([lon, lat]);
+          const out = new Uint8Array(4);
+          gl.readPixels(
+            Math.round(p.x * ratio),
+            Math.round(height - p.y * ratio),
+            1,
+            1,
+            gl.RGBA,
+            gl.UNSIGNED_BYTE,
+            out,
+          );
+          return [...out];
+        }),
+      );
+    });
+    map.triggerRepaint();
+  }, points);
+}
+
+// The brightest pixel along the line between two points (a coast drawn across it
+// shows up as a light line between dark sea and dark land).
+export function brightestBetween(app, from, to, steps = 200) {
+  return app.browser.executeAsync(
+    (a, b, n, done) => {
+      const map = window.__PELORA_CHART__;
+      map.once('render', () => {
+        const gl = map.painter.context.gl;
+        const ratio = map.getPixelRatio();
+        const pa = map.project(a);
+        const pb = map.project(b);
+        const out = new Uint8Array(4);
+        let best = 0;
+        for (let i = 0; i <= n; i++) {
+          const x = (pa.x + ((pb.x - pa.x) * i) / n) * ratio;
+          const y = gl.drawingBufferHeight - (pa.y + ((pb.y - pa.y) * i) / n) * ratio;
+          gl.readPixels(Math.round(x), Math.round(y), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, out);
+          best = Math.max(best, out[0]);
+        }
+        done(best);
+      });
+      map.triggerRepaint();
+    },
+    from,
+    to,
+    steps,
+  );
+}
+
+// The texts of the place labels drawn on the chart.
+export function placeLabels(app) {
+  return app.browser.execute(() => {
+    const map = window.__PELORA_CHART__;
+    const layers = ['place-country-major', 'place-city-major'].filter((id) => map.getLayer(id));
+    const field = map.getLayoutProperty('place-city-major', 'text-field');
+    const key = Array.isArray(field) && Array.isArray(field[1]) ? field[1][1] : 'name_vi';
+    return map.queryRenderedFeatures({ layers }).map((f) => f.properties[key] ?? f.properties.name_en);
+  });
+}

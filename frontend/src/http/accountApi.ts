@@ -1,0 +1,73 @@
+// The account centre's direct calls to the backend through `pelora_api`.
+import { languageOf, storedOrBrowserTag } from '../i18n/locale';
+import { invoke } from '../native/bridge';
+import type { PeloraApiReply } from './routingAdapter';
+import { dispatchSignedOut } from './signedOut';
+
+export interface AccountApiError {
+  message: string;
+  status: number;
+  code: string | null;
+  details: Record<string, unknown> | null;
+}
+
+const OFFLINE_STATUSES = new Set([0, 502, 503, 504]);
+
+export function isOfflineError(error: AccountApiError): boolean {
+  return OFFLINE_STATUSES.has(error.status) || error.code === 'unreachable';
+}
+
+function failureText(failure: unknown): string {
+  if (typeof failure === 'string' && failure) return failure;
+  const message = (failure as { message?: unknown } | null)?.message;
+  return typeof message === 'string' && message ? message : 'pelora_api failed';
+}
+
+function isObject(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+export async function accountApiCall<T = unknown>(method: string, path: string, body?: unknown): Promise<T> {
+  let reply: PeloraApiReply;
+  try {
+    reply = await invoke<PeloraApiReply>('pelora_api', {
+      method,
+      path,
+      body: body ?? null,
+      language: languageOf(storedOrBrowserTag()),
+    });
+  } catch (failure) {
+    throw {
+      message: failureText(failure),
+      status: 0,
+      code: 'unreachable',
+      details: null,
+    } satisfies AccountApiError;
+  }
+  const answer = reply.json ?? null;
+  if (reply.status >= 400) {
+    const fields = isObject(answer) ? answer : {};
+    if (reply.status === 401 && fields.errorCode === 'signed_out') dispatchSignedOut();
+    const message =
+      typeof fields.message === 'string' && fields.message ? fields.message : `HTTP ${reply.status}`;
+    const details = isObject(fields.details) ? fields.details : {};
+    throw {
+      message,
+      status: reply.status,
+      code: typeof fields.errorCode === 'string' ? fields.errorCode : null,
+      details: { ...details, ...fields },
+    } satisfies AccountApiError;
+  }
+  if (isObject(answer) && 'result' in answer) return answer.result as T;
+  return answer as T;
+}
+
+// A list answer: the value itself, else its `items` or `sessions`, else empty.
+export function listOf<T = unknown>(value: unknown): T[] {
+  if (Array.isArray(value)) return value as T[];
+  if (isObject(value)) {
+    if (Array.isArray(value.items)) return value.items as T[];
+    if (Array.isArray(value.sessions)) return value.sessions as T[];
+  }
+  return [];
+}

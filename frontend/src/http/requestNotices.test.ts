@@ -1,0 +1,65 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+vi.mock('../ui/notify', () => ({ notify: { info: vi.fn(), error: vi.fn() } }));
+
+import type { BridgeInternals } from '../native/bridge';
+import { notify } from '../ui/notify';
+import { installRoutingAdapter, pageRequest, resetPageRequest } from './pageRequest';
+
+function answerEverything(reply: unknown) {
+  const internals = {
+    os: 'linux',
+    invoke: vi.fn(async () => reply),
+    listen: () => 1,
+    unlisten() {},
+    registerChannel: () => 1,
+    unregisterChannel() {},
+  } satisfies BridgeInternals;
+  Object.defineProperty(window, '__PELORA_INTERNALS__', {
+    value: internals,
+    configurable: true,
+    writable: true,
+  });
+  resetPageRequest();
+  installRoutingAdapter();
+}
+
+beforeEach(() => {
+  vi.mocked(notify.info).mockClear();
+  vi.mocked(notify.error).mockClear();
+  vi.spyOn(console, 'warn').mockImplementation(() => {});
+  window.localStorage.setItem('umi_locale', 'th-TH');
+});
+afterEach(() => {
+  delete (window as { __PELORA_INTERNALS__?: unknown }).__PELORA_INTERNALS__;
+  vi.restoreAllMocks();
+  window.localStorage.clear();
+});
+
+describe('failure notices', () => {
+  it('shows the weather notice once however many map-service calls fail', async () => {
+    answerEverything({ status: 502, contentType: 'text/plain', json: null, text: 'down', base64: null });
+    for (const path of ['/a', '/b', '/c']) {
+      await expect(pageRequest(`https://maps.solvane.example${path}`)).rejects.toBeTruthy();
+    }
+    expect(notify.info).toHaveBeenCalledTimes(1);
+    expect(notify.info).toHaveBeenCalledWith('บางชั้นข้อมูลสภาพอากาศยังไม่พร้อมใช้งาน กรุณาลองใหม่ภายหลัง', 6);
+    expect(notify.error).not.toHaveBeenCalled();
+  });
+
+  it('shows the answer message for backend failures, and nothing with skipErrorHandler', async () => {
+    answerEverything({ status: 409, json: { message: 'Max 2 active zones per account' } });
+    await expect(
+      pageRequest('https://api.solvane.example/api/v1/fishing-zones', { method: 'POST' }),
+    ).rejects.toBeTruthy();
+    expect(notify.error).toHaveBeenCalledWith('Max 2 active zones per account');
+    await expect(
+      pageRequest('https://api.solvane.example/api/v1/fishing-zones', {
+        method: 'POST',
+        skipErrorHandler: true,
+      }),
+    ).rejects.toBeTruthy();
+    expect(notify.error).toHaveBeenCalledTimes(1);
+    expect(notify.info).not.toHaveBeenCalled();
+  });
+});

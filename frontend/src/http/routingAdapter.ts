@@ -1,0 +1,136 @@
+// The transport of `pageRequest` inside the application: backend calls go to the
+// authenticated proxy `pelora_api`, calls to the maker's other hosts to the general
+// proxy `desktop_api`, and everything else through the web view's own network.
+import axios, {
+  AxiosError,
+  type AxiosAdapter,
+  type AxiosResponse,
+  type InternalAxiosRequestConfig,
+} from 'axios';
+
+import { invoke } from '../native/bridge';
+import { storedOrBrowserTag } from '../i18n/locale';
+import { currentBackendBase } from './addresses';
+import { bearerToken, decodeBase64, headerText, normalizeBody } from './requestBody';
+import { routeAddress, NO_TRANSPORT_MESSAGE } from './routing';
+import { dispatchSignedOut, isSignedOutBody } from './signedOut';
+
+// What `pelora_api` answers: the backend's status and body.
+export interface PeloraApiReply {
+  status: number;
+  json?: unknown;
+}
+
+// What `desktop_api` answers.
+export interface DesktopApiReply {
+  status: number;
+  contentType: string;
+  json: unknown;
+  text: string | null;
+  base64: string | null;
+}
+
+function httpError(
+  message: string,
+  config: InternalAxiosRequestConfig,
+  data: unknown,
+  status: number,
+): AxiosError {
+  return new AxiosError(message, AxiosError.ERR_BAD_RESPONSE, config, null, {
+    data,
+    status,
+    statusText: String(status),
+    headers: {},
+    config,
+  } as AxiosResponse);
+}
+
+function answer(
+  config: InternalAxiosRequestConfig,
+  data: unknown,
+  status: number,
+  contentType: string,
+): AxiosResponse {
+  return { data, status, statusText: String(status), headers: { 'content-type': contentType }, config };
+}
+
+function bodyMessage(body: unknown): string {
+  const message =
+    typeof body === 'object' && body !== null ? (body as { message?: unknown }).message : undefined;
+  return typeof message === 'string' ? message : '';
+}
+
+function method(config: InternalAxiosRequestConfig): string {
+  return (config.method ?? 'get').toUpperCase();
+}
+
+async function backendCall(config: InternalAxiosRequestConfig, path: string): Promise<AxiosResponse> {
+  const verb = method(config);
+  const language = headerText(config.headers, 'Accept-Language') || storedOrBrowserTag() || 'vi';
+  const reply = await invoke<PeloraApiReply>('pelora_api', {
+    method: verb,
+    path,
+    body: verb === 'GET' || verb === 'DELETE' ? null : normalizeBody(config.data),
+    language,
+  });
+  const body = reply.json ?? null;
+  const served = { ...config, url: currentBackendBase() + path, baseURL: undefined, params: undefined };
+  if (reply.status >= 400) {
+    if (isSignedOutBody(body)) dispatchSignedOut();
+    throw httpError(bodyMessage(body) || `HTTP ${reply.status}`, served, body, reply.status);
+  }
+  return answer(served, body, reply.status, 'application/json');
+}
+
+function replyBody(reply: DesktopApiReply, responseType: string | undefined): unknown {
+  if (reply.json !== null && reply.json !== undefined) return reply.json;
+  if (typeof reply.base64 === 'string') {
+    const bytes = decodeBase64(reply.base64);
+    if (responseType === 'arraybuffer') return bytes.buffer;
+    if (responseType === 'blob') return new Blob([bytes], { type: reply.contentType });
+    return bytes;
+  }
+  return reply.text ?? null;
+}
+
+async function makerCall(config: InternalAxiosRequestConfig, url: string): Promise<AxiosResponse> {
+  const acceptLanguage = headerText(config.headers, 'Accept-Language');
+  const reply = await invoke<DesktopApiReply>('desktop_api', {
+    call: {
+      url,
+      method: method(config),
+      body: normalizeBody(config.data),
+      token: bearerToken(headerText(config.headers, 'Authorization')),
+      acceptLanguage: acceptLanguage || null,
+    },
+  });
+  const body = replyBody(reply, config.responseType);
+  if (reply.status >= 400)
+    throw httpError(bodyMessage(body) || `HTTP ${reply.status}`, config, body, reply.status);
+  return answer(config, body, reply.status, reply.contentType);
+}
+
+function webTransport(): AxiosAdapter | null {
+  try {
+    return axios.getAdapter(['xhr', 'fetch']);
+  } catch {
+    return null;
+  }
+}
+
+export const routingAdapter: AxiosAdapter = async (config) => {
+  const route = routeAddress(axios.getUri(config));
+  switch (route.kind) {
+    case 'backend':
+      return backendCall(config, route.path);
+    case 'maker':
+      return makerCall(config, route.url);
+    case 'refused':
+      throw new AxiosError(route.message, AxiosError.ERR_NOT_SUPPORT, config);
+    case 'web': {
+      const transport = webTransport();
+      if (!transport) throw new AxiosError(NO_TRANSPORT_MESSAGE, AxiosError.ERR_NOT_SUPPORT, config);
+      return transport(config);
+    }
+  }
+};

@@ -1,0 +1,128 @@
+// The page-wide UI language: one of five tags, kept in local storage under
+// `umi_locale`, and the rule by which every page module derives its own short code.
+
+export const UI_TAGS = ['vi-VN', 'en-US', 'th-TH', 'zh-CN', 'zh-TW'] as const;
+export type UiTag = (typeof UI_TAGS)[number];
+
+export const LANGUAGES = ['vi', 'en', 'th', 'zh-CN', 'zh-TW'] as const;
+export type Language = (typeof LANGUAGES)[number];
+
+export const LOCALE_STORAGE_KEY = 'umi_locale';
+
+const TRADITIONAL_MARKS = ['tw', 'hant', 'hk', 'mo'];
+
+function lowerTag(text: string): string {
+  return text.toLowerCase().replaceAll('_', '-');
+}
+
+// Any text → one of the five tags; unknown (also empty) → Vietnamese.
+export function normalizeTag(text: string | null | undefined): UiTag {
+  const tag = lowerTag(text ?? '');
+  if (tag.startsWith('th')) return 'th-TH';
+  if (tag.startsWith('en')) return 'en-US';
+  if (tag.startsWith('zh')) return TRADITIONAL_MARKS.some((m) => tag.includes(m)) ? 'zh-TW' : 'zh-CN';
+  return 'vi-VN';
+}
+
+export interface LanguageRule {
+  // The code for a tag that names none of the five languages.
+  fallback?: Language;
+  // Whether a Macau tag ("mo") reads as Traditional Chinese; some modules only know
+  // "tw", "hant" and "hk".
+  macauTraditional?: boolean;
+}
+
+// A module's short code for a tag, by the same prefix rule as `normalizeTag`.
+export function languageOf(text: string | null | undefined, rule: LanguageRule = {}): Language {
+  const tag = lowerTag(text ?? '');
+  const marks = rule.macauTraditional === false ? TRADITIONAL_MARKS.slice(0, 3) : TRADITIONAL_MARKS;
+  if (tag.startsWith('vi')) return 'vi';
+  if (tag.startsWith('th')) return 'th';
+  if (tag.startsWith('en')) return 'en';
+  if (tag.startsWith('zh')) return marks.some((m) => tag.includes(m)) ? 'zh-TW' : 'zh-CN';
+  return rule.fallback ?? 'vi';
+}
+
+// Five-language text records of the page's own modules.
+export type Texts = Partial<Record<Language, string>>;
+
+// The text of `language`, else its nearest relative: zh-TW → zh-CN → en → vi;
+// zh-CN → en → vi; the others → en → vi.
+export function pickText(texts: Texts, language: Language): string {
+  const order: Language[] = language === 'zh-TW' ? ['zh-TW', 'zh-CN', 'en', 'vi'] : [language, 'en', 'vi'];
+  for (const code of order) {
+    const text = texts[code];
+    if (text) return text;
+  }
+  return '';
+}
+
+// The stored tag as written, or null.
+export function storedTag(): string | null {
+  try {
+    return window.localStorage.getItem(LOCALE_STORAGE_KEY);
+  } catch {
+    return null;
+  }
+}
+
+function browserLanguage(): string {
+  return typeof navigator === 'undefined' ? '' : (navigator.language ?? '');
+}
+
+// The raw stored tag, else the browser's language (what modules map with their rule).
+export function storedOrBrowserTag(): string {
+  return storedTag() ?? browserLanguage();
+}
+
+// The current UI language: the stored tag, else the browser's.
+export function currentUiTag(): UiTag {
+  return normalizeTag(storedOrBrowserTag());
+}
+
+const subscribers = new Set<(tag: UiTag) => void>();
+
+export function subscribeUiTag(callback: (tag: UiTag) => void): () => void {
+  subscribers.add(callback);
+  return () => void subscribers.delete(callback);
+}
+
+function store(tag: UiTag): void {
+  try {
+    window.localStorage.setItem(LOCALE_STORAGE_KEY, tag);
+  } catch {
+    // Blocked storage: the choice lasts for this page only.
+  }
+}
+
+// Stores the language; with `reload` the page starts again in it, else every
+// subscriber follows at once.
+export function setUiLanguage(text: string, reload = true): void {
+  const tag = normalizeTag(text);
+  store(tag);
+  if (reload) {
+    window.location.reload();
+    return;
+  }
+  for (const callback of [...subscribers]) callback(tag);
+}
+
+// The language the page opens in: `?lang=` (stored too), else the stored tag, else the
+// browser's.
+export function initialUiTag(search: string = window.location.search): UiTag {
+  const asked = new URLSearchParams(search).get('lang');
+  if (asked !== null) {
+    const tag = normalizeTag(asked);
+    store(tag);
+    return tag;
+  }
+  return currentUiTag();
+}
+
+export const LANGUAGE_CHOICES: ReadonlyArray<{ tag: UiTag; flag: string; name: string }> = [
+  { tag: 'vi-VN', flag: '🇻🇳', name: 'Tiếng Việt' },
+  { tag: 'en-US', flag: '🇺🇸', name: 'English' },
+  { tag: 'th-TH', flag: '🇹🇭', name: 'ไทย' },
+  { tag: 'zh-CN', flag: '🇨🇳', name: '简体中文' },
+  { tag: 'zh-TW', flag: '🇹🇼', name: '繁體中文' },
+];

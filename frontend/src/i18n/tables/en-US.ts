@@ -1,0 +1,8 @@
+// Message texts of the map workspace, by key; the other tables lay their own texts over
+// this one. Texts use ICU message syntax.
+export const enUS: Record<string, string> = {
+  'navBar.lang': 'Language',
+  'map.layerRail.title': 'Layers',
+  'map.layersDrawer.title': 'Marine Layers',
+  'map.layerRail.edit': 'Customise rail',
+};

@@ -1,0 +1,9 @@
+import { enUS } from './en-US';
+
+export const thTH: Record<string, string> = {
+  ...enUS,
+  'navBar.lang': 'ภาษา',
+  'map.layerRail.title': 'ชั้นข้อมูล',
+  'map.layersDrawer.title': 'ชั้นข้อมูลทางทะเล',
+  'map.layerRail.edit': 'ปรับแต่งแถบชั้นข้อมูล',
+};

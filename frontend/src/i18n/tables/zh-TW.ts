@@ -1,0 +1,9 @@
+import { enUS } from './en-US';
+
+export const zhTW: Record<string, string> = {
+  ...enUS,
+  'navBar.lang': '語言',
+  'map.layerRail.title': '圖層',
+  'map.layersDrawer.title': '海洋圖層',
+  'map.layerRail.edit': '自訂圖層列',
+};

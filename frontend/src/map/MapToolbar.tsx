@@ -1,0 +1,138 @@
+// The chart's buttons at the top right: projection, my location, the polygon tool and
+// the zone drawer.
+import MapboxDraw from '@mapbox/mapbox-gl-draw';
+import { Globe, LocateFixed, Map as MapIcon, MessageSquareText, Pentagon } from 'lucide-react';
+import type { Map as MapLibreMap } from 'maplibre-gl';
+import { useEffect, useRef, useState } from 'react';
+
+import { Spinner } from '../ui/Spinner';
+import { currentPosition } from './geolocation';
+import { useMapStore, type LonLat } from './mapStore';
+import { useMapText } from './useMapText';
+
+const ACTIVE = '#4ED9C2';
+
+function projectionName(map: MapLibreMap): string {
+  return (map.getProjection() as { name?: string } | undefined)?.name ?? 'mercator';
+}
+
+function ToolButton(props: {
+  title: string;
+  active?: boolean;
+  onClick: () => void;
+  children: React.ReactNode;
+}) {
+  return (
+    <button
+      type="button"
+      className="svd-map-tool"
+      title={props.title}
+      aria-label={props.title}
+      aria-pressed={props.active}
+      onClick={props.onClick}
+      style={props.active ? { color: ACTIVE } : undefined}
+    >
+      {props.children}
+    </button>
+  );
+}
+
+export function MapToolbar({ map }: { map: MapLibreMap }) {
+  const text = useMapText();
+  const [globe, setGlobe] = useState(false);
+  const [locating, setLocating] = useState(false);
+  const [polygonOn, setPolygonOn] = useState(false);
+  const draw = useRef<MapboxDraw | null>(null);
+  const clearId = useMapStore((s) => s.polygonClearRequestId);
+  const { setSelectedPolygon, setOpenPolygonDrawer } = useMapStore.getState();
+
+  useEffect(() => {
+    const read = () => setGlobe(projectionName(map) === 'globe');
+    read();
+    map.on('style.load', read);
+    return () => void map.off('style.load', read);
+  }, [map]);
+
+  const stopDrawing = () => {
+    if (!draw.current) return;
+    draw.current.deleteAll();
+    map.removeControl(draw.current as never);
+    draw.current = null;
+  };
+
+  useEffect(() => {
+    if (clearId === 0 || !draw.current) return;
+    draw.current.deleteAll();
+    draw.current.changeMode('simple_select');
+    stopDrawing();
+    setPolygonOn(false);
+    setSelectedPolygon([]);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [clearId]);
+
+  const togglePolygon = () => {
+    if (polygonOn) {
+      stopDrawing();
+      setSelectedPolygon([]);
+      setOpenPolygonDrawer(false);
+      setPolygonOn(false);
+      return;
+    }
+    const control = new MapboxDraw({
+      displayControlsDefault: false,
+      controls: { polygon: true, trash: true },
+      defaultMode: 'draw_polygon',
+    });
+    map.addControl(control as never, 'top-left');
+    draw.current = control;
+    const store = () => {
+      const feature = control.getAll().features[0];
+      const ring = (feature?.geometry.coordinates as LonLat[][] | undefined)?.[0] ?? [];
+      setSelectedPolygon(ring);
+      setOpenPolygonDrawer(true);
+    };
+    map.on('draw.create', store);
+    map.on('draw.update', store);
+    map.on('draw.selectionchange', (e: { features?: unknown[] }) => {
+      if (e.features?.length) setOpenPolygonDrawer(true);
+    });
+    setPolygonOn(true);
+    setOpenPolygonDrawer(true);
+  };
+
+  const goToMyLocation = () => {
+    setLocating(true);
+    currentPosition(10_000, navigator.geolocation, { enableHighAccuracy: true, maximumAge: 0 })
+      .then((p) => map.flyTo({ center: [p.lon, p.lat], zoom: 7 }))
+      .catch((error: Error) => console.log(error.message))
+      .finally(() => setLocating(false));
+  };
+
+  return (
+    <div className="svd-map-toolbar" role="toolbar" aria-label={text('toolbar')}>
+      <ToolButton
+        title={globe ? text('projectionGlobe') : text('projectionFlat')}
+        active={globe}
+        onClick={() => {
+          map.setProjection((globe ? 'mercator' : 'globe') as never);
+          setGlobe(!globe);
+        }}
+      >
+        {globe ? <Globe size={18} /> : <MapIcon size={18} />}
+      </ToolButton>
+      <ToolButton title={text('myLocation')} onClick={goToMyLocation}>
+        {locating ? <Spinner /> : <LocateFixed size={18} />}
+      </ToolButton>
+      <ToolButton
+        title={polygonOn ? text('polygonOff') : text('polygonOn')}
+        active={polygonOn}
+        onClick={togglePolygon}
+      >
+        <Pentagon size={18} />
+      </ToolButton>
+      <ToolButton title={text('zones')} onClick={() => setOpenPolygonDrawer(true)}>
+        <MessageSquareText size={18} />
+      </ToolButton>
+    </div>
+  );
+}

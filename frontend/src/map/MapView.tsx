@@ -1,0 +1,105 @@
+// The chart in the desktop workspace: creates the map, registers it, keeps its label
+// language with the UI language, and carries the toolbar and the day timeline.
+import 'maplibre-gl/dist/maplibre-gl.css';
+import './map.css';
+
+import maplibregl, { type Map as MapLibreMap } from 'maplibre-gl';
+import { useEffect, useRef, useState } from 'react';
+
+import { useUiTag } from '../i18n/LocaleProvider';
+import { applyMapAdapter } from './adapter';
+import { createMap } from './basemap/createMap';
+import { ensureWaterDark } from './basemap/water';
+import { registerMap } from './currentMap';
+import { DayTimeline } from './DayTimeline';
+import { routeDoubleClick } from './doubleClick';
+import { currentPosition } from './geolocation';
+import { MapToolbar } from './MapToolbar';
+import { labelLanguageOfLocale, setLabelLanguage } from './overlays/labelLanguage';
+import { isInView, mapMaxBounds, startCenter } from './region';
+import { useMapText } from './useMapText';
+
+applyMapAdapter();
+
+export const START_POINT = { lon: 106.9604361, lat: 10.275778 };
+// WebKitGTK without a location service never answers: the start-up fly-to gives up.
+export const START_LOCATION_TIMEOUT_MS = 8000;
+
+declare global {
+  interface Window {
+    // The chart, for the end-to-end tests and the benchmark that read its pixels.
+    __PELORA_CHART__?: MapLibreMap;
+  }
+}
+
+export function MapView() {
+  const container = useRef<HTMLDivElement>(null);
+  const [map, setMap] = useState<MapLibreMap | null>(null);
+  const tag = useUiTag();
+  const text = useMapText();
+
+  useEffect(() => {
+    if (!container.current) return;
+    setLabelLanguage(null, labelLanguageOfLocale(tag));
+    const center = startCenter(START_POINT);
+    let created: MapLibreMap;
+    try {
+      created = createMap({
+        container: container.current,
+        center: [center.lon, center.lat],
+        zoom: 5,
+        minZoom: 4,
+        maxZoom: 12,
+        maxBounds: mapMaxBounds(),
+      });
+    } catch (error) {
+      // No WebGL: the rest of the workspace still works.
+      console.error('[map] the chart cannot be drawn', error);
+      return;
+    }
+    registerMap(created);
+    created.addControl(
+      new maplibregl.NavigationControl({ showCompass: true, visualizePitch: false }),
+      'top-right',
+    );
+    created.on('load', () => {
+      ensureWaterDark(created);
+      currentPosition(START_LOCATION_TIMEOUT_MS)
+        .then((p) => {
+          if (isInView(p.lon, p.lat)) created.flyTo({ center: [p.lon, p.lat], zoom: 5 });
+        })
+        .catch((error: Error) => console.log(error.message));
+    });
+    // When the first full chart is on screen, for the start-up benchmark.
+    created.once('idle', () => performance.mark('pelora:chart-drawn'));
+    created.on('style.load', () => {
+      if (!created.getLayer('water-dark')) ensureWaterDark(created);
+    });
+    created.on('dblclick', (e) => {
+      routeDoubleClick(e.lngLat);
+    });
+    window.__PELORA_CHART__ = created;
+    setMap(created);
+    return () => {
+      setMap(null);
+      if (window.__PELORA_CHART__ === created) delete window.__PELORA_CHART__;
+      setTimeout(() => created.remove(), 0);
+    };
+    // The map lives as long as the view; the language is applied below.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+
+  useEffect(() => {
+    setLabelLanguage(map, labelLanguageOfLocale(tag));
+  }, [map, tag]);
+
+  return (
+    <section className="svd-map-view" aria-label={text('chart')}>
+      <div id="map" ref={container} className="svd-map-canvas" data-testid="chart" />
+      {map && <MapToolbar map={map} />}
+      <div className="svd-day-timeline-slot">
+        <DayTimeline />
+      </div>
+    </section>
+  );
+}

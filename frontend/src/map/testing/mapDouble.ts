@@ -1,0 +1,215 @@
+// A stand-in for the MapLibre map in the page's tests: the subset of the map the page
+// uses, kept as plain data (style, layer order, sources, listeners), with a record of
+// what was added, moved and removed.
+import type { LayerSpecification, SourceSpecification, StyleSpecification } from 'maplibre-gl';
+
+type Listener = (event: Record<string, unknown>) => void;
+
+export type MapCall =
+  | { op: 'addLayer'; id: string; before?: string }
+  | { op: 'moveLayer'; id: string; before?: string }
+  | { op: 'removeLayer'; id: string }
+  | { op: 'addSource'; id: string }
+  | { op: 'removeSource'; id: string }
+  | { op: 'setStyle'; style: string | StyleSpecification; diff?: boolean }
+  | { op: 'setLayoutProperty'; id: string; name: string; value: unknown }
+  | { op: 'setPaintProperty'; id: string; name: string; value: unknown }
+  | { op: 'setFilter'; id: string; filter: unknown }
+  | { op: 'flyTo'; options: unknown }
+  | { op: 'jumpTo'; options: unknown };
+
+export interface MapDoubleOptions {
+  style?: StyleSpecification;
+  loaded?: boolean;
+  canvas?: { width: number; height: number };
+  center?: { lng: number; lat: number };
+}
+
+export class MapDouble {
+  calls: MapCall[] = [];
+  layers: LayerSpecification[] = [];
+  sources: Record<string, SourceSpecification> = {};
+  styleDoc: StyleSpecification = { version: 8, sources: {}, layers: [] };
+  removed = false;
+  maxBounds: unknown = null;
+  center: { lng: number; lat: number };
+  projection: unknown = undefined;
+  private listeners = new Map<string, Set<Listener>>();
+  private isLoaded: boolean;
+  private canvas: { width: number; height: number };
+
+  constructor(options: MapDoubleOptions = {}) {
+    this.isLoaded = options.loaded ?? true;
+    this.canvas = options.canvas ?? { width: 800, height: 600 };
+    this.center = options.center ?? { lng: 106.96, lat: 10.27 };
+    if (options.style) this.loadStyle(options.style);
+  }
+
+  // Replaces the style as MapLibre does on a style change, then fires "style.load".
+  loadStyle(style: StyleSpecification): void {
+    this.styleDoc = structuredClone(style);
+    this.layers = structuredClone(style.layers);
+    this.sources = structuredClone(style.sources);
+    this.fire('style.load');
+  }
+
+  layerIds(): string[] {
+    return this.layers.map((l) => l.id);
+  }
+
+  // ---- events ----
+  on(type: string, listener: Listener): this {
+    if (!this.listeners.has(type)) this.listeners.set(type, new Set());
+    this.listeners.get(type)!.add(listener);
+    return this;
+  }
+  once(type: string, listener: Listener): this {
+    const wrapped: Listener = (event) => {
+      this.off(type, wrapped);
+      listener(event);
+    };
+    return this.on(type, wrapped);
+  }
+  off(type: string, listener: Listener): this {
+    this.listeners.get(type)?.delete(listener);
+    return this;
+  }
+  fire(type: string, event: Record<string, unknown> = {}): void {
+    for (const listener of [...(this.listeners.get(type) ?? [])]) listener({ type, target: this, ...event });
+  }
+  listenerCount(type: string): number {
+    return this.listeners.get(type)?.size ?? 0;
+  }
+
+  // ---- state ----
+  loaded(): boolean {
+    return this.isLoaded;
+  }
+  setLoaded(): void {
+    this.isLoaded = true;
+    this.fire('load');
+  }
+  isStyleLoaded(): boolean {
+    return true;
+  }
+  getCanvas(): { width: number; height: number } {
+    return this.canvas;
+  }
+  getContainer(): HTMLElement {
+    return document.createElement('div');
+  }
+  remove(): void {
+    this.removed = true;
+    this.fire('remove');
+  }
+
+  // ---- style ----
+  getStyle(): StyleSpecification {
+    return { ...this.styleDoc, sources: this.sources, layers: this.layers };
+  }
+  setStyle(style: string | StyleSpecification, options?: { diff?: boolean }): this {
+    this.calls.push({ op: 'setStyle', style, diff: options?.diff });
+    return this;
+  }
+  getLayer(id: string): LayerSpecification | undefined {
+    return this.layers.find((l) => l.id === id);
+  }
+  addLayer(layer: LayerSpecification, before?: string): this {
+    if (this.getLayer(layer.id)) throw new Error(`layer "${layer.id}" already exists`);
+    if ('source' in layer && typeof layer.source === 'string' && !this.sources[layer.source])
+      throw new Error(`source "${layer.source}" not found`);
+    const at = before === undefined ? -1 : this.layers.findIndex((l) => l.id === before);
+    if (at < 0) this.layers.push(structuredClone(layer));
+    else this.layers.splice(at, 0, structuredClone(layer));
+    this.calls.push({ op: 'addLayer', id: layer.id, before });
+    return this;
+  }
+  moveLayer(id: string, before?: string): this {
+    const from = this.layers.findIndex((l) => l.id === id);
+    if (from < 0) throw new Error(`layer "${id}" not found`);
+    const [layer] = this.layers.splice(from, 1);
+    const at = before === undefined ? -1 : this.layers.findIndex((l) => l.id === before);
+    if (at < 0) this.layers.push(layer);
+    else this.layers.splice(at, 0, layer);
+    this.calls.push({ op: 'moveLayer', id, before });
+    return this;
+  }
+  removeLayer(id: string): this {
+    this.layers = this.layers.filter((l) => l.id !== id);
+    this.calls.push({ op: 'removeLayer', id });
+    return this;
+  }
+  getSource(id: string): SourceSpecification | undefined {
+    return this.sources[id];
+  }
+  addSource(id: string, source: SourceSpecification): this {
+    if (this.sources[id]) throw new Error(`source "${id}" already exists`);
+    this.sources[id] = source;
+    this.calls.push({ op: 'addSource', id });
+    return this;
+  }
+  removeSource(id: string): this {
+    delete this.sources[id];
+    this.calls.push({ op: 'removeSource', id });
+    return this;
+  }
+  setLayoutProperty(id: string, name: string, value: unknown): this {
+    const layer = this.getLayer(id) as { layout?: Record<string, unknown> } | undefined;
+    if (!layer) throw new Error(`layer "${id}" not found`);
+    layer.layout = { ...layer.layout, [name]: value };
+    this.calls.push({ op: 'setLayoutProperty', id, name, value });
+    return this;
+  }
+  getLayoutProperty(id: string, name: string): unknown {
+    return (this.getLayer(id) as { layout?: Record<string, unknown> } | undefined)?.layout?.[name];
+  }
+  setPaintProperty(id: string, name: string, value: unknown): this {
+    const layer = this.getLayer(id) as { paint?: Record<string, unknown> } | undefined;
+    if (!layer) throw new Error(`layer "${id}" not found`);
+    layer.paint = { ...layer.paint, [name]: value };
+    this.calls.push({ op: 'setPaintProperty', id, name, value });
+    return this;
+  }
+  setFilter(id: string, filter: unknown): this {
+    const layer = this.getLayer(id) as { filter?: unknown } | undefined;
+    if (!layer) throw new Error(`layer "${id}" not found`);
+    layer.filter = filter;
+    this.calls.push({ op: 'setFilter', id, filter });
+    return this;
+  }
+  getFilter(id: string): unknown {
+    return (this.getLayer(id) as { filter?: unknown } | undefined)?.filter;
+  }
+
+  // ---- view ----
+  getCenter(): { lng: number; lat: number } {
+    return this.center;
+  }
+  setMaxBounds(bounds: unknown): this {
+    this.maxBounds = bounds;
+    return this;
+  }
+  jumpTo(options: { center?: [number, number] | { lng: number; lat: number } }): this {
+    this.calls.push({ op: 'jumpTo', options });
+    return this;
+  }
+  flyTo(options: unknown): this {
+    this.calls.push({ op: 'flyTo', options });
+    return this;
+  }
+  addControl(): this {
+    return this;
+  }
+  setProjection(projection: unknown): this {
+    this.projection = projection;
+    return this;
+  }
+  getProjection(): unknown {
+    return this.projection;
+  }
+}
+
+// The double where page code expects the library's map type.
+export function asMap(double: MapDouble): import('maplibre-gl').Map {
+  return double as unknown as import('maplibre-gl').Map;
+}

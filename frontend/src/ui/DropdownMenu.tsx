@@ -1,0 +1,82 @@
+import * as Menu from '@radix-ui/react-dropdown-menu';
+import { Check } from 'lucide-react';
+import type { ReactNode } from 'react';
+
+import { cn } from './cn';
+
+const CONTENT = cn(
+  'tw-z-[1100] tw-min-w-[180px] tw-rounded-md tw-bg-sea-850 tw-p-1 tw-text-sm tw-text-sea-100',
+  'tw-shadow-xl tw-ring-1 tw-ring-sea-700',
+);
+const ITEM = cn(
+  'tw-flex tw-cursor-pointer tw-select-none tw-items-center tw-gap-2 tw-rounded tw-px-2 tw-py-1.5 tw-outline-none',
+  'data-[highlighted]:tw-bg-sea-700 data-[disabled]:tw-opacity-50',
+);
+
+export interface DropdownMenuProps {
+  trigger: ReactNode;
+  children: ReactNode;
+  align?: 'start' | 'center' | 'end';
+  label?: string;
+}
+
+export function DropdownMenu({ trigger, children, align = 'start', label }: DropdownMenuProps) {
+  return (
+    <Menu.Root modal={false}>
+      <Menu.Trigger asChild>{trigger}</Menu.Trigger>
+      <Menu.Portal>
+        <Menu.Content align={align} sideOffset={6} className={CONTENT} aria-label={label}>
+          {children}
+        </Menu.Content>
+      </Menu.Portal>
+    </Menu.Root>
+  );
+}
+
+export interface MenuItemProps {
+  children: ReactNode;
+  onSelect?: () => void;
+  disabled?: boolean;
+  icon?: ReactNode;
+}
+
+export function MenuItem({ children, onSelect, disabled, icon }: MenuItemProps) {
+  return (
+    <Menu.Item className={ITEM} onSelect={onSelect} disabled={disabled}>
+      {icon}
+      {children}
+    </Menu.Item>
+  );
+}
+
+export interface MenuRadioGroupProps<T extends string> {
+  value: T;
+  onValueChange: (value: T) => void;
+  options: ReadonlyArray<{ value: T; label: ReactNode }>;
+}
+
+// A single-choice list; the chosen entry carries a check mark.
+export function MenuRadioGroup<T extends string>({ value, onValueChange, options }: MenuRadioGroupProps<T>) {
+  return (
+    <Menu.RadioGroup value={value} onValueChange={(next) => onValueChange(next as T)}>
+      {options.map((option) => (
+        <Menu.RadioItem key={option.value} value={option.value} className={cn(ITEM, 'tw-pr-6')}>
+          <span className="tw-inline-flex tw-w-4 tw-justify-center">
+            <Menu.ItemIndicator>
+              <Check size={14} aria-hidden />
+            </Menu.ItemIndicator>
+          </span>
+          {option.label}
+        </Menu.RadioItem>
+      ))}
+    </Menu.RadioGroup>
+  );
+}
+
+export function MenuSeparator() {
+  return <Menu.Separator className="tw-my-1 tw-h-px tw-bg-sea-700" />;
+}
+
+export function MenuLabel({ children }: { children: ReactNode }) {
+  return <Menu.Label className="tw-px-2 tw-py-1.5 tw-text-xs tw-text-sea-300">{children}</Menu.Label>;
+}

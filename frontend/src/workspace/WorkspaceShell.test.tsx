@@ -1,0 +1,96 @@
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import { Root } from '../app/Root';
+import { setUiLanguage } from '../i18n/locale';
+import { CLOSED_PANELS, setPanels } from './panels';
+import { resetUi } from './workspaceUi';
+
+beforeEach(() => {
+  window.localStorage.clear();
+  window.localStorage.setItem('umi_locale', 'vi-VN');
+  resetUi();
+  setPanels({ ...CLOSED_PANELS });
+});
+afterEach(() => cleanup());
+
+function tabNames(): string[] {
+  const nav = screen.getByRole('navigation');
+  return within(nav)
+    .getAllByRole('button')
+    .map((button) => button.textContent ?? '');
+}
+
+describe('the workspace shell', () => {
+  it('shows the tabs in the UI language and follows a switch without reloading', () => {
+    render(<Root />);
+    expect(tabNames()).toEqual(['Bản đồ', 'AIS', 'Điều hướng', 'Hướng dẫn', 'Cấu hình']);
+    act(() => setUiLanguage('th-TH', false));
+    expect(tabNames()).toEqual(['แผนที่', 'AIS', 'การนำทาง', 'คู่มือ', 'ตั้งค่า']);
+    act(() => setUiLanguage('en-US', false));
+    expect(tabNames()).toEqual(['Maps', 'AIS', 'Navigation', 'Guide', 'Settings']);
+    expect(
+      screen.getByText('Hover over the sea to see the position and values of the layers that are on'),
+    ).toBeTruthy();
+  });
+
+  it('switches tabs, marks the active one and closes the settings overlay from Maps', () => {
+    render(<Root />);
+    fireEvent.click(screen.getByText('Điều hướng'));
+    expect(screen.getByText('Điều hướng').closest('button')!.getAttribute('aria-current')).toBe('page');
+    expect(screen.getByTestId('waypoints-zone')).toBeTruthy();
+    fireEvent.click(screen.getByText('AIS'));
+    expect(screen.queryByTestId('waypoints-zone')).toBeNull();
+    expect(screen.getByTestId('ais-zone')).toBeTruthy();
+    fireEvent.click(screen.getByText('Cấu hình'));
+    expect(screen.getByTestId('customise-overlay')).toBeTruthy();
+    fireEvent.click(screen.getByText('Bản đồ'));
+    expect(screen.queryByTestId('customise-overlay')).toBeNull();
+    expect(screen.getByText('Bản đồ').closest('button')!.getAttribute('aria-current')).toBe('page');
+  });
+
+  it('moves the overlay to the window edge when the left bar is hidden, and Defaults keeps it open', () => {
+    render(<Root />);
+    fireEvent.click(screen.getByText('Cấu hình'));
+    const overlay = () => screen.getByTestId('customise-overlay');
+    fireEvent.click(within(overlay()).getByText('Ẩn'));
+    expect(document.documentElement.getAttribute('data-ws-left')).toBe('hidden');
+    expect(overlay().style.left).toBe('12px');
+    fireEvent.click(within(overlay()).getByText('Mặc định'));
+    expect(document.documentElement.getAttribute('data-ws-left')).toBe('full');
+    expect(overlay()).toBeTruthy();
+  });
+
+  it('hands zone-source links in the map area to the native side', async () => {
+    const invoke = vi.fn(async () => {
+      throw 'Unknown fishing regulation source';
+    });
+    Object.defineProperty(window, '__PELORA_INTERNALS__', {
+      value: {
+        os: 'linux',
+        invoke,
+        listen: () => 1,
+        unlisten() {},
+        registerChannel: () => 1,
+        unregisterChannel() {},
+      },
+      configurable: true,
+    });
+    try {
+      const { container } = render(<Root />);
+      const link = document.createElement('a');
+      link.href = 'https://fisheries.regulation-vn.example/rule';
+      link.setAttribute('data-fishing-zone-source', '');
+      link.textContent = 'source';
+      container.querySelector('.sv-map-area')!.appendChild(link);
+      const click = new MouseEvent('click', { bubbles: true, cancelable: true });
+      link.dispatchEvent(click);
+      expect(click.defaultPrevented).toBe(true);
+      expect(invoke).toHaveBeenCalledWith('open_fishing_zone_source', {
+        url: 'https://fisheries.regulation-vn.example/rule',
+      });
+    } finally {
+      delete (window as { __PELORA_INTERNALS__?: unknown }).__PELORA_INTERNALS__;
+    }
+  });
+});

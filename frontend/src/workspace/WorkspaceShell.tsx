@@ -1,0 +1,237 @@
+import { ChevronLeft, ChevronRight, Fish, Layers, PanelLeftOpen, Sparkles } from 'lucide-react';
+import { useEffect, useRef, type ReactNode } from 'react';
+import { useIntl } from 'react-intl';
+
+import { MapView } from '../map/MapView';
+import { CustomiseOverlay } from '../settings/CustomiseOverlay';
+import { Dialog } from '../ui/Dialog';
+import { IconButton } from '../ui/IconButton';
+import { AppBar } from './AppBar';
+import { toggleAssistantPanel } from './assistantToggle';
+import { useWorkspaceCounts } from './counts';
+import { startDockedLayout } from './dockedLayout';
+import { EmptyZone } from './EmptyZone';
+import { NavTabs } from './NavTabs';
+import { setPanels, usePanels } from './panels';
+import { useShellText } from './shellTexts';
+import { StatusBar } from './StatusBar';
+import { pressF1 } from './tabs';
+import { captureZoneSourceLinks } from './zoneSourceLinks';
+import { useWeatherTranslation } from './weather/useWeatherTranslation';
+import { setUi, useWorkspaceUi } from './workspaceUi';
+
+// Icon-only buttons of the left zone name themselves after this delay.
+const ICON_TOOLTIP_DELAY_MS = 260;
+
+function LeftZone() {
+  const left = useWorkspaceUi((ui) => ui.left);
+  const intl = useIntl();
+  const text = useShellText();
+  const title = intl.formatMessage({ id: 'map.layerRail.title', defaultMessage: 'Layers' });
+  if (left === 'hidden') {
+    return (
+      <div className="sv-left-handle">
+        <IconButton
+          label={text('showLeft')}
+          icon={<PanelLeftOpen size={16} aria-hidden />}
+          tooltipSide="right"
+          onClick={() => setUi({ left: 'full' })}
+        />
+      </div>
+    );
+  }
+  if (left === 'icons') {
+    return (
+      <aside className="sv-left-zone is-icons" aria-label={title}>
+        <IconButton
+          label={title}
+          icon={<Layers size={18} aria-hidden />}
+          tooltipSide="right"
+          tooltipDelay={ICON_TOOLTIP_DELAY_MS}
+          onClick={() => setUi({ left: 'full' })}
+        />
+      </aside>
+    );
+  }
+  return (
+    <aside className="sv-left-zone" aria-label={title}>
+      <EmptyZone title={title} note={text('emptyPanel')} />
+    </aside>
+  );
+}
+
+function RightZone() {
+  const { right, rightTab } = useWorkspaceUi();
+  const layers = useWorkspaceCounts((counts) => counts.visibleOceanLayers);
+  const text = useShellText();
+  if (right === 'collapsed') {
+    return (
+      <aside
+        className="sv-right-zone is-collapsed"
+        aria-label={`${text('activeLayers')} · ${text('assistant')}`}
+      >
+        <IconButton
+          label={text('openRight')}
+          icon={<ChevronLeft size={16} aria-hidden />}
+          tooltipSide="left"
+          onClick={() => setUi({ right: 'open' })}
+        />
+        <IconButton
+          label={`${text('activeLayers')} (${layers})`}
+          icon={<Layers size={16} aria-hidden />}
+          tooltipSide="left"
+          onClick={() => setUi({ right: 'open', rightTab: 'layers' })}
+        />
+        <IconButton
+          label={text('assistant')}
+          icon={<Sparkles size={16} aria-hidden />}
+          tooltipSide="left"
+          onClick={toggleAssistantPanel}
+        />
+      </aside>
+    );
+  }
+  return (
+    <aside className="sv-right-zone">
+      <div className="sv-right-tabs" role="tablist">
+        <button
+          type="button"
+          role="tab"
+          aria-selected={rightTab === 'layers'}
+          className="sv-right-tab"
+          onClick={() => setUi({ rightTab: 'layers' })}
+        >
+          <span className="sv-right-tab-label">{text('activeLayers')}</span>
+          <span className="sv-count">{layers}</span>
+        </button>
+        <button
+          type="button"
+          role="tab"
+          aria-selected={rightTab === 'ai'}
+          className="sv-right-tab"
+          onClick={() => setUi({ rightTab: 'ai' })}
+        >
+          <span className="sv-right-tab-label">{text('assistant')}</span>
+        </button>
+        <IconButton
+          label={text('collapseRight')}
+          icon={<ChevronRight size={16} aria-hidden />}
+          tooltipSide="left"
+          onClick={() => setUi({ right: 'collapsed' })}
+        />
+      </div>
+      {rightTab === 'layers' ? (
+        <EmptyZone title={text('activeLayers')} note={text('emptyPanel')} />
+      ) : (
+        <EmptyZone title={text('assistant')} note={text('emptyPanel')} />
+      )}
+    </aside>
+  );
+}
+
+function SpeciesToggle() {
+  const speciesBar = useWorkspaceUi((ui) => ui.speciesBar);
+  const count = useWorkspaceCounts((counts) => counts.activeSpecies);
+  const text = useShellText();
+  return (
+    <button
+      type="button"
+      className="sv-species-toggle"
+      aria-pressed={speciesBar}
+      onClick={() => setUi({ speciesBar: !speciesBar })}
+    >
+      <Fish size={14} aria-hidden />
+      {text('speciesBar')}
+      <span className="sv-count" aria-label={`${count} ${text('activeSpecies')}`}>
+        {count}
+      </span>
+    </button>
+  );
+}
+
+// The panels the tabs open; each belongs to a later part of the page.
+function TabPanels() {
+  const panels = usePanels();
+  const text = useShellText();
+  const intl = useIntl();
+  return (
+    <>
+      {panels.aisDrawerOpen && (
+        <EmptyZone
+          className="sv-sheet is-right"
+          sheet="right"
+          title={text('aisZone')}
+          note={text('emptyPanel')}
+          testId="ais-zone"
+        />
+      )}
+      {panels.waypointsOpen && (
+        <EmptyZone
+          className="sv-sheet is-left"
+          sheet="left"
+          title={text('waypointsZone')}
+          note={text('emptyPanel')}
+          testId="waypoints-zone"
+        />
+      )}
+      <Dialog
+        open={panels.guideOpen}
+        onOpenChange={(open) => setPanels({ guideOpen: open })}
+        title={text('guideZone')}
+        width={720}
+      >
+        <p className="sv-zone-note" data-testid="guide-zone">
+          {text('emptyPanel')}
+        </p>
+      </Dialog>
+      <Dialog
+        open={panels.layerSettingsOpen}
+        onOpenChange={(open) => setPanels({ layerSettingsOpen: open })}
+        title={intl.formatMessage({ id: 'map.layerRail.edit', defaultMessage: 'Customise layer rail' })}
+        width={560}
+      >
+        <p className="sv-zone-note">{text('emptyPanel')}</p>
+      </Dialog>
+    </>
+  );
+}
+
+// The frame around the map: app bar, navigation tabs, the zones of the workspace and
+// the status bar.
+export function WorkspaceShell({ account }: { account?: ReactNode }) {
+  const mapArea = useRef<HTMLDivElement>(null);
+
+  useWeatherTranslation();
+  useEffect(() => startDockedLayout(), []);
+  useEffect(() => (mapArea.current ? captureZoneSourceLinks(mapArea.current) : undefined), []);
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'F1') return;
+      event.preventDefault();
+      setPanels(pressF1(usePanels.getState()));
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, []);
+
+  return (
+    <div className="sv-shell">
+      <AppBar navigation={<NavTabs />} workspace account={account} />
+      <div className="sv-workspace">
+        <LeftZone />
+        <main className="sv-map-area" ref={mapArea}>
+          <div className="sv-top-zone">
+            <SpeciesToggle />
+          </div>
+          <MapView />
+          <div className="sv-tray-host" />
+          <div className="sv-bottom-zone" />
+          <TabPanels />
+        </main>
+        <RightZone />
+      </div>
+      <StatusBar />
+      <CustomiseOverlay />
+    </div>
+  );
+}

@@ -1,0 +1,68 @@
+// English texts the weather-map controls put into the document, with their vi / th /
+// zh-CN / zh-TW texts.
+export type Translations = readonly [vi: string, th: string, zhCN: string, zhTW: string];
+
+// Descriptions of the floating buttons.
+export const FLOATING_BUTTONS: Record<string, Translations> = {
+  Pro: ['Thời tiết', 'อากาศ', '天气', '天氣'],
+};
+
+// Tooltips and popover titles; also every "title" and "aria-label".
+export const TOOLTIPS: Record<string, Translations> = {
+  'Weather layers': ['Lớp thời tiết nâng cao', 'ชั้นสภาพอากาศขั้นสูง', '天气图层', '天氣圖層'],
+  'Projection: Globe (click to switch to 2D)': [
+    'Bản đồ quả cầu (bấm để chuyển sang bản đồ phẳng)',
+    'แผนที่ลูกโลก (คลิกเพื่อเปลี่ยนเป็นแผนที่แบน)',
+    '地球（点击改为平面图）',
+    '地球（點一下改為平面圖）',
+  ],
+  'Projection: 2D (click to switch to Globe)': [
+    'Bản đồ phẳng (bấm để chuyển sang quả cầu)',
+    'แผนที่แบน (คลิกเพื่อเปลี่ยนเป็นลูกโลก)',
+    '平面图（点击改为地球）',
+    '平面圖（點一下改為地球）',
+  ],
+  'Show Data Inspector': ['Hiện số liệu tại điểm', 'แสดงข้อมูล ณ จุด', '显示该点数值', '顯示該點數值'],
+  'Hide Data Inspector': ['Ẩn số liệu tại điểm', 'ซ่อนข้อมูล ณ จุด', '隐藏该点数值', '隱藏該點數值'],
+  'Go to my location': ['Về vị trí của tôi', 'ไปยังตำแหน่งของฉัน', '回到我的位置', '回到我的位置'],
+  'Turn on Ruler': ['Bật thước đo', 'เปิดไม้บรรทัดวัดระยะ', '打开测距', '開啟測距'],
+  'Turn off Ruler': ['Tắt thước đo', 'ปิดไม้บรรทัดวัดระยะ', '关闭测距', '關閉測距'],
+  'Turn on Polygon': ['Bật vẽ vùng', 'เปิดการวาดพื้นที่', '打开画区', '開啟畫區'],
+  'Turn off Polygon': ['Tắt vẽ vùng', 'ปิดการวาดพื้นที่', '关闭画区', '關閉畫區'],
+  'Fishing zones & AI assistant': ['Vùng đánh bắt', 'เขตทำประมง', '渔区', '漁區'],
+  'Layer settings': ['Cài đặt lớp', 'ตั้งค่าชั้นข้อมูล', '图层设置', '圖層設定'],
+  Radar: ['Radar thời tiết', 'เรดาร์ตรวจอากาศ', '天气雷达', '天氣雷達'],
+  Satellite: ['Vệ tinh', 'ดาวเทียม', '卫星', '衛星'],
+  'Ocean Currents': ['Dòng chảy', 'กระแสน้ำ', '海流', '海流'],
+  'Temperature Contours': ['Nhiệt độ bề mặt biển', 'อุณหภูมิผิวน้ำทะเล', '海表温度', '海表溫度'],
+  Winds: ['Gió', 'ลมกระโชก', '风', '風'],
+  Wave: ['Sóng biển', 'คลื่น', '海浪', '海浪'],
+  'Polygon tool (3)': ['Vẽ vùng (phím 3)', 'วาดพื้นที่ (ปุ่ม 3)', '画区（按键 3）', '畫區（按鍵 3）'],
+  Delete: ['Xóa hình đang vẽ', 'ลบรูปที่กำลังวาด', '删除正在画的图形', '刪除正在畫的圖形'],
+  'Toggle attribution': [
+    'Hiện/ẩn nguồn bản đồ',
+    'แสดง/ซ่อนแหล่งที่มาของแผนที่',
+    '显示或隐藏地图来源',
+    '顯示或隱藏地圖來源',
+  ],
+  'Map feedback': ['Góp ý về bản đồ', 'แสดงความคิดเห็นเกี่ยวกับแผนที่', '地图反馈', '地圖意見'],
+};
+
+// Drawer and weather-legend headings.
+export const HEADINGS: Record<string, Translations> = {
+  WIND: ['GIÓ', 'ลม', '风', '風'],
+  WAVE: ['SÓNG', 'คลื่น', '浪', '浪'],
+  CURRENT: ['DÒNG CHẢY', 'กระแสน้ำ', '流', '流'],
+  AIR: ['KHÔNG KHÍ', 'อากาศ', '空气', '空氣'],
+  SEA: ['BIỂN', 'ทะเล', '海', '海'],
+  DEPTH: ['ĐỘ SÂU', 'ความลึก', '深度', '深度'],
+  SPEED: ['TỐC ĐỘ', 'ความเร็ว', '速度', '速度'],
+  DIRECTION: ['HƯỚNG', 'ทิศทาง', '方向', '方向'],
+  HEIGHT: ['ĐỘ CAO', 'ความสูง', '高度', '高度'],
+  PERIOD: ['CHU KỲ', 'คาบ', '周期', '週期'],
+  TEMPERATURE: ['NHIỆT ĐỘ', 'อุณหภูมิ', '温度', '溫度'],
+  PRESSURE: ['ÁP SUẤT', 'ความกดอากาศ', '气压', '氣壓'],
+  'B.F': ['CẤP GIÓ', 'ระดับลม', '风级', '風級'],
+  'Marine Layers': ['Lớp hàng hải', 'ชั้นข้อมูลทางทะเล', '海洋图层', '海洋圖層'],
+  'Tropical Cyclones': ['Bão nhiệt đới', 'พายุหมุนเขตร้อน', '热带气旋', '熱帶氣旋'],
+};

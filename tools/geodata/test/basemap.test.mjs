@@ -1,0 +1,80 @@
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { gunzipSync } from 'node:zlib';
+import { VectorTile } from '@mapbox/vector-tile';
+import { PbfReader } from 'pbf';
+import { basemapTiles } from '../build-basemap.mjs';
+import { buildTilers } from '../lib/basemap.mjs';
+import { latToTileY, lonToTileX } from '../lib/tile-id.mjs';
+import { archiveReader, committed } from './helpers.mjs';
+
+const reader = archiveReader(committed('offline-basemap.pmtiles'));
+
+function decode(tile) {
+  return new VectorTile(new PbfReader(new Uint8Array(tile.data)));
+}
+
+test('the archive covers the whole view box at zooms 4 to 10 with both layers', async () => {
+  const h = await reader.getHeader();
+  assert.equal(h.specVersion, 3);
+  assert.equal(h.tileType, 1);
+  assert.equal(h.clustered, true);
+  assert.deepEqual([h.minZoom, h.maxZoom], [4, 10]);
+  assert.deepEqual([h.minLon, h.minLat, h.maxLon, h.maxLat], [87, -18, 145, 44]);
+  const meta = await reader.getMetadata();
+  assert.match(meta.attribution, /OpenStreetMap contributors/);
+  assert.deepEqual(
+    meta.vector_layers.map((l) => [l.id, l.minzoom, l.maxzoom]),
+    [
+      ['water', 4, 10],
+      ['boundary', 4, 10],
+    ],
+  );
+});
+
+test('northern seas are drawn offline: the Yellow Sea and the Bohai have water', async () => {
+  for (const [lon, lat] of [
+    [123, 36],
+    [120.5, 39],
+    [125.5, 43.2],
+  ]) {
+    for (const z of [4, 7, 10]) {
+      const tile = await reader.getZxy(z, lonToTileX(lon, z), latToTileY(lat, z));
+      if (lat === 43.2) {
+        // Inland near the box's north edge: land borders, no sea.
+        assert.ok(!tile || !decode(tile).layers.water || z < 7, `${lon},${lat} z${z}`);
+        continue;
+      }
+      assert.ok(tile, `tile at ${lon},${lat} z${z}`);
+      const water = decode(tile).layers.water;
+      assert.equal(water.feature(0).properties.class, 'ocean', `${lon},${lat} z${z}`);
+    }
+  }
+});
+
+test('a land border carries admin level 2 and is not a sea border', async () => {
+  // The Vietnam–China border near Mong Cai.
+  const tile = await reader.getZxy(10, lonToTileX(107.9, 10), latToTileY(21.55, 10));
+  const boundary = decode(tile).layers.boundary;
+  assert.deepEqual({ ...boundary.feature(0).properties }, { admin_level: 2, maritime: 0 });
+});
+
+test('regenerated tiles are byte for byte the committed ones', async () => {
+  const tilers = buildTilers();
+  // Ha Long Bay (thousands of islands), the Gulf of Thailand, and the northern edge.
+  const boxes = [
+    [106.9, 20.7, 107.5, 21.1],
+    [100.9, 12.4, 101.6, 12.8],
+    [121.9, 38.6, 122.4, 38.9],
+  ];
+  let compared = 0;
+  for (const box of boxes) {
+    for (const tile of basemapTiles(tilers, box)) {
+      const stored = await reader.getZxy(tile.z, tile.x, tile.y);
+      assert.ok(stored, `${tile.z}/${tile.x}/${tile.y} missing from the archive`);
+      assert.deepEqual(Buffer.from(stored.data), gunzipSync(tile.data), `${tile.z}/${tile.x}/${tile.y}`);
+      compared += 1;
+    }
+  }
+  assert.ok(compared > 30, `${compared} tiles compared`);
+});
