@@ -12,6 +12,10 @@ Status emit_ordered_event(std::string_view name, const OrderedJson& payload) {
 
 Status PageChannel::send(const Json& message) const { return page_outbox().send_channel(id_, message); }
 
+Status PageChannel::send_record(const OrderedJson& message) const {
+  return page_outbox().send_channel_record(id_, message);
+}
+
 Result<PageChannel> read_channel(const Json& value) {
   if (value.is_object() && value.size() == 1) {
     const auto it = value.find("__channel");

@@ -33,6 +33,8 @@ class PageChannel {
   std::uint64_t id() const { return id_; }
   // Hands `message` to the channel's handler on the page. Fails when no page is open.
   Status send(const Json& message) const;
+  // For records whose keys go out in declaration order (the download events).
+  Status send_record(const OrderedJson& message) const;
 
  private:
   std::uint64_t id_;

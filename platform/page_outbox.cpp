@@ -43,9 +43,21 @@ std::string ordered_event_script(std::string_view name, const OrderedJson& paylo
   return event_script_for(name, to_json_text(payload));
 }
 
-std::string channel_script(std::uint64_t channel_id, const Json& message) {
+namespace {
+
+std::string channel_call(std::uint64_t channel_id, const std::string& message_json) {
   return escape_line_separators("window." + std::string(kBridgeInternals) + "?.channel(" + std::to_string(channel_id) +
-                                "," + to_json_text(message) + ")");
+                                "," + message_json + ")");
+}
+
+}  // namespace
+
+std::string channel_script(std::uint64_t channel_id, const Json& message) {
+  return channel_call(channel_id, to_json_text(message));
+}
+
+std::string channel_record_script(std::uint64_t channel_id, const OrderedJson& message) {
+  return channel_call(channel_id, to_json_text(message));
 }
 
 void PageOutbox::attach(PageSink* sink) {
@@ -86,6 +98,10 @@ Status PageOutbox::emit_ordered_event(std::string_view name, const OrderedJson& 
 
 Status PageOutbox::send_channel(std::uint64_t channel_id, const Json& message) {
   return queue_script(channel_script(channel_id, message));
+}
+
+Status PageOutbox::send_channel_record(std::uint64_t channel_id, const OrderedJson& message) {
+  return queue_script(channel_record_script(channel_id, message));
 }
 
 void PageOutbox::drain() {

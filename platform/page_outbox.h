@@ -32,6 +32,7 @@ inline constexpr std::string_view kBridgeInternals = "__PELORA_INTERNALS__";
 std::string event_script(std::string_view name, const Json& payload);
 std::string ordered_event_script(std::string_view name, const OrderedJson& payload);
 std::string channel_script(std::uint64_t channel_id, const Json& message);
+std::string channel_record_script(std::uint64_t channel_id, const OrderedJson& message);
 std::string escape_line_separators(std::string text);
 
 class PageOutbox {
@@ -54,6 +55,8 @@ class PageOutbox {
   Status emit_event(std::string_view name, const Json& payload);
   Status emit_ordered_event(std::string_view name, const OrderedJson& payload);
   Status send_channel(std::uint64_t channel_id, const Json& message);
+  // A record whose keys go out in declaration order.
+  Status send_channel_record(std::uint64_t channel_id, const OrderedJson& message);
 
   // Main thread: runs every delivery queued so far, in order.
   void drain();

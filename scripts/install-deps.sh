@@ -15,9 +15,12 @@ packages=(
   xvfb xauth webkit2gtk-driver libgl1-mesa-dri dbus dbus-x11 gnome-keyring libsecret-tools
   gpsd gpsd-clients socat iproute2 util-linux python3 openssl ca-certificates
   fonts-dejavu-core locales
+  # the Debian package and signed updates: icons drawn from SVG, dependencies from the
+  # linked libraries, the desktop entry checked, test packages signed with minisign
+  dpkg-dev librsvg2-bin desktop-file-utils minisign
   # map geodata kit (tools/geodata): glyph font, SDF maths, name catalogues, picture rendering
   fonts-noto-core python3-freetype python3-numpy python3-scipy python3-pil libgeonames-common
-  librsvg2-bin webp
+  webp
   # the page's scripts: Thai, Chinese, and the flag symbols of the language switcher
   fonts-noto-cjk fonts-noto-color-emoji
 )

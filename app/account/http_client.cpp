@@ -45,6 +45,17 @@ std::size_t append_body(char* data, std::size_t size, std::size_t count, void* t
   return bytes;
 }
 
+// The value of header `line` when it is the header `name` (lower case, colon included),
+// surrounding blanks removed.
+std::optional<std::string_view> header_value(std::string_view line, std::string_view name) {
+  if (line.size() < name.size() || ascii_lower(line.substr(0, name.size())) != name) return std::nullopt;
+  std::string_view value = line.substr(name.size());
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!value.empty() && blank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && blank(value.back())) value.remove_suffix(1);
+  return value;
+}
+
 // Keeps the Content-Type of the last answer only: interim answers (100 Continue) come
 // with their own header block first.
 std::size_t read_header(char* data, std::size_t size, std::size_t count, void* target) {
@@ -52,16 +63,28 @@ std::size_t read_header(char* data, std::size_t size, std::size_t count, void* t
   const std::string_view line(data, size * count);
   if (line.starts_with("HTTP/")) {
     content_type.reset();
-    return size * count;
+  } else if (auto value = header_value(line, "content-type:")) {
+    content_type = std::string(*value);
   }
-  constexpr std::string_view kName = "content-type:";
-  if (line.size() < kName.size() || ascii_lower(line.substr(0, kName.size())) != kName) return size * count;
-  std::string_view value = line.substr(kName.size());
-  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  while (!value.empty() && blank(value.front())) value.remove_prefix(1);
-  while (!value.empty() && blank(value.back())) value.remove_suffix(1);
-  content_type = std::string(value);
   return size * count;
+}
+
+// The same for a streamed answer's Content-Length, which its reader sees with the first piece.
+std::size_t read_stream_header(char* data, std::size_t size, std::size_t count, void* target) {
+  auto& head = *static_cast<AnswerHead*>(target);
+  const std::string_view line(data, size * count);
+  if (line.starts_with("HTTP/")) {
+    head.content_length.reset();
+  } else if (auto value = header_value(line, "content-length:")) {
+    head.content_length = std::string(*value);
+  }
+  return size * count;
+}
+
+std::string duration_text(std::chrono::milliseconds limit) {
+  if (limit.count() == 1000) return "1 second";
+  if (limit.count() % 1000 == 0) return std::to_string(limit.count() / 1000) + " seconds";
+  return std::to_string(limit.count()) + " milliseconds";
 }
 
 bool is_token_char(char c) {
@@ -98,6 +121,12 @@ struct HttpClient::Exchange {
   curl_slist* headers = nullptr;
   curl_slist* connect_to = nullptr;
   char error_text[CURL_ERROR_SIZE] = {};
+  // The stall watch of a request with a stall limit: when the bytes received (head and
+  // body) last changed.
+  std::optional<std::chrono::milliseconds> stall_limit;
+  std::chrono::steady_clock::time_point last_arrival = std::chrono::steady_clock::now();
+  curl_off_t received = 0;
+  bool stalled = false;
 
   Exchange() = default;
   Exchange(const Exchange&) = delete;
@@ -108,8 +137,28 @@ struct HttpClient::Exchange {
     if (handle != nullptr) curl_easy_cleanup(handle);
   }
 
+  // libcurl's own text, or the stall in its place (libcurl only saw a callback abort).
   std::string failure_text(CURLcode code) const {
+    if (stalled) return "Connection stalled: nothing received for " + duration_text(*stall_limit);
     return error_text[0] != '\0' ? std::string(error_text) : curl_easy_strerror(code);
+  }
+
+  // Called by libcurl at least about once a second, also while nothing arrives.
+  static int progress(void* target, curl_off_t, curl_off_t body_received, curl_off_t, curl_off_t) {
+    auto& exchange = *static_cast<Exchange*>(target);
+    long head_bytes = 0;
+    curl_easy_getinfo(exchange.handle, CURLINFO_HEADER_SIZE, &head_bytes);
+    const curl_off_t received = body_received + head_bytes;
+    const auto now = std::chrono::steady_clock::now();
+    if (received != exchange.received) {
+      exchange.received = received;
+      exchange.last_arrival = now;
+    }
+    if (exchange.stall_limit && now - exchange.last_arrival >= *exchange.stall_limit) {
+      exchange.stalled = true;
+      return 1;
+    }
+    return 0;
   }
 };
 
@@ -221,7 +270,8 @@ void HttpClient::prepare(Exchange& easy, const HttpRequest& request) const {
     curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
   }
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(config.connect_timeout.count()));
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, curl_limit_ms(request.time_limit.value_or(config.request_timeout)));
+  const auto time_limit = request.time_limit.value_or(config.request_timeout);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, time_limit == kNoTimeLimit ? 0L : curl_limit_ms(time_limit));
 
   // A body goes out with any method (a GET with a body included); libcurl's POST
   // machinery carries it and the method name is set over it.
@@ -247,6 +297,13 @@ void HttpClient::prepare(Exchange& easy, const HttpRequest& request) const {
   easy.headers = curl_slist_append(easy.headers, "Expect:");
   if (!request.body) easy.headers = curl_slist_append(easy.headers, "Content-Type:");
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
+
+  easy.stall_limit = request.stall_limit;
+  if (request.stall_limit) {
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Exchange::progress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &easy);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  }
 }
 
 Result<HttpResponse> HttpClient::send(const HttpRequest& request) const {
@@ -288,6 +345,7 @@ struct PieceSink {
   CURL* handle;
   const BodyPieceHandler& on_piece;
   const std::atomic<bool>* cancel;
+  AnswerHead head;
   bool stopped = false;
   bool cancelled = false;
 };
@@ -300,8 +358,9 @@ std::size_t hand_over_piece(char* data, std::size_t size, std::size_t count, voi
   }
   long status = 0;
   curl_easy_getinfo(sink.handle, CURLINFO_RESPONSE_CODE, &status);
+  sink.head.status = static_cast<std::uint16_t>(status);
   const std::size_t bytes = size * count;
-  if (!sink.on_piece(static_cast<std::uint16_t>(status), std::string_view(data, bytes))) {
+  if (!sink.on_piece(sink.head, std::string_view(data, bytes))) {
     sink.stopped = true;
     return 0;
   }
@@ -342,9 +401,11 @@ Result<StreamedResponse, TransportFailure> HttpClient::stream(const HttpRequest&
   CURL* h = easy.handle;
   prepare(easy, request);
 
-  PieceSink sink{h, on_piece, cancel};
+  PieceSink sink{h, on_piece, cancel, {}};
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &hand_over_piece);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &read_stream_header);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &sink.head);
 
   if (curl_multi_add_handle(multi.handle, h) != CURLM_OK) return Failed{{"libcurl could not start a request", false}};
   multi.added = h;

@@ -54,6 +54,8 @@ struct HttpClientConfig {
   std::optional<LoopbackRoute> loopback_route;
 };
 
+inline constexpr std::chrono::milliseconds kNoTimeLimit = std::chrono::milliseconds::max();
+
 struct HttpRequest {
   HttpMethod method = HttpMethod::get;
   std::string url;
@@ -63,8 +65,12 @@ struct HttpRequest {
   // line break would end the header and start another.
   std::vector<std::pair<std::string, std::string>> headers;
   std::optional<std::string> body;
-  // Replaces the client's whole-request limit for this request.
+  // Replaces the client's whole-request limit for this request (one that rounds down to
+  // nothing still ends it); kNoTimeLimit: none at all.
   std::optional<std::chrono::milliseconds> time_limit;
+  // Ends the exchange when nothing at all has arrived for this long (a stalled
+  // connection), whatever the whole-request limit; the failure says so.
+  std::optional<std::chrono::milliseconds> stall_limit;
 };
 
 struct HttpResponse {
@@ -90,7 +96,14 @@ enum class StreamEnd {
 struct StreamedResponse {
   std::uint16_t status = 0;  // 0 only when cancelled before the answer head
   StreamEnd end = StreamEnd::complete;
-  std::string failure;  // broken: libcurl's description
+  std::string failure;  // broken: libcurl's description, or the stall
+};
+
+// The head of a streamed answer, known before its first body piece.
+struct AnswerHead {
+  std::uint16_t status = 0;
+  // The Content-Length header's text as the server sent it; none without one.
+  std::optional<std::string> content_length;
 };
 
 // No answer head arrived. `unreachable`: the failure was a failed connection or name
@@ -101,8 +114,8 @@ struct TransportFailure {
   bool unreachable = false;
 };
 
-// Gets the status and each piece of the body as it arrives; false ends the exchange.
-using BodyPieceHandler = std::function<bool(std::uint16_t status, std::string_view piece)>;
+// Gets the answer's head and each piece of the body as it arrives; false ends the exchange.
+using BodyPieceHandler = std::function<bool(const AnswerHead& head, std::string_view piece)>;
 
 class HttpClient {
  public:
@@ -118,7 +131,8 @@ class HttpClient {
 
   // One exchange whose body is handed over piece by piece, no retry. `cancel`, when
   // given, is watched the whole time, also while the server is silent: setting it ends
-  // the exchange within a few tens of milliseconds.
+  // the exchange within a few tens of milliseconds. A stall (the request's
+  // `stall_limit`) ends a body as broken.
   Result<StreamedResponse, TransportFailure> stream(const HttpRequest& request, const BodyPieceHandler& on_piece,
                                                     const std::atomic<bool>* cancel = nullptr) const;
 

@@ -54,8 +54,8 @@ RoundResult run_gateway_round(const RoundContext& context, const Json& input, co
     GatewayStream::Step step = GatewayStream::Step::go_on;
     bool too_long = false;
     RefusalBody refusal;
-    auto on_piece = [&](std::uint16_t status, std::string_view piece) {
-      if (status < 200 || status > 299) {
+    auto on_piece = [&](const AnswerHead& head, std::string_view piece) {
+      if (head.status < 200 || head.status > 299) {
         if (refusal.text.size() + piece.size() > kMaxErrorBody) {
           refusal.readable = false;
           return false;

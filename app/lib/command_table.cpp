@@ -13,6 +13,7 @@
 #include "app/proxy/desktop_api.h"
 #include "app/proxy/desktop_login.h"
 #include "app/proxy/pelora_api.h"
+#include "app/update/update_commands.h"
 
 namespace pelora {
 namespace {
@@ -50,6 +51,8 @@ constexpr CommandRow kRows[] = {
     {"seed_demo", CommandMode::sync, seed_demo},
     {"clear_history", CommandMode::sync, clear_history},
     {"ais_live", CommandMode::sync, ais_live},
+    {"update_check", CommandMode::async, update_check},
+    {"update_install", CommandMode::async, update_install},
     {"pelora_api", CommandMode::async, pelora_api},
     {"desktop_api", CommandMode::async, desktop_api},
     {"desktop_login", CommandMode::async, desktop_login},

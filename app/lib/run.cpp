@@ -20,6 +20,7 @@
 #include "app/lib/setup.h"
 #include "app/lib/task_pool.h"
 #include "app/lib/update_state.h"
+#include "app/update/updater.h"
 #include "core/command/command.h"
 #include "platform/shell_exit.h"
 #include "platform/stack_thread.h"
@@ -68,7 +69,7 @@ int run(int argc, char** argv) {
   // The shared states of start-up exist before any command can arrive: no update
   // pending, nobody signed in.
   static AppState state;
-  state.update = std::make_shared<UpdateState>();
+  state.update = std::make_shared<UpdateState>(system_updater());
   state.auth = make_auth_state();
 
   BuiltContext built;
@@ -92,6 +93,8 @@ int run(int argc, char** argv) {
   const AppContext& context = *built.context;
 
   if (!gtk_init_check(&argc, &argv)) return failed_to_start("cannot open the display");
+  // The installed package puts this icon into the hicolor theme.
+  gtk_window_set_default_icon_name(kAppIdentifier);
   platform::install_shell_exit(stop_task_pools);
 
   platform::WebViewOptions options;

@@ -15,15 +15,15 @@
 extern char** environ;
 
 namespace pelora::testing {
-namespace {
+namespace {}  // namespace
 
-// Runs a program to its end; true when it exited with 0.
-bool run(const std::vector<std::string>& argv) {
+bool run_program(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
@@ -34,6 +34,8 @@ bool run(const std::vector<std::string>& argv) {
   waitpid(pid, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+
+namespace {
 
 std::string read_line(int fd) {
   std::string line;
@@ -101,7 +103,7 @@ TestCertificates make_test_certificates(const std::filesystem::path& folder,
        "-out", certs.server_cert.string(), "-days", "2", "-extfile", ext},
   };
   for (const auto& step : steps) {
-    if (!run(step)) throw std::runtime_error("openssl failed to make the test certificates");
+    if (!run_program(step)) throw std::runtime_error("openssl failed to make the test certificates");
   }
   return certs;
 }

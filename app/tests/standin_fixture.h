@@ -32,6 +32,10 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Runs a program (looked up on PATH) to its end, its output discarded; true when it
+// exited with 0.
+bool run_program(const std::vector<std::string>& argv);
+
 // A test certificate authority and a server certificate for 127.0.0.1, localhost and
 // `dns_names` (wildcards such as "*.solvane.example" allowed).
 struct TestCertificates {

@@ -32,10 +32,19 @@ from maker import MakerHostsService
 from mapdata import MapDataService
 from scenarios import Scenarios
 from style import StyleService
+from update import UpdateService
 from web import Answer, Request, Router, error
 from zones import ZonesService
 
-SERVICES = [AccountService, ZonesService, MakerHostsService, AiGatewayService, StyleService, MapDataService]
+SERVICES = [
+    AccountService,
+    ZonesService,
+    MakerHostsService,
+    AiGatewayService,
+    StyleService,
+    MapDataService,
+    UpdateService,
+]
 LOOPBACK = "127.0.0.1"
 STREAM_HANG_SECONDS = 600
 
@@ -145,11 +154,15 @@ class Handler(BaseHTTPRequestHandler):
         for name, value in {**cors_headers(self.headers), **answer.headers}.items():
             self.send_header(name, value)
         self.send_header("Cache-Control", "no-cache")
-        self.send_header("Transfer-Encoding", "chunked")
+        chunked = answer.length is None
+        if chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(answer.length))
         self.end_headers()
         for step in answer.stream:
             if step[0] == "chunk" and step[1]:
-                self.wfile.write(b"%x\r\n%s\r\n" % (len(step[1]), step[1]))
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(step[1]), step[1]) if chunked else step[1])
             elif step[0] == "sleep":
                 if self._client_gone_within(step[1]):
                     break
@@ -159,7 +172,8 @@ class Handler(BaseHTTPRequestHandler):
             elif step[0] == "close":
                 break
         else:
-            self.wfile.write(b"0\r\n\r\n")
+            if chunked:
+                self.wfile.write(b"0\r\n\r\n")
             return
         self.close_connection = True
         try:

@@ -41,17 +41,19 @@ class Request:
 
 
 class Answer:
-    def __init__(self, status, body=b"", content_type=None, headers=None, drop=False, truncate=False, stream=None):
+    def __init__(self, status, body=b"", content_type=None, headers=None, drop=False, truncate=False, stream=None, length=None):
         self.status = status
         self.body = body if isinstance(body, bytes) else body.encode("utf-8")
         self.content_type = content_type
         self.headers = dict(headers or {})
         self.drop = drop  # close the connection without answering
         self.truncate = truncate  # promise one byte more than the body, then close
-        # A body sent piece by piece (chunked) instead of `body`: a list of steps
+        # A body sent piece by piece instead of `body`: an iterable of steps
         # ("chunk", bytes), ("sleep", seconds), ("hang",) to stay silent until the
-        # client goes, ("close",) to close without ending the body.
+        # client goes, ("close",) to close without ending the body. Chunked, unless
+        # `length` gives the Content-Length to promise.
         self.stream = stream
+        self.length = length
 
 
 def json_answer(status, value):
