@@ -6,6 +6,8 @@ import { waitForChart } from '../e2e/driver/chart.mjs';
 
 const app = await startApp();
 try {
+  // The chart lives in the workspace, behind the sign-in gate; the session then stays.
+  await app.openWorkspace();
   const runs = [];
   for (let i = 0; i < 3; i++) {
     await app.openPage();

@@ -11,6 +11,8 @@ const LAND = [106.3, 13.3];
 
 test('the offline chart shows sea, coast and place labels, and relabels places with the language', async () => {
   await withApp(async (app) => {
+    // The chart lives in the workspace, behind the sign-in gate.
+    await app.openWorkspace();
     await app.chooseLanguage('vi-VN');
     // The online style's address does not resolve here: the chart goes offline.
     await waitForChart(app, 'Pelora offline');
