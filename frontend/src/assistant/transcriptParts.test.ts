@@ -94,8 +94,9 @@ describe('how steps read', () => {
     ({ type: 'tool', id: 'c', name: 'list_fishing_spots', input: {}, state, summary }) as const;
 
   it('labels reasoning by its seconds, and tool steps by summary or the tool’s own words', () => {
-    expect(secondsText(12_345)).toBe('12');
-    expect(secondsText(9_500)).toBe('9.5');
+    expect(secondsText(12_345, 'en')).toBe('12');
+    expect(secondsText(9_500, 'en')).toBe('9.5');
+    expect(secondsText(9_500, 'vi')).toBe('9,5');
     expect(reasoningLabel({ type: 'thinking', text: 'x', ms: 9_500 }, false, 'en')).toBe('Thought for 9.5 s');
     expect(reasoningLabel({ type: 'thinking', text: 'x' }, false, 'vi')).toBe('Đã suy nghĩ');
     expect(reasoningLabel({ type: 'thinking', text: 'x', ms: 1 }, true, 'vi')).toBe('Đang suy nghĩ');

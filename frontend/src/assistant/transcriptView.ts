@@ -3,9 +3,19 @@ import type { Language } from '../i18n/locale';
 import type { MessagePart } from './assistantApi';
 import { assistantText, toolLabel } from './assistantTexts';
 
-// Seconds of a duration: one decimal under ten seconds, whole seconds from there.
-export function secondsText(ms: number): string {
-  return ms < 10_000 ? String(Math.round(ms / 100) / 10) : String(Math.round(ms / 1000));
+const NUMBER_LOCALES: Record<Language, string> = {
+  vi: 'vi-VN',
+  en: 'en-US',
+  th: 'th-TH',
+  'zh-CN': 'zh-CN',
+  'zh-TW': 'zh-TW',
+};
+
+// Seconds of a duration in the reader's digits: one decimal under ten seconds, whole
+// seconds from there.
+export function secondsText(ms: number, language: Language): string {
+  const seconds = ms < 10_000 ? Math.round(ms / 100) / 10 : Math.round(ms / 1000);
+  return seconds.toLocaleString(NUMBER_LOCALES[language], { maximumFractionDigits: 1 });
 }
 
 // The line under the header while a turn runs, from the answer's last part.
@@ -39,5 +49,5 @@ export function reasoningLabel(
   if (live) return assistantText('thinking', language);
   return part.ms === undefined
     ? assistantText('thought', language)
-    : assistantText('thoughtFor', language, { s: secondsText(part.ms) });
+    : assistantText('thoughtFor', language, { s: secondsText(part.ms, language) });
 }
