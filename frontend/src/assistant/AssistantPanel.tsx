@@ -1,6 +1,6 @@
 // The assistant's chat in the workspace's right zone: the transcript of the current
 // conversation and the composer. Answers stream in as the native side sends them.
-import { AlertTriangle, Check, Loader2, SquarePen, Wrench } from 'lucide-react';
+import { AlertTriangle, Check, Loader2, SquarePen } from 'lucide-react';
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 
 import { useLanguage, useUiTag } from '../i18n/LocaleProvider';
@@ -17,6 +17,7 @@ import './assistant.css';
 
 // The composer's limit, as the panel has always had it.
 const MAX_QUESTION_CHARS = 4000;
+const STICK_DISTANCE_PX = 60;
 
 function PartView({ part, live, language }: { part: MessagePart; live: boolean; language: Language }) {
   switch (part.type) {
@@ -32,7 +33,6 @@ function PartView({ part, live, language }: { part: MessagePart; live: boolean; 
       return (
         <div className={cn('sv-ai-tool', `is-${part.state}`)} data-part="tool" data-state={part.state}>
           <Icon size={14} aria-hidden className={part.state === 'running' ? 'sv-ai-spin' : undefined} />
-          <Wrench size={12} aria-hidden />
           <span>{toolStepLabel(part, language)}</span>
         </div>
       );
@@ -101,17 +101,20 @@ export function AssistantPanel() {
   const { title, messages, running } = assistantChat.useChat();
   const [draft, setDraft] = useState('');
   const listRef = useRef<HTMLOListElement>(null);
+  // The transcript follows a growing answer while the reader stays near its end.
+  const stickToBottom = useRef(true);
   const pending = messages.find((message) => message.pending);
 
   useEffect(() => {
     const list = listRef.current;
-    if (list) list.scrollTop = list.scrollHeight;
+    if (list && stickToBottom.current) list.scrollTop = list.scrollHeight;
   }, [messages]);
 
   const send = () => {
     const question = draft.trim();
     if (!question || running) return;
     setDraft('');
+    stickToBottom.current = true;
     void assistantChat.ask(question, { language: tag, context: mapContextNow() }, text('actionFailed'));
   };
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
@@ -143,7 +146,16 @@ export function AssistantPanel() {
       {messages.length === 0 ? (
         <p className="sv-zone-note sv-ai-welcome">{text('welcome')}</p>
       ) : (
-        <ol className="sv-ai-transcript" ref={listRef} data-testid="assistant-transcript">
+        <ol
+          className="sv-ai-transcript"
+          ref={listRef}
+          data-testid="assistant-transcript"
+          onScroll={(event) => {
+            const list = event.currentTarget;
+            stickToBottom.current =
+              list.scrollHeight - list.scrollTop - list.clientHeight < STICK_DISTANCE_PX;
+          }}
+        >
           {messages.map((message) => (
             <MessageView key={message.id} message={message} language={language} />
           ))}
