@@ -7,13 +7,22 @@ const RESPONSES = '/api/v1/ai/responses';
 const MODEL = 'pelora-e2e';
 
 let app;
+// The conversations this file made; the stores outlive the application for the next
+// test file of the run, which expects an empty chat history.
+const conversations = [];
 before(async () => {
   app = await startApp();
   await app.openWorkspace();
   await app.openAssistant();
 });
 after(async () => {
-  if (app) await app.quit();
+  if (!app) return;
+  try {
+    for (const id of conversations)
+      assert.deepEqual(await app.invoke('chat_delete', { id }), { resolved: true });
+  } finally {
+    await app.quit();
+  }
 });
 
 // Watches the assistant from inside the page: every "assistant-event" as the bridge
@@ -123,6 +132,7 @@ test('a question is answered with streamed text, its events in order, the reply 
   const requestId = events[0].request_id;
   assert.ok(events.every((event) => event.request_id === requestId));
   const [conversation] = events;
+  conversations.push(conversation.conversation_id);
   assert.equal(conversation.title, 'Which of my spots is closest?');
   assert.deepEqual(
     events.filter((event) => event.kind === 'text_delta').map((event) => event.text),
@@ -226,6 +236,7 @@ test('stop ends a turn whose gateway has gone silent; the text so far is kept an
     events.map((event) => event.kind),
     ['conversation', 'thinking_delta', 'text_delta', 'text_delta'],
   );
+  conversations.push(events[0].conversation_id);
   assert.equal(states.findLast((state) => state.pending === false).events, events.length);
   const stored = await app.invoke('chat_get', { id: events[0].conversation_id });
   const answer = stored.resolved.messages.at(-1);
