@@ -240,6 +240,36 @@ export class App {
     );
   }
 
+  // Scripts the stand-in AI gateway: each later request to it takes the next round.
+  async scriptAiRounds(rounds) {
+    const answer = await fetch(`${this.standin.url}/__standin/ai/rounds`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: JSON.stringify({ rounds }),
+    });
+    if (!answer.ok) throw new Error(`the stand-in refused the rounds: ${await answer.text()}`);
+  }
+
+  // The requests the stand-in received on `path`, oldest first.
+  async standinRequests(path) {
+    const answer = await fetch(`${this.standin.url}/__standin/requests?path=${encodeURIComponent(path)}`);
+    return answer.json();
+  }
+
+  // Shows the assistant in the right zone, as its tab does.
+  async openAssistant() {
+    await this.browser.$('[data-right-tab="ai"]').click();
+    await this.browser.$('[data-testid="assistant-panel"]').waitForExist({ timeout: 5000 });
+  }
+
+  // Types a question into the assistant's composer and sends it with Enter.
+  async askAssistant(question) {
+    const input = await this.browser.$('[data-testid="assistant-input"]');
+    await input.click();
+    await input.setValue(question);
+    await this.browser.keys('Enter');
+  }
+
   async screenshot(name) {
     mkdirSync(artifactsDir, { recursive: true });
     await this.browser.saveScreenshot(path.join(artifactsDir, `${name}.png`));

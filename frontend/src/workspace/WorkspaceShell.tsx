@@ -2,6 +2,7 @@ import { ChevronLeft, ChevronRight, Fish, Layers, PanelLeftOpen, Sparkles } from
 import { useEffect, useRef, type ReactNode } from 'react';
 import { useIntl } from 'react-intl';
 
+import { AssistantPanel, useAssistantEvents } from '../assistant/AssistantPanel';
 import { MapView } from '../map/MapView';
 import { CustomiseOverlay } from '../settings/CustomiseOverlay';
 import { Dialog } from '../ui/Dialog';
@@ -99,6 +100,7 @@ function RightZone() {
           role="tab"
           aria-selected={rightTab === 'layers'}
           className="sv-right-tab"
+          data-right-tab="layers"
           onClick={() => setUi({ rightTab: 'layers' })}
         >
           <span className="sv-right-tab-label">{text('activeLayers')}</span>
@@ -109,6 +111,7 @@ function RightZone() {
           role="tab"
           aria-selected={rightTab === 'ai'}
           className="sv-right-tab"
+          data-right-tab="ai"
           onClick={() => setUi({ rightTab: 'ai' })}
         >
           <span className="sv-right-tab-label">{text('assistant')}</span>
@@ -123,7 +126,7 @@ function RightZone() {
       {rightTab === 'layers' ? (
         <EmptyZone title={text('activeLayers')} note={text('emptyPanel')} />
       ) : (
-        <EmptyZone title={text('assistant')} note={text('emptyPanel')} />
+        <AssistantPanel />
       )}
     </aside>
   );
@@ -202,6 +205,7 @@ export function WorkspaceShell({ account }: { account?: ReactNode }) {
   const mapArea = useRef<HTMLDivElement>(null);
 
   useWeatherTranslation();
+  useAssistantEvents();
   useEffect(() => startDockedLayout(), []);
   useEffect(() => (mapArea.current ? captureZoneSourceLinks(mapArea.current) : undefined), []);
   useEffect(() => {

@@ -1,0 +1,114 @@
+import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+const chats: unknown[] = [];
+vi.mock('../native/bridge', async (original) => ({
+  ...(await original<typeof import('../native/bridge')>()),
+  invoke: (command: string, args: Record<string, unknown>) => {
+    chats.push([command, args]);
+    return new Promise(() => {});
+  },
+}));
+
+import { LocaleProvider } from '../i18n/LocaleProvider';
+import { TooltipProvider } from '../ui/Tooltip';
+import { AssistantPanel } from './AssistantPanel';
+import { assistantChat } from './assistantChat';
+
+afterEach(() => {
+  cleanup();
+  assistantChat.useChat.setState({ conversationId: null, title: '', messages: [], running: false });
+  window.localStorage.clear();
+});
+
+function renderPanel() {
+  window.localStorage.setItem('umi_locale', 'en-US');
+  return render(
+    <TooltipProvider>
+      <LocaleProvider>
+        <AssistantPanel />
+      </LocaleProvider>
+    </TooltipProvider>,
+  );
+}
+
+describe('assistant panel', () => {
+  it('sends nothing for blanks, and a trimmed question on Enter', () => {
+    renderPanel();
+    const input = screen.getByTestId('assistant-input');
+    fireEvent.change(input, { target: { value: '   \n ' } });
+    expect(screen.getByTestId('assistant-send')).toHaveProperty('disabled', true);
+    fireEvent.keyDown(input, { key: 'Enter' });
+    expect(chats).toEqual([]);
+
+    fireEvent.change(input, { target: { value: ' Wind tonight? ' } });
+    fireEvent.keyDown(input, { key: 'Enter', shiftKey: true });
+    expect(chats).toEqual([]);
+    fireEvent.keyDown(input, { key: 'Enter' });
+    expect(chats).toHaveLength(1);
+    expect(chats[0]).toMatchObject([
+      'assistant_chat',
+      { request: { message: 'Wind tonight?', language: 'en-US' } },
+    ]);
+    expect(screen.getByTestId('assistant-stop')).toBeTruthy();
+  });
+
+  it('draws an answer being written: its steps, its text as text, and what it is doing', () => {
+    assistantChat.useChat.setState({
+      title: 'Spots',
+      running: true,
+      messages: [
+        { id: 'u', role: 'user', text: 'Which spot?', parts: [], meta: {}, createdAt: '' },
+        {
+          id: 'a',
+          role: 'assistant',
+          text: '',
+          meta: {},
+          createdAt: '',
+          pending: true,
+          parts: [
+            { type: 'thinking', text: 'plan', ms: 1200 },
+            {
+              type: 'tool',
+              id: 'c',
+              name: 'list_fishing_spots',
+              input: {},
+              state: 'error',
+              summary: 'unknown tool x',
+            },
+            { type: 'text', text: '<b>Hòn Tre</b> first' },
+          ],
+        },
+      ],
+    });
+    renderPanel();
+    expect(screen.getByTestId('assistant-conversation-title').textContent).toBe('Spots');
+    const answer = screen
+      .getByTestId('assistant-transcript')
+      .querySelector('li[data-pending="true"]') as HTMLElement;
+    expect(within(answer).getByText('Thought for 1.2 s')).toBeTruthy();
+    expect(answer.querySelector('[data-part="tool"]')!.textContent).toBe('unknown tool x');
+    expect(answer.querySelector('[data-part="text"]')!.textContent).toBe('<b>Hòn Tre</b> first');
+    expect(answer.querySelector('b')).toBeNull();
+    expect(screen.getByText('Writing the answer')).toBeTruthy();
+  });
+
+  it('shows a stopped answer and a failed one in their own words', () => {
+    assistantChat.useChat.setState({
+      messages: [
+        { id: 'a', role: 'assistant', text: '', parts: [], meta: { cancelled: true }, createdAt: '' },
+        {
+          id: 'e',
+          role: 'error',
+          text: 'Cannot reach the Pelora server.',
+          parts: [],
+          meta: {},
+          createdAt: '',
+        },
+      ],
+    });
+    renderPanel();
+    expect(screen.getByText('Stopped at your request.')).toBeTruthy();
+    expect(screen.getByRole('alert').textContent).toBe('Cannot reach the Pelora server.');
+  });
+});
