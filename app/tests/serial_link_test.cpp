@@ -172,6 +172,13 @@ TEST_F(SerialLinkTest, ASlowDeviceGetsTheLongWindowAfterItsFirstSentence) {
   EXPECT_EQ(status().sentences, 2u);
 }
 
+TEST_F(SerialLinkTest, SentencesReadTogetherWithTheConfirmingOneAreKept) {
+  ports_->at(4800, {every(1h, kRmc + kRmc + kRmc)});  // one burst, then nothing
+  start(detect({4800}));
+  ASSERT_TRUE(reaches(LinkState::connected));
+  EXPECT_TRUE(testing::wait_for([&] { return status().sentences == 3; }, 1s)) << status().sentences;
+}
+
 TEST_F(SerialLinkTest, AnAutomaticPortWithoutNmeaAtAnyRateIsGivenUp) {
   struct Case {
     const char* name;
