@@ -15,15 +15,6 @@ namespace pelora {
 namespace {
 
 constexpr std::size_t kThreadNameBytes = 15;
-constexpr auto kStopPollSlice = std::chrono::milliseconds(100);
-
-bool stop_requested(const WorkerInputs& inputs) { return inputs.stop->load() || inputs.context->stop.load(); }
-
-// Serial ports have no intake yet: their link stays "starting" and the worker only waits
-// to be stopped, holding no port.
-void wait_until_stopped(const WorkerInputs& inputs) {
-  while (!stop_requested(inputs)) std::this_thread::sleep_for(kStopPollSlice);
-}
 
 void run_link_intake(WorkerInputs& inputs) {
   BackoffSequence backoff(inputs.context->timing.backoff);
@@ -32,7 +23,7 @@ void run_link_intake(WorkerInputs& inputs) {
   std::visit(Overloaded{[&](const UdpSpec& s) { run_udp_link(run, s.port); },
                         [&](const TcpSpec& s) { run_stream_link(run, s.host, s.port, false); },
                         [&](const GpsdSpec& s) { run_stream_link(run, s.host, s.port, true); },
-                        [&](const SerialSpec&) { wait_until_stopped(inputs); }},
+                        [&](const SerialSpec& s) { run_serial_link(run, s); }},
              inputs.spec);
 }
 

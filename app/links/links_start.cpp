@@ -4,6 +4,9 @@
 #include "app/links/links_config_file.h"
 #include "app/links/links_handle.h"
 #include "app/links/links_supervisor.h"
+#include "app/links/network_scan.h"
+#include "platform/network/system_network_info.h"
+#include "platform/serial/system_serial_ports.h"
 
 namespace pelora {
 namespace {
@@ -12,22 +15,13 @@ void write_to_stderr(std::string_view line) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-// Until a serial library is wired in, the computer shows no serial ports, and a manual
-// serial source reports why its port cannot be opened.
-class NoSerialPorts final : public SerialPortProvider {
- public:
-  std::vector<SerialPortRecord> list() const override { return {}; }
-  Result<std::unique_ptr<SerialPort>> open(const std::string& path, std::uint32_t /*baud*/,
-                                           std::chrono::milliseconds /*read_timeout*/) const override {
-    return fail("Không mở được cổng " + path + ": serial ports are not supported in this build");
-  }
-};
-
 }  // namespace
 
 LinksStartOptions LinksStartOptions::from_process() {
   LinksStartOptions options;
-  options.services.serial_ports = std::make_shared<NoSerialPorts>();
+  options.services.serial_ports = std::make_shared<SystemSerialPorts>();
+  options.services.network = std::make_shared<SystemNetworkInfo>();
+  options.services.network_scan = run_network_scan;
   options.services.start_worker = start_link_worker;
   options.start_supervisor = [](std::function<void()> body) -> Status {
     auto started = start_named_thread("ais-links", std::move(body));

@@ -46,28 +46,6 @@ StreamError from_errno(int error) {
   return {StreamError::other, std::strerror(error)};
 }
 
-Result<std::vector<std::string>> system_resolve(const std::string& host, std::uint16_t port) {
-  addrinfo hints{};
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  const std::string service = std::to_string(port);
-  const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
-  if (rc == EAI_NONAME || rc == EAI_NODATA) return std::vector<std::string>{};
-  if (rc != 0) return fail(rc == EAI_SYSTEM ? std::strerror(errno) : ::gai_strerror(rc));
-  std::vector<std::string> addresses;
-  for (addrinfo* a = found; a != nullptr; a = a->ai_next) {
-    char text[INET6_ADDRSTRLEN] = {};
-    const void* bytes = a->ai_family == AF_INET
-                            ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr)
-                            : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr);
-    if ((a->ai_family == AF_INET || a->ai_family == AF_INET6) && ::inet_ntop(a->ai_family, bytes, text, sizeof text)) {
-      addresses.emplace_back(text);
-    }
-  }
-  ::freeaddrinfo(found);
-  return addresses;
-}
-
 struct Address {
   sockaddr_storage storage{};
   socklen_t length = 0;
@@ -94,7 +72,7 @@ std::optional<Address> numeric_address(const std::string& text, std::uint16_t po
 
 // IPv4 addresses first, each family in the resolver's order; the first one wins.
 Result<Address, StreamError> resolve(const LinksContext& context, const std::string& host, std::uint16_t port) {
-  auto found = context.resolve_host ? context.resolve_host(host, port) : system_resolve(host, port);
+  auto found = lookup_host(context, host, port);
   if (!found) return Failure{StreamError{StreamError::other, found.error()}};
   std::optional<Address> v6;
   for (const auto& text : *found) {
@@ -139,19 +117,6 @@ int configure_stream(int fd, std::chrono::milliseconds read_timeout) {
   return 0;
 }
 
-// The whole request; MSG_NOSIGNAL, so a gpsd that went away fails the send only.
-int send_watch(int fd) {
-  std::string_view rest = kGpsdWatchRequest;
-  while (!rest.empty()) {
-    const ssize_t n = ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EPIPE;
-    rest.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
-}
-
 // Reads until a stop flag (no message) or until the connection ends (its message).
 std::optional<std::string> read_stream(LinkRun& run, int fd, const std::string& endpoint) {
   std::vector<char> buffer(kReadBytes);
@@ -179,7 +144,46 @@ std::optional<std::string> read_stream(LinkRun& run, int fd, const std::string& 
   }
 }
 
+Result<std::vector<std::string>> system_lookup(const std::string& host, std::uint16_t port) {
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  const int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+  if (rc == EAI_NONAME || rc == EAI_NODATA) return std::vector<std::string>{};
+  if (rc != 0) return fail(rc == EAI_SYSTEM ? std::strerror(errno) : ::gai_strerror(rc));
+  std::vector<std::string> addresses;
+  for (addrinfo* a = found; a != nullptr; a = a->ai_next) {
+    char text[INET6_ADDRSTRLEN] = {};
+    const void* bytes = a->ai_family == AF_INET
+                            ? static_cast<const void*>(&reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr)
+                            : static_cast<const void*>(&reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr);
+    if ((a->ai_family == AF_INET || a->ai_family == AF_INET6) && ::inet_ntop(a->ai_family, bytes, text, sizeof text)) {
+      addresses.emplace_back(text);
+    }
+  }
+  ::freeaddrinfo(found);
+  return addresses;
+}
+
 }  // namespace
+
+Result<std::vector<std::string>> lookup_host(const LinksContext& context, const std::string& host, std::uint16_t port) {
+  return context.resolve_host ? context.resolve_host(host, port) : system_lookup(host, port);
+}
+
+// The whole request; MSG_NOSIGNAL, so a gpsd that went away fails the send only.
+int send_watch(int fd) {
+  std::string_view rest = kGpsdWatchRequest;
+  while (!rest.empty()) {
+    const ssize_t n = ::send(fd, rest.data(), rest.size(), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EPIPE;
+    rest.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
 
 void run_stream_link(LinkRun& run, const std::string& host, std::uint16_t port, bool gpsd) {
   const LinksContext& context = *run.inputs.context;

@@ -1,5 +1,6 @@
 #include "core/links/link_spec.h"
 #include "core/base/overloaded.h"
+#include "core/links/scan_candidates.h"
 
 #include <arpa/inet.h>
 
@@ -15,10 +16,8 @@ std::string host_port(std::string_view prefix, const std::string& host, std::uin
 // 10/8, 172.16/12, 192.168/16 and 169.254/16: the addresses a boat's Wi-Fi gateway has.
 // Loopback is left out on purpose: a server on this computer is not Wi-Fi.
 bool is_boat_network_ipv4(const std::string& host) {
-  std::array<unsigned char, 4> a{};
-  if (inet_pton(AF_INET, host.c_str(), a.data()) != 1) return false;
-  return a[0] == 10 || (a[0] == 172 && (a[1] & 0xF0) == 16) || (a[0] == 192 && a[1] == 168) ||
-         (a[0] == 169 && a[1] == 254);
+  const auto address = parse_ipv4(host);
+  return address && is_private_ipv4(*address) && (*address)[0] != 127;
 }
 
 // The name a port goes by in labels: what follows the last slash or backslash.

@@ -18,6 +18,21 @@ std::string_view serial_port_kind_text(SerialPortKind kind) {
   return "unknown";
 }
 
+std::string serial_open_error_text(std::string_view path, const SerialOpenFailure& failure) {
+  const std::string port(path);
+  switch (failure.kind) {
+    case SerialOpenFailure::in_use:
+      return "Cổng " + port + " đang được ứng dụng khác dùng hoặc thiết bị không phản hồi";
+    case SerialOpenFailure::not_found:
+      return "Không thấy cổng " + port + " (cáp đã rút?)";
+    case SerialOpenFailure::permission:
+      return "Không có quyền mở cổng " + port;
+    case SerialOpenFailure::other:
+      break;
+  }
+  return "Không mở được cổng " + port + ": " + failure.description;
+}
+
 std::string serial_port_name(std::string_view path) {
   const auto slash = path.find_last_of("/\\");
   std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));

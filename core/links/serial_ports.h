@@ -55,6 +55,15 @@ class SerialPortProvider {
                                                    std::chrono::milliseconds read_timeout) const = 0;
 };
 
+// Why a port could not be opened, as the system said it.
+struct SerialOpenFailure {
+  enum Kind { in_use, not_found, permission, other } kind = other;
+  std::string description;  // the system's text, shown for `other`
+};
+
+// The Vietnamese text a link shows for a failed open of `path`.
+std::string serial_open_error_text(std::string_view path, const SerialOpenFailure& failure);
+
 // The part of a path after its last "/" or "\", in ASCII lower case.
 std::string serial_port_name(std::string_view path);
 

@@ -286,10 +286,11 @@ export class App {
   }
 }
 
-// Starts the application on a stand-in backend of its own, or on `backendUrl`.
-export async function startApp({ backendUrl } = {}) {
+// Starts the application on a stand-in backend of its own, or on `backendUrl`; `env`
+// adds to (or replaces) the application's environment, e.g. a data folder of its own.
+export async function startApp({ backendUrl, env: extraEnv } = {}) {
   const standin = backendUrl ? null : await startStandin();
-  const env = { ...process.env, PELORA_BACKEND_URL: backendUrl ?? standin.url };
+  const env = { ...process.env, PELORA_BACKEND_URL: backendUrl ?? standin.url, ...extraEnv };
   let started;
   try {
     started = await startDriver(env);
