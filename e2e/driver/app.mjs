@@ -264,11 +264,13 @@ export class App {
   }
 }
 
-// Starts the application on a stand-in backend of its own, or on `backendUrl`. `env`
-// adds to the application's environment (test overrides such as PELORA_BASEMAP_STYLE_URL).
+// Starts the application on a stand-in backend of its own (which also plays the map-data
+// host), or on `backendUrl`. `env` adds to the application's environment (test overrides
+// such as PELORA_BASEMAP_STYLE_URL).
 export async function startApp({ backendUrl, env: extra = {} } = {}) {
   const standin = backendUrl ? null : await startStandin();
   const env = { ...process.env, PELORA_BACKEND_URL: backendUrl ?? standin.url, ...extra };
+  if (standin) env.PELORA_MAPDATA_URL ??= standin.url;
   let started;
   try {
     started = await startDriver(env);

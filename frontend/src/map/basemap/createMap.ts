@@ -1,10 +1,11 @@
 // The map object: online or offline basemap, the request transform (glyph rewrite,
-// the caller's own transform, the map-data token) and the style-load hooks. A caller
-// that wants the application's online style waits for `loadOnlineStyleUrl` before
-// creating the map.
+// the caller's own transform, the map-data token), the style-load hooks and the ocean
+// tile protocol. A caller that wants the application's online style waits for
+// `loadOnlineStyleUrl` before creating the map.
 import maplibregl, { type MapOptions, type RequestParameters, type ResourceType } from 'maplibre-gl';
 
 import { dataTokenHeader } from '../../http/dataToken';
+import { setProtocolRegistrar } from '../ocean/oceanProtocol';
 import { GlyphRewriter, type TransformRequest } from './fonts';
 import { buildOfflineStyle } from './offlineStyle';
 import { onlineStyleUrl } from './onlineStyle';
@@ -37,6 +38,8 @@ export function buildRequestTransform(rewriter: GlyphRewriter, own?: TransformRe
 
 export function createMap(options: CreateMapOptions): maplibregl.Map {
   const { style, transformRequest, ...rest } = options;
+  // Protocols belong to the library, not to one map: ocean layers work on every style.
+  setProtocolRegistrar(maplibregl.addProtocol);
   const rewriter = new GlyphRewriter();
   const initialMode = navigator.onLine === false ? 'offline' : 'online';
   const onlineUrl = onlineStyleUrl();
