@@ -9,6 +9,7 @@
 #include "app/assistant/spot_commands.h"
 #include "app/lib/app_commands.h"
 #include "app/links/links_commands.h"
+#include "app/map/basemap_style.h"
 #include "app/map/map_data_host.h"
 #include "app/proxy/desktop_api.h"
 #include "app/proxy/desktop_login.h"
@@ -70,6 +71,7 @@ constexpr CommandRow kRows[] = {
     {"assistant_chat", CommandMode::async, assistant_chat},
     {"assistant_status", CommandMode::async, assistant_status},
     {"assistant_cancel", CommandMode::sync, assistant_cancel},
+    {"basemap_config", CommandMode::sync, basemap_config},
 };
 
 constexpr CommandIndex kIndex(kRows);

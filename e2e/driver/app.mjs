@@ -39,7 +39,8 @@ function freePort() {
   });
 }
 
-// The stand-in backend on loopback; it ends when its standard input closes.
+// The stand-in backend on loopback; it ends when its standard input closes. `stop()`
+// resolves once the process has ended (its port refuses connections from then on).
 export async function startStandin() {
   const child = spawn(
     'python3',
@@ -48,16 +49,23 @@ export async function startStandin() {
       stdio: ['pipe', 'pipe', 'inherit'],
     },
   );
+  const ended = new Promise((resolve) => child.once('exit', resolve));
   const line = await new Promise((resolve, reject) => {
     let text = '';
     child.stdout.on('data', (chunk) => {
       text += chunk;
       if (text.includes('\n')) resolve(text.split('\n')[0]);
     });
-    child.once('exit', () => reject(new Error('the stand-in ended before it listened')));
+    ended.then(() => reject(new Error('the stand-in ended before it listened')));
   });
   const url = `http://127.0.0.1:${JSON.parse(line).http}`;
-  return { url, stop: () => child.stdin.end() };
+  return {
+    url,
+    stop: () => {
+      child.stdin.end();
+      return ended;
+    },
+  };
 }
 
 async function startDriver(env) {
@@ -286,11 +294,13 @@ export class App {
   }
 }
 
-// Starts the application on a stand-in backend of its own, or on `backendUrl`; `env`
-// adds to (or replaces) the application's environment, e.g. a data folder of its own.
-export async function startApp({ backendUrl, env: extraEnv } = {}) {
+// Starts the application on a stand-in backend of its own (which also plays the map-data
+// host), or on `backendUrl`. `env` adds to (or replaces) the application's environment:
+// a data folder of its own, or test overrides such as PELORA_BASEMAP_STYLE_URL.
+export async function startApp({ backendUrl, env: extra = {} } = {}) {
   const standin = backendUrl ? null : await startStandin();
-  const env = { ...process.env, PELORA_BACKEND_URL: backendUrl ?? standin.url, ...extraEnv };
+  const env = { ...process.env, PELORA_BACKEND_URL: backendUrl ?? standin.url, ...extra };
+  if (standin) env.PELORA_MAPDATA_URL ??= standin.url;
   let started;
   try {
     started = await startDriver(env);

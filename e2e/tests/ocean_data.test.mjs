@@ -1,16 +1,14 @@
 // What the ocean layers need of the real web view: image pixels read without alpha
-// premultiplication or colour conversion, and requests to the map-data host from the
-// application's own origin (CORS with an Authorization header).
+// premultiplication or colour conversion, requests to the map-data host from the
+// application's own origin (CORS with an Authorization header), and an ocean layer drawn
+// over the chart in the palette's colours.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import { deflateSync } from 'node:zlib';
 
-import { startApp } from '../driver/app.mjs';
-
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+import { chartPixels, waitForChart } from '../driver/chart.mjs';
+import { startApp, waitFor } from '../driver/app.mjs';
+import { importPageModule } from '../driver/page_module.mjs';
 
 // An RGBA PNG of one row of pixels (no compression tricks: filter 0 on the row).
 function pngRow(pixels) {
@@ -46,28 +44,17 @@ function pngRow(pixels) {
 }
 
 let app;
-let standin;
+// The application's own stand-in: its backend and its map-data host.
 let base;
 
 before(async () => {
-  standin = spawn('python3', [
-    path.join(root, 'tools', 'standin', 'server.py'),
-    '--port',
-    '0',
-    '--exit-on-stdin-eof',
-  ]);
-  const line = await new Promise((resolve, reject) => {
-    standin.stdout.once('data', (chunk) => resolve(chunk.toString()));
-    standin.once('error', reject);
-  });
-  base = `http://127.0.0.1:${JSON.parse(line).http}`;
   app = await startApp();
+  base = app.standin.url;
   await app.openPage();
 });
 
 after(async () => {
   if (app) await app.quit();
-  standin?.stdin.end();
 });
 
 test('value-tile pixels read back exactly where alpha is 255', async () => {
@@ -128,4 +115,109 @@ test('the page reaches the map-data host with a data token across origins', asyn
   assert.equal(answer.failed, undefined);
   assert.equal(answer.status, 200);
   assert.ok(answer.layers > 4);
+});
+
+// Points of the chart's first view clear of labels: open sea east of Vietnam, and land in
+// north-eastern Cambodia.
+const SEA = [110, 9];
+const LAND = [106.3, 13.3];
+const ZOOM = 5;
+
+// The stand-in evaluates a field at the centre of each block of 4 × 4 pixels of a
+// 512-pixel value tile (128 samples a side) and fills the block with it: the centre of the
+// block under a point is where its value and the drawn colour are exactly the same.
+function sampleCentre([lon, lat], zoom, samples = 128) {
+  const n = samples * 2 ** zoom;
+  const column = Math.floor(((lon + 180) / 360) * n);
+  const mercator = (1 - Math.log(Math.tan(Math.PI / 4 + (lat * Math.PI) / 360)) / Math.PI) / 2;
+  const row = Math.floor(mercator * n);
+  const centreLat = Math.atan(Math.sinh(Math.PI * (1 - (2 * (row + 0.5)) / n)));
+  return [((column + 0.5) / n) * 360 - 180, (centreLat * 180) / Math.PI];
+}
+
+async function hostJson(url, init) {
+  const response = await fetch(url, init);
+  assert.equal(response.status, 200, `${url}: ${await response.clone().text()}`);
+  return response.json();
+}
+
+test("an ocean layer over the chart shows the palette's colour for the host's value", async () => {
+  const layerId = 'ocean-temp-depth';
+  const catalog = await hostJson(`${base}/api/ocean/catalog`);
+  const spec = catalog.layers.find((layer) => layer.id === layerId);
+  const palette = catalog.palettes.find((p) => p.id === spec.defaultPalette);
+  const [lo, hi] = spec.defaultRange;
+  const sea = sampleCentre(SEA, ZOOM);
+  const point = await hostJson(
+    `${base}/api/ocean/point?lat=${sea[1]}&lon=${sea[0]}&layers=${layerId}&depth=0`,
+  );
+  const value = point.values[layerId].value;
+  assert.ok(value > lo && value < hi, `${value} °C lies inside the colour range ${lo}…${hi}`);
+
+  // The colour the page should paint there, by the page's own colour arithmetic; the tile
+  // address carries the ramp's key and the layer's coding (the ocean tile URL).
+  const { makeColourRamp } = await importPageModule('src/map/ocean/colourScales.ts');
+  const ramp = makeColourRamp({ stops: palette.stops, t0: lo, t1: hi });
+  const [r, g, b] = ramp.colour(value);
+  const expected = [Math.round(r), Math.round(g), Math.round(b), 255];
+  const token = Buffer.from(JSON.stringify([ramp.key, spec.encoding.min, spec.encoding.max])).toString(
+    'base64url',
+  );
+  const tiles = `oceanvalue://${token}/${base}/api/ocean/${layerId}/values/{z}/{x}/{y}.png?depth=0&size=512`;
+
+  // From here on the host serves only to the data token the page holds after sign-in.
+  await hostJson(`${base}/__standin/config`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ requireToken: true }),
+  });
+  await app.openWorkspace();
+  await waitFor(
+    async () => (await hostJson(`${base}/__standin/requests?path=/api/v1/map-data/token`)).length > 0,
+    15000,
+    'the page to ask for its data token',
+  );
+  await waitForChart(app, 'Pelora offline');
+  await app.browser.execute(
+    (url, zoom) => {
+      const map = window.__PELORA_CHART__;
+      window.__e2eOceanErrors = [];
+      map.on('error', (event) => {
+        if (event.sourceId === 'e2e-ocean') window.__e2eOceanErrors.push(String(event.error?.message));
+      });
+      // Whole zoom levels draw 512-pixel tiles pixel for pixel.
+      map.jumpTo({ zoom });
+      const labels = map.getStyle().layers.find((layer) => layer.type === 'symbol')?.id;
+      map.addSource('e2e-ocean', { type: 'raster', tiles: [url], tileSize: 512, maxzoom: 8 });
+      map.addLayer(
+        { id: 'e2e-ocean', type: 'raster', source: 'e2e-ocean', paint: { 'raster-fade-duration': 0 } },
+        labels,
+      );
+    },
+    tiles,
+    ZOOM,
+  );
+  await waitFor(
+    () =>
+      app.browser.execute(() => {
+        const map = window.__PELORA_CHART__;
+        if (window.__e2eOceanErrors.length) return { errors: window.__e2eOceanErrors };
+        return map.isSourceLoaded('e2e-ocean') && map.areTilesLoaded() && map.loaded()
+          ? { drawn: true }
+          : null;
+      }),
+    20000,
+    'the ocean layer to draw',
+  ).then((state) => assert.deepEqual(state, { drawn: true }));
+
+  const [seaColour, landColour] = await chartPixels(app, [sea, LAND]);
+  for (let i = 0; i < 4; i++) {
+    assert.ok(
+      Math.abs(seaColour[i] - expected[i]) <= 3,
+      `sea pixel ${seaColour} is the palette's ${expected} for ${value} °C`,
+    );
+  }
+  // The host has no data on land: the chart shows through.
+  assert.deepEqual(landColour, [12, 12, 12, 255]);
+  await app.screenshot('ocean-layer');
 });

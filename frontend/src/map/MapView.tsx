@@ -9,6 +9,7 @@ import { useEffect, useRef, useState } from 'react';
 import { useUiTag } from '../i18n/LocaleProvider';
 import { applyMapAdapter } from './adapter';
 import { createMap } from './basemap/createMap';
+import { loadOnlineStyleUrl } from './basemap/onlineStyle';
 import { ensureWaterDark } from './basemap/water';
 import { registerMap } from './currentMap';
 import { DayTimeline } from './DayTimeline';
@@ -39,13 +40,31 @@ export function MapView() {
   const text = useMapText();
 
   useEffect(() => {
-    if (!container.current) return;
+    let created: MapLibreMap | null = null;
+    let ended = false;
+    // The online style's address may come from the native side: one short question first.
+    void loadOnlineStyleUrl().then(() => {
+      if (!ended && container.current) created = startChart(container.current);
+    });
+    return () => {
+      ended = true;
+      const map = created;
+      if (!map) return;
+      setMap(null);
+      if (window.__PELORA_CHART__ === map) delete window.__PELORA_CHART__;
+      setTimeout(() => map.remove(), 0);
+    };
+    // The map lives as long as the view; the language is applied below.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+
+  function startChart(element: HTMLDivElement): MapLibreMap | null {
     setLabelLanguage(null, labelLanguageOfLocale(tag));
     const center = startCenter(START_POINT);
     let created: MapLibreMap;
     try {
       created = createMap({
-        container: container.current,
+        container: element,
         center: [center.lon, center.lat],
         zoom: 5,
         minZoom: 4,
@@ -55,7 +74,7 @@ export function MapView() {
     } catch (error) {
       // No WebGL: the rest of the workspace still works.
       console.error('[map] the chart cannot be drawn', error);
-      return;
+      return null;
     }
     registerMap(created);
     created.addControl(
@@ -80,14 +99,8 @@ export function MapView() {
     });
     window.__PELORA_CHART__ = created;
     setMap(created);
-    return () => {
-      setMap(null);
-      if (window.__PELORA_CHART__ === created) delete window.__PELORA_CHART__;
-      setTimeout(() => created.remove(), 0);
-    };
-    // The map lives as long as the view; the language is applied below.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, []);
+    return created;
+  }
 
   useEffect(() => {
     setLabelLanguage(map, labelLanguageOfLocale(tag));

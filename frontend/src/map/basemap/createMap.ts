@@ -1,17 +1,16 @@
 // The map object: online or offline basemap, the request transform (glyph rewrite,
-// the caller's own transform, the map-data token) and the style-load hooks.
+// the caller's own transform, the map-data token), the style-load hooks and the ocean
+// tile protocol. A caller that wants the application's online style waits for
+// `loadOnlineStyleUrl` before creating the map.
 import maplibregl, { type MapOptions, type RequestParameters, type ResourceType } from 'maplibre-gl';
 
-import { MAP_SERVICE_ORIGIN } from '../../http/addresses';
 import { dataTokenHeader } from '../../http/dataToken';
+import { setProtocolRegistrar } from '../ocean/oceanProtocol';
 import { GlyphRewriter, type TransformRequest } from './fonts';
 import { buildOfflineStyle } from './offlineStyle';
+import { onlineStyleUrl } from './onlineStyle';
 import { installStyleHooks } from './styleHooks';
 import { startBasemapSwitcher, type BasemapSwitcher } from './switcher';
-
-// A build setting; without it, the dark style of the map service.
-export const ONLINE_STYLE_URL: string =
-  import.meta.env.VITE_PELORA_BASEMAP_STYLE_URL || `${MAP_SERVICE_ORIGIN}/styles/dark/style.json`;
 
 const ATTRIBUTION_COLLAPSE_MS = 5000;
 
@@ -39,11 +38,14 @@ export function buildRequestTransform(rewriter: GlyphRewriter, own?: TransformRe
 
 export function createMap(options: CreateMapOptions): maplibregl.Map {
   const { style, transformRequest, ...rest } = options;
+  // Protocols belong to the library, not to one map: ocean layers work on every style.
+  setProtocolRegistrar(maplibregl.addProtocol);
   const rewriter = new GlyphRewriter();
   const initialMode = navigator.onLine === false ? 'offline' : 'online';
+  const onlineUrl = onlineStyleUrl();
   const map = new maplibregl.Map({
     ...rest,
-    style: style ?? (initialMode === 'offline' ? buildOfflineStyle() : ONLINE_STYLE_URL),
+    style: style ?? (initialMode === 'offline' ? buildOfflineStyle() : onlineUrl),
     attributionControl: { compact: true },
     transformRequest: buildRequestTransform(rewriter, transformRequest),
   });
@@ -52,7 +54,7 @@ export function createMap(options: CreateMapOptions): maplibregl.Map {
   if (!style) {
     switchers.set(
       map,
-      startBasemapSwitcher(map, ONLINE_STYLE_URL, initialMode, { offlineStyle: buildOfflineStyle }),
+      startBasemapSwitcher(map, onlineUrl, initialMode, { offlineStyle: buildOfflineStyle }),
     );
   }
   map.once('style.load', () => {

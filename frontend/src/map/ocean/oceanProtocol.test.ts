@@ -5,7 +5,7 @@ import {
   oceanTilePixels,
   oceanTileUrl,
   splitOceanTileUrl,
-  useProtocolRegistrar,
+  setProtocolRegistrar,
 } from './oceanProtocol';
 import { decodeRgba, ValueTileLoader } from './valueTiles';
 
@@ -17,7 +17,7 @@ const BW = [
 ];
 
 afterEach(() => {
-  useProtocolRegistrar(null);
+  setProtocolRegistrar(null);
   vi.unstubAllGlobals();
 });
 
@@ -36,14 +36,16 @@ describe('ocean tile URLs', () => {
     expect(JSON.parse(json)).toEqual([ramp.key, 0, 40]);
   });
 
-  it('register the protocol with the map library once', () => {
+  it('work as soon as a map has handed over its registrar, once per page', () => {
     const registrar = vi.fn();
-    useProtocolRegistrar(registrar);
-    const ramp = makeFootprintRamp(20, 30, '#ff8c1a');
-    oceanTileUrl(VALUE_URL, ramp, ENC);
-    oceanTileUrl(VALUE_URL, ramp, ENC);
+    setProtocolRegistrar(registrar);
+    // A second map of the same library registers nothing more.
+    setProtocolRegistrar(registrar);
     expect(registrar).toHaveBeenCalledTimes(1);
     expect(registrar.mock.calls[0][0]).toBe('oceanvalue');
+    const ramp = makeFootprintRamp(20, 30, '#ff8c1a');
+    oceanTileUrl(VALUE_URL, ramp, ENC);
+    expect(registrar).toHaveBeenCalledTimes(1);
   });
 
   it.each(['oceanvalue:///https://h.test/x.png', 'https://h.test/x.png', 'oceanvalue://token-only'])(

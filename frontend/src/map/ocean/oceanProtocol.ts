@@ -26,13 +26,13 @@ export type ProtocolHandler = (
 export type ProtocolRegistrar = (name: string, handler: ProtocolHandler) => void;
 
 let registrar: ProtocolRegistrar | null = null;
-let registered = false;
 
-// The map view hands over its library's `addProtocol`; the handler is registered the
-// first time a tile URL is made (once per page).
-export function useProtocolRegistrar(next: ProtocolRegistrar | null): void {
+// Map creation hands over its library's `addProtocol`: the handler is registered at once
+// (once per registrar), so every layer on an ocean tile URL finds it, whoever made the URL.
+export function setProtocolRegistrar(next: ProtocolRegistrar | null): void {
+  if (next === registrar) return;
   registrar = next;
-  registered = false;
+  registrar?.(OCEAN_PROTOCOL, oceanProtocolHandler);
 }
 
 function utf8Base64Url(text: string): string {
@@ -52,10 +52,6 @@ export function rampToken(ramp: Pick<Ramp, 'key'>, encoding: ValueEncoding): str
 }
 
 export function oceanTileUrl(valueTileUrl: string, ramp: Pick<Ramp, 'key'>, encoding: ValueEncoding): string {
-  if (!registered && registrar) {
-    registrar(OCEAN_PROTOCOL, oceanProtocolHandler);
-    registered = true;
-  }
   return `${PREFIX}${rampToken(ramp, encoding)}/${valueTileUrl}`;
 }
 
