@@ -38,6 +38,7 @@ function harness({ reducedMotion = false } = {}) {
     page,
     listeners,
     pending: () => pending.size,
+    advance: (ms: number) => void (now += ms),
     // Runs `count` frames, `interval` ms apart.
     frames(count: number, interval: number) {
       for (let i = 0; i < count; i++) {
@@ -98,6 +99,13 @@ describe('the sign-in scene loop', () => {
     h.frames(count, interval);
     expect(h.options.onSlow).toHaveBeenCalledTimes(slow ? 1 : 0);
     expect(h.pending()).toBe(slow ? 0 : 1);
+  });
+
+  it('does not count the first frame, which compiles the shaders, against the machine', () => {
+    const h = harness();
+    h.options.render.mockImplementationOnce(() => h.advance(2800));
+    h.frames(200, 16);
+    expect(h.options.onSlow).not.toHaveBeenCalled();
   });
 
   it('lowers the drawing scale when frames are slow and raises it again when they are fast', () => {

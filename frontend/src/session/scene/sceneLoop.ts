@@ -90,8 +90,7 @@ export function startSceneLoop(options: SceneLoopOptions): SceneLoop {
   };
 
   const judge = (now: number): boolean => {
-    if (!probe) return true;
-    if (probe.start < 0) probe.start = now;
+    if (!probe || probe.start < 0) return true;
     const elapsed = now - probe.start;
     const enough = probe.intervals.length >= PROBE_MIN_FRAMES;
     if ((elapsed >= PROBE_MIN_MS && enough) || elapsed >= PROBE_MAX_MS) {
@@ -135,9 +134,11 @@ export function startSceneLoop(options: SceneLoopOptions): SceneLoop {
       probe?.intervals.push(interval);
       adapt(now, interval);
     }
-    lastFrame = now;
     if (!judge(now)) return;
     options.render(sceneSeconds);
+    // The first frame also compiles the shaders: the probe times the frames after it.
+    lastFrame = lastFrame === null ? clock.now() : now;
+    if (probe && probe.start < 0) probe.start = lastFrame;
     schedule();
   }
 
