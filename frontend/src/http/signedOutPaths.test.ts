@@ -121,6 +121,10 @@ describe('the map-data token across sessions', () => {
     const keeper = startMapData()!;
     await vi.advanceTimersByTimeAsync(0);
     expect(held()).toBe('Bearer t1');
+    // The gate's first ready session finds the start-up token and asks nothing more.
+    dispatchSignedIn();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(held()).toBe('Bearer t1');
 
     session = false;
     dispatchSignedOut();

@@ -53,6 +53,17 @@ export class DataTokenKeeper {
     return this.pending;
   }
 
+  // A session is ready (`pelora:signed-in`): its token is asked for at once, unless the
+  // start-up renewal already holds one.
+  signedIn(): Promise<void> {
+    return this.holdsToken() ? Promise.resolve() : this.renew();
+  }
+
+  // A token is held exactly while its lifetime runs.
+  private holdsToken(): boolean {
+    return this.expiry !== null;
+  }
+
   // The session ended (`pelora:signed-out`): drop its token and wait for `renew`.
   signedOut(): void {
     this.idle = true;
@@ -69,7 +80,7 @@ export class DataTokenKeeper {
       setDataToken(fresh.token);
       const lifeMs = fresh.expiresIn * 1000;
       if (this.expiry) clearTimeout(this.expiry);
-      this.expiry = setTimeout(() => setDataToken(''), lifeMs);
+      this.expiry = setTimeout(() => this.dropToken(), lifeMs);
       this.schedule(Math.max(MIN_RENEW_MS, Math.min(lifeMs * 0.8, lifeMs - MIN_RENEW_MS)));
     } catch {
       if (!this.stopped && !this.idle) this.schedule(RETRY_MS);

@@ -19,7 +19,7 @@ export function startMapData(): DataTokenKeeper | null {
   );
   // A token outlives no session, and a new session gets one at once.
   window.addEventListener(SIGNED_OUT_EVENT, () => keeper.signedOut());
-  window.addEventListener(SIGNED_IN_EVENT, () => void keeper.renew());
+  window.addEventListener(SIGNED_IN_EVENT, () => void keeper.signedIn());
   void loadMapDataHost()
     .catch((error: unknown) => console.warn('[map-data] address not available:', error))
     .then(() => keeper.renew());
