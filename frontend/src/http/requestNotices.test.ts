@@ -2,27 +2,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 vi.mock('../ui/notify', () => ({ notify: { info: vi.fn(), error: vi.fn() } }));
 
-import type { BridgeInternals } from '../native/bridge';
 import { notify } from '../ui/notify';
-import { installRoutingAdapter, pageRequest, resetPageRequest } from './pageRequest';
+import { pageRequest } from './pageRequest';
+import { installFakeBridge, removeFakeBridge } from './testing/fakeBridge';
 
-function answerEverything(reply: unknown) {
-  const internals = {
-    os: 'linux',
-    invoke: vi.fn(async () => reply),
-    listen: () => 1,
-    unlisten() {},
-    registerChannel: () => 1,
-    unregisterChannel() {},
-  } satisfies BridgeInternals;
-  Object.defineProperty(window, '__PELORA_INTERNALS__', {
-    value: internals,
-    configurable: true,
-    writable: true,
-  });
-  resetPageRequest();
-  installRoutingAdapter();
-}
+const answerEverything = (reply: unknown) => installFakeBridge(() => reply);
 
 beforeEach(() => {
   vi.mocked(notify.info).mockClear();
@@ -31,7 +15,7 @@ beforeEach(() => {
   window.localStorage.setItem('umi_locale', 'th-TH');
 });
 afterEach(() => {
-  delete (window as { __PELORA_INTERNALS__?: unknown }).__PELORA_INTERNALS__;
+  removeFakeBridge();
   vi.restoreAllMocks();
   window.localStorage.clear();
 });

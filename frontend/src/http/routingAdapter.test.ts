@@ -1,38 +1,12 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 
-import type { BridgeInternals } from '../native/bridge';
 import { setBackendOverride } from './addresses';
 import { accountApiCall, isOfflineError, listOf, type AccountApiError } from './accountApi';
 import { dataTokenHeader, dataTokenVersion, setDataToken, subscribeDataToken } from './dataToken';
-import { installRoutingAdapter, pageRequest, resetPageRequest } from './pageRequest';
+import { pageRequest } from './pageRequest';
 import { normalizeBody } from './requestBody';
 import { SIGNED_OUT_EVENT } from './signedOut';
-
-type Handler = (command: string, args: Record<string, unknown>) => unknown;
-
-// A fake bridge: records every command and answers with `handler`.
-function fakeBridge(handler: Handler) {
-  const calls: Array<{ command: string; args: Record<string, unknown> }> = [];
-  const internals = {
-    os: 'linux',
-    invoke: vi.fn(async (command: string, args: Record<string, unknown>) => {
-      calls.push({ command, args: JSON.parse(JSON.stringify(args)) });
-      return handler(command, args);
-    }),
-    listen: vi.fn(() => 1),
-    unlisten: vi.fn(),
-    registerChannel: vi.fn(() => 1),
-    unregisterChannel: vi.fn(),
-  } satisfies BridgeInternals;
-  Object.defineProperty(window, '__PELORA_INTERNALS__', {
-    value: internals,
-    configurable: true,
-    writable: true,
-  });
-  resetPageRequest();
-  installRoutingAdapter();
-  return calls;
-}
+import { installFakeBridge as fakeBridge, removeFakeBridge } from './testing/fakeBridge';
 
 let signedOut = 0;
 const onSignedOut = () => signedOut++;
@@ -44,7 +18,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   window.removeEventListener(SIGNED_OUT_EVENT, onSignedOut);
-  delete (window as { __PELORA_INTERNALS__?: unknown }).__PELORA_INTERNALS__;
+  removeFakeBridge();
   setBackendOverride('');
   window.localStorage.clear();
 });

@@ -1,4 +1,77 @@
-// The picture behind the sign-in form: a still night sea drawn in CSS.
-export function OceanBackdrop() {
-  return <div className="sv-gate-backdrop" aria-hidden />;
+import { useEffect, useRef, useState, type RefObject } from 'react';
+
+import { measureLayout } from './scene/layout';
+
+// Small windows and touch screens keep the still picture: the scene would cost them more
+// than it gives.
+export const STILL_ONLY_QUERY = '(max-width: 900px), (max-height: 540px) and (pointer: coarse)';
+// The form is drawn and usable first; the scene is asked for only after this.
+export const SCENE_DELAY_MS = 180;
+
+// `waiting` and `loading`: the still sea shows; `ready`: the scene has drawn and fades in;
+// `still`: the scene will not come.
+export type SceneState = 'waiting' | 'loading' | 'ready' | 'still';
+
+function stillOnly(): boolean {
+  if (typeof WebGL2RenderingContext === 'undefined') return true;
+  return typeof window.matchMedia === 'function' && window.matchMedia(STILL_ONLY_QUERY).matches;
+}
+
+// The picture behind the sign-in form: a still night sea drawn in CSS at once, and over
+// it, once loaded, the moving 3D scene. The scene's code (three.js) is its own chunk,
+// fetched only here.
+export function OceanBackdrop({
+  shellRef,
+  panelRef,
+}: {
+  shellRef: RefObject<HTMLElement>;
+  panelRef: RefObject<HTMLElement>;
+}) {
+  const canvasRef = useRef<HTMLCanvasElement>(null);
+  const [state, setState] = useState<SceneState>('waiting');
+
+  useEffect(() => {
+    const layout = () => measureLayout(shellRef.current, panelRef.current);
+    layout();
+    window.addEventListener('resize', layout);
+    const controller = new AbortController();
+    let dispose: (() => void) | null = null;
+    let timer: number | null = null;
+    if (stillOnly()) setState('still');
+    else {
+      timer = window.setTimeout(() => {
+        setState('loading');
+        import('./scene/oceanScene')
+          .then(({ createOceanScene }) => {
+            const canvas = canvasRef.current;
+            if (controller.signal.aborted || !canvas) return;
+            dispose = createOceanScene(
+              canvas,
+              controller.signal,
+              layout,
+              () => setState('ready'),
+              () => setState('still'),
+            );
+          })
+          .catch((error: unknown) => {
+            if (controller.signal.aborted) return;
+            console.warn('[sign-in] the 3D scene did not load:', error);
+            setState('still');
+          });
+      }, SCENE_DELAY_MS);
+    }
+    return () => {
+      if (timer !== null) window.clearTimeout(timer);
+      window.removeEventListener('resize', layout);
+      controller.abort();
+      dispose?.();
+    };
+  }, [shellRef, panelRef]);
+
+  return (
+    <>
+      <div className="sv-gate-backdrop" aria-hidden />
+      <canvas ref={canvasRef} className="sv-gate-canvas" data-scene={state} aria-hidden />
+    </>
+  );
 }

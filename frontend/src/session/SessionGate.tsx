@@ -5,7 +5,7 @@ import { useInitialState } from '../app/InitialState';
 import { TermsPage } from '../app/TermsPage';
 import { usePathname } from '../app/usePathname';
 import { setBackendOverride } from '../http/addresses';
-import { dispatchSignedOut, SIGNED_OUT_EVENT } from '../http/signedOut';
+import { dispatchSignedIn, dispatchSignedOut, SIGNED_OUT_EVENT } from '../http/signedOut';
 import { useUiTag } from '../i18n/LocaleProvider';
 import { history } from '../navigation/history';
 import { invoke } from '../native/bridge';
@@ -90,8 +90,10 @@ export function SessionGate() {
       notify.open({ type: notice.type, content, duration: notice.seconds });
     }
     if (step.cacheUser) writeLastUser(step.cacheUser);
+    const becameReady = step.state.kind === 'ready' && stateRef.current.kind !== 'ready';
     stateRef.current = step.state;
     setState(step.state);
+    if (becameReady) dispatchSignedIn();
   }, []);
 
   const onSession = useCallback((status: SessionStatus) => apply({ type: 'status', status }), [apply]);

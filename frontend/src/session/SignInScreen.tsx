@@ -1,4 +1,4 @@
-import { useState, type FormEvent } from 'react';
+import { useRef, useState, type FormEvent } from 'react';
 
 import { LanguageSwitcher } from '../i18n/LanguageSwitcher';
 import { useLanguage, useUiTag } from '../i18n/LocaleProvider';
@@ -261,6 +261,8 @@ function ChangePasswordForm({
 // The screens before the workspace: sign-in, registration and the forced password change.
 export function SignInScreen({ mustChangePassword, notice, onSession, onSignOut }: SignInScreenProps) {
   const text = useSessionText();
+  const shellRef = useRef<HTMLDivElement>(null);
+  const panelRef = useRef<HTMLDivElement>(null);
   const [mode, setMode] = useState<{ view: 'sign-in' | 'register'; email: string; error: string | null }>({
     view: 'sign-in',
     email: '',
@@ -289,8 +291,12 @@ export function SignInScreen({ mustChangePassword, notice, onSession, onSignOut 
       />
     );
   return (
-    <div className="sv-gate" data-gate-screen={mustChangePassword ? 'change-password' : mode.view}>
-      <OceanBackdrop />
+    <div
+      ref={shellRef}
+      className="sv-gate"
+      data-gate-screen={mustChangePassword ? 'change-password' : mode.view}
+    >
+      <OceanBackdrop shellRef={shellRef} panelRef={panelRef} />
       <header className="sv-gate-header">
         <button type="button" className="sv-gate-logo" onClick={() => openExternal(WEBSITE_ORIGIN)}>
           <img src="/logo_white.svg" alt="Solvane Pelora" width={150} height={32} />
@@ -301,7 +307,9 @@ export function SignInScreen({ mustChangePassword, notice, onSession, onSignOut 
       </header>
       <main className="sv-gate-main">
         <p className="sv-gate-tagline">{text('tagline')}</p>
-        <div className="sv-gate-panel">{panel}</div>
+        <div ref={panelRef} className="sv-gate-panel">
+          {panel}
+        </div>
       </main>
     </div>
   );

@@ -14,7 +14,7 @@ vi.mock('../native/bridge', async (original) => ({
 }));
 
 import { Root } from '../app/Root';
-import { SIGNED_OUT_EVENT } from '../http/signedOut';
+import { SIGNED_IN_EVENT, SIGNED_OUT_EVENT } from '../http/signedOut';
 import { countryList, BUILT_IN_COUNTRIES } from './catalog';
 import { codeDigits, formError } from './formError';
 import type { SessionStatus } from './gateState';
@@ -65,6 +65,9 @@ function type(label: string, value: string) {
 describe('the session gate', () => {
   it('shows field errors, then signs in with a temporary password and changes it without asking it again', async () => {
     answers.set('pelora_session', signedOut);
+    let signedIn = 0;
+    const onSignedIn = () => signedIn++;
+    window.addEventListener(SIGNED_IN_EVENT, onSignedIn);
     render(<Root />);
     await screen.findByText('Sign in to your Pelora account to continue.');
     fireEvent.click(screen.getByRole('button', { name: 'Sign in' }));
@@ -103,9 +106,12 @@ describe('the session gate', () => {
       newPassword: 'my-own-pass',
     });
     expect(JSON.parse(window.localStorage.getItem('pelora.desktop.lastUser')!)).toMatchObject({ id: 'u-1' });
+    // Only the ready session counts as signed in, once.
+    expect(signedIn).toBe(1);
 
     act(() => void window.dispatchEvent(new Event(SIGNED_OUT_EVENT)));
     await screen.findByText('Sign in to your Pelora account to continue.');
+    window.removeEventListener(SIGNED_IN_EVENT, onSignedIn);
   });
 
   it('shows the sign-in failure text, and the sign-in screen when the session call fails', async () => {

@@ -30,36 +30,70 @@ export async function fetchDataToken(request: RequestFn, backendBase: string): P
 }
 
 // Renews at four fifths of the lifetime (at least 10 s ahead); a failed renewal keeps
-// the token until it expires and tries again every 30 s.
+// the token until it expires and tries again every 30 s. A sign-out drops the token at
+// once and stops asking until the next session.
 export class DataTokenKeeper {
   private timer: ReturnType<typeof setTimeout> | null = null;
   private expiry: ReturnType<typeof setTimeout> | null = null;
   private stopped = false;
+  // Signed out: the token belonged to the session that ended, and asking again is
+  // pointless until someone signs in.
+  private idle = false;
+  private pending: Promise<void> | null = null;
 
   constructor(
     private readonly request: RequestFn,
     private readonly backendBase: () => string,
   ) {}
 
-  async renew(): Promise<void> {
+  // Asks for a fresh token now; a call while one is under way joins it.
+  renew(): Promise<void> {
+    this.idle = false;
+    this.pending ??= this.fetchToken().finally(() => (this.pending = null));
+    return this.pending;
+  }
+
+  // A session is ready (`pelora:signed-in`): its token is asked for at once, unless the
+  // start-up renewal already holds one.
+  signedIn(): Promise<void> {
+    return this.holdsToken() ? Promise.resolve() : this.renew();
+  }
+
+  // A token is held exactly while its lifetime runs.
+  private holdsToken(): boolean {
+    return this.expiry !== null;
+  }
+
+  // The session ended (`pelora:signed-out`): drop its token and wait for `renew`.
+  signedOut(): void {
+    this.idle = true;
+    this.clearTimer();
+    this.dropToken();
+  }
+
+  private async fetchToken(): Promise<void> {
     if (this.stopped) return;
     this.clearTimer();
     try {
       const fresh = await fetchDataToken(this.request, this.backendBase());
-      if (this.stopped) return;
+      if (this.stopped || this.idle) return;
       setDataToken(fresh.token);
       const lifeMs = fresh.expiresIn * 1000;
       if (this.expiry) clearTimeout(this.expiry);
-      this.expiry = setTimeout(() => setDataToken(''), lifeMs);
+      this.expiry = setTimeout(() => this.dropToken(), lifeMs);
       this.schedule(Math.max(MIN_RENEW_MS, Math.min(lifeMs * 0.8, lifeMs - MIN_RENEW_MS)));
     } catch {
-      if (!this.stopped) this.schedule(RETRY_MS);
+      if (!this.stopped && !this.idle) this.schedule(RETRY_MS);
     }
   }
 
   stop(): void {
     this.stopped = true;
     this.clearTimer();
+    this.dropToken();
+  }
+
+  private dropToken(): void {
     if (this.expiry) clearTimeout(this.expiry);
     this.expiry = null;
     setDataToken('');

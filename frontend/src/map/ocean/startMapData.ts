@@ -1,9 +1,11 @@
 // Start-up of the map-data host: its address from the native side, then a data token
-// kept fresh through the page's request function. Outside the application (development
-// server, tests) the build's address stands and no token is asked for.
+// kept fresh through the page's request function while someone is signed in. Outside
+// the application (development server, tests) the build's address stands and no token
+// is asked for.
 
 import { currentBackendBase } from '../../http/addresses';
 import { requestApi } from '../../http/pageRequest';
+import { SIGNED_IN_EVENT, SIGNED_OUT_EVENT } from '../../http/signedOut';
 import { isInsideApp } from '../../native/bridge';
 import { DataTokenKeeper } from './dataToken';
 import { loadMapDataHost } from './mapDataHost';
@@ -15,6 +17,9 @@ export function startMapData(): DataTokenKeeper | null {
     (url, options) => requestApi(url, { ...options, skipErrorHandler: true }),
     currentBackendBase,
   );
+  // A token outlives no session, and a new session gets one at once.
+  window.addEventListener(SIGNED_OUT_EVENT, () => keeper.signedOut());
+  window.addEventListener(SIGNED_IN_EVENT, () => void keeper.signedIn());
   void loadMapDataHost()
     .catch((error: unknown) => console.warn('[map-data] address not available:', error))
     .then(() => keeper.renew());
