@@ -2,6 +2,8 @@ import { ChevronLeft, ChevronRight, Fish, Layers, PanelLeftOpen, Sparkles } from
 import { useEffect, useRef, type ReactNode } from 'react';
 import { useIntl } from 'react-intl';
 
+import { GuideDialog } from '../guide/GuideDialog';
+import { useGuideHandover } from '../guide/handover';
 import { MapView } from '../map/MapView';
 import { CustomiseOverlay } from '../settings/CustomiseOverlay';
 import { Dialog } from '../ui/Dialog';
@@ -174,16 +176,7 @@ function TabPanels() {
           testId="waypoints-zone"
         />
       )}
-      <Dialog
-        open={panels.guideOpen}
-        onOpenChange={(open) => setPanels({ guideOpen: open })}
-        title={text('guideZone')}
-        width={720}
-      >
-        <p className="sv-zone-note" data-testid="guide-zone">
-          {text('emptyPanel')}
-        </p>
-      </Dialog>
+      <GuideDialog open={panels.guideOpen} onOpenChange={(open) => setPanels({ guideOpen: open })} />
       <Dialog
         open={panels.layerSettingsOpen}
         onOpenChange={(open) => setPanels({ layerSettingsOpen: open })}
@@ -202,6 +195,7 @@ export function WorkspaceShell({ account }: { account?: ReactNode }) {
   const mapArea = useRef<HTMLDivElement>(null);
 
   useWeatherTranslation();
+  useGuideHandover();
   useEffect(() => startDockedLayout(), []);
   useEffect(() => (mapArea.current ? captureZoneSourceLinks(mapArea.current) : undefined), []);
   useEffect(() => {
