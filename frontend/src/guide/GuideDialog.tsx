@@ -1,6 +1,6 @@
 import * as RadixDialog from '@radix-ui/react-dialog';
 import { BookOpen, ChevronLeft, ChevronRight, Search, X } from 'lucide-react';
-import { useMemo, useRef, useState, type KeyboardEvent } from 'react';
+import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 
 import { useLanguage } from '../i18n/LocaleProvider';
 import type { Language } from '../i18n/locale';
@@ -141,9 +141,19 @@ export function GuideDialog({ open, onOpenChange }: GuideDialogProps) {
   const [article, setArticle] = useState<GuideArticle>(initialArticle);
   const searchField = useRef<HTMLInputElement>(null);
   const articleView = useRef<HTMLDivElement>(null);
+  const contents = useRef<HTMLElement>(null);
 
   const searching = query.trim() !== '';
   const results = useMemo(() => searchGuide(query), [query]);
+
+  // The contents keep the current article in sight, also when it was opened from a search.
+  useEffect(() => {
+    if (!open) return;
+    const frame = window.requestAnimationFrame(() =>
+      contents.current?.querySelector('[aria-current="page"]')?.scrollIntoView?.({ block: 'nearest' }),
+    );
+    return () => window.cancelAnimationFrame(frame);
+  }, [article.id, open, query]);
 
   const openArticle = (next: GuideArticle) => {
     setArticle(next);
@@ -207,7 +217,7 @@ export function GuideDialog({ open, onOpenChange }: GuideDialogProps) {
             </RadixDialog.Close>
           </header>
           <div className="sv-guide-body">
-            <nav className="sv-guide-toc" aria-label={guideText('contents', language)}>
+            <nav ref={contents} className="sv-guide-toc" aria-label={guideText('contents', language)}>
               {searching && (
                 <p className="sv-guide-count" role="status">
                   {results.length > 0
