@@ -4,8 +4,8 @@
 import { useEffect } from 'react';
 
 import { useLanguage } from '../i18n/LocaleProvider';
+import type { Language } from '../i18n/locale';
 import { invoke, isInsideApp } from '../native/bridge';
-import { guideArticlesFor } from './search';
 
 function errorText(error: unknown): string {
   if (typeof error === 'string') return error;
@@ -13,12 +13,15 @@ function errorText(error: unknown): string {
   return String(error);
 }
 
-export function handOverGuide(language: ReturnType<typeof useLanguage>): Promise<void> {
-  if (!isInsideApp()) return Promise.resolve();
-  return invoke('assistant_set_guide', { language, articles: guideArticlesFor(language) }).then(
-    () => undefined,
-    (error: unknown) => console.warn('[assistant] guide not loaded:', errorText(error)),
-  );
+// The articles load with their own chunk, so the page starts without them.
+export async function handOverGuide(language: Language): Promise<void> {
+  if (!isInsideApp()) return;
+  try {
+    const { guideArticlesFor } = await import('./search');
+    await invoke('assistant_set_guide', { language, articles: guideArticlesFor(language) });
+  } catch (error) {
+    console.warn('[assistant] guide not loaded:', errorText(error));
+  }
 }
 
 export function useGuideHandover(): void {

@@ -1,8 +1,7 @@
 import { ChevronLeft, ChevronRight, Fish, Layers, PanelLeftOpen, Sparkles } from 'lucide-react';
-import { useEffect, useRef, type ReactNode } from 'react';
+import { lazy, Suspense, useEffect, useRef, type ReactNode } from 'react';
 import { useIntl } from 'react-intl';
 
-import { GuideDialog } from '../guide/GuideDialog';
 import { useGuideHandover } from '../guide/handover';
 import { MapView } from '../map/MapView';
 import { CustomiseOverlay } from '../settings/CustomiseOverlay';
@@ -21,6 +20,11 @@ import { pressF1 } from './tabs';
 import { captureZoneSourceLinks } from './zoneSourceLinks';
 import { useWeatherTranslation } from './weather/useWeatherTranslation';
 import { setUi, useWorkspaceUi } from './workspaceUi';
+
+// The guide and its articles load the first time it opens.
+const GuideDialog = lazy(() =>
+  import('../guide/GuideDialog').then((module) => ({ default: module.GuideDialog })),
+);
 
 // Icon-only buttons of the left zone name themselves after this delay.
 const ICON_TOOLTIP_DELAY_MS = 260;
@@ -176,7 +180,11 @@ function TabPanels() {
           testId="waypoints-zone"
         />
       )}
-      <GuideDialog open={panels.guideOpen} onOpenChange={(open) => setPanels({ guideOpen: open })} />
+      {panels.guideOpen && (
+        <Suspense fallback={null}>
+          <GuideDialog open onOpenChange={(open) => setPanels({ guideOpen: open })} />
+        </Suspense>
+      )}
       <Dialog
         open={panels.layerSettingsOpen}
         onOpenChange={(open) => setPanels({ layerSettingsOpen: open })}
