@@ -407,7 +407,7 @@ const STATIC_START: ArticleText[] = [
     group: 'start',
     title: 'Getting to know Pelora',
     summary: 'What the main screen holds and where to start.',
-    keywords: 'start main screen overview',
+    keywords: 'start main screen overview account sign out update version',
     body: `Pelora is a chart for fishers: a sea map with ocean data, weather, closures, the AIS vessels around you and an AI assistant.
 
 ## Parts of the screen
@@ -420,7 +420,11 @@ const STATIC_START: ArticleText[] = [
 ## First three steps
 - Choose your language in the app bar.
 - Turn on **Water temperature** and move the pointer over the sea to read the figures.
-- Press **F1** at any time to open this guide.`,
+- Press **F1** at any time to open this guide.
+
+## Account and updates
+- Pelora remembers your sign-in on this computer; next time you do not need to type the password again. Sign out from the account menu in the top right corner.
+- When a new version is out, a notice appears in a corner of the screen. Press **Update now**: Pelora downloads the package, checks the maker's signature and only then installs it and restarts. A package with a wrong signature is never installed.`,
   },
   {
     id: 'tuy-chinh',

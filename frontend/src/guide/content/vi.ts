@@ -403,7 +403,7 @@ const STATIC_START: ArticleText[] = [
     group: 'start',
     title: 'Làm quen với Pelora',
     summary: 'Màn hình chính gồm những gì và bắt đầu từ đâu.',
-    keywords: 'bat dau man hinh chinh giao dien',
+    keywords: 'bat dau man hinh chinh giao dien tai khoan dang xuat cap nhat phien ban',
     body: `Pelora là hải đồ cho ngư dân: bản đồ biển với số liệu đại dương, thời tiết, vùng cấm, tàu AIS quanh bạn và một trợ lý AI.
 
 ## Các phần của màn hình
@@ -416,7 +416,11 @@ const STATIC_START: ArticleText[] = [
 ## Ba bước đầu tiên
 - Chọn ngôn ngữ ở thanh ứng dụng.
 - Bật lớp **Nhiệt độ nước** và rê chuột trên biển để đọc số.
-- Bấm **F1** bất cứ lúc nào để mở sách hướng dẫn này.`,
+- Bấm **F1** bất cứ lúc nào để mở sách hướng dẫn này.
+
+## Tài khoản và bản cập nhật
+- Pelora nhớ lần đăng nhập trên máy này; lần sau mở máy không cần nhập lại mật khẩu. Đăng xuất ở menu tài khoản góc trên bên phải.
+- Khi có phiên bản mới, một thông báo hiện ở góc màn hình. Bấm **Cập nhật ngay**: Pelora tải gói, kiểm tra chữ ký của nhà sản xuất rồi mới cài và tự khởi động lại. Gói có chữ ký sai sẽ không bao giờ được cài.`,
   },
   {
     id: 'tuy-chinh',
