@@ -2,6 +2,7 @@
 // per fish species, built from the species' model and its texts. Blocks are separated
 // by blank lines and every section opens with a level-2 heading.
 import type { Language } from '../i18n/locale';
+import { fillPlaceholders } from './guideTexts';
 import { SPECIES_CHINESE, SPECIES_MODELS, type FactorRow, type Range, type SpeciesModel } from './species';
 import {
   REGION_IDS,
@@ -74,10 +75,6 @@ function eddyPreference(row: FactorRow, labels: GeneratorLabels): string {
   const anti = row.anti ?? 0;
   if (Math.abs(cyc - anti) < 0.02) return labels.eddyAlike;
   return anti > cyc ? labels.eddyWarm : labels.eddyCold;
-}
-
-function fill(template: string, values: Record<string, string>): string {
-  return template.replace(/\{(\w+)\}/g, (whole, name: string) => values[name] ?? whole);
 }
 
 function factorTable(layer: OceanLayerText, language: Language, labels: GeneratorLabels): string {
@@ -157,14 +154,18 @@ export function speciesArticle(
   disclaimerShort: string,
 ): ArticleText {
   const name = speciesName(model, language);
-  const turningOn = [text.toolbar, fill(labels.habitatLine, { name }), presenceLine(model, labels)];
+  const turningOn = [
+    text.toolbar,
+    fillPlaceholders(labels.habitatLine, { name }),
+    presenceLine(model, labels),
+  ];
   const missing = model.regions.length < REGION_IDS.length;
   const table = [
     `| ${labels.factor} | ${labels.goodRange} | ${labels.limits} | ${labels.weight} |`,
     '|---|---|---|--:|',
     ...model.rows.map((row) => rowCells(row, language, labels)),
   ].join('\n');
-  const gate = fill(labels.gate, {
+  const gate = fillPlaceholders(labels.gate, {
     sst: formatRange(model.gate.sst, language),
     depth: formatRange(model.gate.depth, language),
   });

@@ -55,12 +55,17 @@ const GUIDE_TEXTS = {
 
 export type GuideTextKey = keyof typeof GUIDE_TEXTS;
 
+// "{name}" placeholders replaced by their values; a name without a value stays as written.
+export function fillPlaceholders(template: string, values: Record<string, string | number>): string {
+  return template.replace(/\{(\w+)\}/g, (whole, name: string) =>
+    name in values ? String(values[name]) : whole,
+  );
+}
+
 export function guideText(
   key: GuideTextKey,
   language: Language,
   values: Record<string, string | number> = {},
 ) {
-  return pickText(GUIDE_TEXTS[key], language).replace(/\{(\w+)\}/g, (whole, name: string) =>
-    name in values ? String(values[name]) : whole,
-  );
+  return fillPlaceholders(pickText(GUIDE_TEXTS[key], language), values);
 }
