@@ -8,7 +8,8 @@ export type Inline =
   | { kind: 'emphasis'; text: string }
   | { kind: 'link'; text: string; href: string };
 
-const MARKS = /(\*\*[^*]+\*\*|`[^`]+`|\[[^\]]+\]\([^()\s]+\)|\*[^*\s][^*]*\*|_[^_\s][^_]*_)/;
+// Link texts and addresses are bounded, so a long line of "[" cannot make the search quadratic.
+const MARKS = /(\*\*[^*]+\*\*|`[^`]+`|\[[^\]]{1,300}\]\([^()\s]{1,2048}\)|\*[^*\s][^*]*\*|_[^_\s][^_]*_)/;
 const LINK = /^\[([^\]]+)\]\(([^()\s]+)\)$/;
 
 // The address a link may open, or null: only https with a host, no user name or password.
