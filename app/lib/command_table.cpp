@@ -6,6 +6,7 @@
 #include "app/ais/ais_history_commands.h"
 #include "app/assistant/assistant_commands.h"
 #include "app/assistant/chat_history_commands.h"
+#include "app/assistant/guide_commands.h"
 #include "app/assistant/spot_commands.h"
 #include "app/lib/app_commands.h"
 #include "app/links/links_commands.h"
@@ -72,6 +73,7 @@ constexpr CommandRow kRows[] = {
     {"assistant_status", CommandMode::async, assistant_status},
     {"assistant_cancel", CommandMode::sync, assistant_cancel},
     {"basemap_config", CommandMode::sync, basemap_config},
+    {"assistant_set_guide", CommandMode::sync, assistant_set_guide},
 };
 
 constexpr CommandIndex kIndex(kRows);

@@ -52,10 +52,14 @@ test('the tabs switch the workspace between its panels', async () => {
     assert.equal((await app.tabs()).active, 'map');
 
     await app.browser.keys('F1');
-    await app.browser.$('[data-testid="guide-zone"]').waitForDisplayed({ timeout: 5000 });
+    await app.browser.$('[data-testid="guide-dialog"]').waitForDisplayed({ timeout: 5000 });
     assert.equal((await app.tabs()).active, 'guide');
     await app.browser.keys('F1');
-    await waitFor(async () => !(await shown(app, '[data-testid="guide-zone"]')), 5000, 'the guide to close');
+    await waitFor(
+      async () => !(await shown(app, '[data-testid="guide-dialog"]')),
+      5000,
+      'the guide to close',
+    );
     assert.equal((await app.tabs()).active, 'map');
   });
 });

@@ -1,8 +1,9 @@
 import { ChevronLeft, ChevronRight, Fish, Layers, PanelLeftOpen, Sparkles } from 'lucide-react';
-import { useEffect, useRef, type ReactNode } from 'react';
+import { lazy, Suspense, useEffect, useRef, type ReactNode } from 'react';
 import { useIntl } from 'react-intl';
 
 import { AssistantPanel, useAssistantEvents } from '../assistant/AssistantPanel';
+import { useGuideHandover } from '../guide/handover';
 import { MapView } from '../map/MapView';
 import { CustomiseOverlay } from '../settings/CustomiseOverlay';
 import { Dialog } from '../ui/Dialog';
@@ -20,6 +21,11 @@ import { pressF1 } from './tabs';
 import { captureZoneSourceLinks } from './zoneSourceLinks';
 import { useWeatherTranslation } from './weather/useWeatherTranslation';
 import { setUi, useWorkspaceUi } from './workspaceUi';
+
+// The guide and its articles load the first time it opens.
+const GuideDialog = lazy(() =>
+  import('../guide/GuideDialog').then((module) => ({ default: module.GuideDialog })),
+);
 
 // Icon-only buttons of the left zone name themselves after this delay.
 const ICON_TOOLTIP_DELAY_MS = 260;
@@ -177,16 +183,11 @@ function TabPanels() {
           testId="waypoints-zone"
         />
       )}
-      <Dialog
-        open={panels.guideOpen}
-        onOpenChange={(open) => setPanels({ guideOpen: open })}
-        title={text('guideZone')}
-        width={720}
-      >
-        <p className="sv-zone-note" data-testid="guide-zone">
-          {text('emptyPanel')}
-        </p>
-      </Dialog>
+      {panels.guideOpen && (
+        <Suspense fallback={null}>
+          <GuideDialog open onOpenChange={(open) => setPanels({ guideOpen: open })} />
+        </Suspense>
+      )}
       <Dialog
         open={panels.layerSettingsOpen}
         onOpenChange={(open) => setPanels({ layerSettingsOpen: open })}
@@ -206,6 +207,7 @@ export function WorkspaceShell({ account }: { account?: ReactNode }) {
 
   useWeatherTranslation();
   useAssistantEvents();
+  useGuideHandover();
   useEffect(() => startDockedLayout(), []);
   useEffect(() => (mapArea.current ? captureZoneSourceLinks(mapArea.current) : undefined), []);
   useEffect(() => {

@@ -118,13 +118,6 @@ const SHELL_TEXTS = {
     'zh-CN': '航路点和测距',
     'zh-TW': '航點和測距',
   },
-  guideZone: {
-    vi: 'Hướng dẫn sử dụng',
-    en: 'User guide',
-    th: 'คู่มือการใช้งาน',
-    'zh-CN': '用户指南',
-    'zh-TW': '使用者指南',
-  },
   termsZone: {
     vi: 'Điều khoản sử dụng',
     en: 'Terms of use',

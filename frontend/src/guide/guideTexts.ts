@@ -1,0 +1,71 @@
+// The guide dialog's own words in five languages.
+import { pickText, type Language, type Texts } from '../i18n/locale';
+
+const GUIDE_TEXTS = {
+  button: { vi: 'Hướng dẫn', en: 'Guide', th: 'คู่มือ', 'zh-CN': '使用指南', 'zh-TW': '使用指南' },
+  title: {
+    vi: 'Hướng dẫn Pelora',
+    en: 'Pelora guide',
+    th: 'คู่มือ Pelora',
+    'zh-CN': 'Pelora 使用指南',
+    'zh-TW': 'Pelora 使用指南',
+  },
+  search: {
+    vi: 'Tìm trong hướng dẫn…',
+    en: 'Search the guide…',
+    th: 'ค้นหาในคู่มือ…',
+    'zh-CN': '搜索指南…',
+    'zh-TW': '搜尋指南…',
+  },
+  clear: {
+    vi: 'Xoá tìm kiếm',
+    en: 'Clear search',
+    th: 'ล้างการค้นหา',
+    'zh-CN': '清除搜索',
+    'zh-TW': '清除搜尋',
+  },
+  none: {
+    vi: 'Không có bài phù hợp.',
+    en: 'No matching articles.',
+    th: 'ไม่พบบทความที่ตรงกัน',
+    'zh-CN': '没有匹配的文章。',
+    'zh-TW': '沒有符合的文章。',
+  },
+  close: {
+    vi: 'Đóng (Esc)',
+    en: 'Close (Esc)',
+    th: 'ปิด (Esc)',
+    'zh-CN': '关闭 (Esc)',
+    'zh-TW': '關閉 (Esc)',
+  },
+  prev: { vi: 'Bài trước', en: 'Previous', th: 'ก่อนหน้า', 'zh-CN': '上一篇', 'zh-TW': '上一篇' },
+  next: { vi: 'Bài tiếp', en: 'Next', th: 'ถัดไป', 'zh-CN': '下一篇', 'zh-TW': '下一篇' },
+  count: {
+    vi: '{n} bài',
+    en: '{n} articles',
+    th: '{n} บทความ',
+    'zh-CN': '{n} 篇文章',
+    'zh-TW': '{n} 篇文章',
+  },
+  contents: { vi: 'Mục lục', en: 'Contents', th: 'สารบัญ', 'zh-CN': '目录', 'zh-TW': '目錄' },
+  copy: { vi: 'Sao chép', en: 'Copy', th: 'คัดลอก', 'zh-CN': '复制', 'zh-TW': '複製' },
+  csv: { vi: 'CSV', en: 'CSV', th: 'CSV', 'zh-CN': 'CSV', 'zh-TW': 'CSV' },
+  figure: { vi: 'Hình', en: 'Figure', th: 'ภาพ', 'zh-CN': '图', 'zh-TW': '圖' },
+} satisfies Record<string, Texts>;
+
+export type GuideTextKey = keyof typeof GUIDE_TEXTS;
+
+// "{name}" placeholders replaced by their values; a name without a value stays as written.
+export function fillPlaceholders(template: string, values: Record<string, string | number>): string {
+  return template.replace(/\{(\w+)\}/g, (whole, name: string) =>
+    name in values ? String(values[name]) : whole,
+  );
+}
+
+export function guideText(
+  key: GuideTextKey,
+  language: Language,
+  values: Record<string, string | number> = {},
+) {
+  return fillPlaceholders(pickText(GUIDE_TEXTS[key], language), values);
+}
