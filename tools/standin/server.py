@@ -247,7 +247,10 @@ def serve(args):
         threading.Thread(target=_wait_for_stdin_eof, args=(stop,), daemon=True).start()
 
     print(json.dumps({name: server.server_address[1] for name, server in servers.items()}), flush=True)
-    stop.wait()
+    # A timed wait: the kernel may hand SIGTERM to a serving thread, and Python runs the
+    # handler only when the main thread wakes, which an untimed wait might never do.
+    while not stop.wait(0.2):
+        pass
     for server in servers.values():
         server.shutdown()
         server.server_close()
