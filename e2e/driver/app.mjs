@@ -256,10 +256,11 @@ export class App {
   }
 }
 
-// Starts the application on a stand-in backend of its own, or on `backendUrl`.
-export async function startApp({ backendUrl } = {}) {
+// Starts the application on a stand-in backend of its own, or on `backendUrl`; `env`
+// adds variables to the application's environment.
+export async function startApp({ backendUrl, env: extra = {} } = {}) {
   const standin = backendUrl ? null : await startStandin();
-  const env = { ...process.env, PELORA_BACKEND_URL: backendUrl ?? standin.url };
+  const env = { ...process.env, ...extra, PELORA_BACKEND_URL: backendUrl ?? standin.url };
   let started;
   try {
     started = await startDriver(env);
