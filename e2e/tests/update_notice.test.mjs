@@ -36,9 +36,10 @@ function tampered(text) {
   return lines.join('\n');
 }
 
-function offer(signatureText) {
+function offer(signatureText, extra = {}) {
   return control('/__standin/update/release', {
     document: {
+      ...extra,
       version: '9.1.0',
       notes: 'Faster chart drawing\nThe spot book exports to GPX',
       pub_date: '2026-12-01T00:00:00Z',
@@ -172,6 +173,22 @@ test('an update offered by the stand-in downloads with progress and is refused w
     assert.match(verified.end.text, /Không cập nhật được\./);
     assert.equal(verified.end.button, 'Thử lại');
     await app.screenshot('update-refused-vi-VN');
+
+    // A forced release: a dialog that neither Escape nor the toast's buttons put away.
+    await offer(signature, { force_update: true });
+    await app.browser.execute(() => window.dispatchEvent(new Event('online')));
+    await app.browser.$('[data-update-dialog]').waitForExist({ timeout: 15000 });
+    await app.browser.keys('Escape');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const dialog = await app.browser.execute(() => ({
+      open: !!document.querySelector('[data-update-dialog]'),
+      toast: !!document.querySelector('[data-update-toast]'),
+      text: document.querySelector('[data-update-dialog]')?.innerText ?? '',
+    }));
+    assert.deepEqual([dialog.open, dialog.toast], [true, false]);
+    assert.match(dialog.text, /Cần cập nhật để tiếp tục/);
+    assert.match(dialog.text, /Phiên bản 9\.1\.0 là bản cập nhật bắt buộc\. Bạn đang dùng bản 0\.4\.8/);
+    await app.screenshot('update-forced-vi-VN');
   } finally {
     await app.quit();
   }
