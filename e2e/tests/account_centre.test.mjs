@@ -6,14 +6,6 @@ import { startApp, waitFor } from '../driver/app.mjs';
 // The account menu and centre in the real window against the stand-in backend: the
 // profile saved, another device listed and signed out, the password changed, and the
 // sign-out from the Security card.
-function standinCall(app, method, route, body) {
-  return fetch(`${app.standin.url}${route}`, {
-    method,
-    headers: { 'Content-Type': 'application/json' },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  }).then((answer) => answer.json());
-}
-
 async function click(app, selector) {
   const element = await app.browser.$(selector);
   await element.waitForClickable({ timeout: 15000 });
@@ -59,7 +51,7 @@ test('account centre: profile, devices and their sign-out, password change, sign
     await app.openPage();
     await app.writeStorage('umi_locale', 'en-US');
     await app.openWorkspace();
-    await standinCall(app, 'POST', '/__standin/account/issue-refresh-token', {
+    await app.standin.call('POST', '/__standin/account/issue-refresh-token', {
       user: 'captain',
       deviceName: 'Galaxy A54',
       deviceOs: 'Android 14',
@@ -77,7 +69,7 @@ test('account centre: profile, devices and their sign-out, password change, sign
     await (await app.browser.$('[data-profile-field="home_port"]')).setValue('Phú Quốc');
     await clickText(app, '[data-profile-form]', 'Save changes');
     await shownText(app, 'Profile saved');
-    const saved = (await standinCall(app, 'GET', '/__standin/requests?path=/api/v1/me/profile')).filter(
+    const saved = (await app.standin.call('GET', '/__standin/requests?path=/api/v1/me/profile')).filter(
       (request) => request.method === 'PUT',
     );
     assert.equal(saved.length, 1);
@@ -99,7 +91,7 @@ test('account centre: profile, devices and their sign-out, password change, sign
     await clickText(app, '[role="dialog"]', 'Sign out');
     await shownText(app, 'Galaxy A54 signed out');
     await shownText(app, 'No other devices.');
-    const sessions = (await standinCall(app, 'GET', '/__standin/account/sessions')).result;
+    const sessions = (await app.standin.call('GET', '/__standin/account/sessions')).result;
     assert.equal(sessions.find((s) => s.deviceName === 'Galaxy A54').active, false);
 
     // Password change from the Security card.
@@ -112,7 +104,7 @@ test('account centre: profile, devices and their sign-out, password change, sign
     await fields[2].setValue('north-wind-77');
     await clickText(app, '[data-password-form]', 'Change password');
     await shownText(app, 'Password changed');
-    const login = await standinCall(app, 'POST', '/api/v1/auth/login', {
+    const login = await app.standin.call('POST', '/api/v1/auth/login', {
       login: 'captain',
       password: 'north-wind-77',
     });

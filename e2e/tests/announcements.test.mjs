@@ -40,11 +40,7 @@ function banner(app) {
 test('announcements above the chart, in the UI language, closed for good unless they may not be', async () => {
   const app = await startApp();
   try {
-    await fetch(`${app.standin.url}/__standin/announcements`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ items: ITEMS }),
-    });
+    await app.standin.call('POST', '/__standin/announcements', { items: ITEMS });
     await app.openPage();
     await app.writeStorage('umi_locale', 'en-US');
     await app.openWorkspace();

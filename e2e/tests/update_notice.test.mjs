@@ -19,14 +19,6 @@ let folder;
 let key;
 let signature;
 
-function control(route, body) {
-  return fetch(`${standin.url}${route}`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify(body),
-  }).then((answer) => answer.json());
-}
-
 // One byte of the Ed25519 signature flipped: the file, key id and comments stay as signed.
 function tampered(text) {
   const lines = text.split('\n');
@@ -37,7 +29,7 @@ function tampered(text) {
 }
 
 function offer(signatureText, extra = {}) {
-  return control('/__standin/update/release', {
+  return standin.call('POST', '/__standin/update/release', {
     document: {
       ...extra,
       version: '9.1.0',
@@ -66,7 +58,7 @@ before(async () => {
   key = readFileSync(pub).toString('base64');
   signature = readFileSync(`${file}.minisig`, 'utf8');
   // 48 pieces a little apart: the download lasts long enough to be watched.
-  await control('/__standin/update/package', {
+  await standin.call('POST', '/__standin/update/package', {
     name: PACKAGE,
     bodyBase64: body.toString('base64'),
     chunkSize: 65536,
