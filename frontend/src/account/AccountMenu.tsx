@@ -8,7 +8,7 @@ import { languageOf } from '../i18n/locale';
 import type { DisplayUser } from '../session/gateState';
 import { DropdownMenu, MenuItem, MenuLabel, MenuSeparator } from '../ui/DropdownMenu';
 import { AccountCentre } from './AccountCentre';
-import { closeAccountCentre, openAccountCentre } from './accountCentreStore';
+import { forgetAccountCentre, openAccountCentre, useAccountCentre } from './accountCentreStore';
 import { setAccountLanguage } from './accountLanguage';
 import { useAccountText } from './accountTexts';
 import { Avatar } from './AccountParts';
@@ -33,7 +33,7 @@ export function AccountMenu({ user, onSignOut }: AccountMenuProps) {
   const [signingOut, setSigningOut] = useState(false);
 
   useEffect(() => setAccountLanguage(languageOf(uiTag)), [uiTag]);
-  useEffect(() => closeAccountCentre, []);
+  useEffect(() => forgetAccountCentre, []);
 
   const signOut = () => {
     if (signingOut) return;
@@ -41,7 +41,9 @@ export function AccountMenu({ user, onSignOut }: AccountMenuProps) {
     onSignOut().finally(() => setSigningOut(false));
   };
 
-  const detail = detailLine(user);
+  const savedName = useAccountCentre((state) => state.savedName);
+  const name = savedName ?? user.fullname;
+  const detail = detailLine({ ...user, fullname: name });
   return (
     <>
       <DropdownMenu
@@ -51,17 +53,17 @@ export function AccountMenu({ user, onSignOut }: AccountMenuProps) {
           <button
             type="button"
             className="sv-lang sv-account-button"
-            aria-label={`${text('account')}: ${user.fullname}`}
+            aria-label={`${text('account')}: ${name}`}
             data-account-menu
           >
-            <Avatar name={user.fullname} size={24} />
-            <span className="sv-lang-name">{user.fullname}</span>
+            <Avatar name={name} size={24} />
+            <span className="sv-lang-name">{name}</span>
             <ChevronDown size={14} aria-hidden />
           </button>
         }
       >
         <MenuLabel>
-          <div className="tw-font-medium">{user.fullname}</div>
+          <div className="tw-font-medium">{name}</div>
           {detail && <div className="tw-text-xs tw-opacity-70">{detail}</div>}
         </MenuLabel>
         <MenuSeparator />
@@ -79,7 +81,7 @@ export function AccountMenu({ user, onSignOut }: AccountMenuProps) {
           <span data-sign-out>{text('signOut')}</span>
         </MenuItem>
       </DropdownMenu>
-      <AccountCentre name={user.fullname} email={user.email} onSignOut={signOut} signingOut={signingOut} />
+      <AccountCentre name={name} email={user.email} onSignOut={signOut} signingOut={signingOut} />
     </>
   );
 }

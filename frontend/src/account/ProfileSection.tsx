@@ -10,6 +10,7 @@ import { Field } from '../session/FormParts';
 import { Alert } from '../ui/Alert';
 import { Button } from '../ui/Button';
 import { notify } from '../ui/notify';
+import { useAccountCentre } from './accountCentreStore';
 import { useAccountLanguage } from './accountLanguage';
 import { useAccountText } from './accountTexts';
 import { actionFailureText, Avatar, ErrorPanel, Placeholder } from './AccountParts';
@@ -198,6 +199,9 @@ export function ProfileSection({ onSignOut, signingOut }: { onSignOut: () => voi
           profile={profile}
           onSaved={(next, language) => {
             setLoad({ kind: 'ready', profile: next });
+            if (typeof next.name === 'string' && next.name.trim()) {
+              useAccountCentre.setState({ savedName: next.name.trim() });
+            }
             if (language) setUiLanguage(LOCALE_TAGS[language], false);
           }}
         />

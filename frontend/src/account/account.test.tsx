@@ -21,7 +21,7 @@ import type { DisplayUser } from '../session/gateState';
 import { ConfirmDialogHost } from '../ui/confirmDialog';
 import { Toaster } from '../ui/Toaster';
 import { AccountMenu, detailLine } from './AccountMenu';
-import { closeAccountCentre, openAccountCentre } from './accountCentreStore';
+import { forgetAccountCentre, openAccountCentre } from './accountCentreStore';
 import { orderSessions, relativeTime } from './devices';
 import { initialsOf } from './profile';
 
@@ -81,7 +81,7 @@ beforeEach(() => {
   changePassword = () => Promise.resolve(null);
 });
 afterEach(() => {
-  act(() => closeAccountCentre());
+  act(() => forgetAccountCentre());
   cleanup();
 });
 
@@ -159,6 +159,10 @@ describe('the profile section', () => {
     ]);
     expect(calls.find((c) => c.args.method === 'PUT')?.args.language).toBe('en');
     expect(screen.getByTestId('tag').textContent).toBe('en-US');
+    // The app bar shows the saved name at once.
+    expect(document.querySelector('[data-account-menu]')?.getAttribute('aria-label')).toBe(
+      'Account: Nguyễn Văn Bình',
+    );
     expect(window.localStorage.getItem('umi_locale')).toBe('en-US');
     await waitFor(() =>
       expect(screen.getByRole('button', { name: 'Save changes' })).toHaveProperty('disabled', true),
