@@ -69,7 +69,8 @@ int run(int argc, char** argv) {
   // The shared states of start-up exist before any command can arrive: no update
   // pending, nobody signed in.
   static AppState state;
-  state.update = std::make_shared<UpdateState>(system_updater());
+  const bool automation = started_for_automation(argc, argv);
+  state.update = std::make_shared<UpdateState>(automation ? automation_updater() : system_updater());
   state.auth = make_auth_state();
 
   BuiltContext built;
@@ -105,7 +106,7 @@ int run(int argc, char** argv) {
   // A link the page cannot follow opens in the browser when it is one of the maker's
   // pages; anything else stays closed, silently, as a dead link would.
   options.open_link = [](const std::string& url) { (void)open_maker_address(url); };
-  options.automation = started_for_automation(argc, argv);
+  options.automation = automation;
   options.dispatch = [automation = options.automation](CommandRequest&& request) {
     // An unhandled request is left untouched by the router.
     if (invoke_handler(state, std::move(request))) return;

@@ -680,5 +680,39 @@ TEST(UpdatePieces, NamesTheBuildsArchitectureAndPlatformKeys) {
                           PELORA_VERSION + "?bundle_type=deb&channel=stable");
 }
 
+// An end-to-end run may point the updater at a stand-in on loopback, and nowhere else.
+TEST(UpdatePieces, AnEndToEndRunNamesOnlyALoopbackUpdateService) {
+  struct Case {
+    const char* address;
+    const char* key;
+    std::optional<std::string> taken;
+  };
+  const std::vector<Case> cases = {
+      {"http://127.0.0.1:40123", "a2V5", "http://127.0.0.1:40123"},
+      {"https://127.0.0.1:8443//", "a2V5", "https://127.0.0.1:8443"},
+      {"http://127.0.0.1", "a2V5", "http://127.0.0.1"},
+      {"http://127.0.0.1:40123", "", std::nullopt},
+      {"http://127.0.0.1:40123", nullptr, std::nullopt},
+      {nullptr, "a2V5", std::nullopt},
+      {"http://127.0.0.1.example:80", "a2V5", std::nullopt},
+      {"http://127.0.0.1:80@updates.example", "a2V5", std::nullopt},
+      {"http://127.0.0.1:80/path", "a2V5", std::nullopt},
+      {"http://127.0.0.1:", "a2V5", std::nullopt},
+      {"http://127.0.0.1:1234567", "a2V5", std::nullopt},
+      {"http://localhost:80", "a2V5", std::nullopt},
+      {"ftp://127.0.0.1:21", "a2V5", std::nullopt},
+      {"http://10.0.0.1:80", "a2V5", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto settings = read_end_to_end_update_settings(c.address, c.key);
+    const std::string label = c.address ? c.address : "(none)";
+    ASSERT_EQ(settings.has_value(), c.taken.has_value()) << label;
+    if (settings) {
+      EXPECT_EQ(settings->base_address, *c.taken) << label;
+      EXPECT_EQ(settings->public_key, "a2V5");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelora

@@ -60,4 +60,21 @@ UpdaterSettings built_in_updater_settings();
 // Built-in settings, apt-get through pkexec, and a restart of the installed executable.
 std::shared_ptr<const Updater> system_updater();
 
+// What an end-to-end run asks of the updater, read from its environment:
+// PELORA_E2E_UPDATE_BASE_URL (http or https, host 127.0.0.1 only) and
+// PELORA_E2E_UPDATER_PUBKEY (base64 of a minisign public-key file).
+struct EndToEndUpdateSettings {
+  std::string base_address;
+  std::string public_key;
+};
+
+// The settings when both are given and the address is a loopback one, else none.
+std::optional<EndToEndUpdateSettings> read_end_to_end_update_settings(const char* base_address, const char* public_key);
+
+// The updater of a run under WebKitWebDriver (--automation): the system's, unless the
+// run names a loopback update service and its key. Then releases come from there, and a
+// verified package is never installed: the installer refuses, so no test hands a
+// package to apt-get. A user's start never calls this.
+std::shared_ptr<const Updater> automation_updater();
+
 }  // namespace pelora

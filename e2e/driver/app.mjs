@@ -59,8 +59,17 @@ export async function startStandin() {
     ended.then(() => reject(new Error('the stand-in ended before it listened')));
   });
   const url = `http://127.0.0.1:${JSON.parse(line).http}`;
+  // A JSON request to the stand-in (its control endpoints, or the backend as a client
+  // other than the application sees it); gives the answer's body.
+  const call = (method, route, body) =>
+    fetch(`${url}${route}`, {
+      method,
+      headers: { 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    }).then((answer) => answer.json());
   return {
     url,
+    call,
     stop: () => {
       child.stdin.end();
       return ended;

@@ -1,5 +1,6 @@
 """The account service: sign-in with rotating refresh tokens, the user, password
-change, sign-out, registration with an e-mailed code, and the public catalogue.
+change, sign-out, registration with an e-mailed code, the public catalogue, and the
+account centre's profile and signed-in devices.
 
 Seeded users (password in brackets):
   captain   captain@pelora.test   [sea-breeze-42]    an ordinary account
@@ -40,9 +41,23 @@ def _seed_users():
         uid: {
             "id": uid, "username": name, "email": email, "password": password, "fullname": fullname,
             "role": "user", "language": "vi", "phone": None, "mustChangePassword": must_change, "disabled": disabled,
+            "profile": _seed_profile(uid),
         }
         for uid, name, email, password, fullname, must_change, disabled in users
     }
+
+
+# The profile members the account centre may change; anything else stays as stored.
+PROFILE_FIELDS = ("name", "phone", "locale", "vessel_name", "vessel_reg_no", "home_port")
+PROFILE_TEXT_LIMIT = 120
+
+
+def _seed_profile(uid):
+    if uid == "u-1001":
+        return {"phone": "+84 912 345 678", "country": "VN", "locale": "vi", "vessel_name": "Hải Âu 27",
+                "vessel_reg_no": "KG-90127-TS", "home_port": "Rạch Giá"}
+    return {"phone": None, "country": None, "locale": "vi", "vessel_name": None, "vessel_reg_no": None,
+            "home_port": None}
 
 
 def _rfc3339(seconds):
@@ -87,6 +102,10 @@ class AccountService:
             ("POST", "/api/v1/auth/register/resend", self.register_resend),
             ("POST", "/api/v1/auth/register/verify", self.register_verify),
             ("GET", "/api/v1/public/catalog", self.catalog),
+            ("GET", "/api/v1/me/profile", self.profile),
+            ("PUT", "/api/v1/me/profile", self.update_profile),
+            ("GET", "/api/v1/me/sessions", self.list_my_sessions),
+            ("DELETE", "/api/v1/me/sessions/{id}", self.end_my_session),
         ]
 
     def control_routes(self):
@@ -100,6 +119,11 @@ class AccountService:
 
     def authenticate(self, request):
         """The signed-in user of a request's bearer token, or the 401 answer to give."""
+        session, refused = self.authenticate_session(request)
+        return (None, refused) if refused else (self.users[session["userId"]], None)
+
+    def authenticate_session(self, request):
+        """The session of a request's bearer token, or the 401 answer to give."""
         with self._lock:
             token = request.bearer_token()
             entry = self.access_tokens.get(token) if token else None
@@ -112,7 +136,7 @@ class AccountService:
             if expires <= time.time():
                 return None, error(401, "token_expired", "The access token has expired.")
             session["lastUsedAt"] = time.time()
-            return self.users[session["userId"]], None
+            return session, None
 
     # -- helpers -------------------------------------------------------------------
 
@@ -242,6 +266,72 @@ class AccountService:
             user["mustChangePassword"] = False
             return result({"ok": True})
 
+    # -- profile and devices -------------------------------------------------------
+
+    def _profile_of(self, user):
+        return {"id": user["id"], "username": user["username"], "email": user["email"], "name": user["fullname"],
+                **user["profile"]}
+
+    def profile(self, request):
+        user, refused = self.authenticate(request)
+        if refused:
+            return refused
+        with self._lock:
+            return result(self._profile_of(user))
+
+    def update_profile(self, request):
+        user, refused = self.authenticate(request)
+        if refused:
+            return refused
+        body = request.json if isinstance(request.json, dict) else None
+        if body is None:
+            return error(400, "validation_failed", "Send the profile as an object.")
+        problems = [
+            {"path": key} for key in PROFILE_FIELDS
+            if key in body and body[key] is not None
+            and (not isinstance(body[key], str) or len(body[key]) > PROFILE_TEXT_LIMIT)
+        ]
+        if "name" in body and not (isinstance(body["name"], str) and body["name"].strip()):
+            problems.append({"path": "name"})
+        if problems:
+            return error(400, "validation_failed", "Some fields are not valid.", problems)
+        with self._lock:
+            for key in PROFILE_FIELDS:
+                if key not in body:
+                    continue
+                if key == "name":
+                    user["fullname"] = body["name"].strip()
+                else:
+                    user["profile"][key] = body[key]
+            if isinstance(body.get("locale"), str):
+                user["language"] = body["locale"]
+            return result(self._profile_of(user))
+
+    def list_my_sessions(self, request):
+        current, refused = self.authenticate_session(request)
+        if refused:
+            return refused
+        with self._lock:
+            mine = [s for s in self.sessions.values() if s["userId"] == current["userId"] and s["active"]]
+            return result({"items": [
+                {"id": s["id"], "device_name": s["deviceName"], "device_os": s["deviceOs"],
+                 "last_used_at": _rfc3339(s["lastUsedAt"]), "current": s["id"] == current["id"]}
+                for s in mine
+            ]})
+
+    def end_my_session(self, request):
+        current, refused = self.authenticate_session(request)
+        if refused:
+            return refused
+        with self._lock:
+            session = self.sessions.get(request.params["id"])
+            if session is None or session["userId"] != current["userId"] or not session["active"]:
+                return error(404, "not_found", "No such session.")
+            if session["id"] == current["id"]:
+                return error(400, "current_session", "Sign out of this computer from the account menu.")
+            self._end_session(session)
+            return result({"ok": True})
+
     # -- registration ----------------------------------------------------------------
 
     def catalog(self, request):
@@ -308,7 +398,7 @@ class AccountService:
             self.users[uid] = {
                 "id": uid, "username": email.split("@")[0], "email": email, "password": pending["password"],
                 "fullname": pending["fullname"], "role": "user", "language": pending["language"], "phone": None,
-                "mustChangePassword": False, "disabled": False,
+                "mustChangePassword": False, "disabled": False, "profile": _seed_profile(uid),
             }
             device = body.get("device_name") or "Unknown device"
             return result(self._open_session(self.users[uid], device, body.get("device_os")))
@@ -326,8 +416,10 @@ class AccountService:
             user = self._find_user(body.get("user", "captain"))
             if user is None:
                 return error(404, "not_found", "No such user.")
-            answer = self._open_session(user, body.get("deviceName", "stand-in"), "stand-in")
-            return result({"refreshToken": answer["refreshToken"]})
+            answer = self._open_session(user, body.get("deviceName", "stand-in"), body.get("deviceOs", "stand-in"))
+            session = next(s for s in self.sessions.values() if s["refreshToken"] == answer["refreshToken"])
+            session["lastUsedAt"] = time.time() - float(body.get("idleSeconds", 0))
+            return result({"refreshToken": answer["refreshToken"], "sessionId": session["id"]})
 
     def list_sessions(self, request):
         with self._lock:

@@ -25,6 +25,7 @@ import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 from account import AccountService
+from announcements import AnnouncementsService
 from ai_gateway import AiGatewayService
 from control import Control, RequestLog
 from cors import cors_headers, preflight
@@ -44,6 +45,7 @@ SERVICES = [
     StyleService,
     MapDataService,
     UpdateService,
+    AnnouncementsService,
 ]
 LOOPBACK = "127.0.0.1"
 STREAM_HANG_SECONDS = 600

@@ -126,3 +126,8 @@ export const LANGUAGE_CHOICES: ReadonlyArray<{ tag: UiTag; flag: string; name: s
   { tag: 'zh-CN', flag: '🇨🇳', name: '简体中文' },
   { tag: 'zh-TW', flag: '🇹🇼', name: '繁體中文' },
 ];
+
+// Replaces each "{name}" with its value; a name without a value stays as written.
+export function fillPlaceholders(text: string, values: Record<string, string | number>): string {
+  return text.replace(/\{(\w+)\}/g, (whole, name: string) => (name in values ? String(values[name]) : whole));
+}

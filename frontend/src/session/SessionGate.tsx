@@ -1,6 +1,7 @@
-import { LogOut, UserRound } from 'lucide-react';
 import { useCallback, useEffect, useRef, useState } from 'react';
 
+import { AccountMenu } from '../account/AccountMenu';
+import { AnnouncementsBanner } from '../announcements/AnnouncementsBanner';
 import { useInitialState } from '../app/InitialState';
 import { TermsPage } from '../app/TermsPage';
 import { usePathname } from '../app/usePathname';
@@ -9,7 +10,6 @@ import { dispatchSignedIn, dispatchSignedOut, SIGNED_OUT_EVENT } from '../http/s
 import { useUiTag } from '../i18n/LocaleProvider';
 import { history } from '../navigation/history';
 import { invoke } from '../native/bridge';
-import { DropdownMenu, MenuItem, MenuLabel, MenuSeparator } from '../ui/DropdownMenu';
 import { notify } from '../ui/notify';
 import { WorkspaceShell } from '../workspace/WorkspaceShell';
 import {
@@ -30,36 +30,6 @@ export async function signOut(): Promise<void> {
   await invoke('pelora_logout').catch(() => undefined);
   forgetLastUser();
   dispatchSignedOut();
-}
-
-function AccountMenu({ user }: { user: DisplayUser }) {
-  const text = useSessionText();
-  return (
-    <DropdownMenu
-      align="end"
-      label={text('account')}
-      trigger={
-        <button
-          type="button"
-          className="sv-lang"
-          aria-label={`${text('account')}: ${user.fullname}`}
-          data-account-menu
-        >
-          <UserRound size={16} aria-hidden />
-          <span className="sv-lang-name">{user.fullname}</span>
-        </button>
-      }
-    >
-      <MenuLabel>
-        <div>{user.fullname}</div>
-        {user.email && <div className="tw-text-xs tw-opacity-70">{user.email}</div>}
-      </MenuLabel>
-      <MenuSeparator />
-      <MenuItem icon={<LogOut size={14} aria-hidden />} onSelect={() => void signOut()}>
-        <span data-sign-out>{text('signOut')}</span>
-      </MenuItem>
-    </DropdownMenu>
-  );
 }
 
 function sameUser(current: Record<string, unknown> | null | undefined, user: DisplayUser | null): boolean {
@@ -134,5 +104,11 @@ export function SessionGate() {
   if (state.kind === 'checking' || loading || !readyUser || !sameUser(initialState.currentUser, readyUser)) {
     return <LoadingScreen checking={state.kind === 'checking'} />;
   }
-  return <WorkspaceShell key={readyUser.id} account={<AccountMenu user={readyUser} />} />;
+  return (
+    <WorkspaceShell
+      key={readyUser.id}
+      account={<AccountMenu user={readyUser} onSignOut={signOut} />}
+      banner={<AnnouncementsBanner />}
+    />
+  );
 }

@@ -371,7 +371,6 @@ const SESSION_TEXTS = {
     en: 'Opening your saved sign-in. If macOS asks for Keychain access, enter your Mac password and choose “Always Allow”. The prompt may be behind this window or on another screen.',
     th: 'กำลังเปิดข้อมูลเข้าสู่ระบบที่บันทึกไว้ หาก macOS ขอสิทธิ์เข้าถึง Keychain ให้กรอกรหัสผ่าน Mac แล้วเลือก “อนุญาตเสมอ” หน้าต่างอาจอยู่หลังหน้าต่างนี้หรืออยู่บนหน้าจออื่น',
   },
-  account: { vi: 'Tài khoản', en: 'Account', th: 'บัญชี', 'zh-CN': '账户', 'zh-TW': '帳戶' },
 } satisfies Record<string, Texts>;
 
 export type SessionTextKey = keyof typeof SESSION_TEXTS;

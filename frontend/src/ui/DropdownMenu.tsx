@@ -38,11 +38,13 @@ export interface MenuItemProps {
   onSelect?: () => void;
   disabled?: boolean;
   icon?: ReactNode;
+  // An action that ends or removes something.
+  danger?: boolean;
 }
 
-export function MenuItem({ children, onSelect, disabled, icon }: MenuItemProps) {
+export function MenuItem({ children, onSelect, disabled, icon, danger }: MenuItemProps) {
   return (
-    <Menu.Item className={ITEM} onSelect={onSelect} disabled={disabled}>
+    <Menu.Item className={cn(ITEM, danger && 'tw-text-red-300')} onSelect={onSelect} disabled={disabled}>
       {icon}
       {children}
     </Menu.Item>

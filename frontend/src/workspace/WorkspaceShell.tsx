@@ -201,8 +201,8 @@ function TabPanels() {
 }
 
 // The frame around the map: app bar, navigation tabs, the zones of the workspace and
-// the status bar.
-export function WorkspaceShell({ account }: { account?: ReactNode }) {
+// the status bar. `banner` floats above the chart (the maker's announcements).
+export function WorkspaceShell({ account, banner }: { account?: ReactNode; banner?: ReactNode }) {
   const mapArea = useRef<HTMLDivElement>(null);
 
   useWeatherTranslation();
@@ -230,6 +230,7 @@ export function WorkspaceShell({ account }: { account?: ReactNode }) {
             <SpeciesToggle />
           </div>
           <MapView />
+          {banner}
           <div className="sv-tray-host" />
           <div className="sv-bottom-zone" />
           <TabPanels />

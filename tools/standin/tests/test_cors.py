@@ -2,32 +2,14 @@
 
 import http.client
 import json
-import os
-import sys
-import threading
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from served import ServedTestCase  # puts the stand-in on the import path
 
 import server  # noqa: E402
 
 
-class Cors(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.backend = server.Backend()
-        server.Handler.backend = cls.backend
-        cls.httpd = server.Server((server.LOOPBACK, 0), server.Handler)
-        threading.Thread(target=cls.httpd.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True).start()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.httpd.shutdown()
-        cls.httpd.server_close()
-
-    def setUp(self):
-        self.backend.reset()
-
+class Cors(ServedTestCase):
     def request(self, method, path, headers):
         connection = http.client.HTTPConnection(server.LOOPBACK, self.httpd.server_address[1], timeout=10)
         connection.request(method, path, headers=headers)
