@@ -15,8 +15,9 @@ declare -A target_dirs=(
   [event_stream_fuzz]=app/fuzz
   [bridge_message_fuzz]=platform/fuzz
   [update_parsers_fuzzer]=core/fuzz
+  [scan_hosts_fuzzer]=core/fuzz
 )
-targets=(nmea_lines_fuzzer ais_decoder_fuzzer web_address_fuzz proxy_address_fuzz event_stream_fuzz bridge_message_fuzz update_parsers_fuzzer)
+targets=(nmea_lines_fuzzer ais_decoder_fuzzer web_address_fuzz proxy_address_fuzz event_stream_fuzz bridge_message_fuzz update_parsers_fuzzer scan_hosts_fuzzer)
 
 passed=0
 failed=0
