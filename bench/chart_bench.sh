@@ -3,4 +3,4 @@
 # setting (private X server and D-Bus session, loopback-only network namespace).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-PELORA_E2E_SCRIPT=../bench/chart_bench.mjs exec bash "$root/e2e/run.sh"
+exec bash "$root/e2e/run.sh" --bench ../bench/chart_bench.mjs

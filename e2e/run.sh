@@ -46,8 +46,6 @@ cd "$here"
 # session gets a Secret Service with an unlocked keyring (created on first unlock with
 # this password), as a desktop session has after log-in: a locked one would wait for a
 # prompt that nobody can answer.
-# PELORA_E2E_SCRIPT runs one script in the same setting instead of the tests (benchmarks).
-if [[ -n ${PELORA_E2E_SCRIPT:-} ]]; then set -- "$PELORA_E2E_SCRIPT"; runner=node; fi
 # shellcheck disable=SC2016
 exec unshare --net --pid --fork --mount-proc -- sh -c 'ip link set lo up && xvfb-run -a -s "-screen 0 1920x1080x24" \
   dbus-run-session -- sh "$0" "$@"' "$root/scripts/with_keyring.sh" $runner "${@:-tests/}"

@@ -1,7 +1,6 @@
 #include "app/links/network_scan.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -196,12 +195,7 @@ class Prober {
     return probe.bytes.size() <= kProbeBytesLimit;
   }
 
-  // The link that takes the connection over reads with blocking calls and a timeout.
-  void found(Probe& probe) {
-    const int flags = ::fcntl(probe.fd.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(probe.fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return;
-    found_.push_back({probe.candidate, std::move(probe.fd), std::move(probe.bytes)});
-  }
+  void found(Probe& probe) { found_.push_back({probe.candidate, std::move(probe.fd), std::move(probe.bytes)}); }
 
   void wait_and_step() {
     if (active_.empty()) return;

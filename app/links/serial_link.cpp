@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/links/link_intake.h"
+#include "core/links/links_config.h"
 #include "core/nmea/sentence_validator.h"
 
 namespace pelora {
@@ -22,7 +23,6 @@ constexpr std::size_t kTextBytesLimit = 255;
 // A detected rate is given up after this many bytes without a sentence (and three
 // windows of time): the device switched to another rate.
 constexpr std::size_t kNoLongerNmeaBytes = 4097;
-const std::vector<std::uint32_t> kDefaultBauds{38400, 4800, 9600, 115200};
 constexpr const char* kLostPrefix = "Mất kết nối cổng: ";
 constexpr const char* kNoDataYet = "Cổng chưa gửi dữ liệu, đang chờ…";
 constexpr const char* kNoLongerNmea = "Dữ liệu không còn là NMEA, đang dò lại tốc độ baud";
@@ -49,8 +49,6 @@ struct Detection {
   std::uint32_t rate = 0;
 };
 
-std::string endpoint_at(const std::string& path, std::uint32_t baud) { return path + " @ " + std::to_string(baud); }
-
 std::string joined_rates(const std::vector<std::uint32_t>& bauds) {
   std::string text;
   for (auto baud : bauds) text += (text.empty() ? "" : ", ") + std::to_string(baud);
@@ -64,7 +62,7 @@ class SerialLink {
         spec_(spec),
         timing_(run.inputs.context->timing),
         link_(*run.inputs.link),
-        bauds_(spec.bauds.empty() ? kDefaultBauds : spec.bauds) {}
+        bauds_(spec.bauds.empty() ? default_links_config().serial_bauds : spec.bauds) {}
 
   void run() {
     const bool detect = spec_.baud == 0;
@@ -72,7 +70,7 @@ class SerialLink {
     while (!run_.stopping()) {
       std::unique_ptr<SerialPort> port;
       if (rate != 0) {
-        set_link_connecting(link_, endpoint_at(spec_.path, rate));
+        set_link_connecting(link_, serial_endpoint_text(spec_.path, rate));
         auto opened = open(rate);
         if (!opened) {
           if (!run_.retry(opened.error())) return;
@@ -134,7 +132,7 @@ class SerialLink {
           set_detecting(false);
           return {};
         }
-        set_link_connecting(link_, endpoint_at(spec_.path, baud));
+        set_link_connecting(link_, serial_endpoint_text(spec_.path, baud));
         auto opened = open(baud);
         if (!opened) {
           set_detecting(false);
@@ -236,7 +234,7 @@ class SerialLink {
   }
 
   Ended connected(SerialPort& port, std::uint32_t rate, bool detect) {
-    set_link_state(link_, LinkState::connected, endpoint_at(spec_.path, rate));
+    set_link_state(link_, LinkState::connected, serial_endpoint_text(spec_.path, rate));
     auto last_byte = Steady::now();
     auto last_sentence = last_byte;
     std::size_t bytes_since_sentence = 0;

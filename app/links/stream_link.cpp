@@ -99,13 +99,14 @@ Result<OwnedFd, StreamError> connect_with_timeout(const Address& address, std::c
     ::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &length);
     if (error != 0) return Failure{from_errno(error)};
   }
-  const int flags = ::fcntl(fd.get(), F_GETFL);
-  ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
   return fd;
 }
 
-// Receive timeout, no send coalescing, keep-alive probes; the first failure's errno.
+// Blocking reads under a receive timeout (the connection may come from a non-blocking
+// connect or probe), no send coalescing, keep-alive probes; the first failure's errno.
 int configure_stream(int fd, std::chrono::milliseconds read_timeout) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
   const auto ms = read_timeout.count();
   timeval timeout{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>((ms % 1000) * 1000)};
   const int on = 1;

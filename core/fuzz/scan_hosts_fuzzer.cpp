@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/unicode_text.h"
 #include "core/links/scan_candidates.h"
 #include "fuzz_check.h"
 
@@ -23,13 +24,6 @@ std::vector<std::string> lines_of(std::string_view text) {
     text.remove_prefix(end + 1);
   }
   return lines;
-}
-
-bool has_space(std::string_view text) {
-  for (const char c : text) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -47,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const auto extra = pelora::sort_extra_hosts(entries);
-  for (const auto& name : extra.names) FUZZ_CHECK(!has_space(name.host));
+  for (const auto& name : extra.names) FUZZ_CHECK(pelora::without_white_space(name.host) == name.host);
   inputs.hosts = extra.hosts;
   inputs.gateways = extra.hosts;  // a gateway that is also an extra host is still tried once
   inputs.pairs = extra.pairs;

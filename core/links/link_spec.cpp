@@ -78,6 +78,10 @@ std::string endpoint_text(std::string_view host, std::uint16_t port) {
   return text + ":" + std::to_string(port);
 }
 
+std::string serial_endpoint_text(std::string_view path, std::uint32_t baud) {
+  return std::string(path) + " @ " + std::to_string(baud);
+}
+
 std::string initial_endpoint(const LinkSpec& spec) {
   return std::visit(
       Overloaded{[](const UdpSpec& s) { return "0.0.0.0:" + std::to_string(s.port); },
@@ -85,7 +89,7 @@ std::string initial_endpoint(const LinkSpec& spec) {
                  [](const GpsdSpec& s) { return endpoint_text(s.host, s.port); },
                  [](const SerialSpec& s) {
                    const std::uint32_t baud = s.baud != 0 ? s.baud : s.bauds.empty() ? 38400 : s.bauds.front();
-                   return s.path + " @ " + std::to_string(baud);
+                   return serial_endpoint_text(s.path, baud);
                  }},
       spec);
 }

@@ -53,6 +53,9 @@ std::string link_key(const LinkSpec& spec);
 // host:port, with an IPv6 host in its canonical form between brackets.
 std::string endpoint_text(std::string_view host, std::uint16_t port);
 
+// "path @ baud": a serial link's endpoint at the rate it uses or tries.
+std::string serial_endpoint_text(std::string_view path, std::uint32_t baud);
+
 // What a new link shows before its worker says more: "0.0.0.0:port" for UDP, the
 // endpoint for TCP and gpsd, "path @ baud" for serial (the first candidate, else 38400).
 std::string initial_endpoint(const LinkSpec& spec);

@@ -66,20 +66,17 @@ HostToResolve split_host_port(std::string_view entry) {
 ExtraHosts sort_extra_hosts(const std::vector<std::string>& entries) {
   ExtraHosts sorted;
   for (const auto& entry : entries) {
-    if (auto address = parse_ipv4(entry)) {
-      sorted.hosts.push_back(*address);
+    auto split = split_host_port(entry);
+    if (auto address = parse_ipv4(split.host)) {
+      if (split.port) {
+        sorted.pairs.emplace_back(*address, *split.port);
+      } else {
+        sorted.hosts.push_back(*address);
+      }
       continue;
     }
-    if (const auto colon = entry.rfind(':'); colon != std::string::npos) {
-      auto address = parse_ipv4(std::string_view(entry).substr(0, colon));
-      auto port = parse_port_text(std::string_view(entry).substr(colon + 1));
-      if (address && port) {
-        sorted.pairs.emplace_back(*address, *port);
-        continue;
-      }
-    }
     if (entry.empty() || contains_white_space(entry)) continue;
-    sorted.names.push_back(split_host_port(entry));
+    sorted.names.push_back(std::move(split));
   }
   return sorted;
 }

@@ -268,9 +268,8 @@ export class App {
   }
 
   // The requests the stand-in received on `path`, oldest first.
-  async standinRequests(path) {
-    const answer = await fetch(`${this.standin.url}/__standin/requests?path=${encodeURIComponent(path)}`);
-    return answer.json();
+  standinRequests(path) {
+    return this.standin.call('GET', `/__standin/requests?path=${encodeURIComponent(path)}`);
   }
 
   // Shows the assistant in the right zone, as its tab does.

@@ -69,7 +69,7 @@ test('account centre: profile, devices and their sign-out, password change, sign
     await (await app.browser.$('[data-profile-field="home_port"]')).setValue('Phú Quốc');
     await clickText(app, '[data-profile-form]', 'Save changes');
     await shownText(app, 'Profile saved');
-    const saved = (await app.standin.call('GET', '/__standin/requests?path=/api/v1/me/profile')).filter(
+    const saved = (await app.standinRequests('/api/v1/me/profile')).filter(
       (request) => request.method === 'PUT',
     );
     assert.equal(saved.length, 1);

@@ -17,7 +17,7 @@ declare -A target_dirs=(
   [update_parsers_fuzzer]=core/fuzz
   [scan_hosts_fuzzer]=core/fuzz
 )
-targets=(nmea_lines_fuzzer ais_decoder_fuzzer web_address_fuzz proxy_address_fuzz event_stream_fuzz bridge_message_fuzz update_parsers_fuzzer scan_hosts_fuzzer)
+targets=("${!target_dirs[@]}")
 
 passed=0
 failed=0

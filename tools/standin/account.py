@@ -33,31 +33,31 @@ REGIONS = [
 
 def _seed_users():
     users = [
-        ("u-1001", "captain", "captain@pelora.test", "sea-breeze-42", "Nguyễn Văn An", False, False),
-        ("u-1002", "deckhand", "deckhand@pelora.test", "temporary-pass", "Trần Thị Bình", True, False),
-        ("u-1003", "retired", "retired@pelora.test", "old-boat-99", "Somchai Deeprasert", False, True),
+        ("u-1001", "captain", "captain@pelora.test", "sea-breeze-42", "Nguyễn Văn An", "+84 912 345 678", False, False),
+        ("u-1002", "deckhand", "deckhand@pelora.test", "temporary-pass", "Trần Thị Bình", None, True, False),
+        ("u-1003", "retired", "retired@pelora.test", "old-boat-99", "Somchai Deeprasert", None, False, True),
     ]
     return {
         uid: {
             "id": uid, "username": name, "email": email, "password": password, "fullname": fullname,
-            "role": "user", "language": "vi", "phone": None, "mustChangePassword": must_change, "disabled": disabled,
+            "role": "user", "language": "vi", "phone": phone, "mustChangePassword": must_change, "disabled": disabled,
             "profile": _seed_profile(uid),
         }
-        for uid, name, email, password, fullname, must_change, disabled in users
+        for uid, name, email, password, fullname, phone, must_change, disabled in users
     }
 
 
 # The profile members the account centre may change; anything else stays as stored.
 PROFILE_FIELDS = ("name", "phone", "locale", "vessel_name", "vessel_reg_no", "home_port")
+# Profile members that are the user's own, kept once on the user under these names.
+USER_MEMBERS = {"name": "fullname", "phone": "phone", "locale": "language"}
 PROFILE_TEXT_LIMIT = 120
 
 
 def _seed_profile(uid):
     if uid == "u-1001":
-        return {"phone": "+84 912 345 678", "country": "VN", "locale": "vi", "vessel_name": "Hải Âu 27",
-                "vessel_reg_no": "KG-90127-TS", "home_port": "Rạch Giá"}
-    return {"phone": None, "country": None, "locale": "vi", "vessel_name": None, "vessel_reg_no": None,
-            "home_port": None}
+        return {"country": "VN", "vessel_name": "Hải Âu 27", "vessel_reg_no": "KG-90127-TS", "home_port": "Rạch Giá"}
+    return {"country": None, "vessel_name": None, "vessel_reg_no": None, "home_port": None}
 
 
 def _rfc3339(seconds):
@@ -166,6 +166,7 @@ class AccountService:
         }
 
     def _open_session(self, user, device_name, device_os):
+        """The sign-in answer, and the session it opened."""
         self._next_id += 1
         session = {
             "id": f"s-{self._next_id}", "userId": user["id"], "deviceName": device_name, "deviceOs": device_os,
@@ -184,7 +185,7 @@ class AccountService:
         answer = self._issue_tokens(session)
         if signed_out:
             answer["signed_out_devices"] = signed_out
-        return answer
+        return answer, session
 
     def _end_session(self, session):
         session["active"] = False
@@ -205,7 +206,7 @@ class AccountService:
             if user["disabled"]:
                 return error(403, "account_disabled", "This account is disabled.")
             device = body.get("device_name") or body.get("deviceName") or "Unknown device"
-            return result(self._open_session(user, device, body.get("device_os")))
+            return result(self._open_session(user, device, body.get("device_os"))[0])
 
     def refresh(self, request):
         body = request.json if isinstance(request.json, dict) else {}
@@ -269,8 +270,8 @@ class AccountService:
     # -- profile and devices -------------------------------------------------------
 
     def _profile_of(self, user):
-        return {"id": user["id"], "username": user["username"], "email": user["email"], "name": user["fullname"],
-                **user["profile"]}
+        own = {member: user[key] for member, key in USER_MEMBERS.items()}
+        return {"id": user["id"], "username": user["username"], "email": user["email"], **own, **user["profile"]}
 
     def profile(self, request):
         user, refused = self.authenticate(request)
@@ -299,12 +300,13 @@ class AccountService:
             for key in PROFILE_FIELDS:
                 if key not in body:
                     continue
-                if key == "name":
-                    user["fullname"] = body["name"].strip()
+                value = body[key].strip() if key == "name" else body[key]
+                if key == "locale" and value is None:
+                    continue  # an account always has a language
+                if key in USER_MEMBERS:
+                    user[USER_MEMBERS[key]] = value
                 else:
-                    user["profile"][key] = body[key]
-            if isinstance(body.get("locale"), str):
-                user["language"] = body["locale"]
+                    user["profile"][key] = value
             return result(self._profile_of(user))
 
     def list_my_sessions(self, request):
@@ -401,7 +403,7 @@ class AccountService:
                 "mustChangePassword": False, "disabled": False, "profile": _seed_profile(uid),
             }
             device = body.get("device_name") or "Unknown device"
-            return result(self._open_session(self.users[uid], device, body.get("device_os")))
+            return result(self._open_session(self.users[uid], device, body.get("device_os"))[0])
 
     # -- control -------------------------------------------------------------------------
 
@@ -416,8 +418,7 @@ class AccountService:
             user = self._find_user(body.get("user", "captain"))
             if user is None:
                 return error(404, "not_found", "No such user.")
-            answer = self._open_session(user, body.get("deviceName", "stand-in"), body.get("deviceOs", "stand-in"))
-            session = next(s for s in self.sessions.values() if s["refreshToken"] == answer["refreshToken"])
+            answer, session = self._open_session(user, body.get("deviceName", "stand-in"), body.get("deviceOs", "stand-in"))
             session["lastUsedAt"] = time.time() - float(body.get("idleSeconds", 0))
             return result({"refreshToken": answer["refreshToken"], "sessionId": session["id"]})
 
