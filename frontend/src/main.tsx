@@ -3,6 +3,7 @@ import { createRoot } from 'react-dom/client';
 
 import { Root } from './app/Root';
 import { installRoutingAdapter } from './http/pageRequest';
+import { loadOnlineStyleUrl } from './map/basemap/onlineStyle';
 import { startMapData } from './map/ocean/startMapData';
 import { installPageNavigator } from './navigation/history';
 import './styles.css';
@@ -12,6 +13,9 @@ import './styles.css';
 installRoutingAdapter();
 installPageNavigator();
 startMapData();
+// The chart waits for this answer before it is created: asked now, it is settled by the
+// time the map view mounts. It never rejects.
+void loadOnlineStyleUrl();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>

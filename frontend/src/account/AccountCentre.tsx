@@ -2,11 +2,11 @@
 import * as RadixDialog from '@radix-ui/react-dialog';
 import { MonitorSmartphone, UserRound } from 'lucide-react';
 
+import { useLanguage } from '../i18n/LocaleProvider';
 import { DialogCloseButton } from '../ui/Dialog';
 import { cn } from '../ui/cn';
-import { useAccountLanguage } from './accountLanguage';
 import { closeAccountCentre, useAccountCentre, type AccountSection } from './accountCentreStore';
-import { useAccountText } from './accountTexts';
+import { ACCOUNT_RULE, useAccountText } from './accountTexts';
 import { Avatar } from './AccountParts';
 import { DevicesSection } from './DevicesSection';
 import { ProfileSection } from './ProfileSection';
@@ -25,7 +25,7 @@ const SECTIONS: Array<{ id: AccountSection; icon: typeof UserRound }> = [
 
 export function AccountCentre({ name, email, onSignOut, signingOut }: AccountCentreProps) {
   const { open, section } = useAccountCentre();
-  const language = useAccountLanguage();
+  const language = useLanguage(ACCOUNT_RULE);
   const text = useAccountText();
   return (
     <RadixDialog.Root open={open} onOpenChange={(next) => !next && closeAccountCentre()}>

@@ -3,13 +3,10 @@
 import { ChevronDown, LogOut, MonitorSmartphone, UserRound } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
-import { useUiTag } from '../i18n/LocaleProvider';
-import { languageOf } from '../i18n/locale';
 import type { DisplayUser } from '../session/gateState';
 import { DropdownMenu, MenuItem, MenuLabel, MenuSeparator } from '../ui/DropdownMenu';
 import { AccountCentre } from './AccountCentre';
 import { forgetAccountCentre, openAccountCentre, useAccountCentre } from './accountCentreStore';
-import { setAccountLanguage } from './accountLanguage';
 import { useAccountText } from './accountTexts';
 import { Avatar } from './AccountParts';
 
@@ -28,11 +25,9 @@ export interface AccountMenuProps {
 }
 
 export function AccountMenu({ user, onSignOut }: AccountMenuProps) {
-  const uiTag = useUiTag();
   const text = useAccountText();
   const [signingOut, setSigningOut] = useState(false);
 
-  useEffect(() => setAccountLanguage(languageOf(uiTag)), [uiTag]);
   useEffect(() => forgetAccountCentre, []);
 
   const signOut = () => {

@@ -52,10 +52,3 @@ export function ErrorPanel({ error, onRetry }: { error: unknown; onRetry: () => 
 export function Placeholder({ className }: { className?: string }) {
   return <div aria-hidden className={cn('tw-animate-pulse tw-rounded-md tw-bg-sea-800', className)} />;
 }
-
-// The text of a failed action: a message text, an object's message, else the plain one.
-export function actionFailureText(failure: unknown, fallback: string): string {
-  if (typeof failure === 'string' && failure) return failure;
-  const message = (failure as { message?: unknown } | null)?.message;
-  return typeof message === 'string' && message ? message : fallback;
-}

@@ -3,13 +3,13 @@
 import { Laptop, LogOut, Monitor, Smartphone } from 'lucide-react';
 import { useCallback, useEffect, useState } from 'react';
 
-import { accountApiCall, listOf } from '../http/accountApi';
+import { accountApiCall, failureText, listOf } from '../http/accountApi';
+import { useLanguage } from '../i18n/LocaleProvider';
 import { Button } from '../ui/Button';
 import { confirmDialog } from '../ui/confirmDialog';
 import { notify } from '../ui/notify';
-import { useAccountLanguage } from './accountLanguage';
-import { useAccountText } from './accountTexts';
-import { actionFailureText, ErrorPanel, Placeholder } from './AccountParts';
+import { ACCOUNT_RULE, useAccountText } from './accountTexts';
+import { ErrorPanel, Placeholder } from './AccountParts';
 import { deviceKind, orderSessions, relativeTime, type AccountSession, type DeviceKind } from './devices';
 
 type Load =
@@ -27,7 +27,7 @@ function DeviceRow({
   onSignOut: (session: AccountSession, name: string) => void;
 }) {
   const text = useAccountText();
-  const language = useAccountLanguage();
+  const language = useLanguage(ACCOUNT_RULE);
   const Icon = ICONS[deviceKind(session.device_os)];
   const name = session.device_name?.trim() || text('unnamedDevice');
   const detail = [
@@ -106,7 +106,7 @@ export function DevicesSection() {
           : now,
       );
     } catch (failure) {
-      notify.error(actionFailureText(failure, text('notDone')));
+      notify.error(failureText(failure, text('notDone')));
     } finally {
       setRowBusy(session.id, false);
     }

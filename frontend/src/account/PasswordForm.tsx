@@ -1,20 +1,19 @@
 // The password change inside the Security card.
 import { useState, type FormEvent } from 'react';
 
+import { failureText } from '../http/accountApi';
+import { useLanguage } from '../i18n/LocaleProvider';
 import { invoke } from '../native/bridge';
 import { Field } from '../session/FormParts';
+import { MIN_PASSWORD } from '../session/formError';
 import { Alert } from '../ui/Alert';
 import { Button } from '../ui/Button';
 import { notify } from '../ui/notify';
-import { useAccountLanguage } from './accountLanguage';
-import { useAccountText } from './accountTexts';
-import { actionFailureText } from './AccountParts';
-
-export const MIN_PASSWORD_LENGTH = 8;
+import { ACCOUNT_RULE, useAccountText } from './accountTexts';
 
 export function PasswordForm({ onClose }: { onClose: () => void }) {
   const text = useAccountText();
-  const language = useAccountLanguage();
+  const language = useLanguage(ACCOUNT_RULE);
   const [current, setCurrent] = useState('');
   const [next, setNext] = useState('');
   const [repeat, setRepeat] = useState('');
@@ -24,7 +23,7 @@ export function PasswordForm({ onClose }: { onClose: () => void }) {
 
   const submit = async (event: FormEvent) => {
     event.preventDefault();
-    if (next.length < MIN_PASSWORD_LENGTH) return setError(text('passwordTooShort'));
+    if ([...next].length < MIN_PASSWORD) return setError(text('passwordTooShort'));
     if (next !== repeat) return setError(text('passwordsDiffer'));
     setError(null);
     setBusy(true);
@@ -33,7 +32,7 @@ export function PasswordForm({ onClose }: { onClose: () => void }) {
       notify.success(text('passwordChanged'));
       onClose();
     } catch (failure) {
-      setError(actionFailureText(failure, text('notDone')));
+      setError(failureText(failure, text('notDone')));
     } finally {
       setBusy(false);
     }

@@ -3,22 +3,21 @@
 import { KeyRound, LogOut } from 'lucide-react';
 import { useCallback, useEffect, useState, type ReactNode } from 'react';
 
-import { accountApiCall } from '../http/accountApi';
-import { LANGUAGE_CHOICES, setUiLanguage, type Language } from '../i18n/locale';
+import { accountApiCall, failureText } from '../http/accountApi';
+import { useLanguage } from '../i18n/LocaleProvider';
+import { LANGUAGE_CHOICES, languageOf, setUiLanguage, type Language } from '../i18n/locale';
 import { BUILT_IN_COUNTRIES } from '../session/catalog';
 import { Field } from '../session/FormParts';
 import { Alert } from '../ui/Alert';
 import { Button } from '../ui/Button';
 import { notify } from '../ui/notify';
 import { useAccountCentre } from './accountCentreStore';
-import { useAccountLanguage } from './accountLanguage';
-import { useAccountText } from './accountTexts';
-import { actionFailureText, Avatar, ErrorPanel, Placeholder } from './AccountParts';
+import { ACCOUNT_RULE, useAccountText } from './accountTexts';
+import { Avatar, ErrorPanel, Placeholder } from './AccountParts';
 import { PasswordForm } from './PasswordForm';
 import {
   formChanged,
   formOf,
-  LOCALE_TAGS,
   MAX_FIELD_LENGTH,
   profileUpdate,
   savedProfile,
@@ -28,11 +27,6 @@ import {
 } from './profile';
 
 type Load = { kind: 'loading' } | { kind: 'failed'; error: unknown } | { kind: 'ready'; profile: Profile };
-
-const LANGUAGE_NAMES: Array<{ code: Language; name: string }> = LANGUAGE_CHOICES.map((choice, index) => ({
-  code: (['vi', 'en', 'th', 'zh-CN', 'zh-TW'] as const)[index],
-  name: choice.name,
-}));
 
 function countryName(code: unknown, language: Language, notChosen: string): string {
   if (typeof code !== 'string' || !code.trim()) return notChosen;
@@ -63,7 +57,7 @@ function ProfileFields({
   onSaved: (profile: Profile, languageChanged: Language | null) => void;
 }) {
   const text = useAccountText();
-  const language = useAccountLanguage();
+  const language = useLanguage(ACCOUNT_RULE);
   const [form, setForm] = useState<ProfileForm>(() => formOf(profile));
   const [error, setError] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
@@ -91,7 +85,7 @@ function ProfileFields({
       notify.success(text('profileSaved'));
     } catch (failure) {
       const code = (failure as { code?: unknown } | null)?.code;
-      setError(code === 'validation_failed' ? text('notDone') : actionFailureText(failure, text('notDone')));
+      setError(code === 'validation_failed' ? text('notDone') : failureText(failure, text('notDone')));
     } finally {
       setSaving(false);
     }
@@ -126,8 +120,8 @@ function ProfileFields({
             onChange={(event) => setForm({ ...form, locale: event.target.value as Language })}
             data-profile-field="locale"
           >
-            {LANGUAGE_NAMES.map((choice) => (
-              <option key={choice.code} value={choice.code}>
+            {LANGUAGE_CHOICES.map((choice) => (
+              <option key={choice.tag} value={languageOf(choice.tag)}>
                 {choice.name}
               </option>
             ))}
@@ -202,7 +196,7 @@ export function ProfileSection({ onSignOut, signingOut }: { onSignOut: () => voi
             if (typeof next.name === 'string' && next.name.trim()) {
               useAccountCentre.setState({ savedName: next.name.trim() });
             }
-            if (language) setUiLanguage(LOCALE_TAGS[language], false);
+            if (language) setUiLanguage(language, false);
           }}
         />
       </Card>

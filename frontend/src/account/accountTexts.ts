@@ -1,6 +1,9 @@
 // The account menu's and account centre's words in five languages.
-import { fillPlaceholders, type Language } from '../i18n/locale';
-import { useAccountLanguage } from './accountLanguage';
+import { useLanguage } from '../i18n/LocaleProvider';
+import { fillPlaceholders, type Language, type LanguageRule } from '../i18n/locale';
+
+// The default rule: a Macau tag reads as Traditional Chinese, anything unknown as Vietnamese.
+export const ACCOUNT_RULE: LanguageRule = {};
 
 type Words = Record<Language, string>;
 
@@ -219,6 +222,6 @@ export function accountText(
 }
 
 export function useAccountText(): AccountText {
-  const language = useAccountLanguage();
+  const language = useLanguage(ACCOUNT_RULE);
   return (key, values) => accountText(language, key, values);
 }

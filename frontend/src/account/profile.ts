@@ -1,5 +1,5 @@
 // The account's profile as the account centre edits it.
-import { languageOf, type Language, type UiTag } from '../i18n/locale';
+import { languageOf, type Language } from '../i18n/locale';
 
 // The backend's profile; members this page does not know are kept as they came.
 export type Profile = Record<string, unknown> & {
@@ -18,14 +18,6 @@ export type TextField = (typeof TEXT_FIELDS)[number];
 export const MAX_FIELD_LENGTH = 120;
 
 export type ProfileForm = Record<TextField, string> & { locale: Language };
-
-export const LOCALE_TAGS: Record<Language, UiTag> = {
-  vi: 'vi-VN',
-  en: 'en-US',
-  th: 'th-TH',
-  'zh-CN': 'zh-CN',
-  'zh-TW': 'zh-TW',
-};
 
 function textOf(value: unknown): string {
   return typeof value === 'string' ? value : '';

@@ -75,7 +75,6 @@ export function AnnouncementsBanner() {
     const timer = window.setInterval(() => setNow(Date.now()), RECHECK_MS);
     return () => window.clearInterval(timer);
   }, []);
-  useEffect(() => setNow(Date.now()), [list]);
 
   const shown = shownAnnouncements(list, dismissed, now);
   if (shown.length === 0) return null;

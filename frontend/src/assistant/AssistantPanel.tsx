@@ -32,7 +32,11 @@ function PartView({ part, live, language }: { part: MessagePart; live: boolean; 
       const Icon = part.state === 'running' ? Loader2 : part.state === 'ok' ? Check : AlertTriangle;
       return (
         <div className={cn('sv-ai-tool', `is-${part.state}`)} data-part="tool" data-state={part.state}>
-          <Icon size={14} aria-hidden className={part.state === 'running' ? 'sv-ai-spin' : undefined} />
+          <Icon
+            size={14}
+            aria-hidden
+            className={part.state === 'running' ? 'tw-animate-spin motion-reduce:tw-animate-none' : undefined}
+          />
           <span>{toolStepLabel(part, language)}</span>
         </div>
       );

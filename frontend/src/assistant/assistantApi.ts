@@ -44,21 +44,6 @@ export interface ChatReply {
   message: ChatMessage;
 }
 
-export interface ConversationDetail {
-  conversation: { id: string; title: string; createdAt: string; updatedAt: string };
-  messages: ChatMessage[];
-}
-
-export interface AssistantStatus {
-  backendUrl: string;
-  reachable: boolean;
-  signedIn: boolean;
-  configured: boolean;
-  model: string | null;
-  provider: string | null;
-  message: string | null;
-}
-
 // One step of a running turn; every kind names the request it belongs to.
 export type AssistantEvent =
   | { kind: 'conversation'; request_id: string; conversation_id: string; title: string }
@@ -69,24 +54,16 @@ export type AssistantEvent =
   | { kind: 'map_action'; request_id: string; action: Record<string, unknown> }
   | { kind: 'spots_changed'; request_id: string };
 
-export const ASSISTANT_EVENT = 'assistant-event';
+const ASSISTANT_EVENT = 'assistant-event';
 
 // Answers after every event of its turn has been delivered.
 export function chat(request: ChatRequest): Promise<ChatReply> {
-  return invoke<ChatReply>('assistant_chat', { request: { ...request } });
+  return invoke<ChatReply>('assistant_chat', { request });
 }
 
 // The running turn ends at its next check and still answers with what it has.
 export function cancel(requestId: string): Promise<null> {
   return invoke<null>('assistant_cancel', { requestId });
-}
-
-export function status(language: string): Promise<AssistantStatus> {
-  return invoke<AssistantStatus>('assistant_status', { language });
-}
-
-export function getChat(id: string): Promise<ConversationDetail | null> {
-  return invoke<ConversationDetail | null>('chat_get', { id });
 }
 
 // Hands every assistant event to `callback`; resolves to the end of the subscription.

@@ -3,9 +3,13 @@
 // of any other request are ignored.
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
 
+import { failureText } from '../http/accountApi';
 import * as api from './assistantApi';
 import type { AssistantEvent, ChatMessage, ChatReply, ChatRequest } from './assistantApi';
 import { applyAssistantEvent } from './transcriptParts';
+
+// The chat's tests and callers read failures through this module.
+export { failureText };
 
 // A transcript message: the stored record, plus `pending` while its answer is written.
 export type PageMessage = ChatMessage & { pending?: boolean };
@@ -36,20 +40,6 @@ export interface ChatDeps {
 export function newId(): string {
   if (typeof crypto !== 'undefined' && typeof crypto.randomUUID === 'function') return crypto.randomUUID();
   return `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`;
-}
-
-// The failure's own words: an error's message, a text as it is, else `fallback`.
-export function failureText(error: unknown, fallback: string): string {
-  if (error instanceof Error && error.message) return error.message;
-  if (typeof error === 'string' && error) return error;
-  if (
-    typeof error === 'object' &&
-    error !== null &&
-    typeof (error as { message?: unknown }).message === 'string'
-  ) {
-    return (error as { message: string }).message || fallback;
-  }
-  return fallback;
 }
 
 export interface AssistantChat {

@@ -1,6 +1,6 @@
 // The assistant chat's own words in five languages. Placeholders are written {name}.
 import { useLanguage } from '../i18n/LocaleProvider';
-import { pickText, type Language, type Texts } from '../i18n/locale';
+import { fillPlaceholders, pickText, type Language, type Texts } from '../i18n/locale';
 
 const TEXTS = {
   title: {
@@ -201,7 +201,7 @@ export function assistantText(
   language: Language,
   values: Record<string, string> = {},
 ): string {
-  return pickText(TEXTS[key], language).replace(/\{(\w+)\}/g, (whole, name: string) => values[name] ?? whole);
+  return fillPlaceholders(pickText(TEXTS[key], language), values);
 }
 
 // A tool's name in the user's words, or the tool's own name when it has none.

@@ -1,21 +1,13 @@
 // What the transcript says about parts, apart from drawing them.
-import type { Language } from '../i18n/locale';
+import { LOCALE_TAG_OF, type Language } from '../i18n/locale';
 import type { MessagePart } from './assistantApi';
 import { assistantText, toolLabel } from './assistantTexts';
-
-const NUMBER_LOCALES: Record<Language, string> = {
-  vi: 'vi-VN',
-  en: 'en-US',
-  th: 'th-TH',
-  'zh-CN': 'zh-CN',
-  'zh-TW': 'zh-TW',
-};
 
 // Seconds of a duration in the reader's digits: one decimal under ten seconds, whole
 // seconds from there.
 export function secondsText(ms: number, language: Language): string {
   const seconds = ms < 10_000 ? Math.round(ms / 100) / 10 : Math.round(ms / 1000);
-  return seconds.toLocaleString(NUMBER_LOCALES[language], { maximumFractionDigits: 1 });
+  return seconds.toLocaleString(LOCALE_TAG_OF[language], { maximumFractionDigits: 1 });
 }
 
 // The line under the header while a turn runs, from the answer's last part.

@@ -39,12 +39,10 @@ function initialArticle(): GuideArticle {
 }
 
 function Figure({ figure, language, number }: { figure: GuideFigure; language: Language; number: number }) {
-  const reduced =
-    typeof window.matchMedia === 'function' && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
   return (
     <figure className="sv-guide-figure">
       <img
-        src={reduced && figure.still ? figure.still : figure.src}
+        src={figure.src}
         width={figure.width}
         height={figure.height}
         alt={figure.alt[language]}

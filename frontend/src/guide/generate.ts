@@ -1,8 +1,7 @@
 // The generated articles: one per ocean layer, built from the layer's record, and one
 // per fish species, built from the species' model and its texts. Blocks are separated
 // by blank lines and every section opens with a level-2 heading.
-import type { Language } from '../i18n/locale';
-import { fillPlaceholders } from './guideTexts';
+import { fillPlaceholders, LOCALE_TAG_OF, type Language } from '../i18n/locale';
 import { SPECIES_CHINESE, SPECIES_MODELS, type FactorRow, type Range, type SpeciesModel } from './species';
 import {
   REGION_IDS,
@@ -12,18 +11,10 @@ import {
   type SpeciesText,
 } from './types';
 
-const NUMBER_LOCALES: Record<Language, string> = {
-  vi: 'vi-VN',
-  en: 'en-US',
-  th: 'th-TH',
-  'zh-CN': 'zh-CN',
-  'zh-TW': 'zh-TW',
-};
-
 // A number in the language's format; whole numbers that read as years keep their digits.
 export function formatNumber(value: number, language: Language): string {
   if (Number.isInteger(value) && value >= 1900 && value <= 2100) return String(value);
-  return new Intl.NumberFormat(NUMBER_LOCALES[language], { maximumFractionDigits: 3 }).format(value);
+  return new Intl.NumberFormat(LOCALE_TAG_OF[language], { maximumFractionDigits: 3 }).format(value);
 }
 
 export function formatRange(range: Range | undefined, language: Language): string {

@@ -1,8 +1,7 @@
 // The guide dialog's own words in five languages.
-import { pickText, type Language, type Texts } from '../i18n/locale';
+import { fillPlaceholders, pickText, type Language, type Texts } from '../i18n/locale';
 
 const GUIDE_TEXTS = {
-  button: { vi: 'Hướng dẫn', en: 'Guide', th: 'คู่มือ', 'zh-CN': '使用指南', 'zh-TW': '使用指南' },
   title: {
     vi: 'Hướng dẫn Pelora',
     en: 'Pelora guide',
@@ -54,13 +53,6 @@ const GUIDE_TEXTS = {
 } satisfies Record<string, Texts>;
 
 export type GuideTextKey = keyof typeof GUIDE_TEXTS;
-
-// "{name}" placeholders replaced by their values; a name without a value stays as written.
-export function fillPlaceholders(template: string, values: Record<string, string | number>): string {
-  return template.replace(/\{(\w+)\}/g, (whole, name: string) =>
-    name in values ? String(values[name]) : whole,
-  );
-}
 
 export function guideText(
   key: GuideTextKey,

@@ -116,7 +116,6 @@ export interface GuideFigure {
   src: string;
   width: number;
   height: number;
-  still?: string;
   alt: PerLanguage;
   caption: PerLanguage;
   notes: PerLanguage[];

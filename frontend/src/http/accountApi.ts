@@ -17,10 +17,11 @@ export function isOfflineError(error: AccountApiError): boolean {
   return OFFLINE_STATUSES.has(error.status) || error.code === 'unreachable';
 }
 
-function failureText(failure: unknown): string {
+// The failure's own words: a non-empty text, an object's non-empty message, else `fallback`.
+export function failureText(failure: unknown, fallback: string): string {
   if (typeof failure === 'string' && failure) return failure;
   const message = (failure as { message?: unknown } | null)?.message;
-  return typeof message === 'string' && message ? message : 'pelora_api failed';
+  return typeof message === 'string' && message ? message : fallback;
 }
 
 function isObject(value: unknown): value is Record<string, unknown> {
@@ -38,7 +39,7 @@ export async function accountApiCall<T = unknown>(method: string, path: string, 
     });
   } catch (failure) {
     throw {
-      message: failureText(failure),
+      message: failureText(failure, 'pelora_api failed'),
       status: 0,
       code: 'unreachable',
       details: null,

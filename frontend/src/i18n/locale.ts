@@ -7,6 +7,15 @@ export type UiTag = (typeof UI_TAGS)[number];
 export const LANGUAGES = ['vi', 'en', 'th', 'zh-CN', 'zh-TW'] as const;
 export type Language = (typeof LANGUAGES)[number];
 
+// Each short code's full tag, for Intl formatting.
+export const LOCALE_TAG_OF: Record<Language, UiTag> = {
+  vi: 'vi-VN',
+  en: 'en-US',
+  th: 'th-TH',
+  'zh-CN': 'zh-CN',
+  'zh-TW': 'zh-TW',
+};
+
 export const LOCALE_STORAGE_KEY = 'umi_locale';
 
 const TRADITIONAL_MARKS = ['tw', 'hant', 'hk', 'mo'];

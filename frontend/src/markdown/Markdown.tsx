@@ -1,5 +1,5 @@
 import { Check, Copy } from 'lucide-react';
-import { useEffect, useRef, useState, type MouseEvent, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
 
 import { invoke } from '../native/bridge';
 import { notify } from '../ui/notify';
@@ -14,7 +14,6 @@ export interface MarkdownProps {
   text: string;
   tableCopyLabel?: string;
   codeCopyLabel?: string;
-  className?: string;
 }
 
 // Links leave the page only through the native address check; the web view never
@@ -182,10 +181,12 @@ function renderBlock(block: Block, index: number, tableCopyLabel: string, codeCo
 }
 
 // Markdown as React elements inside a `sv-md` container.
-export function Markdown({ text, tableCopyLabel = 'CSV', codeCopyLabel = 'Copy', className }: MarkdownProps) {
-  const blocks = parseBlocks(text);
+export function Markdown({ text, tableCopyLabel = 'CSV', codeCopyLabel = 'Copy' }: MarkdownProps) {
+  // The guide re-renders its article on every search keystroke; the body only changes
+  // when the article or the language does.
+  const blocks = useMemo(() => parseBlocks(text), [text]);
   return (
-    <div className={className ? `sv-md ${className}` : 'sv-md'}>
+    <div className="sv-md">
       {blocks.map((block, index) => renderBlock(block, index, tableCopyLabel, codeCopyLabel))}
     </div>
   );

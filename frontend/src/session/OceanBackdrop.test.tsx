@@ -67,7 +67,7 @@ describe('the sign-in backdrop', () => {
     const [canvas, signal, layout, onReady] = scene.create.mock.calls[0];
     expect(canvas).toBe(view.canvas());
     expect(view.canvas().dataset.scene).toBe('loading');
-    // The layout function measures and publishes the places the still picture uses too.
+    // The layout function hands over the measured places, published for the still picture too.
     expect(layout()).toMatchObject({ width: window.innerWidth, height: window.innerHeight });
     expect(view.shell.current!.style.getPropertyValue('--vision-y')).toMatch(/^\d+px$/);
     act(() => onReady());

@@ -10,7 +10,7 @@ export const SCENE_DELAY_MS = 180;
 
 // `waiting` and `loading`: the still sea shows; `ready`: the scene has drawn and fades in;
 // `still`: the scene will not come.
-export type SceneState = 'waiting' | 'loading' | 'ready' | 'still';
+type SceneState = 'waiting' | 'loading' | 'ready' | 'still';
 
 function stillOnly(): boolean {
   if (typeof WebGL2RenderingContext === 'undefined') return true;
@@ -31,9 +31,13 @@ export function OceanBackdrop({
   const [state, setState] = useState<SceneState>('waiting');
 
   useEffect(() => {
-    const layout = () => measureLayout(shellRef.current, panelRef.current);
-    layout();
-    window.addEventListener('resize', layout);
+    // One measurement per resize: this listener runs before the scene's own, which
+    // then reads the result instead of measuring the layout again.
+    let last = measureLayout(shellRef.current, panelRef.current);
+    const measure = () => {
+      last = measureLayout(shellRef.current, panelRef.current);
+    };
+    window.addEventListener('resize', measure);
     const controller = new AbortController();
     let dispose: (() => void) | null = null;
     let timer: number | null = null;
@@ -45,10 +49,12 @@ export function OceanBackdrop({
           .then(({ createOceanScene }) => {
             const canvas = canvasRef.current;
             if (controller.signal.aborted || !canvas) return;
+            // The form may have settled since the first measurement (fonts, images).
+            measure();
             dispose = createOceanScene(
               canvas,
               controller.signal,
-              layout,
+              () => last,
               () => setState('ready'),
               () => setState('still'),
             );
@@ -62,7 +68,7 @@ export function OceanBackdrop({
     }
     return () => {
       if (timer !== null) window.clearTimeout(timer);
-      window.removeEventListener('resize', layout);
+      window.removeEventListener('resize', measure);
       controller.abort();
       dispose?.();
     };

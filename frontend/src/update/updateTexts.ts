@@ -98,16 +98,13 @@ const UPDATE_TEXTS = {
 
 export type UpdateTextKey = keyof typeof UPDATE_TEXTS;
 
-// The language's text, else the Vietnamese one, else the key; "{name}" placeholders
-// take the given values (a name without a value stays as written).
+// "{name}" placeholders take the given values (a name without a value stays as written).
 export function updateText(
   language: Language,
   key: UpdateTextKey,
   values: Record<string, string | number> = {},
 ): string {
-  const texts: Partial<Record<Language, string>> = UPDATE_TEXTS[key];
-  const text = texts[language] || texts.vi || key;
-  return fillPlaceholders(text, values);
+  return fillPlaceholders(UPDATE_TEXTS[key][language], values);
 }
 
 export function useUpdateText(): (key: UpdateTextKey, values?: Record<string, string | number>) => string {

@@ -2,10 +2,10 @@
 // installation at a time with its progress drawn at most every REDRAW_MS.
 import { useCallback, useEffect, useRef, useState } from 'react';
 
+import { failureText } from '../http/accountApi';
 import { Channel, invoke, isInsideApp } from '../native/bridge';
 import {
   CHECK_EVERY_MS,
-  failureText,
   FIRST_CHECK_MS,
   isSnoozed,
   REDRAW_MS,
@@ -32,8 +32,6 @@ export function useUpdateNotice(): UpdateNoticeState {
   const [snoozedVersion, setSnoozedVersion] = useState<string | null>(null);
   const [notesOpen, setNotesOpen] = useState(false);
   const installing = useRef(false);
-  const current = useRef<UpdateInfo | null>(null);
-  current.current = update;
 
   const check = useCallback(() => {
     if (installing.current) return;
@@ -89,7 +87,7 @@ export function useUpdateNotice(): UpdateNoticeState {
     invoke('update_install', { onEvent: channel })
       .then(
         () => setPhase({ kind: 'installing' }),
-        (failure: unknown) => setPhase({ kind: 'error', message: failureText(failure) }),
+        (failure: unknown) => setPhase({ kind: 'error', message: failureText(failure, '') }),
       )
       .finally(() => {
         installing.current = false;
@@ -98,13 +96,12 @@ export function useUpdateNotice(): UpdateNoticeState {
   }, []);
 
   const later = useCallback(() => {
-    const shown = current.current;
-    if (!shown) return;
-    snooze(shown.version, Date.now());
-    setSnoozedVersion(shown.version);
+    if (!update) return;
+    snooze(update.version, Date.now());
+    setSnoozedVersion(update.version);
     // A failed attempt is put aside with its version: the toast goes until it is due.
     setPhase((now) => (now.kind === 'error' ? { kind: 'idle' } : now));
-  }, []);
+  }, [update]);
 
   const quit = useCallback(() => void invoke('app_quit').catch(() => undefined), []);
 

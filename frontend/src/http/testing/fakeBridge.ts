@@ -5,7 +5,7 @@ import { vi } from 'vitest';
 import type { BridgeInternals } from '../../native/bridge';
 import { installRoutingAdapter, resetPageRequest } from '../pageRequest';
 
-export type CommandHandler = (command: string, args: Record<string, unknown>) => unknown;
+type CommandHandler = (command: string, args: Record<string, unknown>) => unknown;
 
 export function installFakeBridge(handler: CommandHandler) {
   const calls: Array<{ command: string; args: Record<string, unknown> }> = [];

@@ -14,7 +14,7 @@ export interface SceneLayout {
   vision: { x: number; y: number };
 }
 
-export interface PanelBox {
+interface PanelBox {
   left: number;
   right: number;
   top: number;
@@ -56,7 +56,7 @@ export function sceneLayout(width: number, height: number, panel: PanelBox | nul
 }
 
 // Writes a layout as the CSS properties the still picture reads.
-export function publishLayout(shell: HTMLElement, layout: SceneLayout): void {
+function publishLayout(shell: HTMLElement, layout: SceneLayout): void {
   const set = (name: string, value: number) => shell.style.setProperty(name, `${value}px`);
   set('--vision-x', layout.vision.x);
   set('--vision-y', layout.vision.y);

@@ -23,7 +23,7 @@ import { hardwareContext } from './webglSupport';
 // nowhere; the others are worth a line in the console.
 export type FallbackReason = 'unsupported' | 'shader' | 'context-lost' | 'slow';
 
-export type DisposeScene = () => void;
+type DisposeScene = () => void;
 
 const CONTEXT_LOST_LIMIT_MS = 4000;
 const EARTH_TILT = 0.41;
@@ -38,6 +38,8 @@ function reducedMotionQuery(): MediaQueryList | null {
 export function createOceanScene(
   canvas: HTMLCanvasElement,
   signal: AbortSignal,
+  // Read again on every resize; the caller measures once per resize, before this scene's
+  // listener runs, so this only hands over that measurement.
   layout: () => SceneLayout,
   onReady: () => void,
   onFallback: (reason: FallbackReason) => void = () => {},
