@@ -4,6 +4,9 @@
 #include <cmath>
 #include <utility>
 
+#include "app/assistant/chart_cards.h"
+#include "app/assistant/local_date.h"
+#include "app/assistant/map_moves.h"
 #include "app/assistant/tool_catalogue.h"
 #include "core/base/unicode_text.h"
 
@@ -103,7 +106,14 @@ ToolResult ToolTable::run(const ToolCallContext& context, std::string_view name,
   return executor->second(context, arguments);
 }
 
-ToolTable built_tool_table() { return ToolTable({}); }
+ToolTable built_tool_table() {
+  return ToolTable({
+      {"show_chart", run_show_chart},
+      {"show_map", run_show_map},
+      {"show_on_map", run_show_on_map},
+      {"propose_map_view", propose_map_view_executor(local_date_today)},
+  });
+}
 
 std::string tool_failure_summary(std::string_view name, std::string_view message, UiLanguage language) {
   const bool card_tool = name == "show_chart" || name == "show_map" || name == "propose_map_view";

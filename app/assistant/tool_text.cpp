@@ -30,18 +30,19 @@ int digits_value(std::string_view text) {
   return value;
 }
 
-bool is_calendar_date(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+}  // namespace
+
+std::optional<std::chrono::year_month_day> calendar_date(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   for (const std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
-    if (!is_digit(text[i])) return false;
+    if (!is_digit(text[i])) return std::nullopt;
   }
   const std::chrono::year_month_day date{std::chrono::year(digits_value(text.substr(0, 4))),
                                          std::chrono::month(static_cast<unsigned>(digits_value(text.substr(5, 2)))),
                                          std::chrono::day(static_cast<unsigned>(digits_value(text.substr(8, 2))))};
-  return date.ok();
+  if (!date.ok()) return std::nullopt;
+  return date;
 }
-
-}  // namespace
 
 std::string_view compass_point_name(double bearing, UiLanguage language) {
   const int index = compass_point_index(bearing);
@@ -58,7 +59,7 @@ std::optional<std::string> tool_date_arg(const Json& arguments, const MapContext
     if (it != arguments.end() && it->is_string()) candidate = it->get<std::string>();
   }
   if (!candidate) candidate = map.date;
-  if (!candidate || !is_calendar_date(*candidate)) return std::nullopt;
+  if (!candidate || !calendar_date(*candidate)) return std::nullopt;
   return candidate;
 }
 

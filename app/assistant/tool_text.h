@@ -3,6 +3,7 @@
 // first usable name among candidates, and a list of texts as JSON.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ std::string_view compass_point_name(double bearing, UiLanguage language);
 // a real calendar date written YYYY-MM-DD. A bad "date" member is not replaced by the
 // map's date.
 std::optional<std::string> tool_date_arg(const Json& arguments, const MapContext& map);
+
+// A real calendar date written exactly YYYY-MM-DD.
+std::optional<std::chrono::year_month_day> calendar_date(std::string_view text);
 
 // The trimmed text when it is 1 to 48 bytes of lower-case ASCII letters, digits, "_" and
 // "-"; upper case is refused, not lowered.

@@ -14,7 +14,10 @@ struct ChineseRow {
 };
 
 // Ordered by the English text's length so a lookup can stop early.
-constexpr std::array<ChineseRow, 60> kChinese{{
+constexpr std::array<ChineseRow, 63> kChinese{{
+    {"Chart:", "图表：", "圖表："},
+    {"Proposed:", "建议：", "建議："},
+    {"Map moved to", "地图已移至", "地圖已移至"},
     {"selected zone", "所选渔区", "所選漁區"},
     {"AI Assistant:", "AI 助手：", "AI 助理："},
     {"Unnamed device", "未命名设备", "未命名裝置"},

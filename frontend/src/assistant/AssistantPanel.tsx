@@ -1,102 +1,22 @@
 // The assistant's chat in the workspace's right zone: the transcript of the current
 // conversation and the composer. Answers stream in as the native side sends them.
-import { AlertTriangle, Check, Loader2, SquarePen } from 'lucide-react';
+import { SquarePen } from 'lucide-react';
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 
 import { useLanguage, useUiTag } from '../i18n/LocaleProvider';
-import type { Language } from '../i18n/locale';
 import { Button } from '../ui/Button';
-import { cn } from '../ui/cn';
 import { IconButton } from '../ui/IconButton';
-import type { MessagePart } from './assistantApi';
-import { assistantChat, type PageMessage } from './assistantChat';
-import { assistantText, useAssistantText } from './assistantTexts';
+import { assistantChat } from './assistantChat';
+import { useAssistantText } from './assistantTexts';
 import { mapContextNow } from './mapContext';
-import { reasoningLabel, runningStatus, toolStepLabel } from './transcriptView';
+import { moveMapTo } from './mapMoves';
+import { MessageView } from './MessageView';
+import { runningStatus } from './transcriptView';
 import './assistant.css';
 
 // The composer's limit, as the panel has always had it.
 const MAX_QUESTION_CHARS = 4000;
 const STICK_DISTANCE_PX = 60;
-
-function PartView({ part, live, language }: { part: MessagePart; live: boolean; language: Language }) {
-  switch (part.type) {
-    case 'thinking':
-      return (
-        <details className="sv-ai-reasoning" data-part="thinking" open={live || undefined}>
-          <summary>{reasoningLabel(part, live, language)}</summary>
-          {part.text.trim() && <p>{part.text}</p>}
-        </details>
-      );
-    case 'tool': {
-      const Icon = part.state === 'running' ? Loader2 : part.state === 'ok' ? Check : AlertTriangle;
-      return (
-        <div className={cn('sv-ai-tool', `is-${part.state}`)} data-part="tool" data-state={part.state}>
-          <Icon
-            size={14}
-            aria-hidden
-            className={part.state === 'running' ? 'tw-animate-spin motion-reduce:tw-animate-none' : undefined}
-          />
-          <span>{toolStepLabel(part, language)}</span>
-        </div>
-      );
-    }
-    case 'text':
-      // Model text is shown as text: nothing it holds becomes markup.
-      return (
-        <div className="sv-ai-text" data-part="text">
-          {part.text}
-        </div>
-      );
-    default:
-      return null;
-  }
-}
-
-function MessageView({ message, language }: { message: PageMessage; language: Language }) {
-  const text = (key: Parameters<typeof assistantText>[0]) => assistantText(key, language);
-  if (message.role === 'user') {
-    return (
-      <li className="sv-ai-message is-user" data-role="user" data-message-id={message.id}>
-        <span className="sv-ai-who">{text('you')}</span>
-        <div className="sv-ai-bubble">{message.text}</div>
-      </li>
-    );
-  }
-  const pending = message.pending === true;
-  const lastIndex = message.parts.length - 1;
-  const cancelled = message.meta?.cancelled === true;
-  return (
-    <li
-      className={cn('sv-ai-message', message.role === 'error' && 'is-error')}
-      data-role={message.role}
-      data-pending={pending ? 'true' : 'false'}
-      data-message-id={message.id}
-    >
-      <span className="sv-ai-who">{text('assistantName')}</span>
-      {message.parts.map((part, index) => (
-        <PartView key={index} part={part} live={pending && index === lastIndex} language={language} />
-      ))}
-      {pending && message.parts.length === 0 && (
-        <div className="sv-ai-typing" role="status" aria-label={text('answering')}>
-          <span />
-          <span />
-          <span />
-        </div>
-      )}
-      {message.role === 'error' && (
-        <div className="sv-ai-error" role="alert">
-          <AlertTriangle size={14} aria-hidden />
-          <span>{message.text}</span>
-        </div>
-      )}
-      {!pending && cancelled && <p className="sv-ai-note">{text('stopped')}</p>}
-      {!pending && message.role === 'assistant' && !cancelled && !message.text.trim() && (
-        <p className="sv-ai-note">{text('noAnswer')}</p>
-      )}
-    </li>
-  );
-}
 
 export function AssistantPanel() {
   const language = useLanguage();
@@ -161,7 +81,12 @@ export function AssistantPanel() {
           }}
         >
           {messages.map((message) => (
-            <MessageView key={message.id} message={message} language={language} />
+            <MessageView
+              key={message.id}
+              message={message}
+              language={language}
+              onFocus={(target) => moveMapTo(target, language)}
+            />
           ))}
         </ol>
       )}

@@ -26,6 +26,7 @@ function fakeNative() {
     },
     now: () => 1_700_000_000_000,
     newId: () => `id-${++ids}`,
+    moveMap: vi.fn(),
   };
   return { deps, requests, emit: (e: AssistantEvent) => emit(e), settle: () => settle! };
 }
@@ -83,6 +84,24 @@ describe('assistant chat', () => {
     // After the turn its late events change nothing.
     native.emit({ kind: 'text_delta', request_id: r, text: 'late' });
     expect(chat.useChat.getState().messages[1]).toEqual(stored);
+  });
+
+  it('moves the chart for its own turn’s show_on_map and draws nothing for it', async () => {
+    const native = fakeNative();
+    const chat = createAssistantChat(native.deps);
+    await chat.listen();
+    void chat.ask('Show me Hòn Tre', { language: 'en' }, 'x');
+    const r = native.requests[0].requestId;
+    const fly = (request_id: string, action: Record<string, unknown>) =>
+      native.emit({ kind: 'map_action', request_id, action: { type: 'fly_to', ...action } });
+    fly('someone-else', { lat: 1, lon: 2, zoom: 9 });
+    fly(r, { lat: 'x', lon: 2 });
+    fly(r, { lat: 12.2, lon: 109.3, zoom: 11, label: 'Hòn Tre' });
+    fly(r, { lat: 12.2, lon: 109.3 });
+    expect(native.deps.moveMap).toHaveBeenCalledTimes(2);
+    expect(native.deps.moveMap).toHaveBeenNthCalledWith(1, { lat: 12.2, lon: 109.3, zoom: 11 });
+    expect(native.deps.moveMap).toHaveBeenNthCalledWith(2, { lat: 12.2, lon: 109.3, zoom: 9 });
+    expect(chat.useChat.getState().messages[1].parts).toEqual([]);
   });
 
   it('turns a failed turn into an error message and can start the next one', async () => {

@@ -4,8 +4,10 @@
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
 
 import { failureText } from '../http/accountApi';
+import { currentUiTag, languageOf } from '../i18n/locale';
 import * as api from './assistantApi';
 import type { AssistantEvent, ChatMessage, ChatReply, ChatRequest } from './assistantApi';
+import { flyToTarget, moveMapTo, type MapTarget } from './mapMoves';
 import { applyAssistantEvent } from './transcriptParts';
 
 // The chat's tests and callers read failures through this module.
@@ -34,6 +36,8 @@ export interface ChatDeps {
   onEvent(callback: (event: AssistantEvent) => void): Promise<() => void>;
   now(): number;
   newId(): string;
+  // The assistant's show_on_map: the chart moves while the answer goes on.
+  moveMap(target: MapTarget): void;
 }
 
 // A random UUID, or where the browser has none, the time and a random number in base 36.
@@ -73,6 +77,11 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
     if (runningRequest === null || event.request_id !== runningRequest) return;
     if (event.kind === 'conversation') {
       useChat.setState({ title: event.title });
+      return;
+    }
+    if (event.kind === 'map_action' && event.action.type === 'fly_to') {
+      const target = flyToTarget(event.action);
+      if (target) deps.moveMap(target);
       return;
     }
     const now = deps.now();
@@ -157,4 +166,5 @@ export const assistantChat = createAssistantChat({
   onEvent: api.onEvent,
   now: () => Date.now(),
   newId,
+  moveMap: (target) => moveMapTo(target, languageOf(currentUiTag())),
 });

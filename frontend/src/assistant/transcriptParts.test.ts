@@ -99,7 +99,12 @@ describe('how steps read', () => {
     expect(secondsText(9_500, 'vi')).toBe('9,5');
     expect(reasoningLabel({ type: 'thinking', text: 'x', ms: 9_500 }, false, 'en')).toBe('Thought for 9.5 s');
     expect(reasoningLabel({ type: 'thinking', text: 'x' }, false, 'vi')).toBe('Đã suy nghĩ');
-    expect(reasoningLabel({ type: 'thinking', text: 'x', ms: 1 }, true, 'vi')).toBe('Đang suy nghĩ');
+    expect(reasoningLabel({ type: 'thinking', text: 'x', startedAt: 1000 }, true, 'vi', 3400)).toBe(
+      'Đang suy nghĩ 2,4s',
+    );
+    expect(reasoningLabel({ type: 'thinking', text: 'x', startedAt: 1000 }, false, 'en', 13_400)).toBe(
+      'Thought for 12 s',
+    );
 
     const cases: Array<[ReturnType<typeof tool>, 'vi' | 'en', string]> = [
       [tool('running', 'ignored'), 'vi', 'Xem sổ ngư trường'],

@@ -1,14 +1,12 @@
-import { Check, Copy } from 'lucide-react';
-import { useEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
+import { useMemo, type MouseEvent, type ReactNode } from 'react';
 
 import { invoke } from '../native/bridge';
+import { CopyButton } from '../ui/CopyButton';
 import { notify } from '../ui/notify';
 import { parseBlocks, type Block } from './blocks';
 import { toCsv } from './csv';
 import { parseInline, plainInline } from './inline';
 import './markdown.css';
-
-const COPIED_MS = 1400;
 
 export interface MarkdownProps {
   text: string;
@@ -69,28 +67,6 @@ function Lines({ lines }: { lines: string[] }) {
   );
 }
 
-function CopyButton({ label, text }: { label: string; text: () => string }) {
-  const [copied, setCopied] = useState(false);
-  const timer = useRef<number>();
-  useEffect(() => () => window.clearTimeout(timer.current), []);
-  const copy = () => {
-    navigator.clipboard
-      ?.writeText(text())
-      .then(() => {
-        setCopied(true);
-        window.clearTimeout(timer.current);
-        timer.current = window.setTimeout(() => setCopied(false), COPIED_MS);
-      })
-      .catch(() => {});
-  };
-  return (
-    <button type="button" className="sv-md-copy" onClick={copy} aria-label={label}>
-      {copied ? <Check size={13} aria-hidden /> : <Copy size={13} aria-hidden />}
-      <span>{label}</span>
-    </button>
-  );
-}
-
 function renderBlock(block: Block, index: number, tableCopyLabel: string, codeCopyLabel: string): ReactNode {
   switch (block.kind) {
     case 'code':
@@ -98,7 +74,7 @@ function renderBlock(block: Block, index: number, tableCopyLabel: string, codeCo
         <div key={index} className="sv-md-code">
           <div className="sv-md-bar">
             <span>{block.language}</span>
-            <CopyButton label={codeCopyLabel} text={() => block.text} />
+            <CopyButton className="sv-md-copy" label={codeCopyLabel} text={() => block.text} />
           </div>
           <pre>
             <code>{block.text}</code>
@@ -112,6 +88,7 @@ function renderBlock(block: Block, index: number, tableCopyLabel: string, codeCo
         <div key={index} className="sv-md-table">
           <div className="sv-md-bar">
             <CopyButton
+              className="sv-md-copy"
               label={tableCopyLabel}
               text={() => toCsv([block.header, ...block.rows].map((row) => cells(row).map(plainInline)))}
             />

@@ -1,5 +1,7 @@
 // Inline marks inside one line: bold, code, emphasis and links. Marks do not nest; a
 // link is shown as a link only for an https address, anything else stays plain text.
+// An image is never fetched (its address could carry the conversation away): it stays
+// its own source text.
 
 export type Inline =
   | { kind: 'text'; text: string }
@@ -9,7 +11,8 @@ export type Inline =
   | { kind: 'link'; text: string; href: string };
 
 // Link texts and addresses are bounded, so a long line of "[" cannot make the search quadratic.
-const MARKS = /(\*\*[^*]+\*\*|`[^`]+`|\[[^\]]{1,300}\]\([^()\s]{1,2048}\)|\*[^*\s][^*]*\*|_[^_\s][^_]*_)/;
+const MARKS =
+  /(\*\*[^*]+\*\*|`[^`]+`|!\[[^\]]{0,300}\]\([^()\s]{1,2048}\)|\[[^\]]{1,300}\]\([^()\s]{1,2048}\)|\*[^*\s][^*]*\*|_[^_\s][^_]*_)/;
 const LINK = /^\[([^\]]+)\]\(([^()\s]+)\)$/;
 
 // The address a link may open, or null: only https with a host, no user name or password.
@@ -38,6 +41,7 @@ export function parseInline(line: string): Inline[] {
     if (index % 2 === 0) return push({ kind: 'text', text: piece });
     if (piece.startsWith('**')) return push({ kind: 'bold', text: piece.slice(2, -2) });
     if (piece.startsWith('`')) return push({ kind: 'code', text: piece.slice(1, -1) });
+    if (piece.startsWith('![')) return push({ kind: 'text', text: piece });
     const link = LINK.exec(piece);
     if (link) {
       const href = safeLinkTarget(link[2]);

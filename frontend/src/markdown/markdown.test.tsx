@@ -40,6 +40,7 @@ describe('links', () => {
     ['file', '[press](file:///etc/passwd)'],
     ['relative', '[press](/user/login)'],
     ['user name in the address', '[press](https://user@www.solvane.example/)'],
+    ['an image, even over https', '![chart](https://www.solvane.example/track.png)'],
   ];
   it.each(refused)('%s is shown as text, not as a link', (_name, source) => {
     const root = view(source);

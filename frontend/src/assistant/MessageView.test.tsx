@@ -1,0 +1,144 @@
+import { cleanup, fireEvent, render } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+import { TooltipProvider } from '../ui/Tooltip';
+import type { PageMessage } from './assistantChat';
+import { setProposalApplier } from './cards/proposalApply';
+import { MessageView } from './MessageView';
+import { metaLine } from './transcriptView';
+
+vi.mock('./cards/echartsLoader', () => ({ loadCharts: () => new Promise(() => {}) }));
+
+afterEach(() => {
+  cleanup();
+  setProposalApplier(null);
+});
+
+function answer(parts: PageMessage['parts'], meta: Record<string, unknown> = {}): PageMessage {
+  return { id: 'm1', role: 'assistant', text: 'x', parts, meta, createdAt: '' };
+}
+
+function view(message: PageMessage, onFocus = vi.fn()) {
+  const { container } = render(
+    <TooltipProvider>
+      <ol>
+        <MessageView message={message} language="en" onFocus={onFocus} />
+      </ol>
+    </TooltipProvider>,
+  );
+  return container;
+}
+
+describe('message view', () => {
+  it('renders model Markdown without scripts, images or unsafe links', () => {
+    const root = view(
+      answer([
+        {
+          type: 'text',
+          text: '**Sea** <script>window.hacked=1</script>\n\n![track](https://evil.example/t.png) [go](javascript:alert(1))',
+        },
+      ]),
+    );
+    const text = root.querySelector('[data-part="text"]') as HTMLElement;
+    expect(text.querySelector('strong')?.textContent).toBe('Sea');
+    expect(text.querySelector('script, img, a, iframe')).toBeNull();
+    expect(text.textContent).toContain('<script>');
+    expect(text.textContent).toContain('![track](https://evil.example/t.png)');
+  });
+
+  it('draws map and proposal cards; points move the chart; Apply waits for its applier', () => {
+    const onFocus = vi.fn();
+    const root = view(
+      answer([
+        {
+          type: 'artifact',
+          artifact: {
+            type: 'map',
+            id: 'a1-1',
+            title: '',
+            points: [
+              { kind: 'own', lat: 10.5, lon: 107.25, label: null },
+              { kind: 'spot', lat: 11, lon: 108, label: 'Hòn Tre' },
+            ],
+            lines: [],
+          },
+        },
+        {
+          type: 'artifact',
+          artifact: {
+            type: 'proposal',
+            id: 'p1-2',
+            title: 'Night squid',
+            reason: 'Dark moon.',
+            preset: 'ws-squid',
+            oceanLayers: ['chl'],
+            species: ['muc'],
+            weatherLayers: ['wind-gusts', 'my-layer'],
+            date: null,
+            center: { lat: 12, lon: 110, zoom: 7 },
+          },
+        },
+      ]),
+      onFocus,
+    );
+    expect(root.querySelector('[data-card="map"] .sv-ai-card-title')?.textContent).toBe('Map of 2 points');
+    expect(root.querySelectorAll('[data-testid="map-sketch"] circle')).toHaveLength(2);
+    expect([...root.querySelectorAll('.sv-ai-map-legend li')].map((li) => li.textContent)).toEqual([
+      'Own vessel',
+      'Fishing spot',
+    ]);
+    const rows = root.querySelectorAll('.sv-ai-map-points button');
+    expect(rows[0].textContent).toBe("Own vessel10°30.00'N 107°15.00'E");
+    fireEvent.click(rows[1]);
+    expect(onFocus).toHaveBeenCalledWith({ lat: 11, lon: 108, zoom: 10, label: 'Hòn Tre' });
+
+    const proposal = root.querySelector('[data-card="proposal"]') as HTMLElement;
+    expect([...proposal.querySelectorAll('.sv-ai-proposal-tags li')].map((li) => li.textContent)).toEqual([
+      'Night squid',
+      'chl',
+      'Squid',
+      'Wind gusts',
+      'Weather layer',
+    ]);
+    expect((proposal.querySelector('[data-testid="proposal-apply"]') as HTMLButtonElement).disabled).toBe(
+      true,
+    );
+    fireEvent.click(proposal.querySelector('[data-testid="proposal-view"]') as HTMLElement);
+    expect(onFocus).toHaveBeenLastCalledWith({ lat: 12, lon: 110, zoom: 7, label: 'Night squid' });
+  });
+
+  it('hands the proposal to the registered applier', () => {
+    const apply = vi.fn(() => Promise.resolve());
+    setProposalApplier(apply);
+    const root = view(
+      answer([
+        {
+          type: 'artifact',
+          artifact: { type: 'proposal', id: 'p2', title: 't', reason: 'r', species: ['muc'] },
+        },
+      ]),
+    );
+    const button = root.querySelector('[data-testid="proposal-apply"]') as HTMLButtonElement;
+    expect(button.disabled).toBe(false);
+    fireEvent.click(button);
+    expect(apply).toHaveBeenCalledWith(expect.objectContaining({ id: 'p2', species: ['muc'], center: null }));
+  });
+
+  it('shows tokens and seconds under a finished answer, nothing without them', () => {
+    const usage = {
+      inputTokens: 1200,
+      outputTokens: 34,
+      cacheReadTokens: 1000,
+      cacheWriteTokens: 0,
+      thinkingTokens: 8,
+    };
+    expect(metaLine({ usage, durationMs: 12_345 }, 'en')).toEqual({
+      text: '2,234 tokens · 12 s',
+      detail: 'Input 1,200 · output 34 · cache 1,000 · thinking 8',
+    });
+    expect(metaLine({ durationMs: 9_500 }, 'vi')).toEqual({ text: '9,5 giây', detail: '' });
+    expect(metaLine({ cancelled: false }, 'en')).toBeNull();
+    const root = view(answer([{ type: 'text', text: 'ok' }], { usage, durationMs: 800 }));
+    expect(root.querySelector('[data-testid="assistant-meta"]')?.textContent).toBe('2,234 tokens · 0.8 s');
+  });
+});
