@@ -172,6 +172,41 @@ TEST_F(TurnEngine, OneProposalPerTurnAndUnknownToolsGoOn) {
   EXPECT_EQ(output_of("u1"), R"({"error":"unknown tool fly_drone"})");
 }
 
+TEST_F(TurnEngine, WithTheRealToolsAFailedProposalDoesNotBlockAndALaterRoundCannotProposeAgain) {
+  const auto propose = [](const std::string& id, Json arguments) {
+    return Json{{"functionCall", {{"name", "propose_map_view"}, {"arguments", arguments.dump()}, {"callId", id}}}};
+  };
+  const Json good = {{"title", "Squid"}, {"reason", "Dark moon"}, {"species", {"muc"}}};
+  script(Json::array(
+      {round_of({propose("p1", {{"title", "Squid"}}), propose("p2", good), {{"completed", Json::object()}}}),
+       round_of({propose("p3", good), {{"completed", Json::object()}}}),
+       round_of({{{"text", "Apply it if you like."}}, {{"completed", Json::object()}}})}));
+  ToolTable table = built_tool_table();
+  TurnInputs inputs{.events = events_,
+                    .auth = *auth_,
+                    .language = UiLanguage::en,
+                    .map = map_,
+                    .conversation_id = "conv-1",
+                    .turn_id = "turn-1",
+                    .history = {},
+                    .question = "Squid tonight?",
+                    .cancel = cancel_,
+                    .parts = parts_,
+                    .tools = table};
+  ASSERT_TRUE(run_assistant_turn(inputs).ok());
+  std::vector<std::string> steps;
+  for (const Json& part : parts_.parts()) {
+    steps.push_back(part["type"] == "tool" ? part["id"].get<std::string>() + ":" + part["state"].get<std::string>()
+                    : part["type"] == "artifact" ? "card:" + part["artifact"]["type"].get<std::string>()
+                                                 : part["type"].get<std::string>());
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"p1:error", "p2:ok", "card:proposal", "p3:error", "text"}));
+  EXPECT_EQ(parts_.parts()[3]["summary"], "One suggestion per answer");
+  std::size_t actions = 0;
+  for (const std::string& event : sink_.payloads()) actions += event.starts_with(R"({"kind":"map_action")") ? 1 : 0;
+  EXPECT_EQ(actions, 1u);
+}
+
 TEST_F(TurnEngine, ACancelDuringAToolFinishesTheRoundsCallsAndSendsNothingMore) {
   script(Json::array(
       {round_of(
