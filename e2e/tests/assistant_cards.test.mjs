@@ -183,8 +183,8 @@ test('an answer shows a chart, a mini map and a proposal, and moves the chart; m
     return {
       cards: [...answer.querySelectorAll('[data-card]')].map((card) => card.dataset.card),
       chartTitle: answer.querySelector('[data-card="chart"] .sv-ai-card-title')?.textContent,
-      sketchPoints: answer.querySelectorAll('[data-card="map"] svg circle').length,
-      sketchLines: answer.querySelectorAll('[data-card="map"] svg polyline').length,
+      sketchPoints: answer.querySelectorAll('[data-testid="map-sketch"] circle').length,
+      sketchLines: answer.querySelectorAll('[data-testid="map-sketch"] polyline').length,
       listed: [...answer.querySelectorAll('.sv-ai-map-name')].map((node) => node.textContent),
       applyDisabled: answer.querySelector('[data-testid="proposal-apply"]')?.disabled,
       tags: [...answer.querySelectorAll('.sv-ai-proposal-tags li')].map((node) => node.textContent),
