@@ -80,7 +80,8 @@ const shownAnswer = () =>
       texts: [...answer.querySelectorAll('[data-part="text"]')].map((node) => node.textContent),
       tools: [...answer.querySelectorAll('[data-part="tool"]')].map((node) => [
         node.dataset.state,
-        node.textContent,
+        // The label alone: a step with input also holds the input, folded away.
+        node.querySelector('.sv-ai-tool-label').textContent,
       ]),
       notes: [...answer.querySelectorAll('.sv-ai-note')].map((node) => node.textContent),
     };

@@ -63,7 +63,7 @@ function ToolStep({ part, language }: { part: Extract<MessagePart, { type: 'tool
         aria-hidden
         className={part.state === 'running' ? 'tw-animate-spin motion-reduce:tw-animate-none' : undefined}
       />
-      <span>{toolStepLabel(part, language)}</span>
+      <span className="sv-ai-tool-label">{toolStepLabel(part, language)}</span>
     </>
   );
   const className = cn('sv-ai-tool', `is-${part.state}`);
