@@ -4,7 +4,11 @@
 #include <cmath>
 #include <utility>
 
+#include "app/assistant/guide_tool.h"
+#include "app/assistant/saved_zone_tools.h"
+#include "app/assistant/spot_tools.h"
 #include "app/assistant/tool_catalogue.h"
+#include "app/assistant/vessel_tools.h"
 #include "core/base/unicode_text.h"
 
 namespace pelora {
@@ -103,7 +107,18 @@ ToolResult ToolTable::run(const ToolCallContext& context, std::string_view name,
   return executor->second(context, arguments);
 }
 
-ToolTable built_tool_table() { return ToolTable({}); }
+ToolTable built_tool_table() {
+  return ToolTable({
+      {"get_own_vessel_position", get_own_vessel_position},
+      {"list_nearby_vessels", list_nearby_vessels},
+      {"list_fishing_zones", list_fishing_zones},
+      {"app_guide", app_guide},
+      {"save_fishing_spot", save_fishing_spot},
+      {"update_fishing_spot", update_fishing_spot},
+      {"delete_fishing_spot", delete_fishing_spot},
+      {"list_fishing_spots", list_fishing_spots},
+  });
+}
 
 std::string tool_failure_summary(std::string_view name, std::string_view message, UiLanguage language) {
   const bool card_tool = name == "show_chart" || name == "show_map" || name == "propose_map_view";
