@@ -103,21 +103,27 @@ bool spot_matches(const FishingSpot& spot, const std::string& query) {
                      [&](const std::string& species) { return lower_case(species).find(query) != std::string::npos; });
 }
 
-std::string quoted_name_summary(UiLanguage language, std::string_view vi, std::string_view en, std::string_view th,
-                                std::string_view zh_cn, std::string_view zh_tw, const std::string& name) {
+// The verb of a change in each language; the summary quotes the spot's name after it.
+struct ChangeVerb {
+  std::string_view vi, en, th, zh_cn, zh_tw;
+};
+constexpr ChangeVerb kUpdated{"Đã cập nhật", "Updated", "อัปเดต", "已更新", "已更新"};
+constexpr ChangeVerb kDeleted{"Đã xóa", "Deleted", "ลบ", "已删除", "已刪除"};
+
+std::string changed_summary(const ChangeVerb& verb, const std::string& name, UiLanguage language) {
   switch (language) {
     case UiLanguage::en:
-      return std::string(en) + " \"" + name + "\"";
+      return std::string(verb.en) + " \"" + name + "\"";
     case UiLanguage::th:
-      return std::string(th) + " \"" + name + "\" แล้ว";
+      return std::string(verb.th) + " \"" + name + "\" แล้ว";
     case UiLanguage::zh_cn:
-      return std::string(zh_cn) + "「" + name + "」";
+      return std::string(verb.zh_cn) + "「" + name + "」";
     case UiLanguage::zh_tw:
-      return std::string(zh_tw) + "「" + name + "」";
+      return std::string(verb.zh_tw) + "「" + name + "」";
     case UiLanguage::vi:
       break;
   }
-  return std::string(vi) + " \"" + name + "\"";
+  return std::string(verb.vi) + " \"" + name + "\"";
 }
 
 std::string saved_summary(const FishingSpot& spot, UiLanguage language) {
@@ -228,9 +234,8 @@ ToolResult update_fishing_spot(const ToolCallContext& context, const Json& argum
   auto spot = update_spot((*stores)->spots, *id, *input);
   if (!spot) return fail(spot.error());
   context.events.emit(assistant_event::SpotsChanged{});
-  return ToolSuccess{
-      spot_to_tool_json(*spot, std::nullopt, context.language),
-      quoted_name_summary(context.language, "Đã cập nhật", "Updated", "อัปเดต", "已更新", "已更新", spot->name)};
+  return ToolSuccess{spot_to_tool_json(*spot, std::nullopt, context.language),
+                     changed_summary(kUpdated, spot->name, context.language)};
 }
 
 ToolResult delete_fishing_spot(const ToolCallContext& context, const Json& arguments) {
@@ -255,8 +260,7 @@ ToolResult delete_fishing_spot(const ToolCallContext& context, const Json& argum
   // A spot that vanished in between is gone all the same.
   if (auto deleted = delete_spot((*stores)->spots, *id); !deleted) return fail(deleted.error());
   context.events.emit(assistant_event::SpotsChanged{});
-  return ToolSuccess{Json{{"deleted", *id}, {"name", name}},
-                     quoted_name_summary(context.language, "Đã xóa", "Deleted", "ลบ", "已删除", "已刪除", name)};
+  return ToolSuccess{Json{{"deleted", *id}, {"name", name}}, changed_summary(kDeleted, name, context.language)};
 }
 
 ToolResult list_fishing_spots(const ToolCallContext& context, const Json& arguments) {
