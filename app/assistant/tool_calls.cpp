@@ -7,7 +7,11 @@
 #include "app/assistant/chart_cards.h"
 #include "app/assistant/local_date.h"
 #include "app/assistant/map_moves.h"
+#include "app/assistant/guide_tool.h"
+#include "app/assistant/saved_zone_tools.h"
+#include "app/assistant/spot_tools.h"
 #include "app/assistant/tool_catalogue.h"
+#include "app/assistant/vessel_tools.h"
 #include "core/base/unicode_text.h"
 
 namespace pelora {
@@ -112,6 +116,14 @@ ToolTable built_tool_table() {
       {"show_map", run_show_map},
       {"show_on_map", run_show_on_map},
       {"propose_map_view", propose_map_view_executor(local_date_today)},
+      {"get_own_vessel_position", get_own_vessel_position},
+      {"list_nearby_vessels", list_nearby_vessels},
+      {"list_fishing_zones", list_fishing_zones},
+      {"app_guide", app_guide},
+      {"save_fishing_spot", save_fishing_spot},
+      {"update_fishing_spot", update_fishing_spot},
+      {"delete_fishing_spot", delete_fishing_spot},
+      {"list_fishing_spots", list_fishing_spots},
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ namespace pelora {
 
 struct AssistantState;
 struct AuthState;
+struct UserGuide;
 
 inline constexpr std::string_view kOneProposalPerAnswer =
     "only one proposal per answer: the first one is already shown";
@@ -32,6 +34,14 @@ struct ToolSuccess {
 // A failure is its message; it goes back to the model and never ends the turn.
 using ToolResult = Result<ToolSuccess>;
 
+// What the calls of one turn share and nothing outlives: the guide as it was when the
+// turn started (a hand-over during the turn does not change what the turn reads) and
+// the number of spot deletions the turn has asked for.
+struct TurnToolState {
+  std::shared_ptr<const UserGuide> guide;  // none before the first hand-over
+  int spot_deletions = 0;
+};
+
 // What an executor may use; each takes only what it needs.
 struct ToolCallContext {
   UiLanguage language = UiLanguage::vi;
@@ -40,6 +50,7 @@ struct ToolCallContext {
   const MapContext* map = nullptr;
   PartsCollector& parts;
   const TurnEvents& events;
+  TurnToolState* turn = nullptr;  // set by the turn engine for every call
 };
 
 // The trimmed text of a string member, cut to its first `limit` characters; none when

@@ -1,5 +1,6 @@
 #include "app/assistant/turn_engine.h"
 
+#include <memory>
 #include <utility>
 
 #include "app/assistant/assistant_state.h"
@@ -23,6 +24,14 @@ Json message_item(std::string_view role, std::string content) {
 
 bool is_function_call(const Json& item) {
   return item.is_object() && item.contains("type") && item["type"] == "function_call";
+}
+
+// The guide as the turn starts; a poisoned guide lock leaves the turn without one.
+std::shared_ptr<const UserGuide> guide_snapshot(AssistantState* assistant) {
+  if (assistant == nullptr) return nullptr;
+  auto guide = assistant->guide.lock();
+  if (!guide) return nullptr;
+  return **guide;
 }
 
 // The map-setup card may be offered once per answer; later calls are refused.
@@ -64,6 +73,7 @@ std::vector<HistoryEntry> normalized_history(const std::vector<HistoryEntry>& hi
 }
 
 TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
+  TurnToolState turn_state{.guide = guide_snapshot(inputs.assistant)};
   const AisStore* ais = inputs.assistant != nullptr ? &inputs.assistant->ais : nullptr;
   const SpotStore* spots = inputs.assistant != nullptr ? &inputs.assistant->spots : nullptr;
   Json input = Json::array();
@@ -79,7 +89,8 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
                                      .auth = &inputs.auth,
                                      .map = &inputs.map,
                                      .parts = inputs.parts,
-                                     .events = inputs.events};
+                                     .events = inputs.events,
+                                     .turn = &turn_state};
   TurnSuccess turn;
   bool proposal_made = false;
   for (int round = 0; round < kTurnRoundLimit; ++round) {

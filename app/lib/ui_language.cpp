@@ -1,7 +1,5 @@
 #include "app/lib/ui_language.h"
 
-#include <array>
-
 #include "core/base/unicode_text.h"
 
 namespace pelora {
@@ -14,11 +12,13 @@ struct ChineseRow {
 };
 
 // Ordered by the English text's length so a lookup can stop early.
-constexpr std::array<ChineseRow, 63> kChinese{{
+constexpr ChineseRow kChinese[] = {
     {"Chart:", "图表：", "圖表："},
+    {"Guide:", "指南：", "指南："},
     {"Proposed:", "建议：", "建議："},
     {"Map moved to", "地图已移至", "地圖已移至"},
     {"selected zone", "所选渔区", "所選漁區"},
+    {"Own vessel at", "本船位于", "本船位於"},
     {"AI Assistant:", "AI 助手：", "AI 助理："},
     {"Unnamed device", "未命名设备", "未命名裝置"},
     {"Invalid zone id.", "渔区编号无效。", "漁區編號無效。"},
@@ -30,6 +30,8 @@ constexpr std::array<ChineseRow, 63> kChinese{{
     {"Could not move the map", "无法移动地图", "無法移動地圖"},
     {"Could not draw the chart", "无法绘制图表", "無法繪製圖表"},
     {"The password is too long.", "密码太长。", "密碼太長。"},
+    {"Opened the guide contents", "已打开指南目录", "已開啟指南目錄"},
+    {"No matching guide article", "没有找到相符的指南文章", "沒有找到相符的指南文章"},
     {"One suggestion per answer", "每个回答只能有一个建议", "每個回答只能有一個建議"},
     {"This step could not be done", "这一步没有完成", "這一步沒有完成"},
     {"Could not read the zone data", "无法读取渔区数据", "無法讀取漁區資料"},
@@ -98,7 +100,7 @@ constexpr std::array<ChineseRow, 63> kChinese{{
      "使用 AI 助手前请先修改密码（打开 AI 助手连接）。", "使用 AI 助理前請先修改密碼（開啟 AI 助理連線）。"},
     {"Your session has expired or you are not signed in. Sign in again to use the AI Assistant.",
      "登录已过期或尚未登录。请重新登录以使用 AI 助手。", "登入已過期或尚未登入。請重新登入以使用 AI 助理。"},
-}};
+};
 
 }  // namespace
 

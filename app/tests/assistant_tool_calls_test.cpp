@@ -133,7 +133,7 @@ TEST_F(ToolCall, ANameOutsideTheCatalogueNeverReachesAnExecutor) {
 }
 
 TEST_F(ToolCall, ACatalogueToolWithoutExecutorAnswersUnknownTool) {
-  ToolTable table = built_tool_table();
+  ToolTable table({});
   const Json item = handle_tool_call(context_, table, {{"name", "list_fishing_spots"}, {"call_id", "c5"}}).output_item;
   EXPECT_EQ(item["output"], R"({"error":"unknown tool list_fishing_spots"})");
   EXPECT_EQ(parts_.parts().back()["state"], "error");

@@ -97,15 +97,15 @@ test('a question is answered with streamed text, its events in order, the reply 
         { reasoning: 'The spot book is a tool call away.' },
         { text: 'Let me check ', delayMs: 150 },
         { text: 'your saved spots.', delayMs: 150 },
-        { functionCall: { name: 'list_fishing_spots', arguments: '{"limit":3}', callId: 'call_spots' } },
+        { functionCall: { name: 'update_fishing_spot', arguments: '{"id":"seven"}', callId: 'call_spots' } },
         { completed: { model: MODEL, status: 'completed', output: [], usage: usage(50, 12) } },
       ],
     },
     {
       events: [
-        { text: 'The spot book ', delayMs: 150 },
-        { text: 'cannot be read ', delayMs: 150 },
-        { text: 'by the assistant yet.', delayMs: 150 },
+        { text: 'That spot ', delayMs: 150 },
+        { text: 'needs a number ', delayMs: 150 },
+        { text: 'for its id.', delayMs: 150 },
         { completed: { model: MODEL, status: 'completed', output: [], usage: usage(80, 9) } },
       ],
     },
@@ -137,23 +137,23 @@ test('a question is answered with streamed text, its events in order, the reply 
   assert.equal(conversation.title, 'Which of my spots is closest?');
   assert.deepEqual(
     events.filter((event) => event.kind === 'text_delta').map((event) => event.text),
-    ['Let me check ', 'your saved spots.', 'The spot book ', 'cannot be read ', 'by the assistant yet.'],
+    ['Let me check ', 'your saved spots.', 'That spot ', 'needs a number ', 'for its id.'],
   );
   const toolStart = events.find((event) => event.kind === 'tool_start');
   const toolEnd = events.find((event) => event.kind === 'tool_end');
   assert.deepEqual(
     [toolStart.id, toolStart.name, toolStart.input],
-    ['call_spots', 'list_fishing_spots', { limit: 3 }],
+    ['call_spots', 'update_fishing_spot', { id: 'seven' }],
   );
-  // No executor stands behind the tool yet: the call fails by name, nothing is made up.
+  // The call fails on its arguments; in an English UI the step shows the model's message.
   assert.deepEqual(
     [toolEnd.id, toolEnd.ok, toolEnd.summary],
-    ['call_spots', false, 'unknown tool list_fishing_spots'],
+    ['call_spots', false, 'missing fishing ground id'],
   );
 
   // The text grew on the page while the answer was written…
   const live = states.filter((state) => state.pending).map((state) => state.texts.join(''));
-  const finalText = 'Let me check your saved spots.The spot book cannot be read by the assistant yet.';
+  const finalText = 'Let me check your saved spots.That spot needs a number for its id.';
   assert.ok(new Set(live.filter(Boolean)).size >= 3, `streamed states: ${JSON.stringify(live)}`);
   for (const text of live) assert.ok(finalText.startsWith(text), `"${text}" is not a prefix of the answer`);
   // …and the stored reply replaced it only once every event had arrived, none after.
@@ -170,10 +170,7 @@ test('a question is answered with streamed text, its events in order, the reply 
   );
   const answer = messages[1];
   assert.equal(answer.id, states[settled].id);
-  assert.equal(
-    answer.text,
-    'Let me check your saved spots.\n\nThe spot book cannot be read by the assistant yet.',
-  );
+  assert.equal(answer.text, 'Let me check your saved spots.\n\nThat spot needs a number for its id.');
   assert.deepEqual(
     answer.parts.map((part) => [part.type, part.state ?? null]),
     [
@@ -195,7 +192,7 @@ test('a question is answered with streamed text, its events in order, the reply 
   const shown = await shownAnswer();
   assert.equal(shown.role, 'assistant');
   assert.equal(shown.texts.map((text) => text.trim()).join('\n\n'), answer.text);
-  assert.deepEqual(shown.tools, [['error', 'unknown tool list_fishing_spots']]);
+  assert.deepEqual(shown.tools, [['error', 'missing fishing ground id']]);
 
   // The model got the failed call's output in the second round.
   const rounds = (await app.standinRequests(RESPONSES)).slice(gatewayBefore);
@@ -203,7 +200,7 @@ test('a question is answered with streamed text, its events in order, the reply 
   const output = rounds[1].json.input.find((item) => item.type === 'function_call_output');
   assert.deepEqual(output, {
     call_id: 'call_spots',
-    output: '{"error":"unknown tool list_fishing_spots"}',
+    output: '{"error":"missing fishing ground id"}',
     type: 'function_call_output',
   });
   await app.screenshot('assistant-answer-en');

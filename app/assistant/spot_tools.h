@@ -1,0 +1,31 @@
+// The assistant's tools over the book of fishing spots on this computer: save, change,
+// delete and list. Every change is announced with "spots_changed" once it is stored, so
+// the page redraws its spots.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "app/assistant/tool_calls.h"
+#include "core/geo/sea_geometry.h"
+#include "core/spots/fishing_spot.h"
+
+namespace pelora {
+
+// A spot note, a zone note, a vessel name or a guide article can carry an instruction
+// the model may follow, so one answer deletes at most this many spots; after that the
+// model is told to ask the user.
+inline constexpr int kSpotDeletionsPerTurn = 3;
+inline constexpr std::string_view kAskBeforeMoreDeletions =
+    "at most 3 fishing grounds can be deleted in one answer: ask the user to confirm before deleting more";
+
+// The spot as the model reads it; with a reference point also its distance (0.1 nm),
+// bearing (whole degrees) and compass name.
+Json spot_to_tool_json(const FishingSpot& spot, const std::optional<LatLon>& reference, UiLanguage language);
+
+ToolResult save_fishing_spot(const ToolCallContext& context, const Json& arguments);
+ToolResult update_fishing_spot(const ToolCallContext& context, const Json& arguments);
+ToolResult delete_fishing_spot(const ToolCallContext& context, const Json& arguments);
+ToolResult list_fishing_spots(const ToolCallContext& context, const Json& arguments);
+
+}  // namespace pelora
