@@ -87,3 +87,43 @@ export function placeLabels(app) {
     return map.queryRenderedFeatures({ layers }).map((f) => f.properties[key] ?? f.properties.name_en);
   });
 }
+
+// Hides the chart's labels (every symbol layer of its style), so that colours read from
+// the canvas are those of the areas under them.
+export function hideLabels(app) {
+  return app.browser.execute(() => {
+    const map = window.__PELORA_CHART__;
+    for (const { id, type } of map.getStyle().layers) {
+      if (type === 'symbol') map.setLayoutProperty(id, 'visibility', 'none');
+    }
+  });
+}
+
+// Moves the chart to `view` ({center, zoom}) and waits until it is drawn there with every
+// tile (the map's "idle" event; the script timeout of the session is the deadline).
+export function moveChart(app, view) {
+  return app.browser.executeAsync((v, done) => {
+    const map = window.__PELORA_CHART__;
+    map.once('idle', () => done());
+    map.jumpTo(v);
+    map.triggerRepaint();
+  }, view);
+}
+
+// The ones of the [lon, lat] points that the chart shows at least `inset` pixels inside
+// its edges.
+export async function pointsOnChart(app, points, inset = 20) {
+  const shown = await app.browser.execute(
+    (lonLats, edge) => {
+      const map = window.__PELORA_CHART__;
+      const { clientWidth: width, clientHeight: height } = map.getContainer();
+      return lonLats.map((lonLat) => {
+        const p = map.project(lonLat);
+        return p.x >= edge && p.y >= edge && p.x <= width - edge && p.y <= height - edge;
+      });
+    },
+    points,
+    inset,
+  );
+  return points.filter((_, i) => shown[i]);
+}

@@ -8,6 +8,7 @@ import { landBorders, seaNearRegion } from './sources.mjs';
 
 export const EXTENT = 4096;
 const TILER = { maxZoom: MAX_ZOOM, indexMaxZoom: 5, extent: EXTENT, buffer: 64, tolerance: 3 };
+const SEA = { class: 'ocean' };
 
 export const VECTOR_LAYERS = [
   { id: 'water', fields: { class: 'String' }, minzoom: 4, maxzoom: 10 },
@@ -15,20 +16,49 @@ export const VECTOR_LAYERS = [
 ];
 
 export function buildTilers() {
-  const water = {
+  // One feature per sea polygon, so that in every tile the first ring of a feature is its
+  // outer ring and the rest are its holes (see seaLayer).
+  const sea = seaNearRegion().map((rings) => ({
     type: 'Feature',
-    properties: { class: 'ocean' },
-    geometry: { type: 'MultiPolygon', coordinates: seaNearRegion() },
-  };
+    properties: SEA,
+    geometry: { type: 'Polygon', coordinates: rings },
+  }));
   const boundary = {
     type: 'Feature',
     properties: { admin_level: 2, maritime: 0 },
     geometry: { type: 'MultiLineString', coordinates: landBorders() },
   };
   return {
-    water: new GeoJSONVT({ type: 'FeatureCollection', features: [water] }, TILER),
+    water: new GeoJSONVT({ type: 'FeatureCollection', features: sea }, TILER),
     boundary: new GeoJSONVT({ type: 'FeatureCollection', features: [boundary] }, TILER),
   };
+}
+
+/** Twice the signed area of a tile ring; positive for an outer ring of a vector tile. */
+function ringArea(ring) {
+  let sum = 0;
+  for (let i = 0, j = ring.length - 1; i < ring.length; j = i++) {
+    sum += (ring[j][0] - ring[i][0]) * (ring[i][1] + ring[j][1]);
+  }
+  return sum;
+}
+
+function wound(ring, outer) {
+  return ringArea(ring) < 0 === outer ? [...ring].reverse() : ring;
+}
+
+/**
+ * The sea polygons of a tile as the one multipolygon feature of the `water` layer, each
+ * ring wound by its role. A reader tells outer rings from holes only by their winding, and
+ * attaches each hole to the outer ring before it. The tiler keeps the source's winding
+ * through clipping, but simplifying a small hole at a low zoom (a few of its points kept,
+ * then rounded to the tile grid) can turn it the other way round: read as an outer ring, it
+ * took every later hole of the tile with it, and large islands such as Borneo and Luzon
+ * were drawn as sea.
+ */
+function seaLayer(tile) {
+  const rings = tile.features.flatMap((f) => f.geometry.map((ring, i) => wound(ring, i === 0)));
+  return { ...tile, features: [{ type: 3, geometry: rings, tags: SEA }] };
 }
 
 /** The gzip-compressed vector tile at z/x/y, or null when it would hold nothing. */
@@ -36,7 +66,7 @@ export function encodeTile(tilers, z, x, y) {
   const layers = {};
   for (const [name, tiler] of Object.entries(tilers)) {
     const tile = tiler.getTile(z, x, y);
-    if (tile && tile.features.length > 0) layers[name] = tile;
+    if (tile && tile.features.length > 0) layers[name] = name === 'water' ? seaLayer(tile) : tile;
   }
   if (Object.keys(layers).length === 0) return null;
   return gzip(vtpbf.fromGeojsonVt(layers, { version: 2, extent: EXTENT }));

@@ -24,13 +24,23 @@ export function zxyToTileId(z, x, y) {
   return base + d;
 }
 
+/** Web Mercator position across the whole world, from 0 at 180° W to 1 at 180° E. */
+export function lonToWorldX(lon) {
+  return (lon + 180) / 360;
+}
+
+/** Web Mercator position down the whole world, from 0 at its north edge to 1 at its south edge. */
+export function latToWorldY(lat) {
+  const r = (lat * Math.PI) / 180;
+  return (1 - Math.log(Math.tan(r) + 1 / Math.cos(r)) / Math.PI) / 2;
+}
+
 export function lonToTileX(lon, z) {
-  return Math.floor(((lon + 180) / 360) * 2 ** z);
+  return Math.floor(lonToWorldX(lon) * 2 ** z);
 }
 
 export function latToTileY(lat, z) {
-  const r = (lat * Math.PI) / 180;
-  return Math.floor(((1 - Math.log(Math.tan(r) + 1 / Math.cos(r)) / Math.PI) / 2) * 2 ** z);
+  return Math.floor(latToWorldY(lat) * 2 ** z);
 }
 
 /** Every tile of zoom z that touches the box [west, south, east, north]. */

@@ -1,0 +1,72 @@
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { chartPixels, hideLabels, moveChart, pointsOnChart, waitForChart } from '../driver/chart.mjs';
+import { withApp } from '../driver/app.mjs';
+
+// The offline style's colours: the sea is painted black, land is the dark background.
+const SEA = [0, 0, 0, 255];
+const LAND = [12, 12, 12, 255];
+
+// Inland points of the large islands, each well clear of coasts and borders, and points of
+// the open seas between them.
+const LAND_POINTS = {
+  Sabah: [116.9, 5.4],
+  Sarawak: [113.3, 2.6],
+  Kalimantan: [114, -0.8],
+  Palawan: [117.9, 9.05],
+  Luzon: [121.2, 16.5],
+  Mindanao: [125, 7.6],
+  Samar: [125, 12.15],
+  Hainan: [109.8, 19.2],
+  Sulawesi: [120.3, -2.2],
+  Sumatra: [102, -0.5],
+  Java: [110.5, -7.3],
+  Taiwan: [121, 23.7],
+};
+const SEA_POINTS = {
+  'South China Sea': [114, 12],
+  'Sulu Sea': [120.5, 8.5],
+  'Celebes Sea': [123, 4],
+  'Java Sea': [111, -5],
+  'Philippine Sea': [128, 14],
+  'Gulf of Thailand': [101.5, 9],
+  'Andaman Sea': [96, 11],
+  'Makassar Strait': [118, -3],
+  'Gulf of Tonkin': [107.5, 19.5],
+};
+
+// The chart's colour at every point at `zoom`: it is centred on a point not read yet, and
+// reads every point not read yet that it then shows.
+async function coloursAt(app, zoom, points) {
+  const colours = new Map();
+  for (const [, lonLat] of points) {
+    if (colours.has(lonLat)) continue;
+    await moveChart(app, { center: lonLat, zoom });
+    const shown = await pointsOnChart(
+      app,
+      points.map(([, p]) => p).filter((p) => !colours.has(p)),
+    );
+    const read = await chartPixels(app, shown);
+    shown.forEach((p, i) => colours.set(p, read[i]));
+  }
+  return points.map(([name, lonLat]) => [name, colours.get(lonLat)]);
+}
+
+test('the offline chart draws the large islands as land and the seas between them as sea at zooms 4 to 6', async () => {
+  await withApp(async (app) => {
+    await app.openWorkspace();
+    await waitForChart(app, 'Pelora offline');
+    // Labels move with the view; the colours asked for are those of land and sea.
+    await hideLabels(app);
+    const points = [...Object.entries(LAND_POINTS), ...Object.entries(SEA_POINTS)];
+    const expected = points.map(([name]) => [name, name in LAND_POINTS ? LAND : SEA]);
+    for (const zoom of [4, 5, 6]) {
+      const read = await coloursAt(app, zoom, points);
+      assert.deepEqual(
+        read.map(([name, colour]) => `z${zoom} ${name}: ${colour}`),
+        expected.map(([name, colour]) => `z${zoom} ${name}: ${colour}`),
+      );
+    }
+  });
+});
