@@ -7,7 +7,10 @@ export function isMultiDepth(spec: Pick<OceanLayerSpec, 'depths'>): boolean {
 }
 
 // The level closest to `depth` (the first on a tie); the first level without a depth.
-export function nearestDepth(spec: Pick<OceanLayerSpec, 'depths'>, depth?: number | null): number | undefined {
+export function nearestDepth(
+  spec: Pick<OceanLayerSpec, 'depths'>,
+  depth?: number | null,
+): number | undefined {
   const depths = spec.depths ?? [];
   if (!depths.length) return undefined;
   if (depth === null || depth === undefined || !Number.isFinite(depth)) return depths[0];

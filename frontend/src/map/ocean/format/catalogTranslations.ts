@@ -7,7 +7,11 @@ export const LAYER_NAMES: Record<string, Translation> = {
   'Water temperature': { th: 'อุณหภูมิน้ำ', zhCN: '水温', zhTW: '水溫' },
   Salinity: { th: 'ความเค็ม', zhCN: '盐度', zhTW: '鹽度' },
   Currents: { th: 'กระแสน้ำ', zhCN: '海流', zhTW: '海流' },
-  'Sea surface height (SSH)': { th: 'ความสูงผิวน้ำทะเล (SSH)', zhCN: '海面高度（SSH）', zhTW: '海面高度（SSH）' },
+  'Sea surface height (SSH)': {
+    th: 'ความสูงผิวน้ำทะเล (SSH)',
+    zhCN: '海面高度（SSH）',
+    zhTW: '海面高度（SSH）',
+  },
   'Sea level anomaly (SLA)': {
     th: 'ความผิดปกติของระดับน้ำทะเล (SLA)',
     zhCN: '海平面异常（SLA）',
@@ -48,7 +52,11 @@ export const SPECIES_NAMES: Record<string, Translation> = {
   'Oceanic tuna': { th: 'ปลาทูน่ามหาสมุทร', zhCN: '大洋性金枪鱼', zhTW: '大洋性鮪類' },
   Mackerel: { th: 'ปลาทู', zhCN: '鲭鱼', zhTW: '鯖魚' },
   Scad: { th: 'ปลาสีกุน', zhCN: '鲹鱼', zhTW: '鰺魚' },
-  'Coastal small pelagic': { th: 'ปลาผิวน้ำขนาดเล็กชายฝั่ง', zhCN: '近岸小型中上层鱼类', zhTW: '近岸小型洄游魚類' },
+  'Coastal small pelagic': {
+    th: 'ปลาผิวน้ำขนาดเล็กชายฝั่ง',
+    zhCN: '近岸小型中上层鱼类',
+    zhTW: '近岸小型洄游魚類',
+  },
   'Small pelagic mix': { th: 'ปลาผิวน้ำขนาดเล็กรวม', zhCN: '小型中上层鱼类混合', zhTW: '小型洄游魚類混合' },
   'Pelagic squid': { th: 'หมึกผิวน้ำ', zhCN: '大洋性鱿鱼', zhTW: '大洋性魷魚' },
   'Demersal squid': { th: 'หมึกหน้าดิน', zhCN: '底栖鱿鱼', zhTW: '底棲魷魚' },
@@ -60,16 +68,13 @@ export const THAI_HINTS: Record<string, string> = {
     'แนวรอยต่อระหว่างน้ำอุ่นกับน้ำเย็น (แนวรอยต่ออุณหภูมิ) มักเป็นที่รวมของปลาเหยื่อและปลาทูน่า',
   'Set the range to the water the target species likes; the footprint shows where it is found.':
     'ตั้งช่วงค่าให้ตรงกับน้ำที่ปลาเป้าหมายชอบ พื้นที่ที่ระบายสีคือบริเวณที่พบน้ำแบบนั้น',
-  'Small eddies stir nutrients up; look along their edges.':
-    'วังน้ำวนขนาดเล็กพาสารอาหารขึ้นมา ให้มองหาตามขอบของมัน',
-  'Tightly packed sea surface height lines mark strong currents.':
-    'เส้นความสูงผิวน้ำที่อยู่ชิดกันแสดงถึงกระแสน้ำแรง',
+  'Small eddies stir nutrients up; look along their edges.': 'วังน้ำวนขนาดเล็กพาสารอาหารขึ้นมา ให้มองหาตามขอบของมัน',
+  'Tightly packed sea surface height lines mark strong currents.': 'เส้นความสูงผิวน้ำที่อยู่ชิดกันแสดงถึงกระแสน้ำแรง',
   'Below the mean: cold water rising (upwelling); above the mean: warm eddies.':
     'ต่ำกว่าค่าเฉลี่ย: น้ำเย็นลอยขึ้น (น้ำผุด) สูงกว่าค่าเฉลี่ย: วังน้ำวนอุ่น',
   'Bright filaments are where currents meet and gather food.':
     'เส้นสายที่สว่างคือที่ที่กระแสน้ำมาบรรจบกันและพาอาหารมารวมกัน',
-  'Depth contours show drop-offs and banks where fish hold.':
-    'เส้นชั้นความลึกแสดงขอบลาดชันและตลิ่งใต้น้ำที่ปลามักอยู่',
+  'Depth contours show drop-offs and banks where fish hold.': 'เส้นชั้นความลึกแสดงขอบลาดชันและตลิ่งใต้น้ำที่ปลามักอยู่',
   'Green chlorophyll patches feed small fish; predators follow their edges.':
     'หย่อมคลอโรฟิลล์สีเขียวเป็นอาหารของปลาเล็ก ปลาผู้ล่ามักตามขอบของหย่อมนั้น',
   'Coarse data (about 25 km a cell): read it for the broad picture, not for one spot.':

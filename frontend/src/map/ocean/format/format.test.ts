@@ -49,7 +49,12 @@ const temperature = spec('ocean-temp-depth', {
   depths: [1, 10, 60, 150],
   label: { vi: 'Nhiệt độ nước', en: 'Water temperature' },
 });
-const currents = spec('ocean-currents', { unit: 'm/s', decimals: 2, scaleBounds: [0, 2], defaultRange: [0, 1] });
+const currents = spec('ocean-currents', {
+  unit: 'm/s',
+  decimals: 2,
+  scaleBounds: [0, 2],
+  defaultRange: [0, 1],
+});
 const depth = spec('ocean-depth', { unit: 'm', decimals: 0 });
 const chlorophyll = spec('ocean-chlorophyll', { unit: 'mg/m³', transfer: 'log10' });
 
@@ -86,7 +91,9 @@ describe('values in display units', () => {
   ])('%s %s gets %s decimals', (unit, v, n) => expect(valueDecimals(unit, v)).toBe(n));
 
   it('writes numbers in each language with its own marks', () => {
-    const texts = (['vi', 'en', 'th', 'zh-CN', 'zh-TW'] as Language[]).map((l) => formatLocaleNumber(12345.6, 1, l));
+    const texts = (['vi', 'en', 'th', 'zh-CN', 'zh-TW'] as Language[]).map((l) =>
+      formatLocaleNumber(12345.6, 1, l),
+    );
     expect(texts).toEqual(['12.345,6', '12,345.6', '12,345.6', '12,345.6', '12,345.6']);
   });
 
@@ -147,7 +154,9 @@ describe('depths', () => {
 
 describe('layer titles and names', () => {
   it('titles temperature by its level: SST near the surface, SWT deeper', () => {
-    expect(layerTitleText(layerTitle(temperature, 'en', { presentation: 'color', depth: 1 }))).toBe('SST (°C)');
+    expect(layerTitleText(layerTitle(temperature, 'en', { presentation: 'color', depth: 1 }))).toBe(
+      'SST (°C)',
+    );
     expect(layerTitleText(layerTitle(temperature, 'en', { presentation: 'color', depth: 60 }))).toBe(
       'SWT (°C) · 60.0 m',
     );
@@ -177,7 +186,9 @@ describe('layer titles and names', () => {
     expect(catalogText(label, 'th')).toBe('ความเค็ม');
     expect(catalogText({ ...label, th: 'เค็ม' }, 'th')).toBe('เค็ม');
     expect(catalogText(label, 'zh-TW')).toBe('鹽度');
-    expect(catalogText({ en: 'Habitat suitability: Yellowfin tuna' }, 'zh-CN')).toBe('栖息地适宜度：黄鳍金枪鱼');
+    expect(catalogText({ en: 'Habitat suitability: Yellowfin tuna' }, 'zh-CN')).toBe(
+      '栖息地适宜度：黄鳍金枪鱼',
+    );
     expect(catalogText({ en: 'Something new', vi: 'Mới' }, 'zh-TW')).toBe('Something new');
     expect(catalogText({ en: 'A model estimate of suitable water, not a promise of fish.' }, 'th')).toMatch(
       /^เป็นค่าประมาณ/,
@@ -239,9 +250,9 @@ describe('ranges and stale data', () => {
     expect(isAutoScale({ presentation: 'color' })).toBe(true);
     expect(isAutoScale({ presentation: 'footprint', rangeMode: 'auto' })).toBe(false);
     expect(currentRange({ presentation: 'color' }, temperature, [26, 30])).toEqual([26, 30]);
-    expect(currentRange({ presentation: 'color', rangeMode: 'manual', range: [1, 2] }, temperature, [26, 30])).toEqual([
-      1, 2,
-    ]);
+    expect(
+      currentRange({ presentation: 'color', rangeMode: 'manual', range: [1, 2] }, temperature, [26, 30]),
+    ).toEqual([1, 2]);
     expect(currentRange({ presentation: 'isoline' }, temperature)).toEqual([0, 10]);
   });
 

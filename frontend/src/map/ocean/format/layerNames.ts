@@ -3,7 +3,13 @@
 import type { Language } from '../../../i18n/locale';
 import { nearestDepth, isMultiDepth } from '../layerDepth';
 import type { LabelTexts, OceanLayerSpec } from '../types';
-import { HABITAT_PREFIX, HABITAT_PREFIXES, LAYER_NAMES, SPECIES_NAMES, THAI_HINTS } from './catalogTranslations';
+import {
+  HABITAT_PREFIX,
+  HABITAT_PREFIXES,
+  LAYER_NAMES,
+  SPECIES_NAMES,
+  THAI_HINTS,
+} from './catalogTranslations';
 import { depthLevelText } from './numbers';
 import { displayUnit, frontUnit, isUnitless } from './units';
 
@@ -18,7 +24,13 @@ const SHORT_NAMES: Record<string, Names> = {
   'ocean-wave-height': { vi: 'Sóng', en: 'Waves', th: 'คลื่น', 'zh-CN': '海浪', 'zh-TW': '海浪' },
   'ocean-sla': same('SLA'),
   'ocean-fsle-backward': same('FSLE'),
-  'ocean-chlorophyll': { vi: 'Diệp lục', en: 'Chlorophyll', th: 'คลอโรฟิลล์', 'zh-CN': '叶绿素', 'zh-TW': '葉綠素' },
+  'ocean-chlorophyll': {
+    vi: 'Diệp lục',
+    en: 'Chlorophyll',
+    th: 'คลอโรฟิลล์',
+    'zh-CN': '叶绿素',
+    'zh-TW': '葉綠素',
+  },
   'daily-pft': { vi: 'Phyto.', en: 'Phyto.', th: 'Phyto.', 'zh-CN': '浮游植物', 'zh-TW': '浮游植物' },
   'daily-zooplankton': { vi: 'Zoo.', en: 'Zoo.', th: 'Zoo.', 'zh-CN': '浮游动物', 'zh-TW': '浮游動物' },
   'daily-bio': same('NPP'),
@@ -61,7 +73,11 @@ export function catalogText(label: LabelTexts | null | undefined, lang: Language
   }
 }
 
-export function shortName(spec: Pick<OceanLayerSpec, 'id' | 'label'>, lang: Language, level?: number): string {
+export function shortName(
+  spec: Pick<OceanLayerSpec, 'id' | 'label'>,
+  lang: Language,
+  level?: number,
+): string {
   if (spec.id === 'ocean-temp-depth') return level !== undefined && level > SURFACE_LIMIT_M ? 'SWT' : 'SST';
   return SHORT_NAMES[spec.id]?.[lang] ?? catalogText(spec.label, lang);
 }

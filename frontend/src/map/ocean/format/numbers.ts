@@ -38,7 +38,11 @@ export function valueDecimals(unit: string, v: number): number {
 
 type FormatSpec = Pick<OceanLayerSpec, 'id' | 'unit'>;
 
-export function formatOceanValue(spec: FormatSpec, v: number | null | undefined, lang: Language): string | null {
+export function formatOceanValue(
+  spec: FormatSpec,
+  v: number | null | undefined,
+  lang: Language,
+): string | null {
   if (v === null || v === undefined || !Number.isFinite(v)) return null;
   const { unit, factor } = displayUnit(spec);
   const shown = v * factor;
@@ -75,7 +79,10 @@ export function formatRange(
   return withUnit && !isUnitless(spec) ? `${text} ${shown.unit}` : text;
 }
 
-export function formatGradient(spec: Pick<OceanLayerSpec, 'unit' | 'transfer'>, v: number | null | undefined): string {
+export function formatGradient(
+  spec: Pick<OceanLayerSpec, 'unit' | 'transfer'>,
+  v: number | null | undefined,
+): string {
   if (v === null || v === undefined || !Number.isFinite(v)) return NO_VALUE;
   const { unit, factor } = frontUnit(spec);
   const x = v * factor;
@@ -120,8 +127,10 @@ export function niceTicks(lo: number, hi: number, transfer: Transfer, target = 5
   }
   const span = hi - lo;
   const power = 10 ** Math.floor(Math.log10(span / target));
-  const step = ([1, 2, 2.5, 5, 10].map((m) => m * power).find((s) => span / s <= target) ?? 10 * power) as number;
+  const step = ([1, 2, 2.5, 5, 10].map((m) => m * power).find((s) => span / s <= target) ??
+    10 * power) as number;
   const ticks: number[] = [];
-  for (let i = Math.ceil(lo / step); i * step <= hi + step * 1e-9; i++) ticks.push(Number((i * step).toFixed(10)));
+  for (let i = Math.ceil(lo / step); i * step <= hi + step * 1e-9; i++)
+    ticks.push(Number((i * step).toFixed(10)));
   return ticks;
 }

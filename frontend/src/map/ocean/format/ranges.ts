@@ -12,7 +12,10 @@ function noonOf(day: string): number {
 }
 
 // Hours between the chosen day and the nearest day with data, when more than 48.
-export function staleHours(spec: Pick<OceanLayerSpec, 'times'>, day: string | null | undefined): number | null {
+export function staleHours(
+  spec: Pick<OceanLayerSpec, 'times'>,
+  day: string | null | undefined,
+): number | null {
   if (!day || !spec.times?.length) return null;
   const chosen = noonOf(day);
   if (!Number.isFinite(chosen)) return null;

@@ -19,9 +19,9 @@ export function displayUnit(spec: UnitSpec): { unit: string; factor: number } {
 }
 
 // The spec as the formatters see it: unit, decimals and bounds in display units.
-export function displaySpec<S extends Pick<OceanLayerSpec, 'unit' | 'decimals' | 'scaleBounds' | 'defaultRange'>>(
-  spec: S,
-): S {
+export function displaySpec<
+  S extends Pick<OceanLayerSpec, 'unit' | 'decimals' | 'scaleBounds' | 'defaultRange'>,
+>(spec: S): S {
   const { unit, factor } = displayUnit(spec);
   if (factor === 1) return spec;
   const scale = (r: [number, number]): [number, number] => [r[0] * factor, r[1] * factor];
