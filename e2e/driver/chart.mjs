@@ -87,3 +87,33 @@ export function placeLabels(app) {
     return map.queryRenderedFeatures({ layers }).map((f) => f.properties[key] ?? f.properties.name_en);
   });
 }
+
+// Frames per second while panning back and forth around `centre` by `swing` degrees
+// (longitude, latitude) for `ms` milliseconds.
+export function panFrameRate(app, { centre, swing, ms = 5000 }) {
+  return app.browser.executeAsync(
+    (c, s, duration, done) => {
+      const map = window.__PELORA_CHART__;
+      let count = 0;
+      const onRender = () => (count += 1);
+      map.on('render', onRender);
+      const start = performance.now();
+      const step = (now) => {
+        const t = (now - start) / duration;
+        if (t >= 1) {
+          map.off('render', onRender);
+          done((count * 1000) / duration);
+          return;
+        }
+        map.jumpTo({
+          center: [c[0] + s[0] * Math.sin(t * 2 * Math.PI), c[1] + s[1] * Math.sin(t * 4 * Math.PI)],
+        });
+        requestAnimationFrame(step);
+      };
+      requestAnimationFrame(step);
+    },
+    centre,
+    swing,
+    ms,
+  );
+}

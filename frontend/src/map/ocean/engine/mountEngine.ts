@@ -4,6 +4,7 @@
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
 import { loadOceanCatalog, oceanCatalogState, subscribeOceanCatalog } from '../catalogStore';
+import { decodeValueTile } from '../valueTiles';
 import { OceanEngine } from './oceanEngine';
 import { oceanStack, oceanView, setOceanStack, setOceanView, subscribeOceanStack } from './stackFeed';
 import type { ErrorEvent } from './types';
@@ -16,6 +17,8 @@ declare global {
       setView: typeof setOceanView;
       engine(): OceanEngine | null;
       errors: ErrorEvent[];
+      // The page's own value-tile decoding, for the benchmark.
+      decodeValueTile: typeof decodeValueTile;
     };
   }
 }
@@ -53,7 +56,13 @@ export function mountOceanEngine(map: MapLibreMap): () => void {
 
   const stopStack = subscribeOceanStack(sync);
   const stopCatalog = subscribeOceanCatalog(sync);
-  window.__PELORA_OCEAN__ = { setStack: setOceanStack, setView: setOceanView, engine: () => engine, errors };
+  window.__PELORA_OCEAN__ = {
+    setStack: setOceanStack,
+    setView: setOceanView,
+    engine: () => engine,
+    errors,
+    decodeValueTile,
+  };
   sync();
   return () => {
     stopStack();
