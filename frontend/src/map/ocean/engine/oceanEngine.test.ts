@@ -78,6 +78,31 @@ describe('the stack on the map', () => {
     expect(map.getLayoutProperty('oceano-b-iso-label', 'text-font')).toEqual(['Noto Sans Italic']);
   });
 
+  it('puts weather fills between the colour fields and the lines, weather overlays above them', () => {
+    const map = testMap();
+    map.addLayer({ id: 'weather-particles', type: 'custom' } as never, 'place-label');
+    map.addLayer({ id: 'weather-temperature', type: 'custom' } as never, 'place-label');
+    map.addLayer({ id: 'sdk.internal', type: 'custom' } as never, 'place-label');
+    const { engine } = start(map);
+    engine.setLayers([
+      temp('a', { zoomValues: false }),
+      temp('i', { presentation: 'isoline', isolineLabels: false }),
+    ]);
+    const order = map.layerIds();
+    expect(order.slice(order.indexOf('oceano-a-color-1'), order.indexOf('place-label'))).toEqual([
+      'oceano-a-color-1',
+      'weather-temperature',
+      'oceano-i-iso-line',
+      'oceano-i-iso-label',
+      'weather-particles',
+      'oceano-coastline',
+      'oceano-reference-line',
+      'oceano-reference-dot',
+    ]);
+    expect(order.indexOf('sdk.internal')).toBeLessThan(order.indexOf('oceano-a-color-1'));
+    expect(map.getLayoutProperty('oceano-i-iso-label', 'visibility')).toBe('none');
+  });
+
   it('gives colour layers value labels from zoom 7 unless they are switched off', () => {
     const map = testMap();
     const { engine } = start(map);
