@@ -36,3 +36,8 @@ export function clampedLevel(value: number | undefined, fallback = 3): number {
   const n = typeof value === 'number' && Number.isFinite(value) ? Math.round(value) : fallback;
   return Math.min(5, Math.max(1, n));
 }
+
+export function opacityOf(instance: LayerInstance): number {
+  const o = instance.opacity ?? 1;
+  return Math.min(1, Math.max(0, Number.isFinite(o) ? o : 1));
+}

@@ -1,20 +1,16 @@
 // Points of a layer on the host's sample grid: arrows turned with the flow and sized
 // by its speed, or the values written as numbers (also the value labels a colour
 // field shows when zoomed in).
-import type { GeoJSONSource, Map as MapLibreMap } from 'maplibre-gl';
-
 import { normaliseRange, paletteExpression, transferOf, type Range } from '../colourScales';
-import type { LayerView } from '../oceanUrls';
-import type { OceanFeatureCollection, OceanLayerSpec } from '../types';
-import { BoxedFetch } from './boxedFetch';
-import { clampedLevel, explicitColour, ownRange, paletteStops } from './instanceColours';
-import { layerViewOf } from './layerView';
-import { PropertyMemo, removeLayer, removeSource, setVisible } from './mapUtils';
+import type { Bbox, LayerView } from '../oceanUrls';
+import type { OceanLayerSpec } from '../types';
+import { FetchedLayer } from './fetchedLayer';
+import { clampedLevel, opacityOf, explicitColour, ownRange, paletteStops } from './instanceColours';
+import { setVisible } from './mapUtils';
 import { ARROW_IMAGE } from './overlays';
-import type { HandlerContext, LayerHandler, LayerInstance } from './types';
+import type { HandlerContext, LayerInstance } from './types';
 
 export const COMPANION_MIN_ZOOM = 7;
-const EMPTY: OceanFeatureCollection = { type: 'FeatureCollection', features: [] };
 const DEGREE_UNITS = new Set(['°C', '°F']);
 
 export interface PointOptions {
@@ -25,41 +21,21 @@ export interface PointOptions {
   companion?: boolean;
 }
 
-export class PointHandler implements LayerHandler {
-  readonly uid: string;
-  readonly presentation: string;
-  readonly layerId: string;
-  private instance: LayerInstance;
-  private data: OceanFeatureCollection = EMPTY;
-  private attached = false;
-  private readonly fetch: BoxedFetch<OceanFeatureCollection>;
-  private readonly memo = new PropertyMemo();
-  private readonly map: MapLibreMap;
-  private readonly sourceId: string;
+export class PointHandler extends FetchedLayer {
   private readonly symbolId: string;
 
   constructor(
-    private readonly context: HandlerContext,
+    context: HandlerContext,
     instance: LayerInstance,
-    private readonly spec: OceanLayerSpec,
+    spec: OceanLayerSpec,
     private readonly options: PointOptions,
   ) {
-    this.instance = instance;
-    this.uid = instance.uid;
-    this.presentation = instance.presentation;
-    this.layerId = instance.layerId;
-    this.map = context.map;
-    this.sourceId = `oceano-${this.uid}-pts-src`;
+    super(context, instance, spec, 'pts-src', 0.25);
     this.symbolId = `oceano-${this.uid}-${options.mode}`;
-    this.fetch = new BoxedFetch(context, this.uid, 0.25);
   }
 
   get mode(): 'arrow' | 'value' {
     return this.options.mode;
-  }
-
-  view(): LayerView {
-    return layerViewOf(this.spec, this.instance, this.context.view());
   }
 
   layerIds(): string[] {
@@ -70,13 +46,21 @@ export class PointHandler implements LayerHandler {
     return clampedLevel(this.instance.density);
   }
 
-  private key(): string {
+  protected key(): string {
     const view = this.view();
     return JSON.stringify([view.time ?? null, view.depth ?? null, this.level()]);
   }
 
-  private visible(): boolean {
-    return this.instance.visible !== false;
+  protected fetchesNow(): boolean {
+    return !this.options.companion || this.context.zoom() >= COMPANION_MIN_ZOOM;
+  }
+
+  protected request(view: LayerView, bbox: Bbox, zoom: number, signal: AbortSignal) {
+    return this.context.client.samples(
+      this.layerId,
+      { time: view.time ?? undefined, depth: view.depth ?? undefined, bbox, zoom, density: this.level() },
+      signal,
+    );
   }
 
   private property(): string {
@@ -100,11 +84,6 @@ export class PointHandler implements LayerHandler {
       (own ? undefined : this.context.colorScaleOf(this.layerId)?.stops) ??
       paletteStops(this.context.catalog, this.instance, this.spec);
     return paletteExpression(stops, this.range(), transferOf(this.spec), this.property());
-  }
-
-  private opacity(): number {
-    const o = this.instance.opacity ?? 1;
-    return Math.min(1, Math.max(0, Number.isFinite(o) ? o : 1));
   }
 
   textField(): unknown {
@@ -152,23 +131,20 @@ export class PointHandler implements LayerHandler {
     if (this.mode === 'arrow') {
       return {
         'icon-color': this.colour(),
-        'icon-opacity': this.opacity(),
+        'icon-opacity': opacityOf(this.instance),
         'icon-halo-color': 'rgba(0,0,0,0.75)',
         'icon-halo-width': 1.2,
       };
     }
     return {
       'text-color': this.colour(),
-      'text-opacity': this.opacity(),
+      'text-opacity': opacityOf(this.instance),
       'text-halo-color': 'rgba(0,0,0,0.9)',
       'text-halo-width': 1.4,
     };
   }
 
-  attach(): void {
-    this.detach();
-    this.attached = true;
-    this.map.addSource(this.sourceId, { type: 'geojson', data: this.data as GeoJSON.FeatureCollection });
+  protected addLayers(): void {
     const layout = this.layout();
     const paint = this.paint();
     this.context.addLayer({
@@ -181,62 +157,18 @@ export class PointHandler implements LayerHandler {
     });
     this.memo.remember(this.symbolId, 'layout', layout);
     this.memo.remember(this.symbolId, 'paint', paint);
-    this.context.reorder();
-    this.refresh(true);
   }
 
-  private restyle(): void {
+  protected restyle(): void {
+    setVisible(this.map, this.symbolId, this.visible());
     this.memo.layout(this.map, this.symbolId, this.layout());
     this.memo.paint(this.map, this.symbolId, this.paint());
   }
 
-  update(instance: LayerInstance): void {
-    const oldKey = this.key();
-    const wasVisible = this.visible();
-    this.instance = instance;
-    if (!this.attached) return;
-    setVisible(this.map, this.symbolId, this.visible());
-    this.restyle();
-    if ((!wasVisible && this.visible()) || oldKey !== this.key()) this.refresh(true);
-  }
-
-  viewSet(): void {
-    this.refresh();
-  }
-
-  refresh(force = false): void {
-    if (!this.attached || !this.visible()) return;
-    if (this.options.companion && this.context.zoom() < COMPANION_MIN_ZOOM) return;
-    const view = this.view();
-    const density = this.level();
-    this.fetch.run(
-      this.spec.bounds,
-      this.key(),
-      force,
-      (bbox, zoom, signal) =>
-        this.context.client.samples(
-          this.layerId,
-          { time: view.time ?? undefined, depth: view.depth ?? undefined, bbox, zoom, density },
-          signal,
-        ),
-      (answer) => {
-        this.data = answer && Array.isArray(answer.features) ? answer : EMPTY;
-        (this.map.getSource(this.sourceId) as GeoJSONSource | undefined)?.setData(
-          this.data as GeoJSON.FeatureCollection,
-        );
-      },
-    );
-  }
-
   colorScaleChanged(layerId: string): void {
-    if (this.attached && layerId === this.layerId) this.restyle();
-  }
-
-  detach(): void {
-    this.fetch.reset();
-    removeLayer(this.map, this.symbolId);
-    removeSource(this.map, this.sourceId);
-    this.memo.forget(this.symbolId);
-    this.attached = false;
+    if (this.attached && layerId === this.layerId) {
+      this.memo.layout(this.map, this.symbolId, this.layout());
+      this.memo.paint(this.map, this.symbolId, this.paint());
+    }
   }
 }

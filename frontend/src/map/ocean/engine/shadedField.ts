@@ -24,6 +24,7 @@ import type { OceanLayerSpec, OceanStats, PaletteStop } from '../types';
 import {
   DEFAULT_FOOTPRINT_COLOR,
   DEFAULT_FRONT_COLOR,
+  opacityOf,
   paletteStops,
   rangeOrDefault,
 } from './instanceColours';
@@ -206,8 +207,7 @@ export class ShadedFieldHandler implements LayerHandler {
   }
 
   private slotPaint(): Record<string, unknown> {
-    const opacity = this.instance.opacity ?? 1;
-    return { 'raster-opacity': Math.min(1, Math.max(0, Number.isFinite(opacity) ? opacity : 1)) };
+    return { 'raster-opacity': opacityOf(this.instance) };
   }
 
   private stopSwapTimer(): void {
