@@ -62,6 +62,21 @@ function waitForLayer(uid, what) {
   );
 }
 
+// The colours at the points once two reads in a row agree (tiles fade in).
+async function steadyPixels(points) {
+  let last = null;
+  return waitFor(
+    async () => {
+      const now = JSON.stringify(await chartPixels(app, points));
+      const steady = now === last;
+      last = now;
+      return steady ? JSON.parse(now) : null;
+    },
+    10000,
+    'steady pixels',
+  );
+}
+
 function renderedCount(layerId) {
   return app.browser.execute(
     (id) => window.__PELORA_CHART__.queryRenderedFeatures({ layers: [id] }).length,
@@ -168,13 +183,15 @@ test('isolines and current arrows are drawn over the field', async () => {
   await waitFor(async () => (await renderedCount('oceano-iso-iso-line')) > 5, 20000, 'isolines on screen');
   await waitFor(async () => (await renderedCount('oceano-cur-arrow')) > 50, 20000, 'arrows on screen');
   assert.ok((await renderedCount('oceano-iso-iso-label')) > 0, 'isoline labels');
+  // Lines and arrows over the field, its value labels above them (the field itself may
+  // still hold a second slot while it swaps to its automatic range).
   const order = await app.browser.execute(() =>
     window.__PELORA_CHART__
       .getStyle()
       .layers.map((l) => l.id)
-      .filter((id) => id.startsWith('oceano-')),
+      .filter((id) => id.startsWith('oceano-') && !id.startsWith('oceano-sst-color')),
   );
-  assert.deepEqual(order.slice(1, 5), [
+  assert.deepEqual(order.slice(0, 4), [
     'oceano-iso-iso-line',
     'oceano-iso-iso-label',
     'oceano-cur-arrow',
@@ -204,7 +221,7 @@ test('the seabed depth is shaded from the terrain tiles', async () => {
   });
   await setStack([depth(0)], { time: day, depth: 0 });
   await waitForLayer('depth-0', 'the depth field');
-  const plain = await waitFor(async () => chartPixels(app, points), 5000, 'plain pixels');
+  const plain = await steadyPixels(points);
   await setStack([depth(1)], { time: day, depth: 0 });
   await waitForLayer('depth-1', 'the shaded depth field');
   const hillshade = await app.browser.execute(
