@@ -93,7 +93,9 @@ before(async () => {
   await app.openWorkspace();
   await waitForChart(app, 'Pelora offline');
   await app.browser.execute(
-    (centre, zoom) => window.__PELORA_CHART__.jumpTo({ center: centre, zoom }),
+    (centre, zoom) => {
+      window.__PELORA_CHART__.jumpTo({ center: centre, zoom });
+    },
     [110, 10],
     ZOOM,
   );
