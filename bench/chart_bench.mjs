@@ -1,8 +1,8 @@
 // The chart in the real window: time from page load to the first fully drawn offline
 // chart, and frames per second while panning for 5 s. Prints `name value unit` lines.
 // Run with bench/chart_bench.sh (a private X server in a loopback-only namespace).
-import { startApp } from "../e2e/driver/app.mjs";
-import { panFrameRate, waitForChart } from "../e2e/driver/chart.mjs";
+import { startApp } from '../e2e/driver/app.mjs';
+import { panFrameRate, waitForChart } from '../e2e/driver/chart.mjs';
 
 const app = await startApp();
 try {
@@ -12,13 +12,9 @@ try {
   for (let i = 0; i < 3; i++) {
     await app.openPage();
     if (i > 0) await app.browser.refresh();
-    await waitForChart(app, "Pelora offline", 60000);
+    await waitForChart(app, 'Pelora offline', 60000);
     runs.push(
-      await app.browser.execute(
-        () =>
-          performance.getEntriesByName("pelora:chart-drawn")[0]?.startTime ??
-          -1,
-      ),
+      await app.browser.execute(() => performance.getEntriesByName('pelora:chart-drawn')[0]?.startTime ?? -1),
     );
   }
   runs.sort((a, b) => a - b);

@@ -3,31 +3,23 @@ import type { StyleSpecification } from 'maplibre-gl';
 import { vi } from 'vitest';
 
 import { MapDouble } from '../../testing/mapDouble';
+import { testLayerSpec } from '../testing/layerSpec';
 import type { OceanCatalog, OceanFeatureCollection, OceanLayerSpec, OceanStats } from '../types';
 import type { OceanDataClient } from './types';
 
 function layer(id: string, over: Partial<OceanLayerSpec>): OceanLayerSpec {
-  return {
-    id,
-    label: { vi: id, en: id },
-    group: 'physical',
-    unit: '',
+  return testLayerSpec(id, {
     decimals: 1,
     scaleBounds: [0, 40],
     defaultRange: [20, 30],
     defaultPalette: 'thermal',
     presentations: ['color', 'isoline', 'value', 'front', 'footprint'],
-    vector: false,
-    depths: [0],
     times: ['2025-06-01', '2025-06-02'],
-    available: true,
     bounds: [99, 0, 120, 25],
-    maxNativeZoom: 8,
     encoding: { min: 0, max: 40 },
     gradientEncoding: { min: 0, max: 0.1 },
-    resolutionKm: 8,
     ...over,
-  };
+  });
 }
 
 export const CATALOG: OceanCatalog = {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import type { Language } from '../../../i18n/locale';
-import type { OceanLayerSpec } from '../types';
+import { testLayerSpec } from '../testing/layerSpec';
 import { catalogText, layerTitle, layerTitleText, shortName } from './layerNames';
 import {
   depthLabel,
@@ -20,28 +20,7 @@ import { compassFrom, degreesMinutes, flowArrowDegrees, valueExtras } from './pl
 import { clampToScale, currentRange, isAutoScale, staleHours, staleText } from './ranges';
 import { displaySpec, frontUnit } from './units';
 
-function spec(id: string, over: Partial<OceanLayerSpec> = {}): OceanLayerSpec {
-  return {
-    id,
-    label: { vi: id, en: id },
-    group: 'physical',
-    unit: '',
-    decimals: 2,
-    scaleBounds: [0, 100],
-    defaultRange: [0, 10],
-    defaultPalette: 'p',
-    presentations: ['color'],
-    vector: false,
-    depths: [0],
-    times: [],
-    available: true,
-    maxNativeZoom: 8,
-    encoding: { min: 0, max: 1 },
-    gradientEncoding: { min: 0, max: 1 },
-    resolutionKm: 8,
-    ...over,
-  };
-}
+const spec = testLayerSpec;
 
 const temperature = spec('ocean-temp-depth', {
   unit: '°C',
