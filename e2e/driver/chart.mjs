@@ -117,3 +117,15 @@ export function panFrameRate(app, { centre, swing, ms = 5000 }) {
     ms,
   );
 }
+
+// The stand-in host evaluates a field at the centre of each block of a value tile
+// (`samples` a side) and fills the block with it: the centre of the block under a point
+// at tile zoom `zoom` is where its value and the drawn colour are exactly the same.
+export function sampleCentre([lon, lat], zoom, samples = 128) {
+  const n = samples * 2 ** zoom;
+  const column = Math.floor(((lon + 180) / 360) * n);
+  const mercator = (1 - Math.log(Math.tan(Math.PI / 4 + (lat * Math.PI) / 360)) / Math.PI) / 2;
+  const row = Math.floor(mercator * n);
+  const centreLat = Math.atan(Math.sinh(Math.PI * (1 - (2 * (row + 0.5)) / n)));
+  return [((column + 0.5) / n) * 360 - 180, (centreLat * 180) / Math.PI];
+}

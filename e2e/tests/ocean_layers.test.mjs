@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { chartPixels, waitForChart } from '../driver/chart.mjs';
+import { chartPixels, sampleCentre, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
 import { importPageModule } from '../driver/page_module.mjs';
 
@@ -21,17 +21,6 @@ async function hostJson(url, init) {
   const response = await fetch(url, init);
   assert.equal(response.status, 200, `${url}: ${await response.clone().text()}`);
   return response.json();
-}
-
-// The centre of the stand-in's sample block under a point: 128 samples a side per tile
-// of the engine's tile zoom (map zoom + 1 for 256-pixel tiles).
-function sampleCentre([lon, lat], tileZoom, samples = 128) {
-  const n = samples * 2 ** tileZoom;
-  const column = Math.floor(((lon + 180) / 360) * n);
-  const mercator = (1 - Math.log(Math.tan(Math.PI / 4 + (lat * Math.PI) / 360)) / Math.PI) / 2;
-  const row = Math.floor(mercator * n);
-  const centreLat = Math.atan(Math.sinh(Math.PI * (1 - (2 * (row + 0.5)) / n)));
-  return [((column + 0.5) / n) * 360 - 180, (centreLat * 180) / Math.PI];
 }
 
 function setStack(stack, view) {
@@ -126,6 +115,7 @@ test("a temperature field shows the page's colour for the host's value at a sea 
   );
   await waitForLayer('sst', 'the temperature field');
 
+  // 256-pixel tiles: the tile zoom is the map's zoom + 1.
   const sea = sampleCentre(SEA, ZOOM + 1);
   const point = await hostJson(
     `${base}/api/ocean/point?lat=${sea[1]}&lon=${sea[0]}&layers=ocean-temp-depth&time=${day}&depth=0`,
