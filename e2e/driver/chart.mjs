@@ -127,3 +127,45 @@ export async function pointsOnChart(app, points, inset = 20) {
   );
   return points.filter((_, i) => shown[i]);
 }
+
+// Frames per second while panning back and forth around `centre` by `swing` degrees
+// (longitude, latitude) for `ms` milliseconds.
+export function panFrameRate(app, { centre, swing, ms = 5000 }) {
+  return app.browser.executeAsync(
+    (c, s, duration, done) => {
+      const map = window.__PELORA_CHART__;
+      let count = 0;
+      const onRender = () => (count += 1);
+      map.on('render', onRender);
+      const start = performance.now();
+      const step = (now) => {
+        const t = (now - start) / duration;
+        if (t >= 1) {
+          map.off('render', onRender);
+          done((count * 1000) / duration);
+          return;
+        }
+        map.jumpTo({
+          center: [c[0] + s[0] * Math.sin(t * 2 * Math.PI), c[1] + s[1] * Math.sin(t * 4 * Math.PI)],
+        });
+        requestAnimationFrame(step);
+      };
+      requestAnimationFrame(step);
+    },
+    centre,
+    swing,
+    ms,
+  );
+}
+
+// The stand-in host evaluates a field at the centre of each block of a value tile
+// (`samples` a side) and fills the block with it: the centre of the block under a point
+// at tile zoom `zoom` is where its value and the drawn colour are exactly the same.
+export function sampleCentre([lon, lat], zoom, samples = 128) {
+  const n = samples * 2 ** zoom;
+  const column = Math.floor(((lon + 180) / 360) * n);
+  const mercator = (1 - Math.log(Math.tan(Math.PI / 4 + (lat * Math.PI) / 360)) / Math.PI) / 2;
+  const row = Math.floor(mercator * n);
+  const centreLat = Math.atan(Math.sinh(Math.PI * (1 - (2 * (row + 0.5)) / n)));
+  return [((column + 0.5) / n) * 360 - 180, (centreLat * 180) / Math.PI];
+}

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { deflateSync } from 'node:zlib';
 
-import { chartPixels, waitForChart } from '../driver/chart.mjs';
+import { chartPixels, sampleCentre, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
 import { importPageModule } from '../driver/page_module.mjs';
 
@@ -122,18 +122,6 @@ test('the page reaches the map-data host with a data token across origins', asyn
 const SEA = [110, 9];
 const LAND = [106.3, 13.3];
 const ZOOM = 5;
-
-// The stand-in evaluates a field at the centre of each block of 4 × 4 pixels of a
-// 512-pixel value tile (128 samples a side) and fills the block with it: the centre of the
-// block under a point is where its value and the drawn colour are exactly the same.
-function sampleCentre([lon, lat], zoom, samples = 128) {
-  const n = samples * 2 ** zoom;
-  const column = Math.floor(((lon + 180) / 360) * n);
-  const mercator = (1 - Math.log(Math.tan(Math.PI / 4 + (lat * Math.PI) / 360)) / Math.PI) / 2;
-  const row = Math.floor(mercator * n);
-  const centreLat = Math.atan(Math.sinh(Math.PI * (1 - (2 * (row + 0.5)) / n)));
-  return [((column + 0.5) / n) * 360 - 180, (centreLat * 180) / Math.PI];
-}
 
 async function hostJson(url, init) {
   const response = await fetch(url, init);

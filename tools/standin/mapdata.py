@@ -326,20 +326,25 @@ class MapDataService:
         q = request.query
         box = _bbox(q)
         field = _field(q)
-        n = 72
+        n = 96
         lons, lats = _linspace(box[0], box[2], n), _linspace(box[1], box[3], n)
         rows = ocean_layers.values(spec["id"], lons, lats, self._time(q), self._depth(spec, q), field)
-        found = [v for row in rows for v in row if v is not None]
+        found = sorted(v for row in rows for v in row if v is not None)
         if not found:
             return ok_json({"type": "FeatureCollection", "features": []})
-        levels = _levels(q, min(found), max(found))
-        major_every = 5 if len(levels) > 8 else 2
+        lo, hi = found[int(0.02 * (len(found) - 1))], found[int(0.98 * (len(found) - 1))]
+        levels, step = _levels(q, lo, hi)
+        smooth = int(_number(q, "smooth", 1, 0, 3))
+        decimals = max(spec["decimals"], _step_decimals(step))
+        cells = _cells(rows)
         features = []
-        for k, level in enumerate(levels):
-            label = f"{level:.{spec['decimals']}f}"
-            for line in _isolines(rows, lons, lats, level):
-                features.append({"type": "Feature", "geometry": {"type": "LineString", "coordinates": line},
-                                 "properties": {"label": label, "major": k % major_every == 0, "value": level}})
+        for level in levels:
+            label = f"{level:.{decimals}f}"
+            major = step is not None and _is_multiple(level, step * 5)
+            for line in _isolines(cells, lons, lats, level):
+                coordinates = [[round(x, 5), round(y, 5)] for x, y in _chaikin(line, smooth)]
+                features.append({"type": "Feature", "geometry": {"type": "LineString", "coordinates": coordinates},
+                                 "properties": {"label": label, "major": major, "value": level}})
         return ok_json({"type": "FeatureCollection", "features": features})
 
     def samples(self, request):
@@ -347,15 +352,16 @@ class MapDataService:
         q = request.query
         box = _bbox(q)
         zoom = _number(q, "zoom", 6, 0, 22)
-        density = _number(q, "density", 1, 0.1, 4)
-        spacing = max(8.0, 48.0 / density)  # pixels of a 512-pixel world at this zoom
-        degrees = spacing * 360.0 / (512 * 2 ** zoom)
-        nx = max(1, min(80, int((box[2] - box[0]) / degrees)))
-        ny = max(1, min(80, int((box[3] - box[1]) / degrees)))
-        lons, lats = _linspace(box[0], box[2], nx), _linspace(box[1], box[3], ny)
+        level = int(round(_number(q, "density", 3, 1, 5)))
+        spacing = SAMPLE_SPACING[level - 1]  # pixels of a 512-pixel world at this zoom
+        world = 512 * 2 ** zoom
+        # Coarser where the box would hold too many points; the grid stays on the world's.
+        while _grid_size(box, spacing, world) > MAX_SAMPLES:
+            spacing *= 2
+        lons, lats = _world_grid(box, spacing, world)
         when, depth = self._time(q), self._depth(spec, q)
-        rows = ocean_layers.values(spec["id"], lons, lats, when, depth, _field(q))
-        flows = ocean_layers.flow(lons, lats, when, depth) if spec["vector"] else None
+        rows = ocean_layers.values(spec["id"], lons, lats, when, depth, _field(q)) if lons and lats else []
+        flows = ocean_layers.flow(lons, lats, when, depth) if spec["vector"] and rows else None
         features = []
         for i, row in enumerate(rows):
             for j, v in enumerate(row):
@@ -445,48 +451,171 @@ def _direction(u, v):
     return math.degrees(math.atan2(u, v)) % 360.0
 
 
+SAMPLE_SPACING = [64, 48, 36, 28, 20]  # pixels between samples by density 1…5
+MAX_SAMPLES = 6400
+
+
+def _mercator_y(lat):
+    lat = max(-85.05112878, min(85.05112878, lat))
+    return (1 - math.log(math.tan(math.pi / 4 + math.radians(lat) / 2)) / math.pi) / 2
+
+
+def _grid_size(box, spacing, world):
+    nx = (box[2] - box[0]) / 360 * world / spacing
+    ny = (_mercator_y(box[1]) - _mercator_y(box[3])) * world / spacing
+    return (nx + 1) * (ny + 1)
+
+
+def _world_grid(box, spacing, world):
+    """Cell centres of a grid of `spacing` pixels on the whole world, inside the box."""
+    cell = spacing / world
+    first, last = math.ceil((box[0] + 180) / 360 / cell - 0.5), math.floor((box[2] + 180) / 360 / cell - 0.5)
+    lons = [((k + 0.5) * cell) * 360 - 180 for k in range(first, last + 1)]
+    top, bottom = _mercator_y(box[3]), _mercator_y(box[1])
+    first, last = math.ceil(top / cell - 0.5), math.floor(bottom / cell - 0.5)
+    lats = [math.degrees(math.atan(math.sinh(math.pi * (1 - 2 * (k + 0.5) * cell)))) for k in range(first, last + 1)]
+    return lons, lats
+
+
+def _nice_step(raw):
+    power = 10 ** math.floor(math.log10(raw))
+    for m in (1, 2, 2.5, 5, 10):
+        if raw <= m * power:
+            return m * power
+    return 10 * power
+
+
+def _step_decimals(step):
+    """Decimals that write every multiple of the step exactly (2.5 → 1, 0.25 → 2)."""
+    if step is None:
+        return 0
+    return next((d for d in range(7) if _is_multiple(step, 10 ** -d)), 6)
+
+
+def _is_multiple(value, step):
+    k = value / step
+    return abs(k - round(k)) < 1e-6
+
+
 def _levels(query, lo, hi):
+    """The levels asked for, else `count` levels at a round step across lo…hi; and the step."""
     text = query.get("levels") or ""
     if text:
         try:
-            return [float(v) for v in text.split(",")][:64]
+            return [float(v) for v in text.split(",")][:64], None
         except ValueError:
             raise BadRequest("levels must be numbers") from None
     interval = _number(query, "interval", 0, 0, 1e9)
     if interval <= 0:
         count = int(_number(query, "count", 8, 1, 64))
-        interval = (hi - lo) / (count + 1) if hi > lo else 1.0
-        start = lo + interval
-    else:
-        start = math.ceil(lo / interval) * interval
+        if hi <= lo:
+            return [round(lo, 6)], None
+        interval = _nice_step((hi - lo) / count)
     levels = []
-    v = start
-    while v < hi and len(levels) < 64:
+    v = math.ceil(lo / interval) * interval
+    while v <= hi and len(levels) < 64:
         levels.append(round(v, 6))
         v += interval
-    return levels
+    return levels, interval
 
 
-def _isolines(rows, lons, lats, level):
-    """Marching squares: one two-point line per crossed cell edge pair."""
-    lines = []
-    for i in range(len(lats) - 1):
-        for j in range(len(lons) - 1):
-            corners = [(rows[i][j], lons[j], lats[i]), (rows[i][j + 1], lons[j + 1], lats[i]),
-                       (rows[i + 1][j + 1], lons[j + 1], lats[i + 1]), (rows[i + 1][j], lons[j], lats[i + 1])]
-            if any(c[0] is None for c in corners):
+def _cells(rows):
+    """The grid cells with data at all four corners: (j, i, corner values, low, high)."""
+    out = []
+    for i in range(len(rows) - 1):
+        top, bottom = rows[i], rows[i + 1]
+        for j in range(len(top) - 1):
+            a, b, c, d = top[j], top[j + 1], bottom[j + 1], bottom[j]
+            if a is None or b is None or c is None or d is None:
                 continue
-            points = []
-            for k in range(4):
-                (a, ax, ay), (b, bx, by) = corners[k], corners[(k + 1) % 4]
-                if (a < level) != (b < level):
-                    f = (level - a) / (b - a)
-                    points.append([round(ax + f * (bx - ax), 5), round(ay + f * (by - ay), 5)])
-            if len(points) >= 2:
-                lines.append(points[:2])
-            if len(points) == 4:
-                lines.append(points[2:])
+            out.append((j, i, (a, b, c, d), min(a, b, c, d), max(a, b, c, d)))
+    return out
+
+
+def _isolines(cells, lons, lats, level):
+    """Marching squares, with the cell segments joined into lines."""
+    segments = []
+    for j, i, values, low, high in cells:
+        if not (low < level <= high):
+            continue
+        corners = [(values[0], j, i), (values[1], j + 1, i), (values[2], j + 1, i + 1), (values[3], j, i + 1)]
+        points = []
+        for k in range(4):
+            (a, ax, ay), (b, bx, by) = corners[k], corners[(k + 1) % 4]
+            if (a < level) != (b < level):
+                f = (level - a) / (b - a)
+                # Keyed by the crossed edge, so neighbouring cells share the point.
+                if (ax, ay) < (bx, by):
+                    points.append(((ax, ay, bx, by), f))
+                else:
+                    points.append(((bx, by, ax, ay), 1 - f))
+        if len(points) >= 2:
+            segments.append(points[:2])
+        if len(points) == 4:
+            segments.append(points[2:])
+    lines = []
+    for chain in _join(segments):
+        line = []
+        for (ax, ay, bx, by), f in chain:
+            x = lons[ax] + f * (lons[bx] - lons[ax])
+            y = lats[ay] + f * (lats[by] - lats[ay])
+            line.append((x, y))
+        if len(line) >= 2:
+            lines.append(line)
     return lines
+
+
+def _join(segments):
+    """Chains of edge crossings from two-point segments that share crossings."""
+    ends = {}
+    for k, (a, b) in enumerate(segments):
+        ends.setdefault(a[0], []).append(k)
+        ends.setdefault(b[0], []).append(k)
+    used = [False] * len(segments)
+
+    def other(k, edge):
+        a, b = segments[k]
+        return b if a[0] == edge else a
+
+    def walk(start_edge, k, chain):
+        edge = start_edge
+        while True:
+            used[k] = True
+            nxt = other(k, edge)
+            chain.append(nxt)
+            edge = nxt[0]
+            k = next((m for m in ends.get(edge, []) if not used[m]), None)
+            if k is None:
+                return chain
+
+    chains = []
+    # Open lines start at a crossing with one segment; closed rings anywhere after that.
+    order = sorted(range(len(segments)), key=lambda k: min(len(ends[segments[k][0][0]]), len(ends[segments[k][1][0]])))
+    for k in order:
+        if used[k]:
+            continue
+        a, b = segments[k]
+        start = a if len(ends[a[0]]) == 1 or len(ends[b[0]]) != 1 else b
+        chains.append(walk(start[0], k, [start]))
+    return chains
+
+
+def _chaikin(line, passes):
+    """Corner cutting; the ends of open lines stay where they are."""
+    closed = len(line) > 3 and line[0] == line[-1]
+    for _ in range(passes):
+        if len(line) < 3:
+            break
+        out = [] if closed else [line[0]]
+        for (x0, y0), (x1, y1) in zip(line, line[1:]):
+            out.append((0.75 * x0 + 0.25 * x1, 0.75 * y0 + 0.25 * y1))
+            out.append((0.25 * x0 + 0.75 * x1, 0.25 * y0 + 0.75 * y1))
+        if closed:
+            out.append(out[0])
+        else:
+            out.append(line[-1])
+        line = out
+    return line
 
 
 def _zone_ring(zone):

@@ -86,19 +86,46 @@ def value_tile(layer_id, z, x, y, size=512, time=None, depth=None, field="value"
     return png(size, size, _scanlines(pixels, block))
 
 
+def _spans(size, block):
+    """For each pixel, the two samples it lies between and its weight on the second:
+    samples sit at the centres of the blocks, pixels beyond the outer centres take the
+    nearest sample."""
+    n = size // block
+    out = []
+    for p in range(size):
+        t = min(max((p + 0.5) / block - 0.5, 0.0), n - 1.0)
+        a = int(t)
+        b = min(a + 1, n - 1)
+        out.append((a, b, t - a))
+    return out
+
+
 def terrarium_tile(z, x, y, size=512):
-    """Elevation tiles: (R·256 + G + B/256) - 32768 metres; the sea floor below zero."""
+    """Elevation tiles: (R·256 + G + B/256) - 32768 metres; the sea floor below zero.
+
+    Unlike value tiles, elevations are interpolated between the samples: hill shading
+    shows every step of a blocky surface as a stripe.
+    """
     n, block = _samples(size)
     rows = ocean_layers.values("ocean-depth", tile_lons(z, x, n), tile_lats(z, y, n))
-    pixels = []
-    for row in rows:
-        out = []
-        for depth in row:
-            code = 32768.0 + (20.0 if depth is None else -depth)
+    heights = [[20.0 if d is None else -d for d in row] for row in rows]
+    spans = _spans(size, block)
+    across = [[r[a] + (r[b] - r[a]) * f for a, b, f in spans] for r in heights]
+    lines = []
+    for a, b, f in spans:
+        top, bottom = across[a], across[b]
+        line = bytearray(1 + size * 4)
+        k = 1
+        for h0, h1 in zip(top, bottom):
+            code = 32768.0 + h0 + (h1 - h0) * f
             whole = int(code)
-            out.append(bytes((whole >> 8, whole & 255, int((code - whole) * 256), 255)) * block)
-        pixels.append(out)
-    return png(size, size, _scanlines(pixels, block))
+            line[k] = whole >> 8
+            line[k + 1] = whole & 255
+            line[k + 2] = int((code - whole) * 256)
+            line[k + 3] = 255
+            k += 4
+        lines.append(bytes(line))
+    return png(size, size, lines)
 
 
 class TileCache:

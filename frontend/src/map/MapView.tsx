@@ -16,6 +16,7 @@ import { DayTimeline } from './DayTimeline';
 import { routeDoubleClick } from './doubleClick';
 import { currentPosition } from './geolocation';
 import { MapToolbar } from './MapToolbar';
+import { mountOceanEngine } from './ocean/engine/mountEngine';
 import { labelLanguageOfLocale, setLabelLanguage } from './overlays/labelLanguage';
 import { isInView, mapMaxBounds, startCenter } from './region';
 import { useMapText } from './useMapText';
@@ -77,6 +78,7 @@ export function MapView() {
       return null;
     }
     registerMap(created);
+    created.once('remove', mountOceanEngine(created));
     created.addControl(
       new maplibregl.NavigationControl({ showCompass: true, visualizePitch: false }),
       'top-right',

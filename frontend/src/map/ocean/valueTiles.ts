@@ -336,7 +336,11 @@ export class ValueTileLoader {
         const stored = await offlineTile(key);
         if (stored) return stored;
       }
-      throw new Error(`HTTP ${response.status}${response.statusText ? ` ${response.statusText}` : ''}`);
+      // The status rides along, so the map's error event can name it.
+      throw Object.assign(
+        new Error(`HTTP ${response.status}${response.statusText ? ` ${response.statusText}` : ''}`),
+        { status: response.status },
+      );
     }
     noteNetworkSuccess();
     const bytes = await response.arrayBuffer();

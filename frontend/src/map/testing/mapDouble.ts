@@ -34,6 +34,11 @@ export class MapDouble {
   maxBounds: unknown = null;
   center: { lng: number; lat: number };
   projection: unknown = undefined;
+  zoom = 5;
+  bounds: [number, number, number, number] = [100, 5, 115, 20];
+  images = new Map<string, { image: unknown; options: unknown }>();
+  // Sources that report they are still loading tiles.
+  loadingSources = new Set<string>();
   private listeners = new Map<string, Set<Listener>>();
   private isLoaded: boolean;
   private canvas: { width: number; height: number };
@@ -144,6 +149,14 @@ export class MapDouble {
   }
   addSource(id: string, source: SourceSpecification): this {
     if (this.sources[id]) throw new Error(`source "${id}" already exists`);
+    if (source.type === 'geojson') {
+      // GeoJSON sources take new data as the library's do.
+      Object.defineProperty(source, 'setData', {
+        value: (data: unknown) => {
+          (source as { data: unknown }).data = data;
+        },
+      });
+    }
     this.sources[id] = source;
     this.calls.push({ op: 'addSource', id });
     return this;
@@ -181,7 +194,30 @@ export class MapDouble {
     return (this.getLayer(id) as { filter?: unknown } | undefined)?.filter;
   }
 
+  isSourceLoaded(id: string): boolean {
+    if (!this.sources[id]) throw new Error(`There is no source with ID '${id}'`);
+    return !this.loadingSources.has(id);
+  }
+  hasImage(id: string): boolean {
+    return this.images.has(id);
+  }
+  addImage(id: string, image: unknown, options?: unknown): this {
+    this.images.set(id, { image, options });
+    return this;
+  }
+  removeImage(id: string): this {
+    this.images.delete(id);
+    return this;
+  }
+
   // ---- view ----
+  getZoom(): number {
+    return this.zoom;
+  }
+  getBounds(): { getWest(): number; getSouth(): number; getEast(): number; getNorth(): number } {
+    const [west, south, east, north] = this.bounds;
+    return { getWest: () => west, getSouth: () => south, getEast: () => east, getNorth: () => north };
+  }
   getCenter(): { lng: number; lat: number } {
     return this.center;
   }

@@ -1,0 +1,274 @@
+// The ocean layer engine in the real window over the stand-in map-data host: a colour
+// field in the page's own colours for the host's values, isolines, current arrows,
+// terrain shading on the seabed depth, and the text of a host failure.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { chartPixels, sampleCentre, waitForChart } from '../driver/chart.mjs';
+import { startApp, waitFor } from '../driver/app.mjs';
+import { importPageModule } from '../driver/page_module.mjs';
+
+let app;
+let base;
+let catalog;
+let day;
+
+// Open sea east of Vietnam, clear of labels and coasts.
+const SEA = [110, 9];
+const ZOOM = 5;
+
+async function hostJson(url, init) {
+  const response = await fetch(url, init);
+  assert.equal(response.status, 200, `${url}: ${await response.clone().text()}`);
+  return response.json();
+}
+
+function setStack(stack, view) {
+  return app.browser.execute(
+    (layers, v) => {
+      window.__PELORA_OCEAN__.setView(v);
+      window.__PELORA_OCEAN__.setStack(layers);
+    },
+    stack,
+    view,
+  );
+}
+
+// Waits until the engine drew `uid`: its sources loaded and the chart idle.
+function waitForLayer(uid, what) {
+  return waitFor(
+    () =>
+      app.browser.execute((id) => {
+        const engine = window.__PELORA_OCEAN__?.engine();
+        const map = window.__PELORA_CHART__;
+        const handler = engine?.handlerOf(id);
+        if (!handler || !map.loaded() || !map.areTilesLoaded()) return false;
+        const sources = handler.layerIds().map((layer) => map.getLayer(layer)?.source);
+        return sources.length > 0 && sources.every((source) => source && map.isSourceLoaded(source));
+      }, uid),
+    30000,
+    what,
+  );
+}
+
+// The colours at the points once two reads in a row agree (tiles fade in).
+async function steadyPixels(points) {
+  let last = null;
+  return waitFor(
+    async () => {
+      const now = JSON.stringify(await chartPixels(app, points));
+      const steady = now === last;
+      last = now;
+      return steady ? JSON.parse(now) : null;
+    },
+    10000,
+    'steady pixels',
+  );
+}
+
+function renderedCount(layerId) {
+  return app.browser.execute(
+    (id) => window.__PELORA_CHART__.queryRenderedFeatures({ layers: [id] }).length,
+    layerId,
+  );
+}
+
+before(async () => {
+  app = await startApp();
+  base = app.standin.url;
+  catalog = await hostJson(`${base}/api/ocean/catalog`);
+  const temperature = catalog.layers.find((l) => l.id === 'ocean-temp-depth');
+  day = temperature.times[temperature.times.length - 3];
+  await app.openWorkspace();
+  await waitForChart(app, 'Pelora offline');
+  await app.browser.execute(
+    (centre, zoom) => {
+      window.__PELORA_CHART__.jumpTo({ center: centre, zoom });
+    },
+    [110, 10],
+    ZOOM,
+  );
+  await waitForChart(app, 'Pelora offline');
+});
+
+after(async () => {
+  if (app) await app.quit();
+});
+
+test("a temperature field shows the page's colour for the host's value at a sea point", async () => {
+  const spec = catalog.layers.find((l) => l.id === 'ocean-temp-depth');
+  const palette = catalog.palettes.find((p) => p.id === spec.defaultPalette);
+  const [lo, hi] = spec.defaultRange;
+  await setStack(
+    [
+      {
+        uid: 'sst',
+        layerId: 'ocean-temp-depth',
+        presentation: 'color',
+        visible: true,
+        opacity: 1,
+        rangeMode: 'manual',
+        range: [lo, hi],
+      },
+    ],
+    { time: day, depth: 0 },
+  );
+  await waitForLayer('sst', 'the temperature field');
+
+  // 256-pixel tiles: the tile zoom is the map's zoom + 1.
+  const sea = sampleCentre(SEA, ZOOM + 1);
+  const point = await hostJson(
+    `${base}/api/ocean/point?lat=${sea[1]}&lon=${sea[0]}&layers=ocean-temp-depth&time=${day}&depth=0`,
+  );
+  const value = point.values['ocean-temp-depth'].value;
+  assert.ok(value > lo && value < hi, `${value} °C lies inside ${lo}…${hi}`);
+  const { makeColourRamp } = await importPageModule('src/map/ocean/colourScales.ts');
+  const [r, g, b] = makeColourRamp({ stops: palette.stops, t0: lo, t1: hi }).colour(value);
+  const expected = [Math.round(r), Math.round(g), Math.round(b), 255];
+  // The tiles fade in over 150 ms: read until the colour settles.
+  const seen = await waitFor(
+    async () => {
+      const [pixel] = await chartPixels(app, [sea]);
+      return pixel.every((c, i) => Math.abs(c - expected[i]) <= 3) ? pixel : null;
+    },
+    10000,
+    `the sea pixel to show ${expected} for ${value} °C`,
+  );
+  assert.ok(seen);
+});
+
+test('isolines and current arrows are drawn over the field', async () => {
+  await setStack(
+    [
+      {
+        uid: 'sst',
+        layerId: 'ocean-temp-depth',
+        presentation: 'color',
+        visible: true,
+        opacity: 1,
+        rangeMode: 'auto',
+      },
+      {
+        uid: 'iso',
+        layerId: 'ocean-temp-depth',
+        presentation: 'isoline',
+        visible: true,
+        opacity: 1,
+        isolineColor: '#ffffff',
+        isolineDensity: 3,
+        isolineLabels: true,
+      },
+      {
+        uid: 'cur',
+        layerId: 'ocean-currents',
+        presentation: 'arrow',
+        visible: true,
+        opacity: 1,
+        arrowColor: '#0b0b0b',
+        density: 3,
+      },
+    ],
+    { time: day, depth: 0 },
+  );
+  await waitForLayer('iso', 'the isolines');
+  await waitForLayer('cur', 'the current arrows');
+  await waitFor(async () => (await renderedCount('oceano-iso-iso-line')) > 5, 20000, 'isolines on screen');
+  await waitFor(async () => (await renderedCount('oceano-cur-arrow')) > 50, 20000, 'arrows on screen');
+  assert.ok((await renderedCount('oceano-iso-iso-label')) > 0, 'isoline labels');
+  // Lines and arrows over the field, its value labels above them (the field itself may
+  // still hold a second slot while it swaps to its automatic range).
+  const order = await app.browser.execute(() =>
+    window.__PELORA_CHART__
+      .getStyle()
+      .layers.map((l) => l.id)
+      .filter((id) => id.startsWith('oceano-') && !id.startsWith('oceano-sst-color')),
+  );
+  assert.deepEqual(order.slice(0, 4), [
+    'oceano-iso-iso-line',
+    'oceano-iso-iso-label',
+    'oceano-cur-arrow',
+    'oceano-sst~values-value',
+  ]);
+  await app.chooseLanguage('vi-VN');
+  await waitForChart(app, 'Pelora offline');
+  await app.screenshot('ocean-layers-vi');
+  await app.chooseLanguage('en-US');
+  await waitForChart(app, 'Pelora offline');
+  await app.screenshot('ocean-layers-en');
+});
+
+test('the seabed depth is shaded from the terrain tiles', async () => {
+  // Down the slope off southern Vietnam, where the seabed drops fastest.
+  const points = Array.from({ length: 24 }, (_, i) => [108.2 + i * 0.12, 10.6 - i * 0.05]);
+  const depth = (shading) => ({
+    uid: `depth-${shading}`,
+    layerId: 'ocean-depth',
+    presentation: 'color',
+    visible: true,
+    opacity: 1,
+    rangeMode: 'manual',
+    range: [0, 4000],
+    terrainShading: shading,
+    zoomValues: false,
+  });
+  await setStack([depth(0)], { time: day, depth: 0 });
+  await waitForLayer('depth-0', 'the depth field');
+  const plain = await steadyPixels(points);
+  await setStack([depth(1)], { time: day, depth: 0 });
+  await waitForLayer('depth-1', 'the shaded depth field');
+  const hillshade = await app.browser.execute(
+    () => window.__PELORA_CHART__.getLayer('oceano-depth-1-terrain')?.type,
+  );
+  assert.equal(hillshade, 'hillshade');
+  await waitFor(
+    async () => {
+      const shaded = await chartPixels(app, points);
+      return shaded.some((pixel, i) => pixel.some((c, k) => Math.abs(c - plain[i][k]) > 6));
+    },
+    10000,
+    'the shading to change the colours on the slope',
+  );
+  await app.screenshot('ocean-depth-shaded');
+});
+
+test('a host failure reaches the engine with the layer name and the status', async () => {
+  await hostJson(`${base}/__standin/mapdata/mode`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ mode: 'unavailable' }),
+  });
+  try {
+    const earlier = catalog.layers.find((l) => l.id === 'ocean-temp-depth').times[0];
+    await setStack(
+      [
+        {
+          uid: 'failing',
+          layerId: 'ocean-temp-depth',
+          presentation: 'color',
+          visible: true,
+          opacity: 1,
+          rangeMode: 'manual',
+          range: [24, 31],
+          zoomValues: false,
+        },
+      ],
+      { time: earlier, depth: 0 },
+    );
+    const error = await waitFor(
+      () =>
+        app.browser.execute(() => window.__PELORA_OCEAN__.errors.find((e) => e.uid === 'failing') ?? null),
+      20000,
+      'the tile failure',
+    );
+    assert.equal(
+      error.message,
+      'Water temperature: tile request failed (HTTP 503): HTTP 503 Service Unavailable',
+    );
+  } finally {
+    await hostJson(`${base}/__standin/mapdata/mode`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: JSON.stringify({ mode: 'up' }),
+    });
+  }
+});

@@ -1,0 +1,74 @@
+// Contour lines and sample points are fetched for a box larger than the screen and
+// reused while the view stays inside it at nearly the same zoom and the same key.
+import type { Bbox } from '../oceanUrls';
+import { boxContains, clipBox, expandBox, isAbortError } from './mapUtils';
+import type { HandlerContext } from './types';
+
+const REUSE_ZOOM = 0.5;
+
+export class BoxedFetch<T> {
+  private last: { box: Bbox; zoom: number; key: string } | null = null;
+  private controller: AbortController | null = null;
+
+  constructor(
+    private readonly context: HandlerContext,
+    private readonly uid: string,
+    private readonly expansion: number,
+  ) {}
+
+  // Fetches unless forced or the last box still covers the view; `load` gets the
+  // request box and zoom, `apply` the answer.
+  run(
+    bounds: readonly number[] | undefined,
+    key: string,
+    force: boolean,
+    load: (box: Bbox, zoom: number, signal: AbortSignal) => Promise<T>,
+    apply: (answer: T) => void,
+  ): void {
+    const viewport = this.context.viewport();
+    const box = clipBox(viewport, bounds);
+    if (!box) return;
+    const zoom = this.context.zoom();
+    const last = this.last;
+    if (
+      !force &&
+      last &&
+      last.key === key &&
+      boxContains(last.box, box) &&
+      Math.abs(zoom - last.zoom) < REUSE_ZOOM
+    )
+      return;
+    const request = clipBox(expandBox(viewport, this.expansion), bounds) ?? box;
+    this.abort();
+    const controller = new AbortController();
+    this.controller = controller;
+    this.context.setLoading(this.uid, 'data', true);
+    load(request, zoom, controller.signal)
+      .then((answer) => {
+        if (controller.signal.aborted) return;
+        this.last = { box: request, zoom, key };
+        apply(answer);
+        this.context.clearError(this.uid);
+      })
+      .catch((error: unknown) => {
+        if (!controller.signal.aborted && !isAbortError(error)) this.context.fail(this.uid, error);
+      })
+      .finally(() => {
+        if (this.controller !== controller) return;
+        this.controller = null;
+        this.context.setLoading(this.uid, 'data', false);
+      });
+  }
+
+  abort(): void {
+    this.controller?.abort();
+    this.controller = null;
+  }
+
+  // Forget the last box so the next refresh fetches (a new style lost the data).
+  reset(): void {
+    this.abort();
+    this.last = null;
+    this.context.setLoading(this.uid, 'data', false);
+  }
+}

@@ -1,0 +1,105 @@
+// Small map operations the handlers share: removing only what exists, setting only what
+// changed, and the boxes (viewport, layer bounds, request boxes) they fetch data for.
+import type { Map as MapLibreMap } from 'maplibre-gl';
+
+import type { Bbox } from '../oceanUrls';
+
+export const WORLD: Bbox = [-180, -85, 180, 85];
+
+export function removeLayer(map: MapLibreMap, id: string): void {
+  if (map.getLayer(id)) map.removeLayer(id);
+}
+
+export function removeSource(map: MapLibreMap, id: string): void {
+  if (map.getSource(id)) map.removeSource(id);
+}
+
+export function setVisible(map: MapLibreMap, id: string, visible: boolean): void {
+  if (!map.getLayer(id)) return;
+  const want = visible ? 'visible' : 'none';
+  const now = map.getLayoutProperty(id, 'visibility') ?? 'visible';
+  if (now !== want) map.setLayoutProperty(id, 'visibility', want);
+}
+
+// Paint and layout values last set per layer, so an unchanged value is never set again
+// (setting one makes the map re-evaluate the layer).
+export class PropertyMemo {
+  private readonly last = new Map<string, string>();
+
+  paint(map: MapLibreMap, layerId: string, values: Record<string, unknown>): void {
+    this.apply(layerId, 'paint', values, (name, value) => map.setPaintProperty(layerId, name, value));
+  }
+
+  layout(map: MapLibreMap, layerId: string, values: Record<string, unknown>): void {
+    this.apply(layerId, 'layout', values, (name, value) => map.setLayoutProperty(layerId, name, value));
+  }
+
+  // The values a layer is created with count as set.
+  remember(layerId: string, kind: 'paint' | 'layout', values: Record<string, unknown>): void {
+    for (const [name, value] of Object.entries(values))
+      this.last.set(`${layerId}|${kind}|${name}`, JSON.stringify(value));
+  }
+
+  forget(layerId: string): void {
+    for (const key of [...this.last.keys()]) if (key.startsWith(`${layerId}|`)) this.last.delete(key);
+  }
+
+  private apply(
+    layerId: string,
+    kind: string,
+    values: Record<string, unknown>,
+    set: (name: string, value: unknown) => void,
+  ): void {
+    for (const [name, value] of Object.entries(values)) {
+      const key = `${layerId}|${kind}|${name}`;
+      const text = JSON.stringify(value);
+      if (this.last.get(key) === text) continue;
+      set(name, value);
+      this.last.set(key, text);
+    }
+  }
+}
+
+const clampLon = (v: number) => Math.min(180, Math.max(-180, v));
+const clampLat = (v: number) => Math.min(85, Math.max(-85, v));
+
+export function viewportOf(map: MapLibreMap): Bbox {
+  const bounds = map.getBounds?.();
+  if (!bounds) return WORLD;
+  const west = bounds.getWest();
+  const east = bounds.getEast();
+  if (!Number.isFinite(west) || !Number.isFinite(east) || east - west >= 360) return WORLD;
+  return [clampLon(west), clampLat(bounds.getSouth()), clampLon(east), clampLat(bounds.getNorth())];
+}
+
+// The part of a box inside a layer's coverage; none when they do not meet.
+export function clipBox(box: Bbox, bounds?: readonly number[] | null): Bbox | null {
+  if (!bounds || bounds.length !== 4) return box;
+  const out: Bbox = [
+    Math.max(box[0], bounds[0]),
+    Math.max(box[1], bounds[1]),
+    Math.min(box[2], bounds[2]),
+    Math.min(box[3], bounds[3]),
+  ];
+  return out[0] < out[2] && out[1] < out[3] ? out : null;
+}
+
+export function expandBox(box: Bbox, fraction: number): Bbox {
+  const dx = (box[2] - box[0]) * fraction;
+  const dy = (box[3] - box[1]) * fraction;
+  return [clampLon(box[0] - dx), clampLat(box[1] - dy), clampLon(box[2] + dx), clampLat(box[3] + dy)];
+}
+
+export function boxContains(outer: Bbox, inner: Bbox): boolean {
+  const e = 1e-9;
+  return (
+    inner[0] >= outer[0] - e &&
+    inner[1] >= outer[1] - e &&
+    inner[2] <= outer[2] + e &&
+    inner[3] <= outer[3] + e
+  );
+}
+
+export function isAbortError(error: unknown): boolean {
+  return (error as { name?: string } | null)?.name === 'AbortError';
+}

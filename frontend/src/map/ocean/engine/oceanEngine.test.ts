@@ -1,0 +1,475 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+import { asMap, type MapDouble } from '../../testing/mapDouble';
+import { splitOceanTileUrl } from '../oceanProtocol';
+import { CATALOG, fakeClient, motionQuery, settle, STATS, testMap } from './engineFixtures';
+import { OceanEngine } from './oceanEngine';
+import { arrowSdf, circleRing } from './overlays';
+import { PointHandler } from './pointLayer';
+import { SWAP_FALLBACK_MS } from './shadedField';
+import { StatsCache, statsKey } from './statsCache';
+import type { LayerHandler, LayerInstance } from './types';
+
+const temp = (uid: string, over: Partial<LayerInstance> = {}): LayerInstance => ({
+  uid,
+  layerId: 'ocean-temp-depth',
+  presentation: 'color',
+  visible: true,
+  opacity: 1,
+  ...over,
+});
+
+let engine: OceanEngine | null = null;
+
+function start(map: MapDouble, over: Partial<ConstructorParameters<typeof OceanEngine>[1]> = {}) {
+  const client = fakeClient();
+  engine = new OceanEngine(asMap(map), {
+    catalog: CATALOG,
+    tileSize: 256,
+    client,
+    reducedMotion: null,
+    ...over,
+  });
+  return { engine, client };
+}
+
+function oceanLayers(map: MapDouble): string[] {
+  return map.layerIds().filter((id) => id.startsWith('oceano-'));
+}
+
+// The ramp key an ocean tile URL carries.
+function rampKeyOf(map: MapDouble, sourceId: string): unknown[] {
+  const url = (map.getSource(sourceId) as { tiles: string[] }).tiles[0];
+  const { token } = splitOceanTileUrl(url);
+  const text = atob(token.replace(/-/g, '+').replace(/_/g, '/'));
+  return JSON.parse(JSON.parse(new TextDecoder().decode(Uint8Array.from(text, (c) => c.charCodeAt(0))))[0]);
+}
+
+afterEach(() => {
+  engine?.destroy();
+  engine = null;
+  vi.useRealTimers();
+});
+
+describe('the stack on the map', () => {
+  it('keeps the first of two instances with one uid and places everything below the first label layer', () => {
+    const map = testMap();
+    const { engine } = start(map);
+    engine.setLayers([
+      temp('a'),
+      temp('a', { presentation: 'isoline' }),
+      { uid: 'b', layerId: 'ocean-temp-depth', presentation: 'isoline' },
+    ]);
+    const order = map.layerIds();
+    expect(order.slice(order.indexOf('water-dark'))).toEqual([
+      'water-dark',
+      'roads',
+      'oceano-a-color-1',
+      'oceano-b-iso-line',
+      'oceano-b-iso-label',
+      'oceano-a~values-value',
+      'oceano-coastline',
+      'oceano-reference-line',
+      'oceano-reference-dot',
+      'place-label',
+      'sv-ref-mpa-fill',
+    ]);
+    // Labels take the basemap's own font.
+    expect(map.getLayoutProperty('oceano-b-iso-label', 'text-font')).toEqual(['Noto Sans Italic']);
+  });
+
+  it('puts weather fills between the colour fields and the lines, weather overlays above them', () => {
+    const map = testMap();
+    map.addLayer({ id: 'weather-particles', type: 'custom' } as never, 'place-label');
+    map.addLayer({ id: 'weather-temperature', type: 'custom' } as never, 'place-label');
+    map.addLayer({ id: 'sdk.internal', type: 'custom' } as never, 'place-label');
+    const { engine } = start(map);
+    engine.setLayers([
+      temp('a', { zoomValues: false }),
+      temp('i', { presentation: 'isoline', isolineLabels: false }),
+    ]);
+    const order = map.layerIds();
+    expect(order.slice(order.indexOf('oceano-a-color-1'), order.indexOf('place-label'))).toEqual([
+      'oceano-a-color-1',
+      'weather-temperature',
+      'oceano-i-iso-line',
+      'oceano-i-iso-label',
+      'weather-particles',
+      'oceano-coastline',
+      'oceano-reference-line',
+      'oceano-reference-dot',
+    ]);
+    expect(order.indexOf('sdk.internal')).toBeLessThan(order.indexOf('oceano-a-color-1'));
+    expect(map.getLayoutProperty('oceano-i-iso-label', 'visibility')).toBe('none');
+  });
+
+  it('gives colour layers value labels from zoom 7 unless they are switched off', () => {
+    const map = testMap();
+    const { engine } = start(map);
+    engine.setLayers([temp('a', { zoomValues: false })]);
+    expect(map.getLayer('oceano-a~values-value')).toBeUndefined();
+    engine.setLayers([temp('a')]);
+    const labels = map.getLayer('oceano-a~values-value') as {
+      minzoom?: number;
+      layout: Record<string, unknown>;
+    };
+    expect(labels.minzoom).toBe(7);
+    expect(labels.layout['text-anchor']).toBe('top');
+    expect(labels.layout['text-field']).toEqual([
+      'concat',
+      [
+        'number-format',
+        ['get', 'value'],
+        { locale: 'en-US', 'min-fraction-digits': 1, 'max-fraction-digits': 1 },
+      ],
+      '°',
+    ]);
+  });
+
+  it('writes the host label for value points and other layers, white by default', () => {
+    const map = testMap();
+    const { engine } = start(map);
+    engine.setLayers([{ uid: 'v', layerId: 'ocean-depth', presentation: 'value' }]);
+    expect(map.getLayoutProperty('oceano-v-value', 'text-field')).toEqual(['get', 'label']);
+    expect((map.getLayer('oceano-v-value') as { paint: Record<string, unknown> }).paint['text-color']).toBe(
+      '#ffffff',
+    );
+  });
+
+  it('re-adds every engine layer in the same order after a new basemap style', () => {
+    const map = testMap();
+    const { engine } = start(map);
+    engine.setLayers([temp('a'), { uid: 'c', layerId: 'ocean-currents', presentation: 'arrow' }]);
+    const before = oceanLayers(map);
+    map.loadStyle(map.styleDoc);
+    expect(oceanLayers(map)).toEqual(before);
+    const order = map.layerIds();
+    expect(order.indexOf('oceano-reference-dot') + 1).toBe(order.indexOf('place-label'));
+    expect(map.images.has('oceano-arrow-sdf')).toBe(true);
+  });
+
+  it('reports unknown and unavailable layers once and draws the rest', () => {
+    const map = testMap();
+    const { engine } = start(map);
+    const errors: unknown[] = [];
+    engine.on('error', (e) => errors.push(e));
+    const stack = [
+      { uid: 'x', layerId: 'ocean-nothing', presentation: 'color' },
+      { uid: 's', layerId: 'ocean-salinity', presentation: 'color' },
+      temp('a'),
+    ];
+    engine.setLayers(stack);
+    engine.setLayers(stack);
+    expect(errors).toEqual([
+      { uid: 'x', message: 'Unknown ocean layer "ocean-nothing"' },
+      { uid: 's', message: 'Salinity: no data available' },
+    ]);
+    expect(map.getLayer('oceano-a-color-1')).toBeDefined();
+  });
+
+  it('names the layer and the status of a failed tile request', () => {
+    const map = testMap();
+    const { engine } = start(map);
+    const errors: unknown[] = [];
+    engine.on('error', (e) => errors.push(e));
+    engine.setLayers([temp('a')]);
+    const error = Object.assign(new Error('HTTP 503 Service Unavailable'), { status: 503 });
+    map.fire('error', { sourceId: 'oceano-a-color-src-1', error });
+    map.fire('error', { sourceId: 'oceano-a-color-src-1', error });
+    expect(errors).toEqual([
+      {
+        uid: 'a',
+        message: 'Water temperature: tile request failed (HTTP 503): HTTP 503 Service Unavailable',
+      },
+    ]);
+  });
+
+  it('turns flow particles into arrows while the user prefers reduced motion', () => {
+    const map = testMap();
+    const motion = motionQuery(false);
+    const particles = vi.fn((_: unknown, instance: LayerInstance): LayerHandler => ({
+      uid: instance.uid,
+      presentation: instance.presentation,
+      layerId: instance.layerId,
+      layerIds: () => [],
+      attach: () => {},
+      update: () => {},
+      viewSet: () => {},
+      refresh: () => {},
+      colorScaleChanged: () => {},
+      detach: () => {},
+      view: () => ({}),
+    }));
+    const { engine } = start(map, { reducedMotion: motion as unknown as MediaQueryList, particles });
+    const stack = [{ uid: 'p', layerId: 'ocean-currents', presentation: 'particles', arrowColor: '#ffffff' }];
+    engine.setLayers(stack);
+    expect(particles).toHaveBeenCalledTimes(1);
+    expect(map.getLayer('oceano-p-arrow')).toBeUndefined();
+    motion.set(true);
+    expect(engine.handlerOf('p')).toBeInstanceOf(PointHandler);
+    expect(map.getLayoutProperty('oceano-p-arrow', 'icon-image')).toBe('oceano-arrow-sdf');
+    motion.set(false);
+    expect(particles).toHaveBeenCalledTimes(2);
+    expect(map.getLayer('oceano-p-arrow')).toBeUndefined();
+  });
+});
+
+describe('questions about a point', () => {
+  it('asks once per depth and fills every instance entry from its own depth', async () => {
+    const map = testMap();
+    const { engine, client } = start(map);
+    engine.setView({ time: '2025-06-01', depth: 0 });
+    engine.setLayers([
+      temp('surface'),
+      temp('deep', { depth: 60 }),
+      { uid: 'd', layerId: 'ocean-depth', presentation: 'color' },
+    ]);
+    const answer = await engine.sampleAt({ lng: 110, lat: 10 });
+    expect(client.point).toHaveBeenCalledTimes(2);
+    expect(client.point.mock.calls.map((c) => [c[2], c[3].depth])).toEqual([
+      [['ocean-temp-depth', 'ocean-depth'], 0],
+      [['ocean-temp-depth'], 60],
+    ]);
+    expect(answer.depth).toBe(0);
+    expect(answer.entries.surface.value).toBe(20);
+    expect(answer.entries.deep).toMatchObject({ value: 26, depth: 60 });
+    expect(answer.values['ocean-temp-depth'].value).toBe(20);
+  });
+
+  it('answers without requests when nothing is visible, and passes an abort on', async () => {
+    const map = testMap();
+    const { engine, client } = start(map);
+    engine.setLayers([temp('a', { visible: false })]);
+    expect(await engine.sampleAt({ lng: 110, lat: 10 })).toMatchObject({
+      values: {},
+      entries: {},
+      time: null,
+    });
+    engine.setLayers([temp('a')]);
+    client.point.mockRejectedValueOnce(Object.assign(new Error('aborted'), { name: 'AbortError' }));
+    await expect(engine.sampleAt({ lng: 110, lat: 10 })).rejects.toThrow('aborted');
+  });
+
+  it('filters colour and footprint layers from the statistics of a circle', async () => {
+    const map = testMap();
+    const { engine, client } = start(map);
+    engine.setLayers([
+      temp('a'),
+      temp('iso', { presentation: 'isoline' }),
+      temp('f', { presentation: 'footprint' }),
+    ]);
+    client.stats.mockClear();
+    client.stats.mockRejectedValueOnce(new Error('503 Service Unavailable'));
+    const errors: unknown[] = [];
+    engine.on('error', (e) => errors.push(e));
+    const ranges = await engine.autoFilter({ lng: 110, lat: 10 }, 5);
+    expect(Object.keys(ranges)).toHaveLength(1);
+    expect(Object.values(ranges)[0]).toEqual([25, 30]);
+    expect(errors).toHaveLength(1);
+    expect(client.stats.mock.calls[0][1]).toEqual({ lat: 10, lon: 110, radiusKm: 5 });
+  });
+
+  it('draws the reference circle on a sphere', () => {
+    const map = testMap();
+    const { engine } = start(map);
+    engine.showReference({ lng: 110, lat: 10 }, 10);
+    const data = (map.getSource('oceano-reference-src') as unknown as { data: GeoJSON.FeatureCollection })
+      .data;
+    const ring = (data.features[0].geometry as GeoJSON.Polygon).coordinates[0];
+    expect(ring).toHaveLength(97);
+    expect(ring[0]).toEqual(ring[96]);
+    // 10 km north is 0.0899° of latitude.
+    expect(ring[0][1] - 10).toBeCloseTo(0.08993, 4);
+    expect(circleRing({ lng: 179.99, lat: 0 }, 10).every(([lon]) => lon >= -180 && lon <= 180)).toBe(true);
+    engine.showReference(null);
+    expect(
+      (map.getSource('oceano-reference-src') as unknown as { data: GeoJSON.FeatureCollection }).data.features,
+    ).toEqual([]);
+  });
+});
+
+describe('statistics cache', () => {
+  it('keys by layer, field, place, day and depth and keeps the 96 most recent', async () => {
+    expect(statsKey('l', { bbox: [100, 5.123456, 110, 20] }, { time: '2025-06-01' })).toBe(
+      '["l","value","100.0000,5.1235,110.0000,20.0000","2025-06-01",null]',
+    );
+    expect(statsKey('l', { lat: 10, lon: 110.5, radiusKm: 5 }, { depth: 60, field: 'gradient' })).toBe(
+      '["l","gradient","10.0000,110.5000,5",null,60]',
+    );
+    const fetcher = vi.fn(async () => STATS);
+    const cache = new StatsCache(fetcher);
+    const box = (n: number) => ({ bbox: [n, 0, n + 1, 1] as [number, number, number, number] });
+    for (let n = 0; n < 97; n++) await cache.get('l', box(n), {});
+    await cache.get('l', box(96), {});
+    expect(fetcher).toHaveBeenCalledTimes(97);
+    await cache.get('l', box(0), {});
+    expect(fetcher).toHaveBeenCalledTimes(98);
+  });
+});
+
+describe('shaded fields', () => {
+  it('keeps the old tiles until the new ones are there, with at most one pending slot', async () => {
+    vi.useFakeTimers();
+    const map = testMap();
+    const { engine } = start(map);
+    engine.setLayers([temp('a', { rangeMode: 'manual', range: [20, 30] })]);
+    engine.setLayers([temp('a', { rangeMode: 'manual', range: [21, 30] })]);
+    engine.setLayers([temp('a', { rangeMode: 'manual', range: [22, 30] })]);
+    expect(oceanLayers(map).filter((id) => id.includes('color'))).toEqual([
+      'oceano-a-color-1',
+      'oceano-a-color-3',
+    ]);
+    // Delivered tiles of a loaded source replace the shown slot at once.
+    map.fire('sourcedata', { sourceId: 'oceano-a-color-src-3', tile: {} });
+    expect(oceanLayers(map).filter((id) => id.includes('color'))).toEqual(['oceano-a-color-3']);
+    expect(map.getSource('oceano-a-color-src-1')).toBeUndefined();
+    // A source that never reports loaded is swapped in after 8 s anyway.
+    engine.setLayers([temp('a', { rangeMode: 'manual', range: [23, 30] })]);
+    map.loadingSources.add('oceano-a-color-src-4');
+    map.fire('sourcedata', { sourceId: 'oceano-a-color-src-4', tile: {} });
+    map.fire('idle');
+    await vi.advanceTimersByTimeAsync(SWAP_FALLBACK_MS - 1);
+    expect(map.getLayer('oceano-a-color-3')).toBeDefined();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(oceanLayers(map).filter((id) => id.includes('color'))).toEqual(['oceano-a-color-4']);
+  });
+
+  it('colours by the automatic range once statistics arrive and reports it', async () => {
+    const map = testMap();
+    const { engine, client } = start(map);
+    const ranges: unknown[] = [];
+    engine.on('range', (e) => ranges.push(e.range));
+    engine.setView({ time: '2025-06-01' });
+    engine.setLayers([temp('a')]);
+    await settle();
+    expect(ranges).toEqual([[25, 30]]);
+    expect(client.stats.mock.calls[0][2]).toEqual({ time: '2025-06-01', depth: undefined, field: undefined });
+    // The new ramp waits in the pending slot above the shown one.
+    expect(rampKeyOf(map, 'oceano-a-color-src-1').slice(2, 4)).toEqual([20, 30]);
+    expect(rampKeyOf(map, 'oceano-a-color-src-2').slice(2, 4)).toEqual([25, 30]);
+    expect(engine.colorScaleOf('ocean-temp-depth')?.range).toEqual([25, 30]);
+  });
+
+  it('draws a front only once its statistics arrive', async () => {
+    const map = testMap();
+    let answer: (s: typeof STATS) => void = () => {};
+    const { engine, client } = start(map);
+    client.stats.mockImplementationOnce(() => new Promise((resolve) => (answer = resolve)));
+    const fronts: unknown[] = [];
+    engine.on('front', (e) => fronts.push([e.threshold, e.max]));
+    engine.setLayers([temp('f', { presentation: 'front', frontThreshold: 0.5 })]);
+    expect(rampKeyOf(map, 'oceano-f-front-src-1')).toEqual(['hidden']);
+    expect(client.stats.mock.calls[0][2].field).toBe('gradient');
+    answer(STATS);
+    await settle();
+    expect(fronts).toEqual([[29, 30]]);
+    expect(rampKeyOf(map, 'oceano-f-front-src-2')).toEqual(['front', 29, 30, '#ff2bd6']);
+  });
+
+  it('shades the seabed from Terrarium tiles and removes the shading at 0', () => {
+    const map = testMap();
+    const { engine } = start(map);
+    const depth = (s: number): LayerInstance => ({
+      uid: 'd',
+      layerId: 'ocean-depth',
+      presentation: 'color',
+      terrainShading: s,
+    });
+    engine.setLayers([depth(0.5)]);
+    expect(map.getSource('oceano-d-dem')).toMatchObject({
+      type: 'raster-dem',
+      encoding: 'terrarium',
+      tileSize: 512,
+      maxzoom: 8,
+    });
+    expect((map.getLayer('oceano-d-terrain') as { paint: Record<string, unknown> }).paint).toMatchObject({
+      'hillshade-exaggeration': 0.55,
+      'hillshade-shadow-color': 'rgba(0,0,0,0.4)',
+      'hillshade-highlight-color': 'rgba(255,255,255,0.25)',
+      'hillshade-accent-color': 'rgba(0,0,0,0.175)',
+    });
+    expect(oceanLayers(map).indexOf('oceano-d-terrain')).toBe(
+      oceanLayers(map).indexOf('oceano-d-color-1') + 1,
+    );
+    engine.setLayers([depth(0)]);
+    expect(map.getLayer('oceano-d-terrain')).toBeUndefined();
+    expect(map.getSource('oceano-d-dem')).toBeUndefined();
+  });
+});
+
+describe('contour lines and points', () => {
+  it('reuses lines while the view stays inside the fetched box at nearly the same zoom', async () => {
+    vi.useFakeTimers();
+    const map = testMap();
+    const { engine, client } = start(map);
+    engine.setLayers([
+      { uid: 'i', layerId: 'ocean-temp-depth', presentation: 'isoline', isolineDensity: 4, smoothing: 2 },
+    ]);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(client.contours).toHaveBeenCalledTimes(1);
+    expect(client.contours.mock.calls[0][1]).toMatchObject({
+      bbox: [99, 0, 120, 25],
+      count: 18,
+      smooth: 2,
+      zoom: 5,
+    });
+    map.bounds = [104, 6, 112, 14];
+    map.fire('moveend');
+    map.zoom = 5.3;
+    map.bounds = [106, 8, 113, 15];
+    map.fire('moveend');
+    await vi.advanceTimersByTimeAsync(300);
+    expect(client.contours).toHaveBeenCalledTimes(1);
+    map.zoom = 5.6;
+    map.fire('moveend');
+    await vi.advanceTimersByTimeAsync(300);
+    expect(client.contours).toHaveBeenCalledTimes(2);
+    expect(client.contours.mock.calls[1][1].bbox).toEqual([102.5, 4.5, 116.5, 18.5]);
+    expect((map.getSource('oceano-i-iso-src') as unknown as { data: unknown }).data).toEqual(
+      (await client.contours.mock.results[1].value) as unknown,
+    );
+  });
+
+  it('sizes arrows by speed and fetches no value labels below zoom 7', async () => {
+    const map = testMap();
+    const { engine, client } = start(map);
+    engine.setLayers([
+      { uid: 'c', layerId: 'ocean-currents', presentation: 'arrow', density: 2, arrowColor: '#0b0b0b' },
+      temp('t', { rangeMode: 'manual', range: [20, 30] }),
+    ]);
+    await settle();
+    expect(client.samples).toHaveBeenCalledTimes(1);
+    expect(client.samples.mock.calls[0][1]).toMatchObject({ density: 2, depth: undefined });
+    expect(map.getLayoutProperty('oceano-c-arrow', 'icon-size')).toEqual([
+      'interpolate',
+      ['linear'],
+      ['to-number', ['get', 'speed'], 0],
+      0,
+      0.42,
+      1,
+      1,
+    ]);
+    map.zoom = 7.2;
+    map.fire('moveend');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    // The arrows refetch for the new zoom; the labels start.
+    expect(client.samples.mock.calls.map((c) => c[0]).sort()).toEqual([
+      'ocean-currents',
+      'ocean-currents',
+      'ocean-temp-depth',
+    ]);
+  });
+});
+
+describe('the arrow picture', () => {
+  it('is a signed-distance arrow: opaque inside, the edge at 0.75, clear outside', () => {
+    const { width, data } = arrowSdf();
+    const alpha = (x: number, y: number) => data[(y * width + x) * 4 + 3];
+    expect(width).toBe(64);
+    expect(alpha(32, 40)).toBe(255); // shaft
+    expect(alpha(32, 10)).toBeGreaterThan(150); // just inside the tip
+    expect(alpha(2, 2)).toBe(0);
+    expect(alpha(60, 60)).toBe(0);
+    expect(data[0]).toBe(255);
+  });
+});

@@ -1,0 +1,468 @@
+// A colour field, footprint or front: value tiles coloured by the page through the
+// `oceanvalue` protocol. A new ramp, day or depth goes into a second slot above the
+// shown one, which stays until the new tiles are there, so the sea never blanks.
+import type { Map as MapLibreMap, MapSourceDataEvent } from 'maplibre-gl';
+
+import {
+  automaticRange,
+  effectiveRangeMode,
+  equalisedStops,
+  frontLevels,
+  hiddenRamp,
+  makeColourRamp,
+  makeFootprintRamp,
+  makeFrontRamp,
+  pivotOf,
+  transferOf,
+  transferredRange,
+  type Range,
+  type Ramp,
+} from '../colourScales';
+import { oceanTileUrl } from '../oceanProtocol';
+import { demTileUrl, valuesTileUrl, type LayerView } from '../oceanUrls';
+import type { OceanLayerSpec, OceanStats, PaletteStop } from '../types';
+import {
+  DEFAULT_FOOTPRINT_COLOR,
+  DEFAULT_FRONT_COLOR,
+  opacityOf,
+  paletteStops,
+  rangeOrDefault,
+} from './instanceColours';
+import { layerViewOf } from './layerView';
+import { clipBox, isAbortError, PropertyMemo, removeLayer, removeSource, setVisible } from './mapUtils';
+import type { ColourScale, HandlerContext, LayerHandler, LayerInstance } from './types';
+
+export const SWAP_FALLBACK_MS = 8000;
+const DEM_MAX_ZOOM = 12;
+
+interface Slot {
+  sourceId: string;
+  layerId: string;
+  url: string;
+  delivered: boolean;
+}
+
+const same = (a: unknown, b: unknown) => JSON.stringify(a) === JSON.stringify(b);
+
+export class ShadedFieldHandler implements LayerHandler {
+  readonly uid: string;
+  readonly presentation: string;
+  readonly layerId: string;
+  private instance: LayerInstance;
+  private current: Slot | null = null;
+  private pending: Slot | null = null;
+  private shade: { sourceId: string; layerId: string } | null = null;
+  private autoRange: Range | null = null;
+  private colourStats: OceanStats | null = null;
+  private frontStats: OceanStats | null = null;
+  private statsKey: string | null = null;
+  private statsAbort: AbortController | null = null;
+  private slotCount = 0;
+  private swapTimer: ReturnType<typeof setTimeout> | null = null;
+  private attached = false;
+  private readonly memo = new PropertyMemo();
+  private readonly map: MapLibreMap;
+
+  constructor(
+    private readonly context: HandlerContext,
+    instance: LayerInstance,
+    private readonly spec: OceanLayerSpec,
+  ) {
+    this.instance = instance;
+    this.uid = instance.uid;
+    this.presentation = instance.presentation;
+    this.layerId = instance.layerId;
+    this.map = context.map;
+  }
+
+  // ---- what is drawn ----
+
+  private get isFront(): boolean {
+    return this.presentation === 'front';
+  }
+
+  private get isColour(): boolean {
+    return this.presentation === 'color';
+  }
+
+  private get visible(): boolean {
+    return this.instance.visible !== false;
+  }
+
+  private field(): 'value' | 'gradient' {
+    return this.isFront ? 'gradient' : 'value';
+  }
+
+  view(): LayerView {
+    return layerViewOf(this.spec, this.instance, this.context.view());
+  }
+
+  effectiveRange(): Range {
+    if (this.isColour && effectiveRangeMode(this.instance) === 'auto' && this.autoRange)
+      return this.autoRange;
+    return rangeOrDefault(this.instance, this.spec);
+  }
+
+  private pivot(): number | undefined {
+    return pivotOf(this.spec, this.instance, this.colourStats);
+  }
+
+  displayStops(): PaletteStop[] {
+    const stops = paletteStops(this.context.catalog, this.instance, this.spec);
+    if (!this.isColour) return stops;
+    const auto = effectiveRangeMode(this.instance) === 'auto';
+    return equalisedStops(
+      stops,
+      transferOf(this.spec),
+      this.instance.contrast,
+      this.effectiveRange(),
+      this.colourStats,
+      auto ? this.pivot() : undefined,
+    );
+  }
+
+  private ramp(): Ramp {
+    const transfer = transferOf(this.spec);
+    if (this.isFront) {
+      const levels = frontLevels(this.frontStats, this.instance.frontThreshold);
+      if (!levels) return hiddenRamp();
+      return makeFrontRamp(levels.threshold, levels.max, this.instance.frontColor ?? DEFAULT_FRONT_COLOR);
+    }
+    const [t0, t1] = transferredRange(transfer, this.effectiveRange());
+    if (this.presentation === 'footprint')
+      return makeFootprintRamp(t0, t1, this.instance.footprintColor ?? DEFAULT_FOOTPRINT_COLOR);
+    return makeColourRamp({
+      stops: this.displayStops(),
+      t0,
+      t1,
+      discrete: this.instance.discrete,
+      steps: this.instance.steps,
+      hideOutOfRange: this.instance.hideOutOfRange,
+    });
+  }
+
+  private tileUrl(): string {
+    const encoding = this.isFront ? this.spec.gradientEncoding : this.spec.encoding;
+    const values = valuesTileUrl(this.layerId, {
+      ...this.view(),
+      field: this.field(),
+      size: this.context.tileSize,
+    });
+    return oceanTileUrl(values, this.ramp(), encoding);
+  }
+
+  colorScale(): (ColourScale & { visible: boolean }) | undefined {
+    if (!this.isColour) return undefined;
+    return {
+      range: this.effectiveRange(),
+      paletteId: this.instance.paletteId ?? this.spec.defaultPalette,
+      stops: this.displayStops(),
+      visible: this.visible,
+    };
+  }
+
+  layerIds(): string[] {
+    return [this.current?.layerId, this.pending?.layerId, this.shade?.layerId].filter(
+      (id): id is string => !!id,
+    );
+  }
+
+  // ---- slots ----
+
+  private addSlot(url: string): Slot {
+    const n = ++this.slotCount;
+    const slot: Slot = {
+      sourceId: `oceano-${this.uid}-${this.presentation}-src-${n}`,
+      layerId: `oceano-${this.uid}-${this.presentation}-${n}`,
+      url,
+      delivered: false,
+    };
+    this.map.addSource(slot.sourceId, {
+      type: 'raster',
+      tiles: [url],
+      tileSize: 256,
+      minzoom: 0,
+      maxzoom: this.spec.maxNativeZoom,
+      ...(this.spec.bounds ? { bounds: this.spec.bounds } : {}),
+    });
+    this.context.registerSource(slot.sourceId, this.uid);
+    const paint = this.slotPaint();
+    this.context.addLayer({
+      id: slot.layerId,
+      type: 'raster',
+      source: slot.sourceId,
+      layout: { visibility: this.visible ? 'visible' : 'none' },
+      paint: { ...paint, 'raster-resampling': 'linear', 'raster-fade-duration': 150 },
+    });
+    this.memo.remember(slot.layerId, 'paint', paint);
+    return slot;
+  }
+
+  private dropSlot(slot: Slot | null): void {
+    if (!slot) return;
+    removeLayer(this.map, slot.layerId);
+    removeSource(this.map, slot.sourceId);
+    this.context.unregisterSource(slot.sourceId);
+    this.memo.forget(slot.layerId);
+  }
+
+  private slotPaint(): Record<string, unknown> {
+    return { 'raster-opacity': opacityOf(this.instance) };
+  }
+
+  private stopSwapTimer(): void {
+    if (this.swapTimer !== null) clearTimeout(this.swapTimer);
+    this.swapTimer = null;
+  }
+
+  private promote = (): void => {
+    const next = this.pending;
+    if (!next) return;
+    this.stopSwapTimer();
+    const old = this.current;
+    this.current = next;
+    this.pending = null;
+    this.dropSlot(old);
+    this.context.reorder();
+  };
+
+  private sourceLoaded(sourceId: string): boolean {
+    try {
+      return this.map.isSourceLoaded(sourceId);
+    } catch {
+      return true;
+    }
+  }
+
+  private onSourceData = (event: MapSourceDataEvent): void => {
+    const pending = this.pending;
+    if (!pending || event.sourceId !== pending.sourceId) return;
+    if (event.tile) pending.delivered = true;
+    if (pending.delivered && this.sourceLoaded(pending.sourceId)) this.promote();
+  };
+
+  private onIdle = (): void => {
+    if (this.pending && this.sourceLoaded(this.pending.sourceId)) this.promote();
+  };
+
+  // Shows the current ramp, day and depth: a new tile URL goes into a pending slot.
+  private restyle(): void {
+    if (!this.attached) return;
+    const url = this.tileUrl();
+    if (!this.current) {
+      this.current = this.addSlot(url);
+      this.context.reorder();
+    } else if (url !== (this.pending ?? this.current).url) {
+      this.stopSwapTimer();
+      this.dropSlot(this.pending);
+      this.pending = null;
+      if (url !== this.current.url) {
+        this.pending = this.addSlot(url);
+        this.swapTimer = setTimeout(this.promote, SWAP_FALLBACK_MS);
+      }
+      this.context.reorder();
+    }
+    const paint = this.slotPaint();
+    for (const slot of [this.current, this.pending]) if (slot) this.memo.paint(this.map, slot.layerId, paint);
+  }
+
+  // ---- terrain shading ----
+
+  private shading(): number {
+    if (!this.isColour || this.layerId !== 'ocean-depth') return 0;
+    const s = this.instance.terrainShading;
+    return typeof s === 'number' && Number.isFinite(s) ? Math.min(1, Math.max(0, s)) : 0;
+  }
+
+  private shadePaint(s: number): Record<string, unknown> {
+    const alpha = (a: number) => Number(a.toFixed(3));
+    return {
+      'hillshade-exaggeration': 0.35 + 0.4 * s,
+      'hillshade-shadow-color': `rgba(0,0,0,${alpha(0.8 * s)})`,
+      'hillshade-highlight-color': `rgba(255,255,255,${alpha(0.5 * s)})`,
+      'hillshade-accent-color': `rgba(0,0,0,${alpha(0.35 * s)})`,
+      'hillshade-illumination-direction': 315,
+      'hillshade-illumination-anchor': 'viewport',
+    };
+  }
+
+  private syncShade(): void {
+    const s = this.attached ? this.shading() : 0;
+    if (s <= 0) {
+      this.dropShade();
+      return;
+    }
+    const paint = this.shadePaint(s);
+    if (!this.shade) {
+      const shade = { sourceId: `oceano-${this.uid}-dem`, layerId: `oceano-${this.uid}-terrain` };
+      this.map.addSource(shade.sourceId, {
+        type: 'raster-dem',
+        tiles: [demTileUrl(512)],
+        tileSize: 512,
+        encoding: 'terrarium',
+        maxzoom: Math.min(this.spec.maxNativeZoom, DEM_MAX_ZOOM),
+        ...(this.spec.bounds ? { bounds: this.spec.bounds } : {}),
+      });
+      this.context.registerSource(shade.sourceId, this.uid);
+      this.context.addLayer({
+        id: shade.layerId,
+        type: 'hillshade',
+        source: shade.sourceId,
+        layout: { visibility: this.visible ? 'visible' : 'none' },
+        paint,
+      });
+      this.memo.remember(shade.layerId, 'paint', paint);
+      this.shade = shade;
+      this.context.reorder();
+    } else {
+      this.memo.paint(this.map, this.shade.layerId, paint);
+    }
+    setVisible(this.map, this.shade.layerId, this.visible);
+  }
+
+  private dropShade(): void {
+    if (!this.shade) return;
+    removeLayer(this.map, this.shade.layerId);
+    removeSource(this.map, this.shade.sourceId);
+    this.context.unregisterSource(this.shade.sourceId);
+    this.memo.forget(this.shade.layerId);
+    this.shade = null;
+  }
+
+  // ---- statistics ----
+
+  private wantsStats(): boolean {
+    if (!this.visible) return false;
+    if (this.isFront) return true;
+    return (
+      this.isColour && (effectiveRangeMode(this.instance) === 'auto' || this.instance.contrast === 'equalize')
+    );
+  }
+
+  refresh(force = false): void {
+    if (!this.attached || !this.wantsStats()) return;
+    const box = clipBox(this.context.viewport(), this.spec.bounds);
+    if (!box) return;
+    const view = this.view();
+    const field = this.field();
+    const key = JSON.stringify([box.map((n) => n.toFixed(3)), view.time ?? null, view.depth ?? null, field]);
+    if (key === this.statsKey && !force) return;
+    this.statsAbort?.abort();
+    this.statsKey = key;
+    const controller = new AbortController();
+    this.statsAbort = controller;
+    this.context.setLoading(this.uid, 'stats', true);
+    this.context
+      .stats(
+        this.layerId,
+        { bbox: box },
+        { time: view.time ?? undefined, depth: view.depth ?? undefined, field },
+        controller.signal,
+      )
+      .then((stats) => {
+        if (!controller.signal.aborted) this.takeStats(stats);
+      })
+      .catch((error: unknown) => {
+        if (controller.signal.aborted || isAbortError(error)) return;
+        // A failed box is asked again on the next refresh.
+        this.statsKey = null;
+        this.context.fail(this.uid, error);
+      })
+      .finally(() => {
+        if (this.statsAbort !== controller) return;
+        this.statsAbort = null;
+        this.context.setLoading(this.uid, 'stats', false);
+      });
+  }
+
+  private takeStats(stats: OceanStats): void {
+    if (this.isFront) {
+      this.frontStats = stats;
+      this.restyle();
+      this.emitFront();
+      return;
+    }
+    this.colourStats = stats;
+    if (effectiveRangeMode(this.instance) === 'auto') {
+      const range = automaticRange(this.spec, stats, this.pivot());
+      if (!range) return;
+      this.autoRange = range;
+    }
+    this.restyle();
+    this.context.emit('range', { uid: this.uid, range: this.effectiveRange(), stats });
+    this.context.colorScaleChanged(this.layerId);
+  }
+
+  private emitFront(): void {
+    const levels = frontLevels(this.frontStats, this.instance.frontThreshold);
+    if (levels && this.frontStats)
+      this.context.emit('front', { uid: this.uid, ...levels, stats: this.frontStats });
+  }
+
+  // ---- lifecycle ----
+
+  update(instance: LayerInstance): void {
+    const old = this.instance;
+    this.instance = instance;
+    if (!this.attached) return;
+    for (const slot of [this.current, this.pending])
+      if (slot) setVisible(this.map, slot.layerId, this.visible);
+    this.syncShade();
+    this.restyle();
+    const becameVisible = old.visible === false && instance.visible !== false;
+    const depthChanged = old.depth !== instance.depth;
+    if (this.isColour) {
+      const scaleChanged =
+        old.rangeMode !== instance.rangeMode ||
+        !same(old.range, instance.range) ||
+        old.paletteId !== instance.paletteId ||
+        old.visible !== instance.visible ||
+        old.contrast !== instance.contrast ||
+        old.centerOn !== instance.centerOn ||
+        depthChanged;
+      if (scaleChanged) this.context.colorScaleChanged(this.layerId);
+      const toAuto = effectiveRangeMode(old) !== 'auto' && effectiveRangeMode(instance) === 'auto';
+      const contrastOrCentre = old.contrast !== instance.contrast || old.centerOn !== instance.centerOn;
+      if (toAuto || becameVisible || contrastOrCentre || depthChanged)
+        this.refresh(toAuto || contrastOrCentre);
+    } else if (this.isFront) {
+      if (becameVisible || depthChanged) this.refresh();
+      if (old.frontThreshold !== instance.frontThreshold && this.frontStats) this.emitFront();
+    }
+  }
+
+  viewSet(): void {
+    this.restyle();
+    this.refresh();
+  }
+
+  colorScaleChanged(): void {
+    // A shaded field keeps its own scale.
+  }
+
+  attach(): void {
+    this.detach();
+    this.attached = true;
+    this.map.on('sourcedata', this.onSourceData);
+    this.map.on('idle', this.onIdle);
+    this.restyle();
+    this.syncShade();
+    this.refresh(true);
+  }
+
+  detach(): void {
+    this.statsAbort?.abort();
+    this.statsAbort = null;
+    this.statsKey = null;
+    this.context.setLoading(this.uid, 'stats', false);
+    this.stopSwapTimer();
+    this.map.off('sourcedata', this.onSourceData);
+    this.map.off('idle', this.onIdle);
+    this.dropSlot(this.pending);
+    this.dropSlot(this.current);
+    this.pending = null;
+    this.current = null;
+    this.dropShade();
+    this.attached = false;
+  }
+}

@@ -1,0 +1,157 @@
+// What the ocean layer engine takes (the stack's layer instances and the view) and the
+// contract between the engine and its handlers, one handler per instance.
+import type { Map as MapLibreMap } from 'maplibre-gl';
+
+import type { Range } from '../colourScales';
+import type { Bbox, ContourOptions, LayerView, SampleOptions, StatsWhere } from '../oceanUrls';
+import type {
+  OceanCatalog,
+  OceanFeatureCollection,
+  OceanLayerSpec,
+  OceanStats,
+  PaletteStop,
+  PointAnswer,
+} from '../types';
+
+export type Presentation = 'color' | 'footprint' | 'isoline' | 'front' | 'arrow' | 'value' | 'particles';
+
+// One layer of the ocean stack as the stack store keeps it; the engine reads what its
+// presentation needs.
+export interface LayerInstance {
+  uid: string;
+  layerId: string;
+  presentation: Presentation | string;
+  visible?: boolean;
+  opacity?: number;
+  paletteId?: string;
+  depth?: number;
+  discrete?: boolean;
+  steps?: number;
+  rangeMode?: 'auto' | 'manual' | string;
+  range?: [number, number];
+  hideOutOfRange?: boolean;
+  terrainShading?: number;
+  contrast?: 'linear' | 'equalize' | string;
+  centerOn?: 'median' | string;
+  zoomValues?: boolean;
+  footprintColor?: string;
+  isolineColor?: string;
+  isolineDensity?: number;
+  isolineLabels?: boolean;
+  smoothing?: number;
+  frontThreshold?: number;
+  frontColor?: string;
+  arrowColor?: string;
+  density?: number;
+}
+
+export interface EngineView {
+  time?: string;
+  depth?: number;
+}
+
+export interface ColourScale {
+  range: Range;
+  paletteId: string;
+  stops: PaletteStop[];
+}
+
+export interface RangeEvent {
+  uid: string;
+  range: Range;
+  stats: OceanStats;
+}
+export interface FrontEvent {
+  uid: string;
+  threshold: number;
+  max: number;
+  stats: OceanStats;
+}
+export interface LoadingEvent {
+  uid: string;
+  loading: boolean;
+}
+export interface ErrorEvent {
+  uid: string;
+  message: string;
+}
+
+export interface EngineEvents {
+  range: RangeEvent;
+  front: FrontEvent;
+  loading: LoadingEvent;
+  error: ErrorEvent;
+}
+export type EngineEventName = keyof EngineEvents;
+
+// A map layer as the engine adds it (the library's specification, loosely typed so
+// handlers can build paint and layout from expressions).
+export type EngineLayer = { id: string; type: string } & Record<string, unknown>;
+
+// The map-data requests handlers and the engine make; tests hand in a fake.
+export interface OceanDataClient {
+  stats(
+    layerId: string,
+    where: StatsWhere,
+    opts: LayerView & { field?: string },
+    signal?: AbortSignal,
+  ): Promise<OceanStats>;
+  point(
+    lat: number,
+    lon: number,
+    layers: readonly string[],
+    opts: LayerView,
+    signal?: AbortSignal,
+  ): Promise<PointAnswer>;
+  contours(layerId: string, opts: ContourOptions, signal?: AbortSignal): Promise<OceanFeatureCollection>;
+  samples(layerId: string, opts: SampleOptions, signal?: AbortSignal): Promise<OceanFeatureCollection>;
+}
+
+export interface HandlerContext {
+  map: MapLibreMap;
+  client: OceanDataClient;
+  catalog: OceanCatalog;
+  tileSize: number;
+  textFont(): string[];
+  view(): EngineView;
+  viewport(): Bbox;
+  zoom(): number;
+  colorScaleOf(layerId: string): ColourScale | undefined;
+  colorScaleChanged(layerId: string): void;
+  emit<K extends EngineEventName>(event: K, payload: EngineEvents[K]): void;
+  setLoading(uid: string, reason: string, on: boolean): void;
+  fail(uid: string, error: unknown): void;
+  clearError(uid: string): void;
+  stats(
+    layerId: string,
+    where: StatsWhere,
+    params: { time?: string; depth?: number; field?: string },
+    signal?: AbortSignal,
+  ): Promise<OceanStats>;
+  addLayer(layer: EngineLayer): void;
+  reorder(): void;
+  registerSource(sourceId: string, uid: string): void;
+  unregisterSource(sourceId: string): void;
+}
+
+export interface LayerHandler {
+  readonly uid: string;
+  readonly presentation: string;
+  readonly layerId: string;
+  layerIds(): string[];
+  attach(): void;
+  update(instance: LayerInstance): void;
+  viewSet(): void;
+  refresh(force?: boolean): void;
+  colorScaleChanged(layerId: string): void;
+  detach(): void;
+  view(): LayerView;
+  // Only shaded colour fields have a colour scale.
+  colorScale?(): (ColourScale & { visible: boolean }) | undefined;
+}
+
+export type HandlerFactory = (
+  context: HandlerContext,
+  instance: LayerInstance,
+  spec: OceanLayerSpec,
+) => LayerHandler;

@@ -1,0 +1,90 @@
+// Ranges a user sets, the range a layer currently shows, and how far the data lies from
+// the day the user chose.
+import type { Language } from '../../../i18n/locale';
+import { forward, inverse, transferOf, type Range } from '../colourScales';
+import type { OceanLayerSpec } from '../types';
+
+const HOUR_MS = 3_600_000;
+export const STALE_AFTER_HOURS = 48;
+
+function noonOf(day: string): number {
+  return Date.parse(day.length > 10 ? day : `${day.slice(0, 10)}T12:00:00Z`);
+}
+
+// Hours between the chosen day and the nearest day with data, when more than 48.
+export function staleHours(
+  spec: Pick<OceanLayerSpec, 'times'>,
+  day: string | null | undefined,
+): number | null {
+  if (!day || !spec.times?.length) return null;
+  const chosen = noonOf(day);
+  if (!Number.isFinite(chosen)) return null;
+  let best = Infinity;
+  for (const listed of spec.times) {
+    const at = noonOf(listed.slice(0, 10));
+    if (Number.isFinite(at)) best = Math.min(best, Math.abs(at - chosen));
+  }
+  if (!Number.isFinite(best)) return null;
+  const hours = Math.round(best / HOUR_MS);
+  return hours > STALE_AFTER_HOURS ? hours : null;
+}
+
+const STALE_HOURS: Record<Language, string> = {
+  vi: 'Dữ liệu cách thời điểm đã chọn {h} giờ (quá 48 giờ)',
+  en: 'Data is {h} h from the selected time (over 48 h)',
+  th: 'ข้อมูลห่างจากเวลาที่เลือก {h} ชม. (เกิน 48 ชม.)',
+  'zh-CN': '数据与所选时间相差 {h} 小时（超过 48 小时）',
+  'zh-TW': '資料與所選時間相差 {h} 小時（超過 48 小時）',
+};
+
+const STALE_DAYS: Record<Language, string> = {
+  vi: 'Dữ liệu cách thời điểm đã chọn {days} ngày (quá 48 giờ)',
+  en: 'Data is {days} days from the selected time (over 48 h)',
+  th: 'ข้อมูลห่างจากเวลาที่เลือก {days} วัน (เกิน 48 ชม.)',
+  'zh-CN': '数据与所选时间相差 {days} 天（超过 48 小时）',
+  'zh-TW': '資料與所選時間相差 {days} 天（超過 48 小時）',
+};
+
+// The warning under a layer whose data is far from the chosen day; days from 72 h on.
+export function staleText(hours: number, lang: Language): string {
+  if (hours < 72) return STALE_HOURS[lang].replace('{h}', String(hours));
+  return STALE_DAYS[lang].replace('{days}', String(Math.round(hours / 24)));
+}
+
+type ScaleSpec = Pick<OceanLayerSpec, 'scaleBounds' | 'decimals' | 'transfer'>;
+
+// A user's range inside the layer's scale, low end first, never empty.
+export function clampToScale(spec: ScaleSpec, range: readonly [number, number]): Range {
+  const [min, max] = spec.scaleBounds;
+  const clamp = (v: number) => Math.min(max, Math.max(min, v));
+  let lo = clamp(range[0]);
+  let hi = clamp(range[1]);
+  if (lo > hi) [lo, hi] = [hi, lo];
+  if (lo === hi) {
+    const transfer = transferOf(spec);
+    const u = forward(transfer, hi);
+    hi = inverse(transfer, u + Math.max(Math.abs(u) * 0.001, 10 ** -((spec.decimals ?? 0) + 1)));
+  }
+  return [lo, hi];
+}
+
+export interface ScaledInstance {
+  presentation?: string;
+  rangeMode?: string;
+  range?: readonly [number, number] | null;
+}
+
+export function isAutoScale(instance: ScaledInstance): boolean {
+  return instance.presentation === 'color' && (instance.rangeMode ?? 'auto') === 'auto';
+}
+
+// The range a layer shows now: a colour layer on the auto scale its automatic range.
+export function currentRange(
+  instance: ScaledInstance,
+  spec: Pick<OceanLayerSpec, 'defaultRange'>,
+  autoRange?: readonly [number, number] | null,
+): Range {
+  const own = instance.range ? ([instance.range[0], instance.range[1]] as Range) : null;
+  if (isAutoScale(instance) && autoRange) return [autoRange[0], autoRange[1]];
+  return own ?? [spec.defaultRange[0], spec.defaultRange[1]];
+}

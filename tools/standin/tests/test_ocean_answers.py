@@ -1,0 +1,70 @@
+"""Contour lines and sample grids of the map-data host: joined, smooth lines at round
+levels, and samples on the world's pixel grid with the flow of currents."""
+
+import json
+import math
+import os
+import sys
+import unittest
+from types import SimpleNamespace
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+import mapdata  # noqa: E402
+
+DAY = "2025-06-01"
+
+
+def ask(service, handler, layer, **query):
+    answer = getattr(service, handler)(SimpleNamespace(params={"layer": layer},
+                                                       query={k: str(v) for k, v in query.items()}))
+    return json.loads(answer.body)
+
+
+class ContourTest(unittest.TestCase):
+    def test_lines_are_joined_and_smoothed_at_round_levels(self):
+        service = mapdata.MapDataService()
+        rough = ask(service, "contours", "ocean-temp-depth", bbox="104,4,118,20", count=12, smooth=0, time=DAY)
+        smooth = ask(service, "contours", "ocean-temp-depth", bbox="104,4,118,20", count=12, smooth=2, time=DAY)
+        self.assertGreater(len(rough["features"]), 3)
+        self.assertGreater(max(len(f["geometry"]["coordinates"]) for f in rough["features"]), 40)
+        self.assertGreater(sum(len(f["geometry"]["coordinates"]) for f in smooth["features"]),
+                           2 * sum(len(f["geometry"]["coordinates"]) for f in rough["features"]))
+        values = sorted({f["properties"]["value"] for f in rough["features"]})
+        steps = {round(b - a, 6) for a, b in zip(values, values[1:])}
+        self.assertEqual(len(steps), 1, values)
+        step = steps.pop()
+        self.assertIn(step / 10 ** math.floor(math.log10(step)), (1, 2, 2.5, 5))
+        self.assertTrue(any(f["properties"]["major"] for f in rough["features"]))
+
+    def test_levels_asked_for_are_kept(self):
+        service = mapdata.MapDataService()
+        answer = ask(service, "contours", "ocean-depth", bbox="104,4,118,20", levels="200,1000")
+        self.assertEqual({f["properties"]["label"] for f in answer["features"]}, {"200", "1000"})
+
+
+class SampleTest(unittest.TestCase):
+    def test_samples_lie_on_the_world_grid_with_the_flow(self):
+        service = mapdata.MapDataService()
+        answer = ask(service, "samples", "ocean-currents", bbox="108,8,114,14", zoom=6, density=5, time=DAY)
+        self.assertEqual(answer["spacing"], 20)
+        cell = 20 / (512 * 2 ** 6) * 360
+        for feature in answer["features"][:50]:
+            lon = feature["geometry"]["coordinates"][0]
+            k = (lon + 180) / cell - 0.5
+            self.assertAlmostEqual(k, round(k), places=2)
+            props = feature["properties"]
+            self.assertAlmostEqual(math.hypot(props["u"], props["v"]), props["speed"], places=3)
+        sparse = ask(service, "samples", "ocean-currents", bbox="108,8,114,14", zoom=6, density=1, time=DAY)
+        self.assertEqual(sparse["spacing"], 64)
+        self.assertLess(len(sparse["features"]), len(answer["features"]))
+
+    def test_a_wide_box_thins_the_grid(self):
+        service = mapdata.MapDataService()
+        answer = ask(service, "samples", "ocean-temp-depth", bbox="99,0,120,25", zoom=8, density=5, time=DAY)
+        self.assertLessEqual(len(answer["features"]), mapdata.MAX_SAMPLES)
+        self.assertGreater(answer["spacing"], 20)
+
+
+if __name__ == "__main__":
+    unittest.main()
