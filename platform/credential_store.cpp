@@ -14,6 +14,7 @@ const SecretSchema* pelora_schema() {
     s.flags = SECRET_SCHEMA_NONE;
     s.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
     s.attributes[1] = {"user", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    s.attributes[2] = {"origin", SECRET_SCHEMA_ATTRIBUTE_STRING};
     return s;
   }();
   return &schema;
@@ -27,12 +28,13 @@ std::string take_error(GError* error) {
 
 class SecretServiceEntry final : public CredentialEntry {
  public:
-  SecretServiceEntry(std::string service, std::string user) : service_(std::move(service)), user_(std::move(user)) {}
+  SecretServiceEntry(std::string service, std::string user, std::string origin)
+      : service_(std::move(service)), user_(std::move(user)), origin_(std::move(origin)) {}
 
   Result<std::optional<std::string>> read() override {
     GError* error = nullptr;
     gchar* secret = secret_password_lookup_sync(pelora_schema(), nullptr, &error, "service", service_.c_str(), "user",
-                                                user_.c_str(), nullptr);
+                                                user_.c_str(), "origin", origin_.c_str(), nullptr);
     if (error != nullptr) return fail(take_error(error));
     if (secret == nullptr) return std::optional<std::string>{};
     std::optional<std::string> text(secret);
@@ -42,11 +44,11 @@ class SecretServiceEntry final : public CredentialEntry {
 
   Status write(std::string_view secret) override {
     const std::string value(secret);
-    const std::string label = "Solvane Pelora sign-in (" + service_ + ")";
+    const std::string label = "Solvane Pelora sign-in (" + service_ + ", " + origin_ + ")";
     GError* error = nullptr;
-    const gboolean stored =
-        secret_password_store_sync(pelora_schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr,
-                                   &error, "service", service_.c_str(), "user", user_.c_str(), nullptr);
+    const gboolean stored = secret_password_store_sync(pelora_schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                       value.c_str(), nullptr, &error, "service", service_.c_str(),
+                                                       "user", user_.c_str(), "origin", origin_.c_str(), nullptr);
     if (error != nullptr) return fail(take_error(error));
     if (!stored) return fail("the Secret Service did not store the secret");
     return {};
@@ -55,7 +57,7 @@ class SecretServiceEntry final : public CredentialEntry {
   Status erase() override {
     GError* error = nullptr;
     secret_password_clear_sync(pelora_schema(), nullptr, &error, "service", service_.c_str(), "user", user_.c_str(),
-                               nullptr);
+                               "origin", origin_.c_str(), nullptr);
     if (error != nullptr) return fail(take_error(error));
     return {};
   }
@@ -63,12 +65,13 @@ class SecretServiceEntry final : public CredentialEntry {
  private:
   std::string service_;
   std::string user_;
+  std::string origin_;
 };
 
 }  // namespace
 
-std::shared_ptr<CredentialEntry> open_secret_service_entry(std::string service, std::string user) {
-  return std::make_shared<SecretServiceEntry>(std::move(service), std::move(user));
+std::shared_ptr<CredentialEntry> open_secret_service_entry(std::string service, std::string user, std::string origin) {
+  return std::make_shared<SecretServiceEntry>(std::move(service), std::move(user), std::move(origin));
 }
 
 }  // namespace pelora

@@ -24,8 +24,10 @@ class CredentialEntry {
   virtual Status erase() = 0;
 };
 
-// The Secret Service entry with attributes service and user. Building it does not
-// touch D-Bus; failures (no session bus, no keyring) surface on each call.
-std::shared_ptr<CredentialEntry> open_secret_service_entry(std::string service, std::string user);
+// The Secret Service entry with attributes service, user and origin (the server the
+// secret belongs to): the same service and user for two origins are two secrets.
+// Building it does not touch D-Bus; failures (no session bus, no keyring) surface on
+// each call.
+std::shared_ptr<CredentialEntry> open_secret_service_entry(std::string service, std::string user, std::string origin);
 
 }  // namespace pelora

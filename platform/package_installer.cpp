@@ -14,7 +14,6 @@ namespace pelora::platform {
 namespace {
 
 constexpr const char* kPkexec = "/usr/bin/pkexec";
-constexpr const char* kAptGet = "/usr/bin/apt-get";
 // pkexec's own statuses: the password dialog was dismissed, or the user is not allowed.
 constexpr int kPkexecDismissed = 126;
 constexpr int kPkexecNotAuthorized = 127;
@@ -26,8 +25,6 @@ std::vector<char*> argv_of(std::vector<std::string>& words) {
   return argv;
 }
 
-// The last line of the installer's error output that says something (apt-get ends with
-// its "E: …" reason).
 std::string last_line(std::string_view text) {
   std::string_view best;
   while (!text.empty()) {
@@ -51,41 +48,54 @@ void new_session(gpointer) { setsid(); }
 
 }  // namespace
 
-std::vector<std::string> apt_install_command(const std::filesystem::path& package, bool running_as_root) {
+Result<ProgramRun> run_program(const std::vector<std::string>& words,
+                               const std::vector<std::pair<std::string, std::string>>& extra_env) {
+  std::vector<std::string> copy = words;
+  auto argv = argv_of(copy);
+  gchar** env = g_get_environ();
+  for (const auto& [name, value] : extra_env) env = g_environ_setenv(env, name.c_str(), value.c_str(), TRUE);
+  gchar* errors = nullptr;
+  ProgramRun run;
+  GError* error = nullptr;
+  const gboolean ran = g_spawn_sync(nullptr, argv.data(), env, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr,
+                                    &errors, &run.wait_status, &error);
+  g_strfreev(env);
+  run.last_error_line = last_line(errors != nullptr ? errors : "");
+  g_free(errors);
+  if (!ran) return fail(spawn_error(error, words.empty() ? std::string_view() : words.front()));
+  return run;
+}
+
+std::string program_failure_text(std::string_view what, const ProgramRun& run) {
+  std::string text = WIFEXITED(run.wait_status)
+                         ? std::string(what) + " failed with status " + std::to_string(WEXITSTATUS(run.wait_status))
+                         : std::string(what) + " was ended by signal " +
+                               std::to_string(WIFSIGNALED(run.wait_status) ? WTERMSIG(run.wait_status) : 0);
+  if (!run.last_error_line.empty()) text += ": " + run.last_error_line;
+  return text;
+}
+
+std::vector<std::string> helper_install_command(const std::filesystem::path& helper,
+                                                const std::filesystem::path& package, std::string_view signature_base64,
+                                                bool running_as_root) {
   std::vector<std::string> command;
   if (!running_as_root) command.emplace_back(kPkexec);
-  command.insert(command.end(), {kAptGet, "install", "-y", package.string()});
+  command.insert(command.end(), {helper.string(), package.string(), std::string(signature_base64)});
   return command;
 }
 
-Status AptPackageInstaller::install(const std::filesystem::path& package) {
+Status HelperPackageInstaller::install(const std::filesystem::path& package, std::string_view signature_base64) {
   const bool as_root = geteuid() == 0;
-  auto words = apt_install_command(package, as_root);
-  auto argv = argv_of(words);
-  // pkexec gives apt-get a clean environment of its own; run directly, apt-get must not
-  // stop to ask questions on a terminal nobody watches.
-  gchar** env = g_environ_setenv(g_get_environ(), "DEBIAN_FRONTEND", "noninteractive", TRUE);
-  gchar* errors = nullptr;
-  gint wait_status = 0;
-  GError* error = nullptr;
-  const gboolean ran = g_spawn_sync(nullptr, argv.data(), env, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr,
-                                    &errors, &wait_status, &error);
-  g_strfreev(env);
-  const std::string error_output = errors != nullptr ? errors : "";
-  g_free(errors);
-  if (!ran) return fail(spawn_error(error, words.front()));
-
-  if (WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0) return {};
-  if (!as_root && WIFEXITED(wait_status) &&
-      (WEXITSTATUS(wait_status) == kPkexecDismissed || WEXITSTATUS(wait_status) == kPkexecNotAuthorized)) {
+  auto run = run_program(helper_install_command(helper_, package, signature_base64, as_root));
+  if (!run) return fail(std::move(run).error());
+  const int status = WIFEXITED(run->wait_status) ? WEXITSTATUS(run->wait_status) : -1;
+  if (status == 0) return {};
+  if (!as_root && (status == kPkexecDismissed || status == kPkexecNotAuthorized)) {
     return fail("The administrator's permission to install the update was not given");
   }
-  std::string text = WIFEXITED(wait_status)
-                         ? "apt-get install failed with status " + std::to_string(WEXITSTATUS(wait_status))
-                         : "apt-get install was ended by signal " +
-                               std::to_string(WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0);
-  if (const std::string reason = last_line(error_output); !reason.empty()) text += ": " + reason;
-  return fail(std::move(text));
+  // The helper's last line names what failed (the signature, apt-get and its reason).
+  if (status == 1 && !run->last_error_line.empty()) return fail(run->last_error_line);
+  return fail(program_failure_text("the update helper", *run));
 }
 
 Status InstalledAppRestarter::restart() {

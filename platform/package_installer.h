@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/base/result.h"
@@ -15,21 +17,46 @@ namespace pelora::platform {
 class PackageInstaller {
  public:
   virtual ~PackageInstaller() = default;
-  // Installs the package file; blocks until the installer has finished. A failure
-  // carries the installer's own description.
-  virtual Status install(const std::filesystem::path& package) = 0;
+  // Installs the package file, signed by `signature_base64` (base64 of its minisign
+  // signature file); blocks until the installer has finished. A failure carries the
+  // installer's own description.
+  virtual Status install(const std::filesystem::path& package, std::string_view signature_base64) = 0;
 };
 
-// The program and arguments that install `package` (an absolute path to a .deb): apt-get
-// itself when already root, else through pkexec, which asks for an administrator's
-// password. apt-get resolves the package's dependencies and refuses a downgrade.
-std::vector<std::string> apt_install_command(const std::filesystem::path& package, bool running_as_root);
+// How a program run to its end finished.
+struct ProgramRun {
+  int wait_status = 0;
+  // The last line of its error output that says something (apt-get ends with its "E: …"
+  // reason).
+  std::string last_error_line;
+};
 
-// Runs apt_install_command as an argument vector, never through a shell, with no
-// standard input; its error output becomes the failure text.
-class AptPackageInstaller final : public PackageInstaller {
+// Runs `words` as an argument vector, never through a shell, with no standard input and
+// its output discarded, in this process's environment plus `extra_env`; waits for its
+// end. Fails only when it could not be started.
+Result<ProgramRun> run_program(const std::vector<std::string>& words,
+                               const std::vector<std::pair<std::string, std::string>>& extra_env = {});
+
+// "<what> failed with status N: <its last error line>", or "… was ended by signal N".
+std::string program_failure_text(std::string_view what, const ProgramRun& run);
+
+// The command that hands `package` to the update helper: the helper itself when already
+// root, else through pkexec, which asks for an administrator's password.
+std::vector<std::string> helper_install_command(const std::filesystem::path& helper,
+                                                const std::filesystem::path& package, std::string_view signature_base64,
+                                                bool running_as_root);
+
+// Installs through the privileged helper (platform/update_helper/): it copies the
+// package into a folder only root can write, verifies that copy against the key built
+// into it and installs exactly those bytes, so nothing this user runs can swap the file
+// between the check and apt-get.
+class HelperPackageInstaller final : public PackageInstaller {
  public:
-  Status install(const std::filesystem::path& package) override;
+  explicit HelperPackageInstaller(std::filesystem::path helper) : helper_(std::move(helper)) {}
+  Status install(const std::filesystem::path& package, std::string_view signature_base64) override;
+
+ private:
+  std::filesystem::path helper_;
 };
 
 class AppRestarter {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,10 +32,16 @@ struct SessionTokens {
   std::int64_t expires_at = 0;  // access token expiry, whole seconds since the epoch
 };
 
+// The credential entry that keeps the refresh token of one backend origin; null when
+// nothing is read or kept between runs.
+using CredentialOpener = std::function<std::shared_ptr<CredentialEntry>(const std::string& origin)>;
+
 struct AuthState {
-  // `refresh_token_entry` may be null: nothing is then read or kept between runs.
+  explicit AuthState(CredentialOpener opener, Clock now = system_now)
+      : credentials(std::move(opener)), clock(std::move(now)) {}
+  // One entry, whatever the backend (tests that are not about the binding); may be null.
   explicit AuthState(std::shared_ptr<CredentialEntry> entry, Clock now = system_now)
-      : refresh_token_entry(std::move(entry)), clock(std::move(now)) {}
+      : AuthState([entry](const std::string&) { return entry; }, std::move(now)) {}
   AuthState(const AuthState&) = delete;
   AuthState& operator=(const AuthState&) = delete;
 
@@ -46,12 +53,19 @@ struct AuthState {
   // a sign-in or sign-out made reading it needless; never cleared.
   bool store_checked = false;
 
-  const std::shared_ptr<CredentialEntry> refresh_token_entry;
+  // A stored sign-in belongs to the backend it was made with: a run against another
+  // backend (PELORA_BACKEND_URL) neither sends it there nor loses it to that backend's
+  // refusal.
+  const CredentialOpener credentials;
   const Clock clock;
 };
 
+// The credential entry of the backend the next request goes to; null when none.
+std::shared_ptr<CredentialEntry> backend_credential(const AuthState& auth);
+
 // The state start-up registers: nobody signed in, the refresh token in the Secret
-// Service entry (service "qx.solvane.pelora.backend", user "refresh-token").
+// Service entry of service "qx.solvane.pelora.backend", user "refresh-token" and the
+// backend's origin.
 std::shared_ptr<AuthState> make_auth_state();
 
 }  // namespace pelora

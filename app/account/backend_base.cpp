@@ -1,5 +1,6 @@
 #include "app/account/backend_base.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/base/unicode_text.h"
@@ -45,6 +46,12 @@ std::string backend_base_url() {
   const char* value = std::getenv("PELORA_BACKEND_URL");
   return backend_base_from(value == nullptr ? std::nullopt : std::optional<std::string_view>(value),
                            built_in_backend_base());
+}
+
+std::string backend_origin(std::string_view base) {
+  const std::size_t separator = base.find("://");
+  const std::size_t path = separator == std::string_view::npos ? base.size() : base.find('/', separator + 3);
+  return ascii_lower(base.substr(0, std::min(path, base.size())));
 }
 
 }  // namespace pelora

@@ -19,4 +19,8 @@ std::string backend_base_from(std::optional<std::string_view> override_value, st
 // Reads PELORA_BACKEND_URL anew at every call; nothing is cached.
 std::string backend_base_url();
 
+// The scheme and authority of a base address, letters in lower case: what a stored
+// sign-in is bound to ("http://127.0.0.1:8080" of "http://127.0.0.1:8080/v2").
+std::string backend_origin(std::string_view base);
+
 }  // namespace pelora

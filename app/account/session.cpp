@@ -29,8 +29,9 @@ void restore_once(AuthState& auth) {
   std::lock_guard store(auth.store_lock);
   if (auth.store_checked || auth.session) return;
   auth.store_checked = true;
-  if (!auth.refresh_token_entry) return;
-  auto stored = auth.refresh_token_entry->read();
+  const auto entry = backend_credential(auth);
+  if (!entry) return;
+  auto stored = entry->read();
   if (!stored || !stored->has_value() || trim_white_space(**stored).empty()) return;
   auth.session = SessionTokens{"", std::move(**stored), nullptr, 0};
 }
@@ -126,8 +127,9 @@ BackendError parse_error_answer(std::uint16_t status, const Json& answer) {
 }
 
 void save_refresh_token(const AuthState& auth, std::string_view token) {
-  if (!auth.refresh_token_entry) return;
-  auto saved = auth.refresh_token_entry->write(token);
+  const auto entry = backend_credential(auth);
+  if (!entry) return;
+  auto saved = entry->write(token);
   if (!saved) {
     const std::string line = "pelora: could not save the sign-in to the keychain: " + saved.error() + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);
@@ -135,7 +137,7 @@ void save_refresh_token(const AuthState& auth, std::string_view token) {
 }
 
 void delete_refresh_token(const AuthState& auth) {
-  if (auth.refresh_token_entry) (void)auth.refresh_token_entry->erase();
+  if (const auto entry = backend_credential(auth)) (void)entry->erase();
 }
 
 }  // namespace pelora

@@ -49,8 +49,9 @@ struct BackendError {
 
 BackendError parse_error_answer(std::uint16_t status, const Json& answer);
 
-// Writing the token is best effort: a failure costs only the sign-in after a restart,
-// and is reported on standard error. Deleting ignores every failure.
+// Both act on the entry of the backend the requests go to (backend_credential). Writing
+// the token is best effort: a failure costs only the sign-in after a restart, and is
+// reported on standard error. Deleting ignores every failure.
 void save_refresh_token(const AuthState& auth, std::string_view token);
 void delete_refresh_token(const AuthState& auth);
 

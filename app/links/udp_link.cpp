@@ -49,6 +49,12 @@ Result<OwnedFd, int> open_udp_socket(const LinksContext& context, std::uint16_t 
   return fd;
 }
 
+// No datagram waiting (the read timeout or the end of a batch) or an interrupted call is
+// no failure; an ICMP error queued on the socket is dropped by reading it.
+bool is_receive_failure(int error) {
+  return error != 0 && error != EAGAIN && error != EWOULDBLOCK && error != EINTR && error != ECONNRESET;
+}
+
 void take_datagram(LinkRun& run, std::string_view bytes, std::vector<std::string>& lines) {
   auto split = nmea::split_lines(run.lines.splitter, bytes);
   lines.insert(lines.end(), std::make_move_iterator(split.begin()), std::make_move_iterator(split.end()));
@@ -73,21 +79,23 @@ void run_udp_link(LinkRun& run, std::uint16_t port) {
 
     std::optional<std::string> failure;
     while (!run.stopping()) {
-      ssize_t n = ::recv(socket->get(), buffer.data(), buffer.size(), 0);
-      if (n >= 0) {
-        std::vector<std::string> lines;
-        take_datagram(run, std::string_view(buffer.data(), static_cast<std::size_t>(n)), lines);
-        for (int taken = 1; taken < kDatagramsPerBatch; ++taken) {
-          n = ::recv(socket->get(), buffer.data(), buffer.size(), MSG_DONTWAIT);
-          if (n < 0) break;
-          take_datagram(run, std::string_view(buffer.data(), static_cast<std::size_t>(n)), lines);
+      // Only a failed receive ends the socket. Its errno is taken at once: handling the
+      // lines leaves errno at whatever the store's file calls last met (SQLite naming a
+      // temporary file for a large savepoint journal leaves ENOENT), no failure of the
+      // socket.
+      int receive_error = 0;
+      std::vector<std::string> lines;
+      for (int taken = 0; taken < kDatagramsPerBatch; ++taken) {
+        const ssize_t n = ::recv(socket->get(), buffer.data(), buffer.size(), taken == 0 ? 0 : MSG_DONTWAIT);
+        if (n < 0) {
+          receive_error = errno;
+          break;
         }
-        if (process_lines(run.lines, lines).sentences > 0) run.backoff.reset();
-        if (n >= 0 || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+        take_datagram(run, std::string_view(buffer.data(), static_cast<std::size_t>(n)), lines);
       }
-      const int error = errno;
-      if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR || error == ECONNRESET) continue;
-      failure = "Lỗi nhận UDP " + std::to_string(port) + ": " + std::strerror(error);
+      if (process_lines(run.lines, lines).sentences > 0) run.backoff.reset();
+      if (!is_receive_failure(receive_error)) continue;
+      failure = "Lỗi nhận UDP " + std::to_string(port) + ": " + std::strerror(receive_error);
       break;
     }
     if (!failure) return;

@@ -1,6 +1,7 @@
 #include "app/proxy/api_path_rule.h"
 
 #include <array>
+#include <cctype>
 #include <string>
 
 #include "core/base/unicode_text.h"
@@ -28,12 +29,30 @@ bool has_refused_character(std::string_view path) {
   return without_white_space(path).size() != path.size();
 }
 
-bool has_dot_or_admin_segment(std::string_view route) {
-  std::size_t start = 0;
+bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+int hex_value(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
+
+// "%61" for "a" and the like: a server that decodes before routing reads another path
+// than the one checked here, and the page never writes such an escape.
+bool has_encoded_unreserved(std::string_view path) {
+  for (std::size_t i = 0; i + 2 < path.size(); ++i) {
+    if (path[i] != '%' || !is_hex_digit(path[i + 1]) || !is_hex_digit(path[i + 2])) continue;
+    const char c = static_cast<char>(hex_value(path[i + 1]) * 16 + hex_value(path[i + 2]));
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.' || c == '_' || c == '~') return true;
+  }
+  return false;
+}
+
+// Segments a normalizing server would read differently: empty ones (which it merges),
+// dot segments (which it resolves), ";" parameters (which it strips), and "admin".
+bool has_refused_segment(std::string_view route) {
+  if (route.find(';') != std::string_view::npos) return true;
+  std::size_t start = 1;  // after the leading "/"
   while (start <= route.size()) {
     const std::size_t slash = std::min(route.find('/', start), route.size());
     const std::string_view segment = route.substr(start, slash - start);
-    if (segment == "admin" || segment == ".." || segment == ".") return true;
+    if (segment.empty() || segment == "admin" || segment == ".." || segment == ".") return true;
     start = slash + 1;
   }
   return false;
@@ -61,11 +80,12 @@ bool is_allowed_api_path(std::string_view path) {
   if (path.starts_with("//")) return false;
   if (has_refused_character(path)) return false;
   const std::string lowered = ascii_lower(path);
-  for (std::string_view encoded : {"%2e", "%2f", "%5c"}) {
+  for (std::string_view encoded : {"%2f", "%5c"}) {
     if (lowered.find(encoded) != std::string::npos) return false;
   }
+  if (has_encoded_unreserved(lowered)) return false;
   const std::string_view route = std::string_view(lowered).substr(0, lowered.find('?'));
-  if (has_dot_or_admin_segment(route)) return false;
+  if (has_refused_segment(route)) return false;
   if (route == "/api/v1/auth" || route.starts_with("/api/v1/auth/")) return false;
   for (std::string_view prefix : kPrefixes) {
     if (starts_at_segment_boundary(route, prefix)) return true;

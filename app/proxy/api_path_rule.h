@@ -1,8 +1,9 @@
 // Which backend requests the page may send as the signed-in user: five methods, and
 // paths under the page's own API prefixes. The sign-in and token endpoints and every
 // administrator route stay out of reach, and so does anything a server could read as
-// another path once it decodes or resolves it (encoded slashes and dots, dot segments,
-// a second leading slash that would name a host).
+// another path once it decodes, merges or resolves it (encoded slashes and unreserved
+// characters such as "%61", empty and dot segments, ";" parameters, a second leading
+// slash that would name a host). The page never sends any of these.
 #pragma once
 
 #include <optional>

@@ -31,13 +31,16 @@ bool mentions_json(std::string_view content_type) {
 
 }  // namespace
 
-OrderedJson desktop_api_reply(const HttpResponse& response) {
+Result<OrderedJson> desktop_api_reply(const HttpResponse& response) {
   const std::string content_type = reply_content_type(response.content_type);
   OrderedJson json = nullptr;
   OrderedJson text = nullptr;
   OrderedJson base64 = nullptr;
   if (mentions_json(content_type)) {
-    OrderedJson parsed = OrderedJson::parse(response.body, nullptr, /*allow_exceptions=*/false);
+    // Nested deeper than any answer of the maker's, the body cannot be handed on: writing
+    // it out for the page would recurse once per level.
+    if (!json_nesting_within(response.body)) return fail(std::string(kUnreadableAnswer));
+    OrderedJson parsed = parse_ordered_json_text(response.body);
     if (!parsed.is_discarded()) json = std::move(parsed);
   } else if (is_valid_utf8(response.body)) {
     text = response.body;

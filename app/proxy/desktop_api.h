@@ -22,8 +22,9 @@ inline constexpr std::string_view kCannotReachMaker = "Không kết nối đư�
 inline constexpr std::string_view kUnreadableAnswer = "Không đọc được phản hồi";
 inline constexpr std::string_view kAnswerTooLarge = "Phản hồi quá lớn";
 
-// {status, contentType, json, text, base64}: at most one body form is not null.
-OrderedJson desktop_api_reply(const HttpResponse& response);
+// {status, contentType, json, text, base64}: at most one body form is not null. A JSON
+// body nested deeper than kMaxJsonDepth fails with kUnreadableAnswer.
+Result<OrderedJson> desktop_api_reply(const HttpResponse& response);
 
 // Checks, sends on `client` and reads; a failure is the text for the page.
 Result<OrderedJson> send_desktop_api_call(const HttpClient& client, const DesktopApiCall& call,

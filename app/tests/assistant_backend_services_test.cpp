@@ -86,7 +86,7 @@ TEST_F(BackendServices, TheStandInReportsTheAiStatus) {
   status = call_backend_service(*auth_, HttpMethod::get, service::kAiStatus);
   EXPECT_EQ(status->value["configured"], false);
 
-  AuthState nobody(nullptr);
+  AuthState nobody(std::shared_ptr<CredentialEntry>{});
   EXPECT_EQ(call_backend_service(nobody, HttpMethod::get, service::kAiStatus).error(), AccessFailure::signed_out);
 }
 

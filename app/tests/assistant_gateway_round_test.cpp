@@ -241,7 +241,7 @@ TEST_F(GatewayRound, ACancelIsSeenWhileNothingArrives) {
 }
 
 TEST_F(GatewayRound, NoTokenNoRequest) {
-  AuthState nobody(nullptr);
+  AuthState nobody(std::shared_ptr<CredentialEntry>{});
   RoundContext context{nobody, UiLanguage::vi, cancel_, parts_, events_, "conv-1", "turn-1", std::nullopt};
   auto result = run_gateway_round(context, input_, tools_);
   ASSERT_FALSE(result.ok());

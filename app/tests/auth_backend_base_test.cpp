@@ -45,6 +45,21 @@ TEST(BackendBase, OverrideRules) {
   }
 }
 
+TEST(BackendBase, OriginsThatAStoredSignInIsBoundTo) {
+  const struct {
+    std::string_view base;
+    std::string_view origin;
+  } cases[] = {
+      {"https://api.example.org", "https://api.example.org"},
+      {"https://API.Example.org/prefix/v2", "https://api.example.org"},
+      {"http://127.0.0.1:4000", "http://127.0.0.1:4000"},
+      {"http://localhost:4000/base", "http://localhost:4000"},
+      {"http://[::1]:4000/x", "http://[::1]:4000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(backend_origin(c.base), c.origin) << c.base;
+  EXPECT_NE(backend_origin("http://127.0.0.1:4000"), backend_origin("http://127.0.0.1:4001"));
+}
+
 TEST(BackendBase, BuiltInHasNoTrailingSlash) {
   EXPECT_EQ(built_in_backend_base().substr(0, 8), "https://");
   EXPECT_NE(built_in_backend_base().back(), '/');

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -54,6 +57,24 @@ class MemoryCredentialEntry final : public CredentialEntry {
  private:
   std::mutex mutex_;
   std::optional<std::string> stored_;
+};
+
+// A keyring of one entry per backend origin, as the Secret Service keeps them.
+class MemoryKeyring {
+ public:
+  std::shared_ptr<MemoryCredentialEntry> entry(const std::string& origin) {
+    std::lock_guard lock(mutex_);
+    auto& slot = entries_[origin];
+    if (!slot) slot = std::make_shared<MemoryCredentialEntry>();
+    return slot;
+  }
+  std::function<std::shared_ptr<CredentialEntry>(const std::string&)> opener() {
+    return [this](const std::string& origin) { return entry(origin); };
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<MemoryCredentialEntry>> entries_;
 };
 
 }  // namespace pelora::testing

@@ -23,8 +23,10 @@ class Keyring : public testing::StandinTest {
     EXPECT_TRUE(answer.ok) << name << ": " << answer.json;
     return Json::parse(answer.json);
   }
-  static std::optional<std::string> stored_token() {
-    return open_secret_service_entry(std::string(kCredentialService), std::string(kCredentialUser))->read().value();
+  static std::optional<std::string> stored_token(const std::string& origin = server_->http_base()) {
+    return open_secret_service_entry(std::string(kCredentialService), std::string(kCredentialUser), origin)
+        ->read()
+        .value();
   }
   static std::string session_refresh_token(AppState& state) {
     std::lock_guard lock(state.auth->session_lock);
@@ -36,14 +38,20 @@ using SecretService = Keyring;
 using NoSecretService = Keyring;
 
 TEST_F(SecretService, EntryRoundTrip) {
-  auto entry = open_secret_service_entry("qx.solvane.pelora.test", "round-trip");
+  auto entry = open_secret_service_entry("qx.solvane.pelora.test", "round-trip", "https://one.example");
   ASSERT_TRUE(entry->erase().ok());
   EXPECT_EQ(entry->read().value(), std::nullopt);
   ASSERT_TRUE(entry->write("first secret").ok());
   ASSERT_TRUE(entry->write(" second secret ").ok());  // replaces, does not add
   EXPECT_EQ(entry->read().value(), " second secret ");
-  // Another entry of the same service is another secret.
-  EXPECT_EQ(open_secret_service_entry("qx.solvane.pelora.test", "other")->read().value(), std::nullopt);
+  // Another user or another origin of the same service is another secret.
+  EXPECT_EQ(open_secret_service_entry("qx.solvane.pelora.test", "other", "https://one.example")->read().value(),
+            std::nullopt);
+  auto elsewhere = open_secret_service_entry("qx.solvane.pelora.test", "round-trip", "https://two.example");
+  EXPECT_EQ(elsewhere->read().value(), std::nullopt);
+  ASSERT_TRUE(elsewhere->write("elsewhere").ok());
+  ASSERT_TRUE(elsewhere->erase().ok());
+  EXPECT_EQ(entry->read().value(), " second secret ");
   ASSERT_TRUE(entry->erase().ok());
   EXPECT_EQ(entry->read().value(), std::nullopt);
   EXPECT_TRUE(entry->erase().ok());
@@ -71,6 +79,43 @@ TEST_F(SecretService, TheSessionSurvivesARestart) {
   AppState third = start_application();
   EXPECT_EQ(run(pelora_session, third, "pelora_session", Json::object())["signedIn"], false);
   EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 1u);
+}
+
+// A run against another backend (the demo's stand-in beside the real one; here the
+// same stand-in under "localhost") neither sends the stored sign-in there nor loses it.
+TEST_F(SecretService, AStoredSignInStaysWithItsBackend) {
+  const std::string own = server_->http_base();
+  std::string other = own;
+  other.replace(other.find("127.0.0.1"), 9, "localhost");
+  {
+    AppState first = start_application();
+    ASSERT_EQ(
+        run(pelora_login, first, "pelora_login", {{"login", "captain"}, {"password", "sea-breeze-42"}})["signedIn"],
+        true);
+  }
+  const auto kept = stored_token(own);
+  ASSERT_TRUE(kept);
+  {
+    testing::ScopedEnv elsewhere("PELORA_BACKEND_URL", other);
+    AppState demo = start_application();
+    EXPECT_EQ(run(pelora_session, demo, "pelora_session", Json::object())["signedIn"], false);
+    EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 0u);
+    // The user simply signs in there; that sign-in is kept beside the first one.
+    ASSERT_EQ(
+        run(pelora_login, demo, "pelora_login", {{"login", "captain"}, {"password", "sea-breeze-42"}})["signedIn"],
+        true);
+    EXPECT_EQ(stored_token(other), session_refresh_token(demo));
+    EXPECT_EQ(run(pelora_logout, demo, "pelora_logout", Json::object()), nullptr);
+    EXPECT_EQ(stored_token(other), std::nullopt);
+  }
+  EXPECT_EQ(stored_token(own), kept);
+
+  AppState back = start_application();
+  const Json status = run(pelora_session, back, "pelora_session", Json::object());
+  EXPECT_EQ(status["signedIn"], true);
+  EXPECT_EQ(status["user"]["username"], "captain");
+  EXPECT_EQ(server_->requests("/api/v1/auth/refresh").at(0)["json"]["refreshToken"], *kept);
+  EXPECT_EQ(run(pelora_logout, back, "pelora_logout", Json::object()), nullptr);
 }
 
 TEST_F(NoSecretService, SignInWorksForTheRun) {

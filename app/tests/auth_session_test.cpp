@@ -77,6 +77,43 @@ TEST_F(Session, ARestoredSessionRefreshesAtOnceAndRotatesTheStoredToken) {
   EXPECT_EQ(server_->count(kRefresh), 1u);
 }
 
+// The same stand-in under "localhost" is another backend as far as a stored sign-in
+// goes, as the demo's stand-in is beside the real backend.
+TEST_F(Session, AStoredSignInGoesOnlyToTheBackendItWasMadeWith) {
+  testing::MemoryKeyring keyring;
+  const std::string own = server_->http_base();
+  std::string other = own;
+  other.replace(other.find("127.0.0.1"), 9, "localhost");
+  const std::string stored = issued_refresh_token();
+  keyring.entry(own)->put(stored);
+  {
+    testing::ScopedEnv elsewhere("PELORA_BACKEND_URL", other);
+    AuthState auth(keyring.opener());
+    auto token = valid_access_token(auth);
+    ASSERT_TRUE(token.ok());
+    EXPECT_FALSE(token->has_value()) << "nothing stored for this backend: the user signs in";
+    delete_refresh_token(auth);  // a sign-out there
+  }
+  EXPECT_EQ(server_->count(kRefresh), 0u) << "the stored token went to the other backend";
+  EXPECT_EQ(keyring.entry(own)->stored(), stored);
+  EXPECT_EQ(keyring.entry(own)->erases, 0);
+
+  // Back on its own backend the stored sign-in is taken up; a refusal there ends only
+  // that backend's sign-in.
+  keyring.entry(other)->put("rt-of-the-other-backend");
+  AuthState back(keyring.opener());
+  auto token = valid_access_token(back);
+  ASSERT_TRUE(token.ok()) << token.error();
+  ASSERT_TRUE(token->has_value());
+  EXPECT_EQ(server_->requests(kRefresh).at(0)["json"]["refreshToken"], stored);
+  EXPECT_EQ(keyring.entry(own)->stored(), session_of(back)->refresh_token);
+  server_->script(Json::array({{{"path", kRefresh}, {"status", 401}}}));
+  AuthState refused(keyring.opener());
+  EXPECT_FALSE(valid_access_token(refused).value().has_value());
+  EXPECT_EQ(keyring.entry(own)->stored(), std::nullopt);
+  EXPECT_EQ(keyring.entry(other)->stored(), "rt-of-the-other-backend");
+}
+
 TEST_F(Session, AStoredTokenIsSentExactlyAsStored) {
   auto entry = std::make_shared<MemoryCredentialEntry>("  rt-with-spaces ");
   AuthState auth(entry);

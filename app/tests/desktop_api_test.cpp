@@ -134,7 +134,7 @@ TEST(DesktopApiReply, BodyForms) {
     response.status = 200;
     response.content_type = c.content_type;
     response.body = c.body;
-    EXPECT_EQ(to_json_text(desktop_api_reply(response)), c.reply) << c.content_type.value_or("(none)");
+    EXPECT_EQ(to_json_text(desktop_api_reply(response).value()), c.reply) << c.content_type.value_or("(none)");
   }
 }
 
@@ -231,6 +231,24 @@ TEST_F(MakerHosts, AnswersOfEveryKind) {
   auto cut = api({{"url", url("/maker/cut")}, {"method", "GET"}});
   EXPECT_FALSE(cut.ok);
   EXPECT_EQ(cut.value, "Không đọc được phản hồi");
+}
+
+// Writing such an answer out for the page once recursed per level and ended the process.
+TEST_F(MakerHosts, AnAnswerNestedTooDeeplyIsUnreadable) {
+  const std::string deep(200'000, '[');
+  for (const std::string& body : {deep, deep + std::string(200'000, ']')}) {
+    server_->script(
+        Json::array({{{"path", "/maker/deep"}, {"status", 200}, {"body", body}, {"contentType", "application/json"}}}));
+    auto answer = api({{"url", url("/maker/deep")}, {"method", "GET"}});
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.value, "Không đọc được phản hồi");
+  }
+  const std::string nested = std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']');
+  server_->script(Json::array(
+      {{{"path", "/maker/nested"}, {"status", 200}, {"body", nested}, {"contentType", "application/json"}}}));
+  auto answer = api({{"url", url("/maker/nested")}, {"method", "GET"}});
+  ASSERT_TRUE(answer.ok) << answer.value;
+  EXPECT_EQ(to_json_text(answer.value["json"]), nested);
 }
 
 TEST_F(MakerHosts, SizeLimitAtItsBoundary) {

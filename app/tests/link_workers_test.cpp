@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <thread>
 
@@ -19,6 +21,7 @@
 #include "core/base/owned_fd.h"
 #include "core/links/link_lines.h"
 #include "core/store/ais_state.h"
+#include "core/store/nmea_import.h"
 #include "core/store/vessel_positions.h"
 #include "core/tests/loopback_port.h"
 #include "core/tests/temp_folder.h"
@@ -28,6 +31,12 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace enc = ais::testing;
+
+// A savepoint journal larger than 64 KiB goes to a temporary file, and making its name
+// leaves errno at ENOENT. A store grown by real traffic gets there now and then (an upsert
+// that splits B-tree pages); these tests spill every journal, so each batch's store work
+// leaves that errno behind, as the worst case of the field does. Set before SQLite starts.
+const int kSpillEveryJournal = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 0);
 
 std::string position_sentence(std::uint32_t mmsi, bool own = false) {
   enc::Motion motion{85, enc::raw_degrees(106.75), enc::raw_degrees(10.5), 450, 44};
@@ -232,6 +241,107 @@ TEST_F(LinkWorkerTest, UdpTakesLastSentencesWithoutLineEndsAndWaitsForHalves) {
   stop_->store(true);
   worker_->wait();
   EXPECT_EQ(status().state, LinkState::stopped);
+}
+
+// A long receiver log: the real receivers' sample (message types 1 to 27), then rounds of
+// every kind the encoder writes (positions of class A and B, static data in two parts,
+// type 24 pairs, base stations, aids to navigation, the own vessel's VDO) between the own
+// GPS sentences, and the three lines that once ended a UDP link in the middle.
+std::vector<std::string> mixed_receiver_log() {
+  std::vector<std::string> log;
+  std::ifstream sample(PELORA_TEST_DATA "/real_receivers.aivdm");
+  for (std::string line; std::getline(sample, line);) {
+    if (line.starts_with("!")) log.push_back(line);
+  }
+  auto add = [&log](const enc::BitWriter& message, enc::SentenceOptions options = {}) {
+    for (auto& sentence : enc::to_sentences(message, options)) log.push_back(std::move(sentence));
+  };
+  for (std::uint32_t round = 0; log.size() < 3'000; ++round) {
+    const std::uint32_t vessel = 574'000'000 + round % 80;
+    const double drift = round * 0.0005;
+    enc::Motion motion{60 + round % 40, enc::raw_degrees(106.8 + drift), enc::raw_degrees(10.2 + drift / 2),
+                       round * 7 % 3600, round * 3 % 360};
+    add(enc::class_a_position(static_cast<std::uint8_t>(1 + round % 3), vessel, round % 9, motion),
+        {.channel = round % 2 == 0 ? 'A' : 'B'});
+    add(enc::class_b_position(vessel + 100, motion));
+    if (round % 5 == 0) {
+      add(enc::static_and_voyage(vessel, "TAU CA " + std::to_string(round % 80)),
+          {.sequence_id = static_cast<char>('0' + round % 10)});
+    }
+    if (round % 7 == 0) add(enc::extended_class_b(vessel + 200, motion, "GHE " + std::to_string(round % 30)));
+    if (round % 9 == 0) {
+      add(enc::static_data_a(vessel + 100, "THUYEN B " + std::to_string(round % 80)));
+      add(enc::static_data_b(vessel + 100));
+    }
+    if (round % 11 == 0) add(enc::base_station(574'999'000 + round % 3));
+    if (round % 13 == 0) add(enc::aid_to_navigation(995'740'000 + round % 4, "PHAO SO " + std::to_string(round % 4)));
+    if (round % 4 == 0) add(enc::class_a_position(1, 574'110'009, 7, motion), {.own = true});
+    log.push_back(gps("GPRMC,081836,A,1030.000,N,10645.000,E,5.5,90.0,130998,,,A"));
+    if (round % 3 == 0) log.push_back(kHdt);
+    if (round % 3 == 1) log.push_back(kVtg);
+    if (round == 150) {
+      log.push_back("!AIVDM,2,1,4,B,53HPIi82<quTI49H000@4pTDj0h5H4h00000000Q2iB;;t0Ht<S1H20E,0*10");
+      log.push_back("!AIVDM,2,2,4,B,TQ@000000000000,2*56");
+      log.push_back("!AIVDM,1,1,,A,133fc200000BOqNMaehe2IW60>`<,0*2E");
+    }
+  }
+  return log;
+}
+
+// What a store holds of the vessels other than the own one, times left out.
+std::vector<std::string> stored_vessels(const AisStore& store) {
+  auto db = lock_ais_store(store);
+  auto rows = (*db)->prepare(
+      "SELECT quote(mmsi) || ' ' || quote(name) || ' ' || quote(lat) || ' ' || quote(lon) || ' ' || quote(cog) || ' ' "
+      "|| quote(sog) || ' ' || quote(heading) || ' ' || quote(nav_status) || ' ' || ship_class FROM ais_targets "
+      "WHERE is_own = 0 ORDER BY mmsi");
+  std::vector<std::string> vessels;
+  while (rows && *rows->step()) vessels.push_back(rows->text(0));
+  return vessels;
+}
+
+TEST_F(LinkWorkerTest, UdpKeepsEveryLineOfALongMixedLogAtTwoThousandLinesASecond) {
+  ASSERT_EQ(kSpillEveryJournal, SQLITE_OK);
+  const std::vector<std::string> log = mixed_receiver_log();
+  const auto port = free_port(SOCK_DGRAM);
+  start(UdpSpec{port});
+  ASSERT_TRUE(reaches(LinkState::listening));
+
+  // Paced at 2,000 lines/s: mostly one sentence per datagram, as receivers send them,
+  // between pieces of up to 100 lines, as multiplexers and log players send them. A large
+  // piece makes a large store transaction, whose file work once left an errno behind that
+  // the link took for a failed receive.
+  OwnedFd sender(::socket(AF_INET, SOCK_DGRAM, 0));
+  const auto to = loopback(port);
+  const auto begin = std::chrono::steady_clock::now();
+  constexpr std::size_t kPieces[] = {1, 1, 1, 100, 1, 5, 1, 60, 1, 20};
+  for (std::size_t i = 0, piece = 0; i < log.size(); ++piece) {
+    std::this_thread::sleep_until(begin + i * 500us);
+    std::string datagram;
+    for (const std::size_t end = std::min(log.size(), i + kPieces[piece % std::size(kPieces)]); i < end; ++i) {
+      datagram += log[i] + "\r\n";
+    }
+    ASSERT_EQ(
+        ::sendto(sender.get(), datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
+        static_cast<ssize_t>(datagram.size()));
+  }
+  ASSERT_TRUE(testing::wait_for([&] { return status().sentences + status().bad_checksum == log.size(); }, 10s))
+      << status().sentences << " + " << status().bad_checksum << " of " << log.size() << "; "
+      << status().last_error.value_or("no error");
+  EXPECT_EQ(status().state, LinkState::listening);
+  EXPECT_EQ(status().last_error, std::nullopt);
+
+  // The same log pasted into the import: the vessels stored alike.
+  testing::TempFolder reference_folder;
+  const AisStore reference = *open_ais_store(reference_folder / "ais.sqlite3");
+  ais::AisDecoder decoder;
+  std::string text;
+  for (const auto& line : log) text += line + "\n";
+  ASSERT_TRUE(import_nmea_text(reference, decoder, text, system_now).ok());
+  const auto expected = stored_vessels(reference);
+  EXPECT_GT(expected.size(), 200u);
+  EXPECT_EQ(stored_vessels(store_), expected);
+  EXPECT_TRUE(latest_own_vessel_position(store_)->has_value());
 }
 
 TEST_F(LinkWorkerTest, UdpPortHeldExclusivelyRetriesWithItsMessage) {

@@ -79,6 +79,27 @@ TEST(ApiPathRule, Paths) {
       {"api/v1/me", false},
       {"//api/v1/me", false},
       {"//evil.example/api/v1/me", false},
+      // What a backend that normalizes before routing would read as another path.
+      {"/api/v1//auth/refresh", false},
+      {"/api/v1/me//", false},
+      {"/api/v1/me/", false},
+      {"/api/v1/", false},
+      {"/api/v1/%61uth/refresh", false},
+      {"/api/v1/%61dmin/users", false},
+      {"/api/v1/%41DMIN", false},
+      {"/api/v1/me%2d", false},
+      {"/api/v1/a%5Fb", false},
+      {"/api/v1/a%7eb", false},
+      {"/api/v1/zones?q=%30", false},
+      {"/api/v1/auth;x=1/refresh", false},
+      {"/api/v1/admin;v=1", false},
+      {"/api/v1/me;", false},
+      {"/api/v1/zones/./me", false},
+      {"/api/v1/zones/%2e%2e/auth", false},
+      {"/api/v1/a%3Bb", true},  // reserved characters stay escaped after decoding
+      {"/api/v1/a%25b", true},
+      {"/api/v1/zones?a=1;b=2", true},
+      {"/api/v1/zones?next=//x", true},
   };
   for (const auto& c : cases) EXPECT_EQ(is_allowed_api_path(c.path), c.allowed) << c.path;
 }
@@ -119,6 +140,10 @@ TEST_F(PeloraApi, RefusalsSendNothing) {
       {{{"method", "OPTIONS"}, {"path", "//x"}}, "Unsupported method"},
       {{{"method", "POST"}, {"path", "/api/v1/auth/refresh"}}, "This Pelora API path is not available to the app"},
       {{{"method", "GET"}, {"path", "/api/v1/me#x"}}, "This Pelora API path is not available to the app"},
+      {{{"method", "POST"}, {"path", "/api/v1//auth/refresh"}}, "This Pelora API path is not available to the app"},
+      {{{"method", "POST"}, {"path", "/api/v1/%61uth/refresh"}}, "This Pelora API path is not available to the app"},
+      {{{"method", "GET"}, {"path", "/api/v1/%61dmin/users"}}, "This Pelora API path is not available to the app"},
+      {{{"method", "GET"}, {"path", "/api/v1/admin;x/users"}}, "This Pelora API path is not available to the app"},
   };
   for (const auto& c : cases) {
     const auto outcome = api(c.args);

@@ -38,12 +38,14 @@ constexpr const char* kNoUpdate = "Chưa có bản cập nhật nào để cài"
 // Records what the install hands over, and checks it is the private, complete file.
 struct RecordingInstaller : platform::PackageInstaller {
   std::mutex mutex;
-  std::vector<std::string> packages;  // the bytes of each package installed
+  std::vector<std::string> packages;    // the bytes of each package installed
+  std::vector<std::string> signatures;  // the signature handed over with it
   std::vector<std::string> problems;
   std::optional<std::string> failure;
 
-  Status install(const std::filesystem::path& package) override {
+  Status install(const std::filesystem::path& package, std::string_view signature) override {
     std::lock_guard lock(mutex);
+    signatures.emplace_back(signature);
     struct stat file {};
     struct stat folder {};
     if (::stat(package.c_str(), &file) != 0 || (file.st_mode & 0777) != 0600) problems.push_back("file not 0600");
@@ -335,6 +337,13 @@ TEST_F(UpdateTest, AFailedCheckKeepsTheUpdateFoundBefore) {
   EXPECT_EQ(check().json, R"("Could not fetch a valid release JSON from the remote")");
   publish(Json{{"version", "soon"}});
   EXPECT_EQ(check().json, R"("Could not fetch a valid release JSON from the remote")");
+  // Nested deeper than any release document: refused before it is read, not a crash.
+  for (const std::string& deep :
+       {std::string(200'000, '['), "{\"version\":" + std::string(200'000, '[') + std::string(200'000, ']') + "}"}) {
+    server_->script(
+        Json::array({{{"path", path}, {"status", 200}, {"body", deep}, {"contentType", "application/json"}}}));
+    EXPECT_EQ(check().json, R"("Could not fetch a valid release JSON from the remote")");
+  }
   EXPECT_EQ(pending(), kept);
 
   UpdaterSettings settings = update().updater->settings;
@@ -380,13 +389,16 @@ TEST_F(UpdateTest, InstallsAVerifiedPackageWithItsEventsInOrderThenRestarts) {
     SCOPED_TRACE(legacy ? "legacy Ed" : "prehashed ED");
     page_.scripts.clear();
     installer_->packages.clear();
+    installer_->signatures.clear();
     const std::string package = random_bytes(50000, legacy ? 2 : 1);
-    offer_package(package, signature_for(package, *key_, legacy));
+    const std::string signature = signature_for(package, *key_, legacy);
+    offer_package(package, signature);
 
     const Answer answer = install();
     EXPECT_TRUE(answer.ok) << answer.json;
     ASSERT_EQ(installer_->packages.size(), 1u);
     EXPECT_EQ(installer_->packages[0], package);
+    EXPECT_EQ(installer_->signatures[0], testing::to_base64(signature)) << "the helper verifies it again";
     EXPECT_TRUE(installer_->problems.empty()) << installer_->problems.front();
     EXPECT_FALSE(update().installing);
     EXPECT_FALSE(restarter_->downloads_left) << "the package goes before the restart";
@@ -639,25 +651,28 @@ TEST(UpdatePieces, ReadsTheContentLengthAsAnUnsignedDecimal) {
   for (const auto& c : cases) EXPECT_EQ(read_content_length(c.header), c.value) << c.header;
 }
 
-TEST(UpdatePieces, InstallsThroughPkexecUnlessAlreadyRoot) {
+TEST(UpdatePieces, HandsThePackageToTheHelperThroughPkexecUnlessAlreadyRoot) {
+  const std::filesystem::path helper = "/usr/libexec/solvane-pelora/pelora-install-update";
   const std::filesystem::path package = "/home/fisher/.cache/qx.solvane.pelora/updates/download-a1B2c3/u.deb";
-  EXPECT_EQ(platform::apt_install_command(package, false),
-            (std::vector<std::string>{"/usr/bin/pkexec", "/usr/bin/apt-get", "install", "-y", package.string()}));
-  EXPECT_EQ(platform::apt_install_command(package, true),
-            (std::vector<std::string>{"/usr/bin/apt-get", "install", "-y", package.string()}));
+  EXPECT_EQ(platform::helper_install_command(helper, package, "c2ln", false),
+            (std::vector<std::string>{"/usr/bin/pkexec", helper.string(), package.string(), "c2ln"}));
+  EXPECT_EQ(platform::helper_install_command(helper, package, "c2ln", true),
+            (std::vector<std::string>{helper.string(), package.string(), "c2ln"}));
 }
 
-// The real installer as CI runs it (root): apt-get gets the path as one argument, never
-// through a shell, and its refusal comes back as the failure text.
-TEST(UpdatePieces, TheAptInstallerPassesThePathAsOneArgument) {
-  if (geteuid() != 0) GTEST_SKIP() << "without root the installer would ask pkexec for a password";
+// The helper's failure comes back as its last line; arguments travel one by one, never
+// through a shell.
+TEST(UpdatePieces, TheHelperInstallerReportsTheHelpersReason) {
   TempDir folder;
   const auto marker = folder.path() / "shell-ran";
-  const auto package = folder.path() / ("missing $(touch " + marker.string() + ");.deb");
-  platform::AptPackageInstaller installer;
-  const Status installed = installer.install(package);
-  ASSERT_FALSE(installed.ok());
-  EXPECT_TRUE(installed.error().starts_with("apt-get install failed with status 100")) << installed.error();
+  const auto helper = folder.path() / "helper";
+  testing::write_file_bytes(
+      helper, "#!/bin/sh\necho \"installing $1\" >&2\necho \"The signature verification failed\" >&2\nexit 1\n");
+  std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
+  if (geteuid() != 0) GTEST_SKIP() << "without root the installer would ask pkexec for a password";
+  platform::HelperPackageInstaller installer(helper);
+  const Status installed = installer.install(folder.path() / ("u $(touch " + marker.string() + ").deb"), "c2ln");
+  EXPECT_EQ(installed.ok() ? "" : installed.error(), "The signature verification failed");
   EXPECT_FALSE(std::filesystem::exists(marker));
 }
 

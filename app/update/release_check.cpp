@@ -30,12 +30,12 @@ std::optional<std::string> text_member(const Json& object, std::string_view key)
 
 // The object that holds this platform's "url" and "signature".
 const Json& package_entry(const Json& document, const UpdaterSettings& settings) {
-  const auto platforms = document.find("platforms");
-  if (platforms != document.end() && platforms->is_object()) {
-    for (bool with_bundle : {true, false}) {
-      const auto entry = platforms->find(platform_key(settings, with_bundle));
-      if (entry != platforms->end() && entry->is_object()) return *entry;
-    }
+  const auto found = document.find("platforms");
+  if (found == document.end() || !found->is_object()) return document;
+  const Json& platforms = *found;
+  for (bool with_bundle : {true, false}) {
+    const auto entry = platforms.find(platform_key(settings, with_bundle));
+    if (entry != platforms.end() && entry->is_object()) return *entry;
   }
   return document;
 }
@@ -124,7 +124,7 @@ Result<std::optional<PendingUpdate>> check_for_update(const UpdaterSettings& set
   if (response->status < 200 || response->status > 299 || !response->body_complete) {
     return fail(std::string(kInvalidReleaseDocument));
   }
-  const Json document = Json::parse(response->body, nullptr, false);
+  const Json document = parse_json_text(response->body);
   if (document.is_discarded()) return fail(std::string(kInvalidReleaseDocument));
   return read_release_document(document, settings);
 }

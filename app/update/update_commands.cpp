@@ -44,7 +44,7 @@ Status download_verify_install(const Updater& updater, const PendingUpdate& upda
       !verified) {
     return verified;
   }
-  return updater.installer->install(package->file);
+  return updater.installer->install(package->file, update.signature);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ UpdaterSettings built_in_updater_settings() {
 std::shared_ptr<const Updater> system_updater() {
   auto updater = std::make_shared<Updater>();
   updater->settings = built_in_updater_settings();
-  updater->installer = std::make_shared<platform::AptPackageInstaller>();
+  updater->installer = std::make_shared<platform::HelperPackageInstaller>(PELORA_UPDATE_HELPER);
   updater->restarter = std::make_shared<platform::InstalledAppRestarter>(PELORA_INSTALLED_EXECUTABLE);
   return updater;
 }
@@ -47,7 +47,9 @@ namespace {
 
 class RefusingInstaller final : public platform::PackageInstaller {
  public:
-  Status install(const std::filesystem::path&) override { return fail("this end-to-end run installs no update"); }
+  Status install(const std::filesystem::path&, std::string_view) override {
+    return fail("this end-to-end run installs no update");
+  }
 };
 
 class RefusingRestarter final : public platform::AppRestarter {

@@ -8,10 +8,8 @@ std::string to_json_text(const OrderedJson& value) {
   return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
 }
 
-namespace {
-
 // Counts brackets outside strings; a text that is not JSON at all is left to the parser.
-bool nesting_within(std::string_view text, std::size_t max_depth) {
+bool json_nesting_within(std::string_view text, std::size_t max_depth) {
   std::size_t depth = 0;
   bool in_string = false;
   bool escaped = false;
@@ -35,11 +33,20 @@ bool nesting_within(std::string_view text, std::size_t max_depth) {
   return true;
 }
 
+namespace {
+
+template <typename Value>
+Value parse_within(std::string_view text, std::size_t max_depth) {
+  if (!json_nesting_within(text, max_depth)) return Value(Value::value_t::discarded);
+  return Value::parse(text, nullptr, /*allow_exceptions=*/false);
+}
+
 }  // namespace
 
-Json parse_json_text(std::string_view text, std::size_t max_depth) {
-  if (!nesting_within(text, max_depth)) return Json(Json::value_t::discarded);
-  return Json::parse(text, nullptr, /*allow_exceptions=*/false);
+Json parse_json_text(std::string_view text, std::size_t max_depth) { return parse_within<Json>(text, max_depth); }
+
+OrderedJson parse_ordered_json_text(std::string_view text, std::size_t max_depth) {
+  return parse_within<OrderedJson>(text, max_depth);
 }
 
 }  // namespace pelora

@@ -21,7 +21,13 @@ std::string to_json_text(const OrderedJson& value);
 inline constexpr std::size_t kMaxJsonDepth = 128;
 
 // Parses JSON text from outside without throwing: a discarded value when the text is
-// not JSON or nests arrays and objects deeper than `max_depth`.
+// not JSON or nests arrays and objects deeper than `max_depth`. Every value read from
+// outside comes through here, so none that is written back out recurses deeper.
 Json parse_json_text(std::string_view text, std::size_t max_depth = kMaxJsonDepth);
+OrderedJson parse_ordered_json_text(std::string_view text, std::size_t max_depth = kMaxJsonDepth);
+
+// Whether the brackets outside strings nest at most `max_depth` deep; says nothing
+// about the rest of the text being JSON.
+bool json_nesting_within(std::string_view text, std::size_t max_depth = kMaxJsonDepth);
 
 }  // namespace pelora

@@ -42,6 +42,12 @@ TEST(BridgeRequest, ChecksTheKeyThenTheSendersPage) {
     auto got = accept_bridge_message(c.message, c.page, kKey, kAppOrigin);
     EXPECT_EQ(got.ok() ? "" : got.error(), c.error) << c.message << " from " << c.page;
   }
+  // Arguments nested deeper than any command reads would recurse once per level when a
+  // command writes them on (a proxy's body).
+  const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
+  const auto nested = accept_bridge_message(R"({"cmd":"x","key":"Ab3.-:+=^!/*?&<>()[]","args":{"body":)" + deep + "}}",
+                                            "pelora://localhost/", kKey, kAppOrigin);
+  EXPECT_EQ(nested.ok() ? "" : nested.error(), "malformed bridge message");
 }
 
 TEST(BridgeRequest, KeepsTheCommandAndItsArguments) {

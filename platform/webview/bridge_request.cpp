@@ -16,7 +16,7 @@ bool same_key(std::string_view given, std::string_view expected) {
 
 Result<BridgeRequest> accept_bridge_message(std::string_view message_json, std::string_view page_uri,
                                             std::string_view invoke_key, std::string_view page_origin) {
-  const Json message = Json::parse(message_json, nullptr, false);
+  const Json message = parse_json_text(message_json);
   if (!message.is_object()) return fail(std::string(kMalformedText));
   const auto key = message.find("key");
   if (key == message.end() || !key->is_string() || !same_key(key->get_ref<const std::string&>(), invoke_key)) {

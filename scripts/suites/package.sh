@@ -41,6 +41,11 @@ check "dependencies come from the linked libraries" \
 unpacked=$work/root
 dpkg -x "$deb" "$unpacked"
 check "the executable" test -x "$unpacked/usr/bin/solvane-pelora"
+check "the update helper and its polkit action" sh -c '
+  test -x "$0/usr/libexec/solvane-pelora/pelora-install-update" &&
+  grep -q ">/usr/libexec/solvane-pelora/pelora-install-update<" \
+    "$0/usr/share/polkit-1/actions/qx.solvane.pelora.install-update.policy" &&
+  "$0/usr/libexec/solvane-pelora/pelora-install-update" 2>&1 | grep -q "^usage: "' "$unpacked"
 check "the desktop entry is valid" desktop-file-validate "$unpacked/usr/share/applications/qx.solvane.pelora.desktop"
 icon_sizes() {
   local size file

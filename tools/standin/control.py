@@ -1,5 +1,10 @@
 """Control endpoints under /__standin/, for tests only: reset everything, script
-failures, change settings, and read the log of the API requests received."""
+failures, change settings, and read the log of the API requests received.
+
+The log holds tokens and passwords of the test accounts. Tests call these endpoints
+from their own code, which sends no Origin header; a browser sends one with every
+request a web page makes across origins, so such a request is refused before it
+reaches an endpoint (and its answer carries no CORS headers either, cors.py)."""
 
 import threading
 
@@ -22,6 +27,13 @@ class RequestLog:
     def entries(self, path=None):
         with self._lock:
             return [e for e in self._entries if path is None or e["path"] == path]
+
+
+def web_page_refusal(request):
+    """The refusal of a control request a web page sent, or None for a test's own."""
+    if "origin" not in request.headers:
+        return None
+    return error(403, "forbidden", "The stand-in's control endpoints answer no web page.")
 
 
 class Control:

@@ -27,8 +27,8 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from account import AccountService
 from announcements import AnnouncementsService
 from ai_gateway import AiGatewayService
-from control import Control, RequestLog
-from cors import cors_headers, preflight
+from control import Control, RequestLog, web_page_refusal
+from cors import CONTROL_PREFIX, cors_headers, preflight
 from maker import MakerHostsService
 from mapdata import MapDataService
 from scenarios import Scenarios
@@ -81,8 +81,8 @@ class Backend:
         answer = preflight(request)
         if answer is not None:
             return answer
-        if request.path.startswith("/__standin/"):
-            return self._route(self.control_router, request)
+        if request.path.startswith(CONTROL_PREFIX):
+            return web_page_refusal(request) or self._route(self.control_router, request)
         self.log.add(request)
         rule = self.scenarios.take(request)
         if rule is not None:
@@ -135,7 +135,7 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(answer.status)
         if answer.content_type:
             self.send_header("Content-Type", answer.content_type)
-        for name, value in {**cors_headers(self.headers), **answer.headers}.items():
+        for name, value in {**cors_headers(self.headers, self.path), **answer.headers}.items():
             self.send_header(name, value)
         self.send_header("Content-Length", str(len(answer.body) + (1 if answer.truncate else 0)))
         self.end_headers()
@@ -153,7 +153,7 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(answer.status)
         if answer.content_type:
             self.send_header("Content-Type", answer.content_type)
-        for name, value in {**cors_headers(self.headers), **answer.headers}.items():
+        for name, value in {**cors_headers(self.headers, self.path), **answer.headers}.items():
             self.send_header(name, value)
         self.send_header("Cache-Control", "no-cache")
         chunked = answer.length is None

@@ -12,7 +12,6 @@ from web import Answer, json_answer
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GEODATA = os.path.join(ROOT, "frontend", "geodata")
-CORS = {"Access-Control-Allow-Origin": "*"}
 
 
 def _varint(data, pos):
@@ -164,9 +163,7 @@ class StyleService:
                 },
             ],
         }
-        answer = json_answer(200, document)
-        answer.headers.update(CORS)
-        return answer
+        return json_answer(200, document)
 
     def tile(self, request):
         if self.archive is None:
@@ -175,14 +172,14 @@ class StyleService:
             z, x = int(request.params["z"]), int(request.params["x"])
             y = int(request.params["y"].removesuffix(".pbf"))
         except ValueError:
-            return Answer(400, b"", "text/plain", CORS)
+            return Answer(400, b"", "text/plain")
         data = self.archive.tile(z, x, y) if 0 <= z <= 30 else None
-        return Answer(200, data or b"", "application/x-protobuf", CORS)
+        return Answer(200, data or b"", "application/x-protobuf")
 
     def glyphs(self, request):
         name = request.params["range"].removesuffix(".pbf")
         path = os.path.join(GEODATA, "glyphs", os.path.basename(name) + ".pbf")
         if not os.path.isfile(path):
-            return Answer(404, b"", "text/plain", CORS)
+            return Answer(404, b"", "text/plain")
         with open(path, "rb") as f:
-            return Answer(200, f.read(), "application/x-protobuf", CORS)
+            return Answer(200, f.read(), "application/x-protobuf")
