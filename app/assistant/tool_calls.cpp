@@ -4,7 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "app/assistant/closures_tool.h"
+#include "app/assistant/fishing_conditions.h"
 #include "app/assistant/tool_catalogue.h"
+#include "app/assistant/zone_conditions.h"
 #include "core/base/unicode_text.h"
 
 namespace pelora {
@@ -103,7 +106,13 @@ ToolResult ToolTable::run(const ToolCallContext& context, std::string_view name,
   return executor->second(context, arguments);
 }
 
-ToolTable built_tool_table() { return ToolTable({}); }
+ToolTable built_tool_table() {
+  std::map<std::string, ToolExecutor, std::less<>> executors;
+  executors.emplace("get_fishing_conditions", run_fishing_conditions_tool);
+  executors.emplace("get_zone_conditions", run_zone_conditions_tool);
+  executors.emplace("get_fishing_closures", run_fishing_closures_tool);
+  return ToolTable(std::move(executors));
+}
 
 std::string tool_failure_summary(std::string_view name, std::string_view message, UiLanguage language) {
   const bool card_tool = name == "show_chart" || name == "show_map" || name == "propose_map_view";

@@ -3,6 +3,7 @@
 // and handing its outcome back to the model.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
@@ -40,6 +41,8 @@ struct ToolCallContext {
   const MapContext* map = nullptr;
   PartsCollector& parts;
   const TurnEvents& events;
+  // The turn's cancel flag: backend lookups still out end as soon as it is set.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 // The trimmed text of a string member, cut to its first `limit` characters; none when

@@ -79,7 +79,8 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
                                      .auth = &inputs.auth,
                                      .map = &inputs.map,
                                      .parts = inputs.parts,
-                                     .events = inputs.events};
+                                     .events = inputs.events,
+                                     .cancel = &inputs.cancel};
   TurnSuccess turn;
   bool proposal_made = false;
   for (int round = 0; round < kTurnRoundLimit; ++round) {
