@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/account/auth_state.h"
-#include "app/account/http_client.h"
+#include "app/http/http_client.h"
 #include "app/lib/ui_language.h"
 #include "core/base/json_text.h"
 
