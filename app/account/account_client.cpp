@@ -11,6 +11,28 @@ SharedHttpClient& shared_client() {
   return *client;
 }
 
+// The streamed form of one exchange, so that the cancel flag is watched while the
+// server is silent; the body is gathered up to the client's usual limit.
+Result<BackendAnswer> send_cancellable(const HttpClient& client, const HttpRequest& request,
+                                       const std::atomic<bool>& cancel) {
+  const std::size_t limit = account_client_config().max_answer_bytes;
+  HttpResponse response;
+  auto gather = [&](const AnswerHead&, std::string_view piece) {
+    if (piece.size() > limit - response.body.size()) {
+      response.body_too_large = true;
+      return false;
+    }
+    response.body.append(piece);
+    return true;
+  };
+  auto streamed = client.stream(request, gather, &cancel);
+  if (!streamed) return fail(std::move(streamed.error().text));
+  if (streamed->end == StreamEnd::cancelled) return fail(std::string(kRequestCancelled));
+  response.status = streamed->status;
+  response.body_complete = streamed->end == StreamEnd::complete;
+  return BackendAnswer{response.status, answer_json(response)};
+}
+
 }  // namespace
 
 HttpClientConfig account_client_config() {
@@ -36,7 +58,8 @@ Json answer_json(const HttpResponse& response) {
 
 Result<BackendAnswer> send_json_request(HttpMethod method, std::string_view base, std::string_view path,
                                         const std::optional<Json>& body, std::optional<std::string_view> bearer_token,
-                                        std::optional<std::chrono::milliseconds> time_limit) {
+                                        std::optional<std::chrono::milliseconds> time_limit,
+                                        const std::atomic<bool>* cancel) {
   auto client = account_http_client();
   if (!client) return fail(client.error());
 
@@ -51,6 +74,7 @@ Result<BackendAnswer> send_json_request(HttpMethod method, std::string_view base
     request.body = to_json_text(*body);
   }
 
+  if (cancel != nullptr) return send_cancellable(**client, request, *cancel);
   auto response = (*client)->send(request);
   if (!response) return fail(response.error());
   return BackendAnswer{response->status, answer_json(*response)};

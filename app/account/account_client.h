@@ -2,13 +2,14 @@
 // that the account module and the assistant's backend lookups send to the backend.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/account/http_client.h"
+#include "app/http/http_client.h"
 #include "core/base/json_text.h"
 #include "core/base/result.h"
 
@@ -32,10 +33,15 @@ bool trust_extra_ca_in_account_client(std::string ca_file);
 // (not expected) is the error "Pelora auth HTTP client: …" on every request.
 Result<const HttpClient*> account_http_client();
 
-// One exchange, no retry. Fails with the client's transport failure text.
+// One exchange, no retry. Fails with the client's transport failure text. With a
+// `cancel` flag the exchange watches it the whole time and ends within a few tens of
+// milliseconds once it is set, failing with kRequestCancelled.
 Result<BackendAnswer> send_json_request(HttpMethod method, std::string_view base, std::string_view path,
                                         const std::optional<Json>& body, std::optional<std::string_view> bearer_token,
-                                        std::optional<std::chrono::milliseconds> time_limit);
+                                        std::optional<std::chrono::milliseconds> time_limit,
+                                        const std::atomic<bool>* cancel = nullptr);
+
+inline constexpr std::string_view kRequestCancelled = "request cancelled";
 
 // POST with a body, GET without, to backend_base_url() + path; never uses the session.
 Result<BackendAnswer> backend_request(std::string_view path, const std::optional<Json>& body,

@@ -78,15 +78,17 @@ TokenResult force_token_refresh(AuthState& auth) {
 
 Result<BackendAnswer, AccessFailure> authorized_request(AuthState& auth, HttpMethod method, std::string_view path,
                                                         const std::optional<Json>& body,
-                                                        std::optional<std::chrono::milliseconds> time_limit) {
+                                                        std::optional<std::chrono::milliseconds> time_limit,
+                                                        const std::atomic<bool>* cancel) {
   using Failed = Failure<AccessFailure>;
   const std::string base = backend_base_url();
   TokenResult token = valid_access_token(auth);
   for (int attempt = 1;; ++attempt) {
     if (!token) return Failed{AccessFailure::unreachable};
     if (!token->has_value()) return Failed{AccessFailure::signed_out};
-    auto answer = send_json_request(method, base, path, body, **token, time_limit);
-    if (!answer) return Failed{AccessFailure::unreachable};
+    auto answer = send_json_request(method, base, path, body, **token, time_limit, cancel);
+    if (!answer)
+      return Failed{cancel != nullptr && cancel->load() ? AccessFailure::cancelled : AccessFailure::unreachable};
     if (answer->status != 401) return std::move(answer).value();
     if (attempt == 2) return Failed{AccessFailure::signed_out};
     token = force_token_refresh(auth);

@@ -3,6 +3,7 @@
 // to expire) and requests that retry once with fresh tokens after a 401.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -29,13 +30,15 @@ TokenResult force_token_refresh(AuthState& auth);
 enum class AccessFailure {
   unreachable,  // the token step failed, or the request did not reach the backend
   signed_out,   // no token can be had, or 401 again after the one refresh
+  cancelled,    // the caller's cancel flag ended the request while it was out
 };
 
 // base + path with the access token; after a 401, one forced refresh and one resend
-// of the same request to the same base. No lock is held while the request is out.
+// of the same request to the same base. No lock is held while the request is out. A
+// `cancel` flag, when given, ends the request as soon as it is set.
 Result<BackendAnswer, AccessFailure> authorized_request(
     AuthState& auth, HttpMethod method, std::string_view path, const std::optional<Json>& body,
-    std::optional<std::chrono::milliseconds> time_limit = std::nullopt);
+    std::optional<std::chrono::milliseconds> time_limit = std::nullopt, const std::atomic<bool>* cancel = nullptr);
 
 // The sign-in, code-verification and refresh answer: {"result": {accessToken,
 // refreshToken, accessTokenExpiresAt?, user?}}. Without a readable expiry the token

@@ -2,7 +2,7 @@
 // shared by every turn, with the time limits of a streamed answer.
 #pragma once
 
-#include "app/account/http_client.h"
+#include "app/http/http_client.h"
 #include "core/base/result.h"
 
 namespace pelora {

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "app/account/auth_state.h"
-#include "app/account/http_client.h"
 #include "app/account/session.h"
+#include "app/http/http_client.h"
 #include "core/base/json_text.h"
 #include "core/base/result.h"
 

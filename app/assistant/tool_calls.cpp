@@ -5,13 +5,16 @@
 #include <utility>
 
 #include "app/assistant/chart_cards.h"
+#include "app/assistant/closures_tool.h"
+#include "app/assistant/fishing_conditions.h"
+#include "app/assistant/guide_tool.h"
 #include "app/assistant/local_date.h"
 #include "app/assistant/map_moves.h"
-#include "app/assistant/guide_tool.h"
 #include "app/assistant/saved_zone_tools.h"
 #include "app/assistant/spot_tools.h"
 #include "app/assistant/tool_catalogue.h"
 #include "app/assistant/vessel_tools.h"
+#include "app/assistant/zone_conditions.h"
 #include "core/base/unicode_text.h"
 
 namespace pelora {
@@ -124,6 +127,9 @@ ToolTable built_tool_table() {
       {"update_fishing_spot", update_fishing_spot},
       {"delete_fishing_spot", delete_fishing_spot},
       {"list_fishing_spots", list_fishing_spots},
+      {"get_fishing_conditions", run_fishing_conditions_tool},
+      {"get_zone_conditions", run_zone_conditions_tool},
+      {"get_fishing_closures", run_fishing_closures_tool},
   });
 }
 

@@ -3,6 +3,7 @@
 // and handing its outcome back to the model.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,6 +52,8 @@ struct ToolCallContext {
   PartsCollector& parts;
   const TurnEvents& events;
   TurnToolState* turn = nullptr;  // set by the turn engine for every call
+  // The turn's cancel flag: backend lookups still out end as soon as it is set.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 // The trimmed text of a string member, cut to its first `limit` characters; none when

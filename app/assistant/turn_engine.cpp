@@ -90,7 +90,8 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
                                      .map = &inputs.map,
                                      .parts = inputs.parts,
                                      .events = inputs.events,
-                                     .turn = &turn_state};
+                                     .turn = &turn_state,
+                                     .cancel = &inputs.cancel};
   TurnSuccess turn;
   bool proposal_made = false;
   for (int round = 0; round < kTurnRoundLimit; ++round) {

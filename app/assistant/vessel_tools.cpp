@@ -19,10 +19,6 @@
 namespace pelora {
 namespace {
 
-constexpr LocalizedTexts kNoOwnPosition{
-    "Chưa có vị trí AIS của tàu mình. Gán MMSI tàu mình hoặc bật nhận AIS (UDP/NMEA) trong mục Lịch sử AIS.",
-    "No own-vessel AIS position yet. Set the own-vessel MMSI or start AIS input (UDP/NMEA) in AIS history.",
-    "ยังไม่มีตำแหน่ง AIS ของเรือเรา กำหนด MMSI เรือของเรา หรือเปิดรับ AIS (UDP/NMEA) ในประวัติ AIS"};
 constexpr LocalizedTexts kOwnVesselAt{"Tàu mình tại", "Own vessel at", "เรือของเราอยู่ที่"};
 
 constexpr double kStaleMinutes = 30;
@@ -68,13 +64,6 @@ std::string nearby_summary(std::size_t count, double radius, UiLanguage language
 }
 
 }  // namespace
-
-Result<VesselPosition> own_position_or_error(const AisStore& store, UiLanguage language) {
-  auto own = latest_own_vessel_position(store);
-  if (!own) return fail(own.error());
-  if (!*own) return fail(kNoOwnPosition.pick(language));
-  return std::move(**own);
-}
 
 Result<AssistantState*> tool_stores(const ToolCallContext& context) {
   if (context.assistant == nullptr) return fail("the assistant's stores are not open");

@@ -6,16 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/assistant/own_position.h"
 #include "app/assistant/tool_calls.h"
 #include "core/ais/vessel_position.h"
 #include "core/base/timestamp.h"
 #include "core/store/ais_store.h"
 
 namespace pelora {
-
-// The own vessel's latest position, whatever its age. No position yet fails with a text
-// telling the user how to get one, in their language; a store failure keeps its own text.
-Result<VesselPosition> own_position_or_error(const AisStore& store, UiLanguage language);
 
 // The assistant's stores of a call; only a test builds a call without them.
 Result<AssistantState*> tool_stores(const ToolCallContext& context);

@@ -43,6 +43,7 @@ constexpr ChineseRow kChinese[] = {
     {"Check the details you entered.", "请再检查填写的资料。", "請再檢查填寫的資料。"},
     {"The current password is wrong.", "当前密码不正确。", "目前密碼不正確。"},
     {"Could not read the saved zones", "无法读取已保存的渔区", "無法讀取已儲存的漁區"},
+    {"Checked conditions at the point", "已查询该点的条件", "已查詢該點的條件"},
     {"Could not check fishing closures", "无法查询禁渔区", "無法查詢禁漁區"},
     {"The code is wrong or has expired.", "验证码不正确或已过期。", "驗證碼不正確或已過期。"},
     {"Wrong username/email or password.", "用户名/邮箱或密码不正确。", "使用者名稱/電子郵件或密碼不正確。"},
@@ -52,6 +53,7 @@ constexpr ChineseRow kChinese[] = {
     {"That did not work. Try again later.", "未能完成。请稍后再试。", "未能完成。請稍後再試。"},
     {"Could not update the fishing ground", "无法更新渔场", "無法更新漁場"},
     {"Could not delete the fishing ground", "无法删除渔场", "無法刪除漁場"},
+    {"Cannot reach the Pelora data server", "连不上 Pelora 数据服务器", "連不上 Pelora 資料伺服器"},
     {"Could not get the own-vessel position", "无法获取本船位置", "無法取得本船位置"},
     {"The password must differ from your email.", "密码不能和邮箱相同。", "密碼不能和電子郵件相同。"},
     {"The password needs at least 8 characters.", "密码至少 8 个字符。", "密碼至少 8 個字元。"},
@@ -100,6 +102,15 @@ constexpr ChineseRow kChinese[] = {
      "使用 AI 助手前请先修改密码（打开 AI 助手连接）。", "使用 AI 助理前請先修改密碼（開啟 AI 助理連線）。"},
     {"Your session has expired or you are not signed in. Sign in again to use the AI Assistant.",
      "登录已过期或尚未登录。请重新登录以使用 AI 助手。", "登入已過期或尚未登入。請重新登入以使用 AI 助理。"},
+    {"No own-vessel AIS position yet. Set the own-vessel MMSI or start AIS input (UDP/NMEA) in AIS history.",
+     "还没有本船的 AIS 位置。请在 AIS 历史中设置本船 MMSI 或开启 AIS 接收（UDP/NMEA）。",
+     "還沒有本船的 AIS 位置。請在 AIS 歷史中設定本船 MMSI 或開啟 AIS 接收（UDP/NMEA）。"},
+    {"No zone is selected. Draw a zone on the map, pick one in the fishing-zone panel, or name a saved zone.",
+     "还没有选择渔区。请在地图上画一个渔区、在渔区面板中选择一个，或说出已保存渔区的名称。",
+     "還沒有選擇漁區。請在地圖上畫一個漁區、在漁區面板中選擇一個，或說出已儲存漁區的名稱。"},
+    {"This Pelora data server has no closure list yet. A point lookup (get_fishing_conditions) still reports closures.",
+     "这台 Pelora 数据服务器还没有禁渔区列表。按点查询（get_fishing_conditions）仍会报告禁渔区。",
+     "這台 Pelora 資料伺服器還沒有禁漁區列表。按點查詢（get_fishing_conditions）仍會回報禁漁區。"},
 };
 
 }  // namespace

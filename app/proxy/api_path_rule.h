@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/account/http_client.h"
+#include "app/http/http_client.h"
 
 namespace pelora {
 

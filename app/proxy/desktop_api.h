@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "app/account/http_client.h"
+#include "app/http/http_client.h"
 #include "app/lib/app_state.h"
 #include "app/lib/command_args.h"
 #include "app/lib/records/desktop_api_call.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/account/account_client.h"
-#include "app/account/curl_url.h"
+#include "app/http/curl_url.h"
 #include "app/proxy/maker_client.h"
 #include "core/base/unicode_text.h"
 

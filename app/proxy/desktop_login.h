@@ -3,7 +3,7 @@
 // is; nothing is kept here and the account session is not touched.
 #pragma once
 
-#include "app/account/http_client.h"
+#include "app/http/http_client.h"
 #include "app/lib/app_state.h"
 #include "app/lib/command_args.h"
 #include "core/base/json_text.h"

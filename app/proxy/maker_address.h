@@ -11,7 +11,7 @@
 
 #include <string_view>
 
-#include "app/account/curl_url.h"
+#include "app/http/curl_url.h"
 #include "core/base/result.h"
 
 namespace pelora {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/account/http_client.h"
+#include "app/http/http_client.h"
 #include "core/base/result.h"
 
 namespace pelora {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/account/http_client.h"
+#include "app/http/http_client.h"
 #include "core/base/json_text.h"
 
 namespace pelora::testing {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <functional>
 
-#include "app/account/http_client.h"
+#include "app/http/http_client.h"
 
 namespace pelora {
 namespace {

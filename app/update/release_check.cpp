@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/account/http_client.h"
+#include "app/http/http_client.h"
 #include "core/update/semantic_version.h"
 
 namespace pelora {

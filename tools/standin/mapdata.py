@@ -1,7 +1,7 @@
 """The map-data host: ocean catalog, value and depth tiles, statistics, point values,
-contour lines, sample grids and depth profiles under /api/ocean; species habitats,
-fishing closures and zone summaries; and, on the backend's side, the short-lived data
-token the page sends to this host.
+contour lines, sample grids and depth profiles under /api/ocean; species habitats and
+zone summaries (fishing closures are closures.py's, served through host_handler); and,
+on the backend's side, the short-lived data token the page sends to this host.
 
 The page calls this host directly from its own origin with an Authorization header;
 the server's CORS layer (cors.py) answers preflights and allows the origin. Failures answer
@@ -115,7 +115,6 @@ class MapDataService:
             ("GET", "/api/ocean/{layer}/samples", self.samples),
             ("GET", "/api/ocean/{layer}/profile", self.profile),
             ("GET", "/api/species/{species}", self.species),
-            ("GET", "/api/pelora/closures", self.closures),
             ("POST", "/api/mobile-marine/fishing-zones/summary", self.zone_summary),
         ]
         routes = [(method, path, self._host(handler)) for method, path, handler in host]
@@ -124,6 +123,15 @@ class MapDataService:
 
     def control_routes(self):
         return [("POST", "/__standin/mapdata/mode", self.set_mode)]
+
+    def host_handler(self, handler):
+        """A handler of another module served as this host serves its own: the host's
+        mode, delay and token rule apply to it."""
+        return self._host(handler)
+
+    def anchor_day(self):
+        with self._lock:
+            return self._anchor()
 
     def _host(self, handler):
         def serve(request):
@@ -260,8 +268,9 @@ class MapDataService:
     def stats(self, request):
         spec = self._spec(request.params["layer"])
         values = sorted(self._area_values(spec, request.query))
-        empty = {"count": 0, "min": None, "max": None, "p2": None, "p50": None, "p98": None,
-                 "histogram": {"edges": [], "counts": []}}
+        day = (self._time(request.query) or "")[:10] or None
+        empty = {"count": 0, "min": None, "max": None, "mean": None, "p2": None, "p50": None, "p75": None,
+                 "p98": None, "date": day, "histogram": {"edges": [], "counts": []}}
         if not values:
             return ok_json(empty)
 
@@ -280,8 +289,9 @@ class MapDataService:
             while k < bins - 1 and v >= edges[k + 1]:
                 k += 1
             counts[k] += 1
-        return ok_json({"count": len(values), "min": _round(lo, 6), "max": _round(hi, 6), "p2": _round(pct(2), 6),
-                        "p50": _round(pct(50), 6), "p98": _round(pct(98), 6),
+        return ok_json({"count": len(values), "min": _round(lo, 6), "max": _round(hi, 6),
+                        "mean": _round(sum(values) / len(values), 6), "p2": _round(pct(2), 6),
+                        "p50": _round(pct(50), 6), "p75": _round(pct(75), 6), "p98": _round(pct(98), 6), "date": day,
                         "histogram": {"edges": [_round(e, 6) for e in edges], "counts": counts}})
 
     def point(self, request):
@@ -408,15 +418,6 @@ class MapDataService:
             layers["probability"] = {"geojson": {"type": "FeatureCollection", "features": probability}}
         return ok_json({"result": {"speciesId": species_id, "time": when, "grid": grid_id, "layers": layers}})
 
-    def closures(self, request):
-        q = request.query
-        day = q.get("date") or self._anchor().isoformat()
-        status = q.get("status") or "all"
-        features = [f for f in CLOSURES if status == "all" or f["properties"]["status"] == status]
-        if q.get("include_reference") != "true":
-            features = [f for f in features if f["properties"]["status"] == "active"]
-        return ok_json({"type": "FeatureCollection", "date": day, "features": features})
-
     def zone_summary(self, request):
         body = request.json if isinstance(request.json, dict) else None
         zone = body.get("zone") if body else None
@@ -438,9 +439,12 @@ class MapDataService:
             if not values:
                 summaries.append({"layerId": layer_id, "success": False, "message": "No sea in this zone."})
                 continue
+            values.sort()
             summaries.append({"layerId": layer_id, "success": True, "unit": spec["unit"],
+                              "detectedDate": (when or self._anchor().isoformat())[:10] if spec["timed"] else None,
                               "stats": {"min": _round(min(values)), "max": _round(max(values)),
-                                        "mean": _round(sum(values) / len(values))}})
+                                        "mean": _round(sum(values) / len(values)),
+                                        "p50": _round(values[len(values) // 2])}})
         now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%dT%H:%M:%SZ")
         return ok_json({"result": {"generatedAt": now, "areaKm2": zone.get("areaKm2"),
                                    "layerSummaries": summaries}})
@@ -636,31 +640,3 @@ def _zone_ring(zone):
         except (KeyError, IndexError, TypeError, ValueError):
             return None
     return None
-
-
-def _closure(cid, status, names, ring, window, precision="approximate"):
-    return {
-        "type": "Feature",
-        "geometry": {"type": "Polygon", "coordinates": [ring]},
-        "properties": {
-            "id": cid, "status": status, "name_vi": names[0], "name_en": names[1], "name_th": names[2],
-            "window_start": window[0], "window_end": window[1], "start_month_day": window[0][5:],
-            "end_month_day": window[1][5:], "precision": precision, "coastline_derived": False,
-            "confidence": "medium", "province": names[3],
-            "rules_vi": "Khu vực mẫu của máy chủ thử nghiệm.", "rules_en": "Sample area of the test server.",
-        },
-    }
-
-
-CLOSURES = [
-    _closure("standin-closure-1", "active", ("Vùng mẫu A", "Sample area A", "พื้นที่ตัวอย่าง A", "Bình Thuận"),
-             [[108.2, 10.4], [108.9, 10.4], [108.9, 10.9], [108.2, 10.9], [108.2, 10.4]],
-             ("2025-04-01", "2025-07-31")),
-    _closure("standin-closure-2", "protected", ("Vùng mẫu B", "Sample area B", "พื้นที่ตัวอย่าง B", "Kiên Giang"),
-             [[103.5, 9.6], [104.0, 9.6], [104.0, 10.0], [103.5, 10.0], [103.5, 9.6]],
-             ("2025-01-01", "2025-12-31"), "legal_vertices"),
-    _closure("standin-closure-3", "upcoming", ("Vùng mẫu C", "Sample area C", "พื้นที่ตัวอย่าง C", "Chumphon"),
-             [[99.6, 10.2], [100.2, 10.2], [100.2, 10.7], [99.6, 10.7], [99.6, 10.2]],
-             ("2025-08-01", "2025-09-30")),
-]
-

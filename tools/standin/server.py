@@ -28,7 +28,9 @@ from account import AccountService
 from announcements import AnnouncementsService
 from ai_gateway import AiGatewayService
 from control import Control, RequestLog, web_page_refusal
+from closures import ClosuresService
 from cors import CONTROL_PREFIX, cors_headers, preflight
+from fishing_data import FishingDataService
 from maker import MakerHostsService
 from mapdata import MapDataService
 from scenarios import Scenarios
@@ -43,7 +45,9 @@ SERVICES = [
     MakerHostsService,
     AiGatewayService,
     StyleService,
+    FishingDataService,  # before the map-data host: it answers some of its statistics
     MapDataService,
+    ClosuresService,
     UpdateService,
     AnnouncementsService,
 ]

@@ -32,6 +32,7 @@ class Request:
     def log_entry(self):
         return {
             "method": self.method,
+            "target": self.target,  # as on the request line, encoding untouched
             "path": self.path,
             "query": self.query_text,
             "headers": self.headers,

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/account/curl_url.h"
+#include "app/http/curl_url.h"
 #include "core/base/result.h"
 
 namespace pelora {

@@ -1,4 +1,4 @@
-#include "app/account/http_client.h"
+#include "app/http/http_client.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "app/account/curl_url.h"
+#include "app/http/curl_url.h"
 
 #include <curl/curl.h>
 
