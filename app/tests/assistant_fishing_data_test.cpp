@@ -172,7 +172,7 @@ TEST_F(FishingData, SignInAndUnreachableTextsAreLocalized) {
   server_->script(Json::parse(R"([{"path":"/api/pelora/closures","status":401,"times":2}])"));
   EXPECT_EQ(fetch_closures(context(UiLanguage::vi), "all", std::nullopt, std::nullopt).failure,
             "Đăng nhập tài khoản Pelora để dùng Trợ lý AI.");
-  AuthState nobody(nullptr);
+  AuthState nobody(std::shared_ptr<CredentialEntry>{});
   const DataContext signed_out{nobody, UiLanguage::zh_cn, nullptr};
   EXPECT_EQ(fetch_closures(signed_out, "all", std::nullopt, std::nullopt).failure,
             "请登录 Pelora 账户以使用 AI 助手。");
