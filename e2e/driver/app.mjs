@@ -28,6 +28,17 @@ export async function waitFor(predicate, deadlineMs, what) {
   }
 }
 
+// Checks that `predicate` holds the whole of `ms` and fails as soon as it does not. For
+// what must not happen (a refused navigation leaves no trace to wait for), polled, not
+// slept through.
+export async function holdsFor(predicate, ms, what) {
+  const end = Date.now() + ms;
+  do {
+    if (!(await predicate())) throw new Error(`no longer true: ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  } while (Date.now() < end);
+}
+
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
@@ -167,6 +178,15 @@ export class App {
         ),
       message,
     );
+  }
+
+  // Resolves once the page has drawn `count` more frames: what a click or key changed in
+  // the page's state is on screen then (for a screenshot, or a check that it did not).
+  nextFrames(count = 2) {
+    return this.browser.executeAsync((n, done) => {
+      const step = (left) => (left === 0 ? done(true) : requestAnimationFrame(() => step(left - 1)));
+      document.fonts.ready.then(() => step(n));
+    }, count);
   }
 
   // The release the status bar shows, once it is there.

@@ -126,7 +126,7 @@ test('an update offered by the stand-in downloads with progress and is refused w
         .find((b) => b.textContent === "What's new")
         .click(),
     );
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    await app.nextFrames();
     await app.screenshot('update-offer-en-US');
 
     const refused = await install(app, 'update-downloading-en-US');
@@ -171,7 +171,9 @@ test('an update offered by the stand-in downloads with progress and is refused w
     await app.browser.execute(() => window.dispatchEvent(new Event('online')));
     await app.browser.$('[data-update-dialog]').waitForExist({ timeout: 15000 });
     await app.browser.keys('Escape');
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    // The key has reached the page once the driver answers; whatever it changed is drawn
+    // within the next frames.
+    await app.nextFrames();
     const dialog = await app.browser.execute(() => ({
       open: !!document.querySelector('[data-update-dialog]'),
       toast: !!document.querySelector('[data-update-toast]'),
