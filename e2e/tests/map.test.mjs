@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { brightestBetween, chartPixels, placeLabels, waitForChart } from '../driver/chart.mjs';
+import { brightestBetween, chartPixels, chartScript, placeLabels, waitForChart } from '../driver/chart.mjs';
 import { startApp, startStandin, waitFor, withApp } from '../driver/app.mjs';
 
 // A point of the South China Sea and one in north-eastern Cambodia, both in the
@@ -74,7 +74,7 @@ test('the chart goes online when the style service answers, and offline when it 
     // switcher trusts the service; after that a failed probe takes the chart offline.
     await waitFor(
       async () => {
-        const name = await app.browser.execute(() => {
+        const name = await chartScript(app, () => {
           const map = window.__PELORA_CHART__;
           const step = (window.__e2eStep = (window.__e2eStep ?? 0) + 1);
           if (map.getStyle()?.name === 'Stand-in dark')
