@@ -10,6 +10,7 @@ import { MAP_TEXTS } from '../map/mapTexts';
 import { COUNTRIES, SEA_AREAS } from '../map/region';
 import { SESSION_TEXTS } from '../session/sessionTexts';
 import { SETTINGS_TEXTS } from '../settings/settingsTexts';
+import { NATIVE_MESSAGE_HEADS, NATIVE_MESSAGES } from '../native/nativeTexts';
 import { KIT_TEXTS } from '../ui/kitTexts';
 import { UPDATE_TEXTS } from '../update/updateTexts';
 import { SHELL_TEXTS, TAB_TEXTS } from '../workspace/shellTexts';
@@ -32,6 +33,7 @@ const TABLES: Record<string, Record<string, Partial<Record<Language, string>>>> 
   tabs: TAB_TEXTS,
   countries: COUNTRY_NAMES,
   seaAreas: Object.fromEntries(SEA_AREAS.map((area) => [area.id, area.name])),
+  native: Object.fromEntries([...NATIVE_MESSAGES, ...NATIVE_MESSAGE_HEADS].map((texts) => [texts.vi, texts])),
 };
 
 // A text in another language that reads exactly as the English one, where the English
