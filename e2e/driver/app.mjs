@@ -180,13 +180,14 @@ export class App {
     );
   }
 
-  // Resolves once the page has drawn `count` more frames: what a click or key changed in
-  // the page's state is on screen then (for a screenshot, or a check that it did not).
-  nextFrames(count = 2) {
-    return this.browser.executeAsync((n, done) => {
-      const step = (left) => (left === 0 ? done(true) : requestAnimationFrame(() => step(left - 1)));
-      document.fonts.ready.then(() => step(n));
-    }, count);
+  // Resolves once the page's fonts have loaded, so that a screenshot shows its real text
+  // (what a click or key changed is in the document by the time the driver answers).
+  async fontsLoaded() {
+    await waitFor(
+      () => this.browser.execute(() => document.fonts.status === 'loaded'),
+      15000,
+      'the page fonts',
+    );
   }
 
   // The release the status bar shows, once it is there.
