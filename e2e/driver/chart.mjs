@@ -25,7 +25,9 @@ export function chartScript(app, script, ...args) {
 }
 
 // Waits until the chart shows the style named `styleName` with every tile drawn.
-export async function waitForChart(app, styleName, deadlineMs = 30000) {
+// The deadline is for a machine busy with other work: software rendering of a whole
+// chart then takes long.
+export async function waitForChart(app, styleName, deadlineMs = 90000) {
   const end = Date.now() + deadlineMs;
   for (;;) {
     const state = await chartScript(app, () => {

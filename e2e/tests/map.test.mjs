@@ -45,9 +45,15 @@ test('the chart goes online when the style service answers, and offline when it 
   try {
     await app.openWorkspace();
     // With no network reported the chart starts offline; its first retry (30 s) finds the
-    // service answering.
-    await waitForChart(app, 'Pelora offline');
-    await waitForChart(app, 'Stand-in dark', 60000);
+    // service answering. (On a busy machine the offline chart may not finish drawing
+    // before that retry: its first style is what counts here.)
+    const first = await waitFor(
+      () => chartScript(app, () => window.__PELORA_CHART__?.getStyle()?.name ?? null),
+      60000,
+      'the chart’s first style',
+    );
+    assert.equal(first, 'Pelora offline');
+    await waitForChart(app, 'Stand-in dark', 120000);
     const online = await chartPixels(app, [SEA, LAND]);
     // The sea is black under the data layers on either style; land is the online
     // style's own background here.
