@@ -157,7 +157,9 @@ test('a UDP sender and a serial receiver feed the intake the page reads', async 
       3000,
       'the serial link to be lost',
     );
-    assert.match(lost.lastError, /^Mất kết nối cổng: /);
+    // The read that fails names the loss; on a busy machine the first reopen (the port is
+    // gone) may have replaced that text before the page looks: either shows the unplug.
+    assert.match(lost.lastError, /^(Mất kết nối cổng: |Không thấy cổng )/);
   } finally {
     clearInterval(feeding);
     sender.close();
