@@ -1,15 +1,21 @@
 // The chart in the real window: time from page load to the first fully drawn offline
 // chart, and frames per second while panning for 5 s. Prints `name value unit` lines.
 // Run with bench/chart_bench.sh (a private X server in a loopback-only namespace).
+// PELORA_BENCH_SHORT=1: one load and one second of panning, for a run that shows the
+// bench still works.
 import { startApp } from '../e2e/driver/app.mjs';
 import { panFrameRate, waitForChart } from '../e2e/driver/chart.mjs';
+
+const SHORT = process.env.PELORA_BENCH_SHORT === '1';
+const LOADS = SHORT ? 1 : 3;
+const PAN_MS = SHORT ? 1000 : 5000;
 
 const app = await startApp();
 try {
   // The chart lives in the workspace, behind the sign-in gate; the session then stays.
   await app.openWorkspace();
   const runs = [];
-  for (let i = 0; i < 3; i++) {
+  for (let i = 0; i < LOADS; i++) {
     await app.openPage();
     if (i > 0) await app.browser.refresh();
     await waitForChart(app, 'Pelora offline', 60000);
@@ -18,10 +24,10 @@ try {
     );
   }
   runs.sort((a, b) => a - b);
-  console.log(`chart_first_drawn_median ${runs[1].toFixed(0)} ms`);
+  console.log(`chart_first_drawn_median ${runs[Math.floor(runs.length / 2)].toFixed(0)} ms`);
 
   // Back and forth across the Gulf of Thailand and the South China Sea.
-  const fps = await panFrameRate(app, { centre: [106, 10], swing: [6, 3] });
+  const fps = await panFrameRate(app, { centre: [106, 10], swing: [6, 3], ms: PAN_MS });
   console.log(`chart_pan_fps ${fps.toFixed(1)} fps`);
 } finally {
   await app.quit();

@@ -4,7 +4,8 @@
     python3 bench/mapdata_tile_bench.py
 
 Prints `name value unit` lines: the median and worst of a set of tiles over the South
-China Sea and the Gulf of Thailand, per layer.
+China Sea and the Gulf of Thailand, per layer. PELORA_BENCH_SHORT=1: one tile per layer,
+for a run that shows the bench still works.
 """
 
 import os
@@ -23,11 +24,12 @@ LAYERS = [("ocean-temp-depth", "value", 30), ("ocean-temp-depth", "gradient", 0)
 
 
 def main():
+    tiles = TILES[:1] if os.environ.get("PELORA_BENCH_SHORT") == "1" else TILES
     coastline.coast()  # made once per process, at the first request
     ocean_tiles.value_tile("ocean-depth", 5, 25, 14, 512)  # so is the table of pixel runs
     for layer, field, depth in LAYERS:
         times = []
-        for z, x, y in TILES:
+        for z, x, y in tiles:
             start = time.perf_counter()
             ocean_tiles.value_tile(layer, z, x, y, 512, "2025-06-01", depth, field)
             times.append((time.perf_counter() - start) * 1000)

@@ -3,6 +3,9 @@
 //
 // Goals: a 2,000,000-byte import under 0.5 s; every query under 100 ms on 100,000
 // vessels and 5,000,000 samples, with memory that follows the answer, not the range.
+//
+// PELORA_BENCH_SHORT=1: small sizes, for a run that shows the bench still works (the
+// test command runs it so); its figures say nothing.
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "app/lib/router.h"
+#include "app/links/links_handle.h"
 #include "core/store/ais_state.h"
 #include "core/store/store_stats.h"
 #include "core/store/utc_time.h"
@@ -94,11 +98,19 @@ class Folder {
   bool keep_ = false;
 };
 
+bool short_run() {
+  const char* value = std::getenv("PELORA_BENCH_SHORT");
+  return value != nullptr && std::string(value) == "1";
+}
+
+// The states the AIS commands name, as the application's setup registers them; the
+// links get no supervisor, so none starts.
 AppState app_on(const std::filesystem::path& file) {
   auto store = open_ais_store(file);
   if (!store) die(store.error());
   AppState state;
   state.ais = std::make_shared<AisState>(std::move(store).value());
+  start_ais_links(state, file.parent_path(), state.ais->store, LinksStartOptions{});
   return state;
 }
 
@@ -125,9 +137,9 @@ void time_command(AppState& state, const std::string& figure_name, const std::st
   figure(figure_name + "_peak_memory_growth", static_cast<double>(peak_rss_kb() - rss_before), "KiB");
 }
 
-void import_figure(const Folder& folder) {
+void import_figure(const Folder& folder, std::size_t bytes) {
   auto state = app_on(folder.fresh("import.sqlite3"));
-  const std::string log = receiver_log(2000000);
+  const std::string log = receiver_log(bytes);
   const auto start = Steady::now();
   const Json counts = Json::parse(run(state, "ingest_nmea", {{"text", log}}));
   figure("import_2mb", ms_since(start), "ms");
@@ -165,9 +177,9 @@ std::string days_ago(SystemTime now, int days) { return format_rfc3339_ms(now - 
 // The fleet store, built when the folder holds none from an earlier run; the time its
 // samples are relative to. The samples go into a file without the day counts, as an
 // earlier build left it, so that opening it times the one-time count.
-SystemTime fleet_store(const Folder& folder) {
-  const auto file = folder / "fleet.sqlite3";
-  const auto anchor_file = folder / "fleet-anchor.txt";
+SystemTime fleet_store(const Folder& folder, const FleetShape& shape, const char* name, const char* anchor_name) {
+  const auto file = folder / name;
+  const auto anchor_file = folder / anchor_name;
   if (std::ifstream kept(anchor_file); kept) {
     std::string text;
     std::getline(kept, text);
@@ -180,9 +192,9 @@ SystemTime fleet_store(const Folder& folder) {
   std::filesystem::remove(anchor_file);
   const auto now = system_now();
   {
-    auto state = app_on(folder.fresh("fleet.sqlite3"));
+    auto state = app_on(folder.fresh(name));
     const auto start = Steady::now();
-    if (auto built = build_fleet_history(state.ais->store, now); !built) die(built.error());
+    if (auto built = build_fleet_history(state.ais->store, now, shape); !built) die(built.error());
     figure("build_fleet_store", ms_since(start) / 1000.0, "s");
   }
   const auto start = Steady::now();
@@ -193,9 +205,12 @@ SystemTime fleet_store(const Folder& folder) {
   return now;
 }
 
-void query_figures(const Folder& folder) {
-  const auto now = fleet_store(folder);
-  auto state = app_on(folder / "fleet.sqlite3");
+void query_figures(const Folder& folder, bool short_fleet) {
+  // A kept folder holds both fleets apart: a short run never reuses the full one.
+  const char* name = short_fleet ? "fleet-short.sqlite3" : "fleet.sqlite3";
+  const auto now = fleet_store(folder, short_fleet ? kShortFleet : kFullFleet, name,
+                               short_fleet ? "fleet-short-anchor.txt" : "fleet-anchor.txt");
+  auto state = app_on(folder / name);
 
   // The live window reaches back from the clock, the fleet's times from `now`.
   const auto age = std::chrono::duration_cast<std::chrono::minutes>(system_now() - now).count();
@@ -225,16 +240,18 @@ int main(int argc, char** argv) {
   using namespace pelora::bench;
   pelora::platform::keep_large_blocks_for_reuse();  // as the application does
   Folder folder(argc > 1 ? argv[1] : nullptr);
-  import_figure(folder);
-  figure("upserts_1000_vessels", upserts_per_second(folder.fresh("upserts-normal.sqlite3"), "NORMAL", 20000), "per_s");
-  figure("upserts_1000_vessels_sync_full", upserts_per_second(folder.fresh("upserts-full.sqlite3"), "FULL", 4000),
-         "per_s");
+  const bool short_fleet = short_run();
+  import_figure(folder, short_fleet ? 100000 : 2000000);
+  figure("upserts_1000_vessels",
+         upserts_per_second(folder.fresh("upserts-normal.sqlite3"), "NORMAL", short_fleet ? 1000 : 20000), "per_s");
+  figure("upserts_1000_vessels_sync_full",
+         upserts_per_second(folder.fresh("upserts-full.sqlite3"), "FULL", short_fleet ? 200 : 4000), "per_s");
   {
     auto state = app_on(folder.fresh("demo.sqlite3"));
     const auto start = Steady::now();
     run(state, "seed_demo", pelora::Json::object());
     figure("seed_demo", ms_since(start), "ms");
   }
-  query_figures(folder);
+  query_figures(folder, short_fleet);
   return 0;
 }

@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
-# Runs the end-to-end tests against the built application: a private X server (Xvfb),
-# a private D-Bus session, HOME and XDG folders in a fresh temporary folder, and the
-# whole run inside a network namespace that has only loopback (and a PID namespace).
+# Runs the end-to-end tests against the built application. Test files run side by side,
+# each in a setting of its own (e2e/session.sh): a network namespace that has only
+# loopback (so every stand-in and driver port is the file's own), a PID namespace, a
+# private X server and D-Bus session with an unlocked Secret Service, and HOME and XDG
+# folders in a fresh temporary folder.
+#
+#   bash e2e/run.sh                      every file of tests/
+#   bash e2e/run.sh tests/map.test.mjs   one file (or several, or folders)
+#   bash e2e/run.sh --bench FILE         one benchmark script with plain node, same setting
+#
+# PELORA_E2E_JOBS sets how many files run at once (default: half the cores, at least 1).
+# Arguments that are not files or folders (e.g. --test-name-pattern=…) go to node's test
+# runner for every file. Each file's output is shown whole once it has ended; the run
+# ends with node's closing counts over all files ("# pass N", "# fail N").
 #
 # WebKitGTK under test (these settings are for tests only, never for a user's start):
 #   - The web process sandbox (bubblewrap) stays on: it works as root on CI's machine.
@@ -12,40 +23,149 @@
 #   - The DMA-BUF renderer and compositing stay on: with WEBKIT_DISABLE_DMABUF_RENDERER=1
 #     or WEBKIT_DISABLE_COMPOSITING_MODE=1 WebDriver screenshots never complete.
 #   - NO_AT_BRIDGE=1: no accessibility bus in the private D-Bus session.
-# Extra arguments go to node's test runner (e.g. a test file). `run.sh --bench FILE` runs
-# one benchmark script of e2e/bench/ with plain node instead, in the same harness.
 set -euo pipefail
-runner="node --test --test-concurrency=1"
-if [[ ${1:-} == --bench ]]; then
-  runner=node
-  shift
-fi
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/.." && pwd)
 export PELORA_BUILD_DIR=${PELORA_BUILD_DIR:-$root/build}
 
-if [[ ! -x $PELORA_BUILD_DIR/app/solvane-pelora ]]; then
-  echo "no application at $PELORA_BUILD_DIR/app/solvane-pelora: run scripts/build.sh" >&2
+bench=
+if [[ ${1:-} == --bench ]]; then
+  bench=${2:?"--bench needs a script"}
+  shift 2
+fi
+
+if [[ ! -x ${PELORA_APP:-$PELORA_BUILD_DIR/app/solvane-pelora} ]]; then
+  echo "no application at ${PELORA_APP:-$PELORA_BUILD_DIR/app/solvane-pelora}: run scripts/build.sh" >&2
   exit 1
 fi
 [[ -d $here/node_modules ]] || (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
 
-sandbox=$(mktemp -d /tmp/pelora-e2e.XXXXXX)
-trap 'rm -rf "$sandbox"' EXIT
-mkdir -p "$sandbox"/{home,data,cache,config,run}
-chmod 700 "$sandbox/run"
-
-export HOME=$sandbox/home XDG_DATA_HOME=$sandbox/data XDG_CACHE_HOME=$sandbox/cache
-export XDG_CONFIG_HOME=$sandbox/config XDG_RUNTIME_DIR=$sandbox/run
 export LIBGL_ALWAYS_SOFTWARE=1 NO_AT_BRIDGE=1
 if [[ ${PELORA_E2E_NO_SANDBOX:-} == 1 ]]; then export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1; fi
 
-cd "$here"
-# A PID namespace too: when the test runner ends, everything it started ends with it,
-# even an application or driver that a failed test left behind. The private D-Bus
-# session gets a Secret Service with an unlocked keyring (created on first unlock with
-# this password), as a desktop session has after log-in: a locked one would wait for a
-# prompt that nobody can answer.
-# shellcheck disable=SC2016
-exec unshare --net --pid --fork --mount-proc -- sh -c 'ip link set lo up && xvfb-run -a -s "-screen 0 1920x1080x24" \
-  dbus-run-session -- sh "$0" "$@"' "$root/scripts/with_keyring.sh" $runner "${@:-tests/}"
+work=$(mktemp -d /tmp/pelora-e2e.XXXXXX)
+cleanup() {
+  local job
+  for job in $(jobs -p); do kill "$job" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# in_setting <folder> <command...>: the command in a setting of its own whose HOME and XDG
+# folders lie in <folder>. --kill-child: when this run is stopped, the namespace ends too.
+in_setting() {
+  local dir=$1
+  shift
+  mkdir -p "$dir"/{home,data,cache,config,run,tmp}
+  chmod 700 "$dir/run"
+  (
+    cd "$here"
+    export HOME=$dir/home XDG_DATA_HOME=$dir/data XDG_CACHE_HOME=$dir/cache
+    export XDG_CONFIG_HOME=$dir/config XDG_RUNTIME_DIR=$dir/run TMPDIR=$dir/tmp
+    exec unshare --net --pid --mount-proc --kill-child -- sh "$here/session.sh" "$@"
+  )
+}
+
+if [[ -n $bench ]]; then
+  in_setting "$work/bench" node "$bench" "$@"
+  exit
+fi
+
+files=()
+node_args=()
+for arg in "${@:-tests/}"; do
+  if [[ -d $here/$arg || -d $arg ]]; then
+    dir=$arg
+    [[ -d $here/$arg ]] && dir=$here/$arg
+    while IFS= read -r file; do files+=("$file"); done < <(find "$dir" -name '*.test.mjs' | sort)
+  elif [[ -f $here/$arg ]]; then
+    files+=("$here/$arg")
+  elif [[ -f $arg ]]; then
+    files+=("$(cd "$(dirname "$arg")" && pwd)/$(basename "$arg")")
+  else
+    node_args+=("$arg")
+  fi
+done
+if ((${#files[@]} == 0)); then
+  echo "no test files in: ${*:-tests/}" >&2
+  exit 1
+fi
+
+# The longest files start first, so that no long file is left to run alone at the end:
+# durations come from the last run (kept in the build folder), unknown files count long.
+timings=$PELORA_BUILD_DIR/e2e-durations.txt
+duration_of() {
+  local seconds
+  seconds=$(awk -v f="$(basename "$1")" '$2 == f { print $1 }' "$timings" 2>/dev/null | tail -n 1)
+  echo "${seconds:-9999}"
+}
+mapfile -t files < <(for file in "${files[@]}"; do echo "$(duration_of "$file") $file"; done | sort -rn -k1,1 |
+  cut -d' ' -f2-)
+
+cores=$(nproc)
+jobs_max=${PELORA_E2E_JOBS:-$((cores / 2))}
+((jobs_max >= 1)) || jobs_max=1
+echo "# ${#files[@]} test files, $jobs_max at a time"
+
+# run_file <index> <file>: one file in its own setting; its TAP output, exit status and
+# duration land in $work/<index>.*.
+run_file() {
+  local index=$1 file=$2 start status=0
+  start=$(date +%s)
+  in_setting "$work/$index" node --test --test-reporter=tap "${node_args[@]}" "$file" \
+    >"$work/$index.log" 2>&1 || status=$?
+  echo "$status" >"$work/$index.status"
+  echo "$(($(date +%s) - start)) $(basename "$file")" >"$work/$index.time"
+}
+
+shown=()
+show_finished() {
+  local index
+  for index in "${!files[@]}"; do
+    [[ -f $work/$index.time && -z ${shown[index]:-} ]] || continue
+    shown[index]=1
+    echo "# ---- ${files[index]#"$here"/} ($(cut -d' ' -f1 "$work/$index.time") s, exit $(cat "$work/$index.status"))"
+    grep -v '^dbus-daemon\|^SpiRegistry' "$work/$index.log" || true
+  done
+}
+
+started=$(date +%s)
+for index in "${!files[@]}"; do
+  while (($(jobs -rp | wc -l) >= jobs_max)); do
+    wait -n || true
+    show_finished
+  done
+  run_file "$index" "${files[index]}" &
+done
+while (($(jobs -rp | wc -l) > 0)); do
+  wait -n || true
+  show_finished
+done
+wait || true
+show_finished
+
+# The closing counts over all files. A file that ended badly without a failing test
+# (a crash, a hang stopped by its timeout) counts as one failure.
+tests=0 pass=0 fail=0 skipped=0 failed_files=()
+for index in "${!files[@]}"; do
+  count() { sed -nE "s/^# $1 ([0-9]+)$/\1/p" "$work/$index.log" | tail -n 1; }
+  t=$(count tests) p=$(count pass) f=$(count fail) s=$(count skip)
+  t=${t:-0} p=${p:-0} f=${f:-0} s=${s:-0}
+  if [[ $(cat "$work/$index.status") != 0 ]] && ((f == 0)); then f=1 t=$((t + 1)); fi
+  ((f == 0)) || failed_files+=("${files[index]#"$here"/}")
+  tests=$((tests + t)) pass=$((pass + p)) fail=$((fail + f)) skipped=$((skipped + s))
+done
+if [[ -d $PELORA_BUILD_DIR ]]; then
+  cat "$work"/*.time "$timings" 2>/dev/null | awk '!seen[$2]++' >"$work/timings" && mv "$work/timings" "$timings"
+fi
+for file in "${failed_files[@]}"; do echo "# failed: $file"; done
+echo "# files ${#files[@]}"
+echo "# duration_s $(($(date +%s) - started))"
+echo "# tests $tests"
+echo "# pass $pass"
+echo "# fail $fail"
+echo "# skip $skipped"
+((fail == 0))

@@ -51,9 +51,9 @@ Answer pelora_login(AppState& state, const CommandArgs& args) {
 
   const std::string_view trimmed = trim_white_space(*login);
   if (trimmed.empty() || password->empty()) {
-    return Answer::error(localized_text(*language, "Nhập tên đăng nhập (hoặc email) và mật khẩu.",
-                                        "Enter your username (or email) and password.",
-                                        "กรอกชื่อผู้ใช้ (หรืออีเมล) และรหัสผ่าน"));
+    return Answer::error(LocalizedTexts{"Nhập tên đăng nhập (hoặc email) và mật khẩu.",
+                                        "Enter your username (or email) and password.", "กรอกชื่อผู้ใช้ (หรืออีเมล) และรหัสผ่าน"}
+                             .pick(*language));
   }
   const DeviceInfo& device = device_info();
   const Json body{{"client", "desktop"},    {"deviceName", device.name}, {"device_name", device.name},
@@ -106,9 +106,10 @@ Answer pelora_change_password(AppState& state, const CommandArgs& args) {
   auto token = valid_access_token(auth);
   if (!token) return Answer::error(unreachable_text(*language));
   if (!token->has_value()) {
-    return Answer::error(localized_text(*language, "Phiên đăng nhập đã hết. Đăng nhập lại rồi đổi mật khẩu.",
+    return Answer::error(LocalizedTexts{"Phiên đăng nhập đã hết. Đăng nhập lại rồi đổi mật khẩu.",
                                         "Your session has ended. Sign in again, then change the password.",
-                                        "เซสชันหมดอายุแล้ว กรุณาเข้าสู่ระบบใหม่แล้วเปลี่ยนรหัสผ่าน"));
+                                        "เซสชันหมดอายุแล้ว กรุณาเข้าสู่ระบบใหม่แล้วเปลี่ยนรหัสผ่าน"}
+                             .pick(*language));
   }
   const std::string& bearer = **token;
   // The backend judges the passwords; a 401 here is a refusal like any other 4xx, not

@@ -130,7 +130,7 @@ std::vector<std::string> signed_out_device_names(const Json& answer, UiLanguage 
     std::optional<std::string> name;
     if (auto text = name_text(element)) name = clean_device_text(*text);
     names.push_back(name ? std::move(*name)
-                         : localized_text(language, "Thiết bị không tên", "Unnamed device", "อุปกรณ์ไม่มีชื่อ"));
+                         : LocalizedTexts{"Thiết bị không tên", "Unnamed device", "อุปกรณ์ไม่มีชื่อ"}.pick(language));
   }
   return names;
 }

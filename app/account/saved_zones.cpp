@@ -105,7 +105,7 @@ Answer pelora_zone_archive(AppState& state, const CommandArgs& args) {
   if (!language) return Answer::error(language.error());
 
   if (!is_valid_zone_id(*id)) {
-    return Answer::error(localized_text(*language, "Mã vùng không hợp lệ.", "Invalid zone id.", "รหัสเขตไม่ถูกต้อง"));
+    return Answer::error(LocalizedTexts{"Mã vùng không hợp lệ.", "Invalid zone id.", "รหัสเขตไม่ถูกต้อง"}.pick(*language));
   }
   auto answer = authorized_request(**shared, HttpMethod::del, std::string(kZonesPath) + "/" + *id, std::nullopt);
   if (!answer) return Answer::error(zone_access_error_text(answer.error(), *language));

@@ -28,8 +28,9 @@ SessionStatus session_status(AuthState& auth, UiLanguage language) {
   status.user = nullptr;
   if (!session) {
     status.message =
-        localized_text(language, "Đăng nhập tài khoản Pelora để dùng Trợ lý AI.",
-                       "Sign in to your Pelora account to use the AI Assistant.", "เข้าสู่ระบบบัญชี Pelora เพื่อใช้ผู้ช่วย AI");
+        LocalizedTexts{"Đăng nhập tài khoản Pelora để dùng Trợ lý AI.",
+                       "Sign in to your Pelora account to use the AI Assistant.", "เข้าสู่ระบบบัญชี Pelora เพื่อใช้ผู้ช่วย AI"}
+            .pick(language);
     return status;
   }
   status.signed_in = true;
@@ -39,14 +40,15 @@ SessionStatus session_status(AuthState& auth, UiLanguage language) {
     status.must_change_password = flag != session->user.end() && flag->is_boolean() && flag->get<bool>();
   }
   if (token_step_failed) {
-    status.message = localized_text(language, "Không kết nối được máy chủ Pelora. Kiểm tra mạng rồi thử lại.",
+    status.message = LocalizedTexts{"Không kết nối được máy chủ Pelora. Kiểm tra mạng rồi thử lại.",
                                     "Cannot reach the Pelora server. Check the network and try again.",
-                                    "เชื่อมต่อเซิร์ฟเวอร์ Pelora ไม่ได้ ตรวจสอบเครือข่ายแล้วลองอีกครั้ง");
+                                    "เชื่อมต่อเซิร์ฟเวอร์ Pelora ไม่ได้ ตรวจสอบเครือข่ายแล้วลองอีกครั้ง"}
+                         .pick(language);
   } else if (status.must_change_password) {
-    status.message =
-        localized_text(language, "Quản trị viên đã đặt mật khẩu cho tài khoản này. Hãy đổi mật khẩu để tiếp tục.",
-                       "An administrator set this account's password. Change it to continue.",
-                       "ผู้ดูแลระบบตั้งรหัสผ่านให้บัญชีนี้ กรุณาเปลี่ยนรหัสผ่านเพื่อดำเนินการต่อ");
+    status.message = LocalizedTexts{"Quản trị viên đã đặt mật khẩu cho tài khoản này. Hãy đổi mật khẩu để tiếp tục.",
+                                    "An administrator set this account's password. Change it to continue.",
+                                    "ผู้ดูแลระบบตั้งรหัสผ่านให้บัญชีนี้ กรุณาเปลี่ยนรหัสผ่านเพื่อดำเนินการต่อ"}
+                         .pick(language);
   }
   return status;
 }

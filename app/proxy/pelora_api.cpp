@@ -28,9 +28,10 @@ OrderedJson synthetic_reply(std::uint16_t status, std::string_view code, std::st
 }
 
 std::string session_ended_text(UiLanguage language) {
-  return localized_text(language, "Phiên đăng nhập Pelora đã hết. Vui lòng đăng nhập lại.",
+  return LocalizedTexts{"Phiên đăng nhập Pelora đã hết. Vui lòng đăng nhập lại.",
                         "Your Pelora session has ended. Please sign in again.",
-                        "เซสชัน Pelora หมดอายุแล้ว กรุณาเข้าสู่ระบบอีกครั้ง");
+                        "เซสชัน Pelora หมดอายุแล้ว กรุณาเข้าสู่ระบบอีกครั้ง"}
+      .pick(language);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ TEST(AccountErrors, FromAnswer) {
        {{"errorCode", "country_required"}},
        UiLanguage::zh_cn,
        "country_required",
-       "Choose a country from the list.",
-       "country"},  // no Chinese row: English stays
+       "请从列表中选择国家。",
+       "country"},  // every message has its Chinese row
       {400,
        {{"errorCode", "too_many_attempts"}},
        UiLanguage::zh_tw,

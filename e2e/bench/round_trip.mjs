@@ -13,9 +13,12 @@
 // made back to back, read from the coarse clock over all of them, checks the method.
 import { startApp } from '../driver/app.mjs';
 
-const CALLS = Number(process.env.PELORA_BENCH_CALLS ?? 2000);
-const CHUNK = 100; // calls per script run, so that no WebDriver request waits for long
-const WARM_UP = 50;
+// PELORA_BENCH_SHORT=1: a few calls, for a run that shows the bench still works.
+const SHORT = process.env.PELORA_BENCH_SHORT === '1';
+const CALLS = Number(process.env.PELORA_BENCH_CALLS ?? (SHORT ? 40 : 2000));
+// Calls per script run, so that no WebDriver request waits for long.
+const CHUNK = SHORT ? 20 : 100;
+const WARM_UP = SHORT ? 5 : 50;
 const KIB = 1024;
 
 function figure(name, value, unit) {

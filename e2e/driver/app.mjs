@@ -28,6 +28,17 @@ export async function waitFor(predicate, deadlineMs, what) {
   }
 }
 
+// Checks that `predicate` holds the whole of `ms` and fails as soon as it does not. For
+// what must not happen (a refused navigation leaves no trace to wait for), polled, not
+// slept through.
+export async function holdsFor(predicate, ms, what) {
+  const end = Date.now() + ms;
+  do {
+    if (!(await predicate())) throw new Error(`no longer true: ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  } while (Date.now() < end);
+}
+
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
@@ -166,6 +177,16 @@ export class App {
           (error) => done({ rejected: String(error) }),
         ),
       message,
+    );
+  }
+
+  // Resolves once the page's fonts have loaded, so that a screenshot shows its real text
+  // (what a click or key changed is in the document by the time the driver answers).
+  async fontsLoaded() {
+    await waitFor(
+      () => this.browser.execute(() => document.fonts.status === 'loaded'),
+      15000,
+      'the page fonts',
     );
   }
 

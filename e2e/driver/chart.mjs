@@ -2,11 +2,35 @@
 // pixels of the map's own canvas (WebDriver screenshots can come out blank under
 // software rendering).
 
+// WebKit's automation hands a script's outcome back as text for the driver to parse; a
+// promise in the page rejected with something other than an Error object comes back as
+// such text too, which then does not parse ("Could not parse script result"). Seen on a
+// busy machine while the chart swapped its style: the scripts here only read the chart
+// or move it, so such a run is made again, a few times at most.
+const UNPARSED = /Could not parse script result/;
+async function inPage(run) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await run();
+    } catch (error) {
+      if (attempt >= 3 || !UNPARSED.test(String(error?.message ?? error))) throw error;
+    }
+  }
+}
+
+// Runs `script` in the page with `args`, as browser.execute does, again if its result
+// came back unparsed.
+export function chartScript(app, script, ...args) {
+  return inPage(() => app.browser.execute(script, ...args));
+}
+
 // Waits until the chart shows the style named `styleName` with every tile drawn.
-export async function waitForChart(app, styleName, deadlineMs = 30000) {
+// The deadline is for a machine busy with other work: software rendering of a whole
+// chart then takes long.
+export async function waitForChart(app, styleName, deadlineMs = 90000) {
   const end = Date.now() + deadlineMs;
   for (;;) {
-    const state = await app.browser.execute(() => {
+    const state = await chartScript(app, () => {
       const map = window.__PELORA_CHART__;
       if (!map) return null;
       return { name: map.getStyle()?.name ?? null, idle: map.loaded() && map.areTilesLoaded() };
@@ -21,59 +45,63 @@ export async function waitForChart(app, styleName, deadlineMs = 30000) {
 // The RGBA colours of the chart at the given [lon, lat] points, read right after a
 // frame is drawn (before the buffer is handed on).
 export function chartPixels(app, points) {
-  return app.browser.executeAsync((lonLats, done) => {
-    const map = window.__PELORA_CHART__;
-    map.once('render', () => {
-      const gl = map.painter.context.gl;
-      const ratio = map.getPixelRatio();
-      const height = gl.drawingBufferHeight;
-      done(
-        lonLats.map(([lon, lat]) => {
-          const p = map.project([lon, lat]);
-          const out = new Uint8Array(4);
-          gl.readPixels(
-            Math.round(p.x * ratio),
-            Math.round(height - p.y * ratio),
-            1,
-            1,
-            gl.RGBA,
-            gl.UNSIGNED_BYTE,
-            out,
-          );
-          return [...out];
-        }),
-      );
-    });
-    map.triggerRepaint();
-  }, points);
+  return inPage(() =>
+    app.browser.executeAsync((lonLats, done) => {
+      const map = window.__PELORA_CHART__;
+      map.once('render', () => {
+        const gl = map.painter.context.gl;
+        const ratio = map.getPixelRatio();
+        const height = gl.drawingBufferHeight;
+        done(
+          lonLats.map(([lon, lat]) => {
+            const p = map.project([lon, lat]);
+            const out = new Uint8Array(4);
+            gl.readPixels(
+              Math.round(p.x * ratio),
+              Math.round(height - p.y * ratio),
+              1,
+              1,
+              gl.RGBA,
+              gl.UNSIGNED_BYTE,
+              out,
+            );
+            return [...out];
+          }),
+        );
+      });
+      map.triggerRepaint();
+    }, points),
+  );
 }
 
 // The brightest pixel along the line between two points (a coast drawn across it
 // shows up as a light line between dark sea and dark land).
 export function brightestBetween(app, from, to, steps = 200) {
-  return app.browser.executeAsync(
-    (a, b, n, done) => {
-      const map = window.__PELORA_CHART__;
-      map.once('render', () => {
-        const gl = map.painter.context.gl;
-        const ratio = map.getPixelRatio();
-        const pa = map.project(a);
-        const pb = map.project(b);
-        const out = new Uint8Array(4);
-        let best = 0;
-        for (let i = 0; i <= n; i++) {
-          const x = (pa.x + ((pb.x - pa.x) * i) / n) * ratio;
-          const y = gl.drawingBufferHeight - (pa.y + ((pb.y - pa.y) * i) / n) * ratio;
-          gl.readPixels(Math.round(x), Math.round(y), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, out);
-          best = Math.max(best, out[0]);
-        }
-        done(best);
-      });
-      map.triggerRepaint();
-    },
-    from,
-    to,
-    steps,
+  return inPage(() =>
+    app.browser.executeAsync(
+      (a, b, n, done) => {
+        const map = window.__PELORA_CHART__;
+        map.once('render', () => {
+          const gl = map.painter.context.gl;
+          const ratio = map.getPixelRatio();
+          const pa = map.project(a);
+          const pb = map.project(b);
+          const out = new Uint8Array(4);
+          let best = 0;
+          for (let i = 0; i <= n; i++) {
+            const x = (pa.x + ((pb.x - pa.x) * i) / n) * ratio;
+            const y = gl.drawingBufferHeight - (pa.y + ((pb.y - pa.y) * i) / n) * ratio;
+            gl.readPixels(Math.round(x), Math.round(y), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, out);
+            best = Math.max(best, out[0]);
+          }
+          done(best);
+        });
+        map.triggerRepaint();
+      },
+      from,
+      to,
+      steps,
+    ),
   );
 }
 

@@ -57,8 +57,9 @@ function watchAssistant() {
 
 const watched = () => app.browser.execute(() => window.__e2eAssistant);
 
-// Waits until the last answer is no longer being written, then a little longer, so an
-// event sent after the reply would still be seen.
+// Waits until the last answer is no longer being written and the turn has ended on the
+// native side, which stores the answer after its last event: the answer to the call that
+// finds it stored comes after every event of the turn, so a stray one would be seen.
 async function finishedAnswer() {
   await waitFor(
     async () => {
@@ -66,9 +67,17 @@ async function finishedAnswer() {
       return states.length > 0 && !states.at(-1).pending;
     },
     30000,
+    'the answer to be shown',
+  );
+  const conversation = (await watched()).events.find((event) => event.kind === 'conversation');
+  await waitFor(
+    async () => {
+      const stored = await app.invoke('chat_get', { id: conversation.conversation_id });
+      return ['assistant', 'error'].includes(stored.resolved?.messages.at(-1)?.role);
+    },
+    30000,
     'the answer to be stored',
   );
-  await new Promise((resolve) => setTimeout(resolve, 600));
   return watched();
 }
 

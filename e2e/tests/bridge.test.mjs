@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { startApp } from '../driver/app.mjs';
+import { holdsFor, startApp } from '../driver/app.mjs';
 
 let app;
 before(async () => {
@@ -56,9 +56,13 @@ test('the page can neither leave its origin nor open a window', async () => {
     await app.browser.execute((url) => {
       window.location.href = url;
     }, target);
-    // A refused navigation leaves no trace to wait for: give it the time a load would take.
-    await new Promise((resolve) => setTimeout(resolve, 700));
-    assert.equal(await app.browser.getUrl(), 'pelora://localhost/', `after going to ${target}`);
+    // A refused navigation leaves no trace to wait for: the page must stay for the time a
+    // load would take.
+    await holdsFor(
+      async () => (await app.browser.getUrl()) === 'pelora://localhost/',
+      700,
+      `the page's own address after going to ${target}`,
+    );
   }
 });
 

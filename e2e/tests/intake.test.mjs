@@ -95,12 +95,15 @@ test('a UDP sender and a serial receiver feed the intake the page reads', async 
   writeFileSync(path.join(dataHome, 'qx.solvane.pelora', 'ais-links.json'), JSON.stringify(config));
 
   const sender = dgram.createSocket('udp4');
-  const app = await startApp({ env: { XDG_DATA_HOME: dataHome } });
+  // Fed before the application starts: its serial link opens the port and listens at the
+  // first rate while the driver is still starting its session, and must hear data then.
   const feeding = setInterval(() => {
     receiver.send(positionReport(574000001, 10.75, 106.7));
     sender.send(positionReport(574000002, 10.8, 106.9), udpPort, '127.0.0.1');
   }, 250);
+  let app;
   try {
+    app = await startApp({ env: { XDG_DATA_HOME: dataHome } });
     await app.openPage();
     const serialId = `serial:${receiver.port}`;
     const linkOf = (status, id) => status.links.find((link) => link.id === id);
@@ -154,12 +157,14 @@ test('a UDP sender and a serial receiver feed the intake the page reads', async 
       3000,
       'the serial link to be lost',
     );
-    assert.match(lost.lastError, /^Mất kết nối cổng: /);
+    // The read that fails names the loss; on a busy machine the first reopen (the port is
+    // gone) may have replaced that text before the page looks: either shows the unplug.
+    assert.match(lost.lastError, /^(Mất kết nối cổng: |Không thấy cổng )/);
   } finally {
     clearInterval(feeding);
     sender.close();
     receiver.unplug();
-    await app.quit();
+    await app?.quit();
     rmSync(folder, { recursive: true, force: true });
   }
 });

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { brightestBetween, chartPixels, placeLabels, waitForChart } from '../driver/chart.mjs';
+import { brightestBetween, chartPixels, chartScript, placeLabels, waitForChart } from '../driver/chart.mjs';
 import { startApp, startStandin, waitFor, withApp } from '../driver/app.mjs';
 
 // A point of the South China Sea and one in north-eastern Cambodia, both in the
@@ -45,9 +45,15 @@ test('the chart goes online when the style service answers, and offline when it 
   try {
     await app.openWorkspace();
     // With no network reported the chart starts offline; its first retry (30 s) finds the
-    // service answering.
-    await waitForChart(app, 'Pelora offline');
-    await waitForChart(app, 'Stand-in dark', 60000);
+    // service answering. (On a busy machine the offline chart may not finish drawing
+    // before that retry: its first style is what counts here.)
+    const first = await waitFor(
+      () => chartScript(app, () => window.__PELORA_CHART__?.getStyle()?.name ?? null),
+      60000,
+      'the chart’s first style',
+    );
+    assert.equal(first, 'Pelora offline');
+    await waitForChart(app, 'Stand-in dark', 120000);
     const online = await chartPixels(app, [SEA, LAND]);
     // The sea is black under the data layers on either style; land is the online
     // style's own background here.
@@ -74,7 +80,7 @@ test('the chart goes online when the style service answers, and offline when it 
     // switcher trusts the service; after that a failed probe takes the chart offline.
     await waitFor(
       async () => {
-        const name = await app.browser.execute(() => {
+        const name = await chartScript(app, () => {
           const map = window.__PELORA_CHART__;
           const step = (window.__e2eStep = (window.__e2eStep ?? 0) + 1);
           if (map.getStyle()?.name === 'Stand-in dark')

@@ -50,7 +50,7 @@ test('sign-in with a forced password change, sign-out, registration with the cod
     for (const tag of ['vi-VN', 'en-US']) {
       await inLanguage(app, tag);
       await screen(app, 'sign-in');
-      await new Promise((resolve) => setTimeout(resolve, 400));
+      await app.fontsLoaded();
       await app.screenshot(`sign-in-${tag}`);
     }
 

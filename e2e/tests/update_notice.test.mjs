@@ -88,13 +88,24 @@ function notice(app) {
 // Clicks the primary button and records every percentage drawn until the attempt ends;
 // `shot` names a picture of the download under way.
 async function install(app, shot) {
-  await app.browser.execute(() => document.querySelector('[data-update-now]').click());
-  const seen = [];
+  // The page records each percentage it draws, so that none is missed while the test is
+  // busy elsewhere (a screenshot on a loaded machine can outlast the whole download).
+  await app.browser.execute(() => {
+    const seen = (window.__e2eUpdatePercents = []);
+    const record = () => {
+      const percent =
+        document.querySelector('[data-update-toast] [data-update-percent]')?.textContent ?? null;
+      if (percent !== null && seen.at(-1) !== percent) seen.push(percent);
+    };
+    window.__e2eUpdateWatch?.disconnect();
+    window.__e2eUpdateWatch = new MutationObserver(record);
+    window.__e2eUpdateWatch.observe(document.body, { subtree: true, childList: true, characterData: true });
+    document.querySelector('[data-update-now]').click();
+  });
   let pictured = !shot;
   const end = await waitFor(
     async () => {
       const now = await notice(app);
-      if (now.percent !== null && seen.at(-1) !== now.percent) seen.push(now.percent);
       if (!pictured && now.percent !== null && Number.parseInt(now.percent, 10) > 0) {
         pictured = true;
         await app.screenshot(shot);
@@ -104,6 +115,7 @@ async function install(app, shot) {
     60000,
     'the installation to end',
   );
+  const seen = await app.browser.execute(() => window.__e2eUpdatePercents);
   return { seen: seen.map((p) => Number.parseInt(p, 10)), end };
 }
 
@@ -126,7 +138,7 @@ test('an update offered by the stand-in downloads with progress and is refused w
         .find((b) => b.textContent === "What's new")
         .click(),
     );
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    await app.fontsLoaded();
     await app.screenshot('update-offer-en-US');
 
     const refused = await install(app, 'update-downloading-en-US');
@@ -170,8 +182,9 @@ test('an update offered by the stand-in downloads with progress and is refused w
     await offer(signature, { force_update: true });
     await app.browser.execute(() => window.dispatchEvent(new Event('online')));
     await app.browser.$('[data-update-dialog]').waitForExist({ timeout: 15000 });
+    // The page handles a key before the driver answers (React applies the state of a key
+    // event at once): what Escape would close is gone when this returns.
     await app.browser.keys('Escape');
-    await new Promise((resolve) => setTimeout(resolve, 300));
     const dialog = await app.browser.execute(() => ({
       open: !!document.querySelector('[data-update-dialog]'),
       toast: !!document.querySelector('[data-update-toast]'),

@@ -5,7 +5,9 @@ set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 source "$root/scripts/node-test-summary.sh"
 log=$(mktemp)
-# The limit only stops a hung run: the suite takes about ten minutes on a loaded machine.
+# The limit only stops a hung run: with the files side by side (e2e/run.sh, half the
+# cores at a time) the suite took about 13 minutes on 8 cores kept busy by other builds
+# and tests (load average 35 to 50).
 timeout 1800 bash "$root/e2e/run.sh" 2>&1 | tee "$log" | grep -v '^dbus-daemon\|^SpiRegistry'
 rc=${PIPESTATUS[0]}
 node_test_summary "$log" "$rc"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in a build folder of their own and runs each
-# briefly over its committed seed corpus. One pass per target that ran clean; the last
+# briefly (PELORA_FUZZ_SECONDS, 25 s) over its committed seed corpus, several at once. One pass per target that ran clean; the last
 # line is "N passed, N failed". Longer runs: PELORA_FUZZ_SECONDS=3600 bash scripts/suites/fuzz.sh
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -33,22 +33,40 @@ fi
 artifacts="$build/fuzz-artifacts"
 mkdir -p "$artifacts"
 
-for target in "${targets[@]}"; do
+# run_target <target>: one target for the set time over its seeds; its log and outcome
+# land in $work/<target>.*.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+run_target() {
+  local target=$1 dir=${target_dirs[$1]} corpus=() status=0
   # New inputs go to a scratch folder, never into the committed seeds.
-  scratch=$(mktemp -d)
-  echo "== $target: ${seconds} s"
-  dir=${target_dirs[$target]}
-  corpus=()
+  mkdir -p "$work/$target.new"
   [[ -d "$root/$dir/corpus/$target" ]] && corpus=("$root/$dir/corpus/$target")
-  if "$build/$dir/$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$scratch" "${corpus[@]}" 2>"$scratch.log"; then
-    grep -E '^(stat::number_of_executed_units|Done [0-9]+ runs)' "$scratch.log"
+  "$build/$dir/$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$work/$target.new" "${corpus[@]}" \
+    2>"$work/$target.log" || status=$?
+  echo "$status" >"$work/$target.status"
+}
+
+# The targets run side by side, half the cores at a time: the suite takes a few times the
+# set seconds, not their sum over all targets.
+jobs_max=$(($(nproc) / 2))
+((jobs_max >= 1)) || jobs_max=1
+for target in "${targets[@]}"; do
+  while (($(jobs -rp | wc -l) >= jobs_max)); do wait -n || true; done
+  run_target "$target" &
+done
+wait
+
+for target in "${targets[@]}"; do
+  echo "== $target: ${seconds} s"
+  if [[ $(cat "$work/$target.status") == 0 ]]; then
+    grep -E '^(stat::number_of_executed_units|Done [0-9]+ runs)' "$work/$target.log"
     passed=$((passed + 1))
   else
-    tail -n 40 "$scratch.log"
+    tail -n 40 "$work/$target.log"
     failed=$((failed + 1))
   fi
-  rm -rf "$scratch" "$scratch.log"
 done
 
 echo "$passed passed, $failed failed"

@@ -7,7 +7,7 @@ export const ACCOUNT_RULE: LanguageRule = {};
 
 type Words = Record<Language, string>;
 
-const ACCOUNT_TEXTS = {
+export const ACCOUNT_TEXTS = {
   account: { vi: 'Tài khoản', en: 'Account', th: 'บัญชี', 'zh-CN': '账户', 'zh-TW': '帳戶' },
   accountCentre: {
     vi: 'Trung tâm tài khoản',

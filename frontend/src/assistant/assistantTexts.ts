@@ -2,7 +2,7 @@
 import { useLanguage } from '../i18n/LocaleProvider';
 import { fillPlaceholders, pickText, type Language, type Texts } from '../i18n/locale';
 
-const TEXTS = {
+export const ASSISTANT_TEXTS = {
   title: {
     vi: 'Trợ lý Pelora',
     en: 'Pelora Assistant',
@@ -294,7 +294,7 @@ const TEXTS = {
   },
 } satisfies Record<string, Texts>;
 
-export type AssistantTextKey = keyof typeof TEXTS;
+export type AssistantTextKey = keyof typeof ASSISTANT_TEXTS;
 
 // The text of `key` with its placeholders filled; a placeholder without a value stays.
 export function assistantText(
@@ -302,13 +302,13 @@ export function assistantText(
   language: Language,
   values: Record<string, string> = {},
 ): string {
-  return fillPlaceholders(pickText(TEXTS[key], language), values);
+  return fillPlaceholders(pickText(ASSISTANT_TEXTS[key], language), values);
 }
 
 // A tool's name in the user's words, or the tool's own name when it has none.
 export function toolLabel(name: string, language: Language): string {
   const key = `tool_${name}`;
-  return key in TEXTS ? assistantText(key as AssistantTextKey, language) : name;
+  return key in ASSISTANT_TEXTS ? assistantText(key as AssistantTextKey, language) : name;
 }
 
 export function useAssistantText(): (key: AssistantTextKey, values?: Record<string, string>) => string {

@@ -1,7 +1,7 @@
 // The guide dialog's own words in five languages.
 import { fillPlaceholders, pickText, type Language, type Texts } from '../i18n/locale';
 
-const GUIDE_TEXTS = {
+export const GUIDE_TEXTS = {
   title: {
     vi: 'Hướng dẫn Pelora',
     en: 'Pelora guide',

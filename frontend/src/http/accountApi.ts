@@ -1,6 +1,7 @@
 // The account centre's direct calls to the backend through `pelora_api`.
 import { languageOf, storedOrBrowserTag } from '../i18n/locale';
 import { invoke } from '../native/bridge';
+import { nativeText } from '../native/nativeTexts';
 import type { PeloraApiReply } from './routingAdapter';
 import { dispatchSignedOut } from './signedOut';
 
@@ -17,11 +18,12 @@ export function isOfflineError(error: AccountApiError): boolean {
   return OFFLINE_STATUSES.has(error.status) || error.code === 'unreachable';
 }
 
-// The failure's own words: a non-empty text, an object's non-empty message, else `fallback`.
+// The failure's own words: a non-empty text, an object's non-empty message, else
+// `fallback`; a fixed native message in the page's language.
 export function failureText(failure: unknown, fallback: string): string {
-  if (typeof failure === 'string' && failure) return failure;
+  if (typeof failure === 'string' && failure) return nativeText(failure);
   const message = (failure as { message?: unknown } | null)?.message;
-  return typeof message === 'string' && message ? message : fallback;
+  return typeof message === 'string' && message ? nativeText(message) : fallback;
 }
 
 function isObject(value: unknown): value is Record<string, unknown> {

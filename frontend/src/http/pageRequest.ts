@@ -5,6 +5,7 @@ import axios, { type AxiosInstance, type AxiosResponse, type ResponseType } from
 
 import { languageOf, storedOrBrowserTag, type Language } from '../i18n/locale';
 import { isInsideApp } from '../native/bridge';
+import { nativeText } from '../native/nativeTexts';
 import { notify } from '../ui/notify';
 import {
   BUILT_IN_BACKEND_BASE,
@@ -91,7 +92,7 @@ function reportFailure(address: string, error: unknown): void {
     (typeof data?.message === 'string' && data.message) ||
     (typeof failure?.message === 'string' && failure.message) ||
     requestText('failed');
-  notify.error(message);
+  notify.error(nativeText(message));
 }
 
 export async function pageRequest<T = unknown>(url: string, options: RequestOptions = {}): Promise<T> {

@@ -1,7 +1,8 @@
 import { afterEach, describe, expect, it } from 'vitest';
 
 import { setBackendOverride } from './addresses';
-import { ADMIN_LOGIN_REFUSAL, routeAddress } from './routing';
+import { requestText } from './requestTexts';
+import { routeAddress } from './routing';
 
 const PAGE = 'pelora://localhost/';
 
@@ -60,7 +61,10 @@ describe('routing one address', () => {
       { kind: 'maker', url: 'https://data.solvane.example/api/species/1' },
     ],
     ['https://solvane.example/x', { kind: 'maker', url: 'https://solvane.example/x' }],
-    ['https://g.solvane.example/api/v2/auth/admin/login', { kind: 'refused', message: ADMIN_LOGIN_REFUSAL }],
+    [
+      'https://g.solvane.example/api/v2/auth/admin/login',
+      { kind: 'refused', message: requestText('adminLoginRefused') },
+    ],
     // non-maker hosts and the page's own relative paths use the web view
     ['https://tiles.example.org/a.png', { kind: 'web', url: 'https://tiles.example.org/a.png' }],
     ['/images/x.png', { kind: 'web', url: 'pelora://localhost/images/x.png' }],

@@ -10,15 +10,13 @@ import {
   MAP_SERVICE_ORIGIN,
   parseUrl,
 } from './addresses';
+import { requestText } from './requestTexts';
 
 export type Route =
   | { kind: 'backend'; path: string }
   | { kind: 'maker'; url: string }
   | { kind: 'web'; url: string }
   | { kind: 'refused'; message: string };
-
-export const ADMIN_LOGIN_REFUSAL = 'Đăng nhập không đi qua API chung của giao diện';
-export const NO_TRANSPORT_MESSAGE = 'Không có kết nối cho địa chỉ này';
 
 // Paths of the map and routing service that the backend serves under another name.
 const REWRITES: ReadonlyArray<[RegExp, string]> = [
@@ -61,6 +59,7 @@ export function routeAddress(fullAddress: string, pageAddress: string = window.l
   const path = backendPath(address);
   if (path !== null) return { kind: 'backend', path };
   if (!isMakerHost(address.hostname)) return { kind: 'web', url: address.href };
-  if (address.href.includes('/auth/admin/login')) return { kind: 'refused', message: ADMIN_LOGIN_REFUSAL };
+  if (address.href.includes('/auth/admin/login'))
+    return { kind: 'refused', message: requestText('adminLoginRefused') };
   return { kind: 'maker', url: address.href };
 }

@@ -146,7 +146,7 @@ describe('maker hosts through desktop_api', () => {
         method: 'POST',
         skipErrorHandler: true,
       }),
-    ).rejects.toMatchObject({ message: 'Đăng nhập không đi qua API chung của giao diện' });
+    ).rejects.toMatchObject({ message: 'Sign-in does not go through the page’s shared API' });
     expect(calls).toEqual([]);
   });
 });

@@ -12,7 +12,8 @@ import { invoke } from '../native/bridge';
 import { storedOrBrowserTag } from '../i18n/locale';
 import { currentBackendBase } from './addresses';
 import { bearerToken, decodeBase64, headerText, normalizeBody } from './requestBody';
-import { routeAddress, NO_TRANSPORT_MESSAGE } from './routing';
+import { requestText } from './requestTexts';
+import { routeAddress } from './routing';
 import { dispatchSignedOut, isSignedOutBody } from './signedOut';
 
 // What `pelora_api` answers: the backend's status and body.
@@ -129,7 +130,7 @@ export const routingAdapter: AxiosAdapter = async (config) => {
       throw new AxiosError(route.message, AxiosError.ERR_NOT_SUPPORT, config);
     case 'web': {
       const transport = webTransport();
-      if (!transport) throw new AxiosError(NO_TRANSPORT_MESSAGE, AxiosError.ERR_NOT_SUPPORT, config);
+      if (!transport) throw new AxiosError(requestText('noTransport'), AxiosError.ERR_NOT_SUPPORT, config);
       return transport(config);
     }
   }

@@ -1,5 +1,6 @@
 // The working region of the chart, the named sea areas and the countries the
 // application knows: plain data and pure functions.
+import { COUNTRY_NAMES, names, type CountryCode } from '../i18n/countries';
 import type { Language } from '../i18n/locale';
 
 export type Box = [west: number, south: number, east: number, north: number];
@@ -24,10 +25,6 @@ export interface Country {
 }
 
 const LANGS: Language[] = ['vi', 'en', 'th', 'zh-CN', 'zh-TW'];
-
-function names(vi: string, en: string, th: string, zhCN: string, zhTW: string): Names {
-  return { vi, en, th, 'zh-CN': zhCN, 'zh-TW': zhTW };
-}
 
 export const DEFAULT_SEA_AREA = 'scs_gulf_andaman';
 
@@ -58,67 +55,22 @@ export const SEA_AREAS: readonly SeaArea[] = [
   },
 ];
 
-function country(code: string, name: Names, waters: Box, region: string): Country {
+function country(code: CountryCode, waters: Box, region: string): Country {
   const area = SEA_AREAS.find((a) => a.id === region)!;
-  return { code, name, waters, region, area: [...area.box], fish: area.fish };
+  return { code, name: COUNTRY_NAMES[code], waters, region, area: [...area.box], fish: area.fish };
 }
 
 export const COUNTRIES: readonly Country[] = [
-  country(
-    'VN',
-    names('Việt Nam', 'Vietnam', 'เวียดนาม', '越南', '越南'),
-    [102.1, 5.6, 117.8, 21.6],
-    'scs_gulf_andaman',
-  ),
-  country(
-    'TH',
-    names('Thái Lan', 'Thailand', 'ประเทศไทย', '泰国', '泰國'),
-    [92.4, 5.6, 103, 13.9],
-    'scs_gulf_andaman',
-  ),
-  country(
-    'MY',
-    names('Malaysia', 'Malaysia', 'มาเลเซีย', '马来西亚', '馬來西亞'),
-    [98.6, 0.8, 119.6, 8.2],
-    'scs_gulf_andaman',
-  ),
-  country(
-    'ID',
-    names('Indonesia', 'Indonesia', 'อินโดนีเซีย', '印度尼西亚', '印度尼西亞'),
-    [92, -15, 141.1, 6.1],
-    'indonesia',
-  ),
-  country(
-    'PH',
-    names('Philippines', 'Philippines', 'ฟิลิปปินส์', '菲律宾', '菲律賓'),
-    [114.1, 3, 133, 22],
-    'philippines',
-  ),
-  country(
-    'KH',
-    names('Campuchia', 'Cambodia', 'กัมพูชา', '柬埔寨', '柬埔寨'),
-    [101.8, 9.3, 104.6, 11.8],
-    'scs_gulf_andaman',
-  ),
-  country(
-    'MM',
-    names('Myanmar', 'Myanmar', 'เมียนมา', '缅甸', '緬甸'),
-    [91.8, 8.6, 98.7, 21.2],
-    'scs_gulf_andaman',
-  ),
-  country('BN', names('Brunei', 'Brunei', 'บรูไน', '文莱', '汶萊'), [113, 4, 115.4, 8], 'scs_gulf_andaman'),
-  country(
-    'CN',
-    names('Trung Quốc', 'China', 'จีน', '中国', '中國'),
-    [108, 17.5, 126.8, 41],
-    'scs_gulf_andaman',
-  ),
-  country(
-    'TW',
-    names('Đài Loan', 'Taiwan', 'ไต้หวัน', '台湾', '台灣'),
-    [118.2, 21.5, 123, 26.5],
-    'scs_gulf_andaman',
-  ),
+  country('VN', [102.1, 5.6, 117.8, 21.6], 'scs_gulf_andaman'),
+  country('TH', [92.4, 5.6, 103, 13.9], 'scs_gulf_andaman'),
+  country('MY', [98.6, 0.8, 119.6, 8.2], 'scs_gulf_andaman'),
+  country('ID', [92, -15, 141.1, 6.1], 'indonesia'),
+  country('PH', [114.1, 3, 133, 22], 'philippines'),
+  country('KH', [101.8, 9.3, 104.6, 11.8], 'scs_gulf_andaman'),
+  country('MM', [91.8, 8.6, 98.7, 21.2], 'scs_gulf_andaman'),
+  country('BN', [113, 4, 115.4, 8], 'scs_gulf_andaman'),
+  country('CN', [108, 17.5, 126.8, 41], 'scs_gulf_andaman'),
+  country('TW', [118.2, 21.5, 123, 26.5], 'scs_gulf_andaman'),
 ];
 
 const round6 = (n: number) => Math.round(n * 1e6) / 1e6;

@@ -1,6 +1,7 @@
 // The public catalogue as the sign-in screens see it, cached for the page's life.
 import { useEffect, useSyncExternalStore } from 'react';
 
+import { COUNTRY_NAMES } from '../i18n/countries';
 import type { Language } from '../i18n/locale';
 import { invoke } from '../native/bridge';
 
@@ -16,18 +17,7 @@ export type CatalogView =
 
 const FRESH_MS = 5 * 60 * 1000;
 
-const BUILT_IN: Array<[string, Record<Language, string>]> = [
-  ['VN', { vi: 'Việt Nam', en: 'Vietnam', th: 'เวียดนาม', 'zh-CN': '越南', 'zh-TW': '越南' }],
-  ['TH', { vi: 'Thái Lan', en: 'Thailand', th: 'ไทย', 'zh-CN': '泰国', 'zh-TW': '泰國' }],
-  ['MY', { vi: 'Malaysia', en: 'Malaysia', th: 'มาเลเซีย', 'zh-CN': '马来西亚', 'zh-TW': '馬來西亞' }],
-  ['ID', { vi: 'Indonesia', en: 'Indonesia', th: 'อินโดนีเซีย', 'zh-CN': '印度尼西亚', 'zh-TW': '印尼' }],
-  ['PH', { vi: 'Philippines', en: 'Philippines', th: 'ฟิลิปปินส์', 'zh-CN': '菲律宾', 'zh-TW': '菲律賓' }],
-  ['KH', { vi: 'Campuchia', en: 'Cambodia', th: 'กัมพูชา', 'zh-CN': '柬埔寨', 'zh-TW': '柬埔寨' }],
-  ['MM', { vi: 'Myanmar', en: 'Myanmar', th: 'เมียนมา', 'zh-CN': '缅甸', 'zh-TW': '緬甸' }],
-  ['BN', { vi: 'Brunei', en: 'Brunei', th: 'บรูไน', 'zh-CN': '文莱', 'zh-TW': '汶萊' }],
-  ['CN', { vi: 'Trung Quốc', en: 'China', th: 'จีน', 'zh-CN': '中国', 'zh-TW': '中國' }],
-  ['TW', { vi: 'Đài Loan', en: 'Taiwan', th: 'ไต้หวัน', 'zh-CN': '台湾', 'zh-TW': '臺灣' }],
-];
+const BUILT_IN = Object.entries(COUNTRY_NAMES) as Array<[string, Record<Language, string>]>;
 const BUILT_IN_NAMES = new Map(BUILT_IN);
 const LANGS: Language[] = ['vi', 'en', 'th', 'zh-CN', 'zh-TW'];
 

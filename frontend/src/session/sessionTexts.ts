@@ -5,7 +5,7 @@ import { pickText, type LanguageRule, type Texts } from '../i18n/locale';
 // Traditional Chinese by "tw", "hant" or "hk"; anything unknown reads as Vietnamese.
 export const SESSION_RULE: LanguageRule = { macauTraditional: false };
 
-const SESSION_TEXTS = {
+export const SESSION_TEXTS = {
   signIn: { vi: 'Đăng nhập', en: 'Sign in', th: 'เข้าสู่ระบบ', 'zh-CN': '登录', 'zh-TW': '登入' },
   signInSubtitle: {
     vi: 'Đăng nhập tài khoản Pelora để tiếp tục.',
@@ -365,11 +365,17 @@ const SESSION_TEXTS = {
     vi: 'Đang mở thông tin đăng nhập đã lưu. Nếu máy tính hỏi quyền dùng thông tin đăng nhập đã lưu, hãy cho phép.',
     en: 'Opening your saved sign-in. If your computer asks to use the saved sign-in, allow it.',
     th: 'กำลังเปิดข้อมูลเข้าสู่ระบบที่บันทึกไว้ หากคอมพิวเตอร์ขออนุญาตใช้ข้อมูลเข้าสู่ระบบที่บันทึกไว้ โปรดอนุญาต',
+    'zh-CN': '正在打开已保存的登录信息。如果电脑询问是否允许使用已保存的登录信息，请选择允许。',
+    'zh-TW': '正在開啟已儲存的登入資訊。如果電腦詢問是否允許使用已儲存的登入資訊，請選擇允許。',
   },
   keyringHintMac: {
     vi: 'Đang mở thông tin đăng nhập đã lưu. Nếu macOS hỏi quyền truy cập Keychain, hãy nhập mật khẩu máy Mac và chọn “Luôn cho phép”. Hộp thoại có thể nằm sau cửa sổ này hoặc trên màn hình khác.',
     en: 'Opening your saved sign-in. If macOS asks for Keychain access, enter your Mac password and choose “Always Allow”. The prompt may be behind this window or on another screen.',
     th: 'กำลังเปิดข้อมูลเข้าสู่ระบบที่บันทึกไว้ หาก macOS ขอสิทธิ์เข้าถึง Keychain ให้กรอกรหัสผ่าน Mac แล้วเลือก “อนุญาตเสมอ” หน้าต่างอาจอยู่หลังหน้าต่างนี้หรืออยู่บนหน้าจออื่น',
+    'zh-CN':
+      '正在打开已保存的登录信息。如果 macOS 请求访问“钥匙串”，请输入 Mac 的密码并选择“始终允许”。对话框可能在此窗口后面或在另一个屏幕上。',
+    'zh-TW':
+      '正在開啟已儲存的登入資訊。如果 macOS 要求取用「鑰匙圈」，請輸入 Mac 的密碼並選擇「永遠允許」。對話框可能在此視窗後面或在另一個螢幕上。',
   },
 } satisfies Record<string, Texts>;
 

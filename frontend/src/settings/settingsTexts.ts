@@ -10,7 +10,7 @@ const T = (vi: string, en: string, th: string, zhCN: string, zhTW: string): Text
   'zh-TW': zhTW,
 });
 
-const SETTINGS_TEXTS = {
+export const SETTINGS_TEXTS = {
   customiseTitle: T(
     'Tuỳ chỉnh không gian làm việc',
     'Customise the workspace',

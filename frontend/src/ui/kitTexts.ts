@@ -1,7 +1,7 @@
 import { useLanguage } from '../i18n/LocaleProvider';
 import { pickText, type Texts } from '../i18n/locale';
 
-const KIT_TEXTS = {
+export const KIT_TEXTS = {
   close: { vi: 'Đóng', en: 'Close', th: 'ปิด', 'zh-CN': '关闭', 'zh-TW': '關閉' },
   cancel: { vi: 'Huỷ', en: 'Cancel', th: 'ยกเลิก', 'zh-CN': '取消', 'zh-TW': '取消' },
   ok: { vi: 'Đồng ý', en: 'OK', th: 'ตกลง', 'zh-CN': '确定', 'zh-TW': '確定' },

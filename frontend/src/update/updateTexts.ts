@@ -5,7 +5,7 @@ import { fillPlaceholders, type Language, type LanguageRule } from '../i18n/loca
 // Traditional Chinese by "tw", "hant" or "hk" only; anything unknown reads as Vietnamese.
 export const UPDATE_RULE: LanguageRule = { macauTraditional: false };
 
-const UPDATE_TEXTS = {
+export const UPDATE_TEXTS = {
   newVersion: {
     vi: 'Đã có phiên bản mới {version}',
     en: 'Version {version} is available',

@@ -17,7 +17,7 @@ export const TAB_TEXTS: Record<Tab, Texts> = {
   settings: { vi: 'Cấu hình', en: 'Settings', th: 'ตั้งค่า', 'zh-CN': '设置', 'zh-TW': '設定' },
 };
 
-const SHELL_TEXTS = {
+export const SHELL_TEXTS = {
   settingsHint: {
     vi: 'Tuỳ chỉnh không gian làm việc',
     en: 'Customise the workspace',

@@ -1,3 +1,5 @@
+import { MAP_TEXTS } from '../../map/mapTexts';
+
 // English texts the weather-map controls put into the document, with their vi / th /
 // zh-CN / zh-TW texts.
 export type Translations = readonly [vi: string, th: string, zhCN: string, zhTW: string];
@@ -7,29 +9,30 @@ export const FLOATING_BUTTONS: Record<string, Translations> = {
   Pro: ['Thời tiết', 'อากาศ', '天气', '天氣'],
 };
 
+// The map's own controls that the weather controls also show, in the map's words: one
+// source, so a control reads the same in either place.
+const SHARED_WITH_MAP = [
+  'projectionGlobe',
+  'projectionFlat',
+  'myLocation',
+  'polygonOn',
+  'polygonOff',
+  'zones',
+] as const satisfies ReadonlyArray<keyof typeof MAP_TEXTS>;
+
+function mapWords(key: (typeof SHARED_WITH_MAP)[number]): [string, Translations] {
+  const texts = MAP_TEXTS[key];
+  return [texts.en, [texts.vi, texts.th, texts['zh-CN'], texts['zh-TW']]];
+}
+
 // Tooltips and popover titles; also every "title" and "aria-label".
 export const TOOLTIPS: Record<string, Translations> = {
   'Weather layers': ['Lớp thời tiết nâng cao', 'ชั้นสภาพอากาศขั้นสูง', '天气图层', '天氣圖層'],
-  'Projection: Globe (click to switch to 2D)': [
-    'Bản đồ quả cầu (bấm để chuyển sang bản đồ phẳng)',
-    'แผนที่ลูกโลก (คลิกเพื่อเปลี่ยนเป็นแผนที่แบน)',
-    '地球（点击改为平面图）',
-    '地球（點一下改為平面圖）',
-  ],
-  'Projection: 2D (click to switch to Globe)': [
-    'Bản đồ phẳng (bấm để chuyển sang quả cầu)',
-    'แผนที่แบน (คลิกเพื่อเปลี่ยนเป็นลูกโลก)',
-    '平面图（点击改为地球）',
-    '平面圖（點一下改為地球）',
-  ],
+  ...Object.fromEntries(SHARED_WITH_MAP.map(mapWords)),
   'Show Data Inspector': ['Hiện số liệu tại điểm', 'แสดงข้อมูล ณ จุด', '显示该点数值', '顯示該點數值'],
   'Hide Data Inspector': ['Ẩn số liệu tại điểm', 'ซ่อนข้อมูล ณ จุด', '隐藏该点数值', '隱藏該點數值'],
-  'Go to my location': ['Về vị trí của tôi', 'ไปยังตำแหน่งของฉัน', '回到我的位置', '回到我的位置'],
   'Turn on Ruler': ['Bật thước đo', 'เปิดไม้บรรทัดวัดระยะ', '打开测距', '開啟測距'],
   'Turn off Ruler': ['Tắt thước đo', 'ปิดไม้บรรทัดวัดระยะ', '关闭测距', '關閉測距'],
-  'Turn on Polygon': ['Bật vẽ vùng', 'เปิดการวาดพื้นที่', '打开画区', '開啟畫區'],
-  'Turn off Polygon': ['Tắt vẽ vùng', 'ปิดการวาดพื้นที่', '关闭画区', '關閉畫區'],
-  'Fishing zones & AI assistant': ['Vùng đánh bắt', 'เขตทำประมง', '渔区', '漁區'],
   'Layer settings': ['Cài đặt lớp', 'ตั้งค่าชั้นข้อมูล', '图层设置', '圖層設定'],
   Radar: ['Radar thời tiết', 'เรดาร์ตรวจอากาศ', '天气雷达', '天氣雷達'],
   Satellite: ['Vệ tinh', 'ดาวเทียม', '卫星', '衛星'],

@@ -1,0 +1,157 @@
+// The native side's fixed messages in the page's language. Native commands refuse with
+// their Vietnamese texts (stored logs, tests and the assistant know them so); the page
+// shows each by that exact wording in the five languages. A message that names a value
+// after its head ("Tọa độ không hợp lệ: 91, 200") keeps the value.
+import { REQUEST_TEXTS } from '../http/requestTexts';
+import { languageOf, storedOrBrowserTag, type Language } from '../i18n/locale';
+
+type Words = Record<Language, string>;
+
+function words(vi: string, en: string, th: string, zhCN: string, zhTW: string): Words {
+  return { vi, en, th, 'zh-CN': zhCN, 'zh-TW': zhTW };
+}
+
+// Whole messages.
+export const NATIVE_MESSAGES: readonly Words[] = [
+  // Updates.
+  words(
+    'Chưa có bản cập nhật nào để cài',
+    'There is no update to install',
+    'ยังไม่มีอัปเดตให้ติดตั้ง',
+    '还没有可安装的更新',
+    '還沒有可安裝的更新',
+  ),
+  words(
+    'Bản cập nhật đang được cài',
+    'The update is already being installed',
+    'กำลังติดตั้งอัปเดตอยู่',
+    '更新正在安装中',
+    '更新正在安裝中',
+  ),
+  // The proxies to the maker's hosts.
+  words(
+    'Thiếu username hoặc mật khẩu',
+    'The username or password is missing',
+    'ไม่มีชื่อผู้ใช้หรือรหัสผ่าน',
+    '缺少用户名或密码',
+    '缺少使用者名稱或密碼',
+  ),
+  words(
+    'Không kết nối được máy chủ đăng nhập',
+    'Cannot reach the sign-in server',
+    'เชื่อมต่อเซิร์ฟเวอร์เข้าสู่ระบบไม่ได้',
+    '连不上登录服务器',
+    '連不上登入伺服器',
+  ),
+  words(
+    'Máy chủ đăng nhập trả dữ liệu không đọc được',
+    'The sign-in server sent an answer that cannot be read',
+    'เซิร์ฟเวอร์เข้าสู่ระบบส่งข้อมูลที่อ่านไม่ได้',
+    '登录服务器返回的数据无法读取',
+    '登入伺服器傳回的資料無法讀取',
+  ),
+  words('Yêu cầu thất bại', 'The request failed', 'คำขอไม่สำเร็จ', '请求失败', '請求失敗'),
+  words(
+    'Phương thức không được phép',
+    'This method is not allowed',
+    'ไม่อนุญาตให้ใช้วิธีนี้',
+    '不允许使用此方法',
+    '不允許使用此方法',
+  ),
+  words(
+    'Không kết nối được máy chủ Solvane',
+    'Cannot reach the Solvane server',
+    'เชื่อมต่อเซิร์ฟเวอร์ Solvane ไม่ได้',
+    '连不上 Solvane 服务器',
+    '連不上 Solvane 伺服器',
+  ),
+  words(
+    'Không đọc được phản hồi',
+    'The answer could not be read',
+    'อ่านคำตอบไม่ได้',
+    '无法读取回复',
+    '無法讀取回覆',
+  ),
+  words('Phản hồi quá lớn', 'The answer is too large', 'คำตอบมีขนาดใหญ่เกินไป', '回复太大', '回覆太大'),
+  words(
+    'API không thuộc Solvane',
+    'This API does not belong to Solvane',
+    'API นี้ไม่ใช่ของ Solvane',
+    '此 API 不属于 Solvane',
+    '此 API 不屬於 Solvane',
+  ),
+  words('URL không hợp lệ', 'The address is not valid', 'ที่อยู่ไม่ถูกต้อง', '地址无效', '位址無效'),
+  words(
+    'Chỉ gọi HTTPS của Solvane',
+    'Only Solvane’s HTTPS addresses can be called',
+    'เรียกได้เฉพาะที่อยู่ HTTPS ของ Solvane',
+    '只能调用 Solvane 的 HTTPS 地址',
+    '只能呼叫 Solvane 的 HTTPS 位址',
+  ),
+  // The same refusal as the page's own routing gives.
+  REQUEST_TEXTS.adminLoginRefused,
+  // The fishing-spot book.
+  words(
+    'Thiếu tọa độ ngư trường (lat, lon)',
+    'The fishing ground’s coordinates (lat, lon) are missing',
+    'ไม่มีพิกัดของแหล่งประมง (lat, lon)',
+    '缺少渔场坐标（lat, lon）',
+    '缺少漁場座標（lat, lon）',
+  ),
+  words(
+    'Đã đủ 2000 ngư trường, hãy xóa bớt trước khi lưu thêm',
+    'The book already holds 2000 fishing grounds; delete some before saving more',
+    'บันทึกแหล่งประมงครบ 2000 แห่งแล้ว กรุณาลบบางแห่งก่อนบันทึกเพิ่ม',
+    '已保存 2000 个渔场，请先删除一些再保存',
+    '已儲存 2000 個漁場，請先刪除一些再儲存',
+  ),
+  words(
+    'Không đọc lại được ngư trường vừa lưu',
+    'The fishing ground just saved could not be read back',
+    'อ่านแหล่งประมงที่เพิ่งบันทึกกลับมาไม่ได้',
+    '无法读回刚保存的渔场',
+    '無法讀回剛儲存的漁場',
+  ),
+  words(
+    'Ngư trường cần có tên',
+    'The fishing ground needs a name',
+    'แหล่งประมงต้องมีชื่อ',
+    '渔场需要名称',
+    '漁場需要名稱',
+  ),
+  words(
+    'Đánh giá phải từ 1 đến 5',
+    'The rating must be from 1 to 5',
+    'คะแนนต้องอยู่ระหว่าง 1 ถึง 5',
+    '评分必须在 1 到 5 之间',
+    '評分必須在 1 到 5 之間',
+  ),
+];
+
+// Heads of messages that go on with a value.
+export const NATIVE_MESSAGE_HEADS: readonly Words[] = [
+  words(
+    'Địa chỉ cập nhật không hợp lệ: ',
+    'The update address is not valid: ',
+    'ที่อยู่สำหรับอัปเดตไม่ถูกต้อง: ',
+    '更新地址无效：',
+    '更新位址無效：',
+  ),
+  words(
+    'Không có ngư trường #',
+    'There is no fishing ground #',
+    'ไม่มีแหล่งประมง #',
+    '没有渔场 #',
+    '沒有漁場 #',
+  ),
+  words('Tọa độ không hợp lệ: ', 'Invalid coordinates: ', 'พิกัดไม่ถูกต้อง: ', '坐标无效：', '座標無效：'),
+  words('Độ sâu không hợp lệ: ', 'Invalid depth: ', 'ความลึกไม่ถูกต้อง: ', '深度无效：', '深度無效：'),
+];
+
+// `message` in `language` when it is one of the native side's fixed messages, else as it is.
+export function nativeText(message: string, language: Language = languageOf(storedOrBrowserTag())): string {
+  const whole = NATIVE_MESSAGES.find((texts) => texts.vi === message);
+  if (whole) return whole[language];
+  const head = NATIVE_MESSAGE_HEADS.find((texts) => message.startsWith(texts.vi));
+  return head ? head[language] + message.slice(head.vi.length) : message;
+}
