@@ -217,7 +217,7 @@ ToolResult run_show_chart(const ToolCallContext& context, const Json& arguments)
   if (!card) return fail(std::move(card).error());
   const std::string title = (*card)["title"].get<std::string>();
   const std::string summary = std::string(
-      trim_white_space(localized_text(context.language, "Đã vẽ biểu đồ:", "Chart:", "สร้างกราฟ:") + " " + title));
+      trim_white_space(LocalizedTexts{"Đã vẽ biểu đồ:", "Chart:", "สร้างกราฟ:"}.pick(context.language) + " " + title));
   return deliver_card(context, std::move(*card), summary);
 }
 

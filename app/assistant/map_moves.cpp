@@ -200,7 +200,7 @@ ToolResult run_show_on_map(const ToolCallContext& context, const Json& arguments
   const std::optional<double> lon = number_arg(arguments, "lon");
   if (!lon) return fail("missing lon");
   if (std::fabs(*lat) > 90 || std::fabs(*lon) > 180) {
-    return fail(localized_text(context.language, "Tọa độ không hợp lệ", "Invalid coordinates", "พิกัดไม่ถูกต้อง"));
+    return fail(LocalizedTexts{"Tọa độ không hợp lệ", "Invalid coordinates", "พิกัดไม่ถูกต้อง"}.pick(context.language));
   }
   std::string label;
   if (const auto it = arguments.find("label"); it != arguments.end() && it->is_string()) {
@@ -209,7 +209,7 @@ ToolResult run_show_on_map(const ToolCallContext& context, const Json& arguments
   const double zoom = std::clamp(number_arg(arguments, "zoom").value_or(kDefaultFlyZoom), kMinFlyZoom, kMaxFlyZoom);
   context.events.emit(assistant_event::MapAction{
       Json{{"type", "fly_to"}, {"lat", *lat}, {"lon", *lon}, {"zoom", zoom}, {"label", std::move(label)}}});
-  const std::string summary = localized_text(context.language, "Đã đưa bản đồ tới", "Map moved to", "เลื่อนแผนที่ไปที่") +
+  const std::string summary = LocalizedTexts{"Đã đưa bản đồ tới", "Map moved to", "เลื่อนแผนที่ไปที่"}.pick(context.language) +
                               " " + format_position_dm(*lat, *lon);
   return ToolSuccess{Json{{"show", true}}, summary};
 }
@@ -258,7 +258,7 @@ ToolResult run_propose_map_view(const ToolCallContext& context, const Json& argu
 
   Json output{{"applied", false}, {"note", kProposalNote}, {"proposal_id", std::move(id)}, {"shown_as_card", true}};
   if (!dropped.empty()) output["dropped"] = string_list_json(dropped);
-  const std::string summary = localized_text(context.language, "Đề xuất:", "Proposed:", "ข้อเสนอ:") + " " + *title;
+  const std::string summary = LocalizedTexts{"Đề xuất:", "Proposed:", "ข้อเสนอ:"}.pick(context.language) + " " + *title;
   return ToolSuccess{std::move(output), summary};
 }
 

@@ -15,7 +15,7 @@ struct ChineseRow {
 };
 
 // Ordered by the English text's length so a lookup can stop early.
-inline constexpr std::array<ChineseRow, 85> kChineseTexts{{
+inline constexpr std::array<ChineseRow, 86> kChineseTexts{{
     {"Chart:", "图表：", "圖表："},
     {"Guide:", "指南：", "指南："},
     {"Proposed:", "建议：", "建議："},
@@ -65,6 +65,7 @@ inline constexpr std::array<ChineseRow, 85> kChineseTexts{{
     {"Too many wrong codes. Ask for a new code.", "验证码错得太多。请重新发送。", "驗證碼錯得太多。請重新寄出。"},
     {"This account is disabled. Contact support.", "这个账户已停用。请联系支持。", "這個帳戶已停用。請聯絡支援。"},
     {"Enter your username (or email) and password.", "请输入用户名（或邮箱）和密码。", "請輸入使用者名稱（或電子郵件）和密碼。"},
+    {"The user guide is not loaded in this window.", "此窗口中尚未加载使用指南。", "此視窗中尚未載入使用指南。"},
     {"The new password needs at least 8 characters.", "新密码至少 8 个字符。", "新密碼至少 8 個字元。"},
     {"The new password must differ from the old one.", "新密码必须和旧密码不同。", "新密碼必須和舊密碼不同。"},
     {"Too many requests. Try again in a few minutes.", "操作太频繁。请过几分钟再试。", "操作太頻繁。請過幾分鐘再試。"},
