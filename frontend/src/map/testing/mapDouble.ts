@@ -144,6 +144,15 @@ export class MapDouble {
   }
   addSource(id: string, source: SourceSpecification): this {
     if (this.sources[id]) throw new Error(`source "${id}" already exists`);
+    if (source.type === 'geojson') {
+      // A GeoJSON source's data can be replaced, as MapLibre's `setData` does.
+      Object.defineProperty(source, 'setData', {
+        enumerable: false,
+        value: (data: unknown) => {
+          (source as { data: unknown }).data = data;
+        },
+      });
+    }
     this.sources[id] = source;
     this.calls.push({ op: 'addSource', id });
     return this;
@@ -179,6 +188,17 @@ export class MapDouble {
   }
   getFilter(id: string): unknown {
     return (this.getLayer(id) as { filter?: unknown } | undefined)?.filter;
+  }
+
+  // ---- images ----
+  images = new Map<string, unknown>();
+  hasImage(id: string): boolean {
+    return this.images.has(id);
+  }
+  addImage(id: string, image: unknown): this {
+    if (this.images.has(id)) throw new Error(`image "${id}" already exists`);
+    this.images.set(id, image);
+    return this;
   }
 
   // ---- view ----
