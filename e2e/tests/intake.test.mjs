@@ -1,84 +1,12 @@
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import dgram from 'node:dgram';
-import {
-  closeSync,
-  existsSync,
-  mkdirSync,
-  mkdtempSync,
-  openSync,
-  rmSync,
-  writeFileSync,
-  writeSync,
-} from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
 import { startApp, waitFor } from '../driver/app.mjs';
-
-// An AIS position report (message 1) as one !AIVDM sentence.
-function positionReport(mmsi, lat, lon) {
-  const fields = [
-    [1, 6],
-    [0, 2],
-    [mmsi, 30],
-    [0, 4], // under way using engine
-    [128, 8], // no turn information
-    [85, 10], // 8.5 knots
-    [0, 1],
-    [Math.round(lon * 600000) & 0xfffffff, 28],
-    [Math.round(lat * 600000) & 0x7ffffff, 27],
-    [450, 12], // 45.0°
-    [44, 9],
-    [60, 6],
-    [0, 2],
-    [0, 3],
-    [0, 1],
-    [0, 19],
-  ];
-  const bits = fields.map(([value, width]) => value.toString(2).padStart(width, '0')).join('');
-  let payload = '';
-  for (let i = 0; i < bits.length; i += 6) {
-    const v = parseInt(bits.slice(i, i + 6), 2);
-    payload += String.fromCharCode(v < 40 ? v + 48 : v + 56);
-  }
-  const body = `AIVDM,1,1,,A,${payload},0`;
-  let sum = 0;
-  for (const c of body) sum ^= c.charCodeAt(0);
-  return `!${body}*${sum.toString(16).toUpperCase().padStart(2, '0')}\r\n`;
-}
-
-function freeUdpPort() {
-  return new Promise((resolve) => {
-    const socket = dgram.createSocket('udp4');
-    socket.bind(0, '127.0.0.1', () => {
-      const { port } = socket.address();
-      socket.close(() => resolve(port));
-    });
-  });
-}
-
-// Two joined pseudo-terminals: the receiver writes to `device`, the application reads `port`.
-async function ptyPair(folder) {
-  const device = path.join(folder, 'device');
-  const port = path.join(folder, 'ais-receiver');
-  const socat = spawn('socat', [`pty,raw,echo=0,link=${device}`, `pty,raw,echo=0,link=${port}`], {
-    stdio: 'ignore',
-  });
-  await waitFor(() => existsSync(device) && existsSync(port), 5000, 'socat’s pseudo-terminals');
-  let fd = openSync(device, 'r+');
-  return {
-    port,
-    send: (text) => fd !== null && writeSync(fd, text),
-    unplug: () => {
-      if (fd === null) return;
-      closeSync(fd);
-      fd = null;
-      socat.kill();
-    },
-  };
-}
+import { freeUdpPort, positionReport, ptyPair } from '../driver/nmea_feed.mjs';
 
 test('a UDP sender and a serial receiver feed the intake the page reads', async () => {
   const folder = mkdtempSync(path.join(tmpdir(), 'pelora-intake-'));

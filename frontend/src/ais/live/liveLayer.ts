@@ -33,6 +33,7 @@ import { popupElement, popupModel } from './popupContent';
 import { ICONS, makeIcon, PIXEL_RATIO } from './sdfIcons';
 
 const HIT_BOX_PX = 8;
+export const POLL_MEASURE = 'pelora:ais-live-poll';
 // More failures in a row than this slow the polling down.
 const FAILURES_BEFORE_SLOW = 3;
 
@@ -74,6 +75,7 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
     timer = undefined;
     if (destroyed || inFlight || hidden()) return;
     inFlight = true;
+    const started = performance.now();
     try {
       const answer = await fetchLive();
       if (destroyed) return;
@@ -83,6 +85,9 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
       }
       failures = 0;
       render();
+      // Only the last poll's time is kept, for the benchmark.
+      performance.clearMeasures(POLL_MEASURE);
+      performance.measure(POLL_MEASURE, { start: started });
     } catch (error) {
       failures += 1;
       if (failures === 1) console.warn('[ais] live targets unavailable:', error);

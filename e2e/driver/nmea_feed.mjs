@@ -1,0 +1,106 @@
+// What a boat's instruments send, for the intake tests: AIS position reports and GPS
+// fixes as NMEA sentences, a free UDP port to send them to, and a serial receiver played
+// by two joined pseudo-terminals.
+import { spawn } from 'node:child_process';
+import dgram from 'node:dgram';
+import { closeSync, existsSync, openSync, writeSync } from 'node:fs';
+import path from 'node:path';
+
+import { waitFor } from './app.mjs';
+
+function sentence(start, body) {
+  let sum = 0;
+  for (const c of body) sum ^= c.charCodeAt(0);
+  return `${start}${body}*${sum.toString(16).toUpperCase().padStart(2, '0')}\r\n`;
+}
+
+// An AIS position report (message 1) as one !AIVDM sentence: under way using engine,
+// 8.5 knots, course 45°.
+export function positionReport(mmsi, lat, lon) {
+  const fields = [
+    [1, 6],
+    [0, 2],
+    [mmsi, 30],
+    [0, 4], // under way using engine
+    [128, 8], // no turn information
+    [85, 10], // 8.5 knots
+    [0, 1],
+    [Math.round(lon * 600000) & 0xfffffff, 28],
+    [Math.round(lat * 600000) & 0x7ffffff, 27],
+    [450, 12], // 45.0°
+    [44, 9],
+    [60, 6],
+    [0, 2],
+    [0, 3],
+    [0, 1],
+    [0, 19],
+  ];
+  const bits = fields.map(([value, width]) => value.toString(2).padStart(width, '0')).join('');
+  let payload = '';
+  for (let i = 0; i < bits.length; i += 6) {
+    const v = parseInt(bits.slice(i, i + 6), 2);
+    payload += String.fromCharCode(v < 40 ? v + 48 : v + 56);
+  }
+  return sentence('!', `AIVDM,1,1,,A,${payload},0`);
+}
+
+function degreesMinutes(value, width) {
+  const magnitude = Math.abs(value);
+  const degrees = Math.floor(magnitude);
+  const minutes = (magnitude - degrees) * 60;
+  return `${String(degrees).padStart(width, '0')}${minutes.toFixed(4).padStart(7, '0')}`;
+}
+
+// This computer's own GPS fix as a $GPRMC sentence at `at` (a Date).
+export function gpsFix(lat, lon, knots, course, at = new Date()) {
+  const pad = (n) => String(n).padStart(2, '0');
+  const time = `${pad(at.getUTCHours())}${pad(at.getUTCMinutes())}${pad(at.getUTCSeconds())}.00`;
+  const date = `${pad(at.getUTCDate())}${pad(at.getUTCMonth() + 1)}${String(at.getUTCFullYear()).slice(2)}`;
+  const body = [
+    'GPRMC',
+    time,
+    'A',
+    degreesMinutes(lat, 2),
+    lat < 0 ? 'S' : 'N',
+    degreesMinutes(lon, 3),
+    lon < 0 ? 'W' : 'E',
+    knots.toFixed(1),
+    course.toFixed(1),
+    date,
+    '',
+    '',
+    'A',
+  ].join(',');
+  return sentence('$', body);
+}
+
+export function freeUdpPort() {
+  return new Promise((resolve) => {
+    const socket = dgram.createSocket('udp4');
+    socket.bind(0, '127.0.0.1', () => {
+      const { port } = socket.address();
+      socket.close(() => resolve(port));
+    });
+  });
+}
+
+// Two joined pseudo-terminals: the receiver writes to `device`, the application reads `port`.
+export async function ptyPair(folder) {
+  const device = path.join(folder, 'device');
+  const port = path.join(folder, 'ais-receiver');
+  const socat = spawn('socat', [`pty,raw,echo=0,link=${device}`, `pty,raw,echo=0,link=${port}`], {
+    stdio: 'ignore',
+  });
+  await waitFor(() => existsSync(device) && existsSync(port), 5000, 'socat’s pseudo-terminals');
+  let fd = openSync(device, 'r+');
+  return {
+    port,
+    send: (text) => fd !== null && writeSync(fd, text),
+    unplug: () => {
+      if (fd === null) return;
+      closeSync(fd);
+      fd = null;
+      socat.kill();
+    },
+  };
+}
