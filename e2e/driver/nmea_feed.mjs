@@ -3,10 +3,20 @@
 // by two joined pseudo-terminals.
 import { spawn } from 'node:child_process';
 import dgram from 'node:dgram';
-import { closeSync, existsSync, openSync, writeSync } from 'node:fs';
+import {
+  closeSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  openSync,
+  rmSync,
+  writeFileSync,
+  writeSync,
+} from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 
-import { waitFor } from './app.mjs';
+import { startApp, waitFor } from './app.mjs';
 
 function sentence(start, body) {
   let sum = 0;
@@ -101,6 +111,50 @@ export async function ptyPair(folder) {
       closeSync(fd);
       fd = null;
       socat.kill();
+    },
+  };
+}
+
+// An application on a data folder of its own whose ais-links.json listens on a free UDP
+// port and reads a serial receiver on a pseudo-terminal (the automatic serial and network
+// links off). `close()` quits it and removes everything.
+export async function startFedApp(prefix) {
+  const folder = mkdtempSync(path.join(tmpdir(), prefix));
+  const dataHome = path.join(folder, 'data');
+  const udpPort = await freeUdpPort();
+  const receiver = await ptyPair(folder);
+  mkdirSync(path.join(dataHome, 'qx.solvane.pelora'), { recursive: true });
+  const config = {
+    autoSerial: false,
+    autoNetwork: false,
+    udpPorts: [udpPort],
+    sources: [{ id: 'serial-ais', kind: 'serial', path: receiver.port }],
+  };
+  writeFileSync(path.join(dataHome, 'qx.solvane.pelora', 'ais-links.json'), JSON.stringify(config));
+  const sender = dgram.createSocket('udp4');
+  const release = () => {
+    sender.close();
+    receiver.unplug();
+    rmSync(folder, { recursive: true, force: true });
+  };
+  let app;
+  try {
+    app = await startApp({ env: { XDG_DATA_HOME: dataHome } });
+  } catch (error) {
+    release();
+    throw error;
+  }
+  return {
+    app,
+    udpPort,
+    receiver,
+    sendUdp: (text) => sender.send(text, udpPort, '127.0.0.1'),
+    async close() {
+      try {
+        await app.quit();
+      } finally {
+        release();
+      }
     },
   };
 }

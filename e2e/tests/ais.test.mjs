@@ -1,13 +1,9 @@
 import assert from 'node:assert/strict';
-import dgram from 'node:dgram';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
 import { test } from 'node:test';
 
-import { startApp, waitFor } from '../driver/app.mjs';
+import { waitFor } from '../driver/app.mjs';
 import { waitForChart } from '../driver/chart.mjs';
-import { freeUdpPort, gpsFix, positionReport, ptyPair } from '../driver/nmea_feed.mjs';
+import { gpsFix, positionReport, startFedApp } from '../driver/nmea_feed.mjs';
 
 const SERIAL_TARGET = { mmsi: 574000001, lat: 10.75, lon: 106.7 };
 const UDP_TARGET = { mmsi: 574000002, lat: 10.8, lon: 106.9 };
@@ -67,29 +63,15 @@ async function clickOnChart(app, lon, lat) {
 }
 
 test('NMEA over UDP and a serial port reaches the AIS tab and the chart', async () => {
-  const folder = mkdtempSync(path.join(tmpdir(), 'pelora-ais-'));
-  const dataHome = path.join(folder, 'data');
-  const udpPort = await freeUdpPort();
-  const receiver = await ptyPair(folder);
-  mkdirSync(path.join(dataHome, 'qx.solvane.pelora'), { recursive: true });
-  const config = {
-    autoSerial: false,
-    autoNetwork: false,
-    udpPorts: [udpPort],
-    sources: [{ id: 'serial-ais', kind: 'serial', path: receiver.port }],
-  };
-  writeFileSync(path.join(dataHome, 'qx.solvane.pelora', 'ais-links.json'), JSON.stringify(config));
-
-  const sender = dgram.createSocket('udp4');
-  const app = await startApp({ env: { XDG_DATA_HOME: dataHome } });
+  const { app, udpPort, receiver, sendUdp, close } = await startFedApp('pelora-ais-');
   let step = 0;
   const feeding = setInterval(() => {
     step += 1;
     // Moving north-east a little each time, so the history keeps a line.
     const drift = step * 0.0002;
     receiver.send(positionReport(SERIAL_TARGET.mmsi, SERIAL_TARGET.lat + drift, SERIAL_TARGET.lon + drift));
-    sender.send(positionReport(UDP_TARGET.mmsi, UDP_TARGET.lat, UDP_TARGET.lon), udpPort, '127.0.0.1');
-    sender.send(gpsFix(OWN.lat, OWN.lon, 6, 45), udpPort, '127.0.0.1');
+    sendUdp(positionReport(UDP_TARGET.mmsi, UDP_TARGET.lat, UDP_TARGET.lon));
+    sendUdp(gpsFix(OWN.lat, OWN.lon, 6, 45));
   }, 500);
   const serialId = `serial:${receiver.port}`;
   const udpId = `udp:${udpPort}`;
@@ -134,7 +116,9 @@ test('NMEA over UDP and a serial port reaches the AIS tab and the chart', async 
 
     // The chart: one icon per live target, and the source holds exactly what ais_live returns.
     await app.clickTab('map');
-    await app.browser.execute(() => window.__PELORA_CHART__.jumpTo({ center: [106.8, 10.75], zoom: 10 }));
+    await app.browser.execute(() => {
+      window.__PELORA_CHART__.jumpTo({ center: [106.8, 10.75], zoom: 10 });
+    });
     const live = await waitFor(
       async () => {
         const answer = (await app.invoke('ais_live', { maxAgeMinutes: 30 })).resolved;
@@ -231,9 +215,6 @@ test('NMEA over UDP and a serial port reaches the AIS tab and the chart', async 
     assert.deepEqual(saved.sources, []);
   } finally {
     clearInterval(feeding);
-    sender.close();
-    receiver.unplug();
-    await app.quit();
-    rmSync(folder, { recursive: true, force: true });
+    await close();
   }
 });

@@ -1,32 +1,14 @@
 import assert from 'node:assert/strict';
-import dgram from 'node:dgram';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
 import { test } from 'node:test';
 
-import { startApp, waitFor } from '../driver/app.mjs';
-import { freeUdpPort, positionReport, ptyPair } from '../driver/nmea_feed.mjs';
+import { waitFor } from '../driver/app.mjs';
+import { positionReport, startFedApp } from '../driver/nmea_feed.mjs';
 
 test('a UDP sender and a serial receiver feed the intake the page reads', async () => {
-  const folder = mkdtempSync(path.join(tmpdir(), 'pelora-intake-'));
-  const dataHome = path.join(folder, 'data');
-  const udpPort = await freeUdpPort();
-  const receiver = await ptyPair(folder);
-  mkdirSync(path.join(dataHome, 'qx.solvane.pelora'), { recursive: true });
-  const config = {
-    autoSerial: false,
-    autoNetwork: false,
-    udpPorts: [udpPort],
-    sources: [{ id: 'serial-ais', kind: 'serial', path: receiver.port }],
-  };
-  writeFileSync(path.join(dataHome, 'qx.solvane.pelora', 'ais-links.json'), JSON.stringify(config));
-
-  const sender = dgram.createSocket('udp4');
-  const app = await startApp({ env: { XDG_DATA_HOME: dataHome } });
+  const { app, udpPort, receiver, sendUdp, close } = await startFedApp('pelora-intake-');
   const feeding = setInterval(() => {
     receiver.send(positionReport(574000001, 10.75, 106.7));
-    sender.send(positionReport(574000002, 10.8, 106.9), udpPort, '127.0.0.1');
+    sendUdp(positionReport(574000002, 10.8, 106.9));
   }, 250);
   try {
     await app.openPage();
@@ -85,9 +67,6 @@ test('a UDP sender and a serial receiver feed the intake the page reads', async 
     assert.match(lost.lastError, /^Mất kết nối cổng: /);
   } finally {
     clearInterval(feeding);
-    sender.close();
-    receiver.unplug();
-    await app.quit();
-    rmSync(folder, { recursive: true, force: true });
+    await close();
   }
 });

@@ -2,51 +2,17 @@ import { afterEach, describe, expect, it } from 'vitest';
 
 import { setAisLanguage } from './aisLanguage';
 import { aisStatusStore, resetAisStatusForTests, useAisStatus } from './statusStore';
-import { deferred, installFakeBridge } from './testing/fakeBridge';
-import type { LinksConfig, LinksStatus } from './types';
+import { deferred, installFakeBridge } from '../native/testing/fakeBridge';
+import { linkStatus, linksConfig, linksStatus } from './testing/fixtures';
+import type { LinksStatus } from './types';
 
 function status(label: string): LinksStatus {
-  return {
-    autoConnect: true,
-    scanning: false,
-    lastScanAt: null,
-    links: [
-      {
-        id: 'serial:/dev/ttyS0',
-        kind: 'serial',
-        origin: 'auto',
-        label,
-        endpoint: '/dev/ttyS0 @ 38400',
-        state: 'connected',
-        enabled: true,
-        sentences: 0,
-        badChecksum: 0,
-        aisMessages: 0,
-        gpsFixes: 0,
-        ratePerMin: 0,
-        lastMessageAt: null,
-        connectedSince: null,
-        lastError: null,
-        retryInSec: null,
-      },
-    ],
-    serialPorts: [],
-    sentencesPerMin: 0,
-    targetsLive: 0,
-  };
+  return linksStatus({
+    links: [linkStatus({ id: 'serial:/dev/ttyS0', kind: 'serial', label, state: 'connected' })],
+  });
 }
 
-const CONFIG: LinksConfig = {
-  autoConnect: true,
-  autoUdp: true,
-  udpPorts: [10110],
-  autoSerial: true,
-  serialBauds: [38400],
-  autoNetwork: true,
-  tcpPorts: [10110],
-  extraHosts: [],
-  sources: [],
-};
+const CONFIG = linksConfig();
 
 let bridge: ReturnType<typeof installFakeBridge> | null = null;
 afterEach(() => {

@@ -25,6 +25,31 @@ export interface LinkStatus {
   retryInSec: number | null;
 }
 
+// A link's status before it has done anything.
+export function blankLinkStatus(
+  link: Pick<LinkStatus, 'id' | 'kind' | 'origin' | 'label' | 'endpoint' | 'enabled'>,
+): LinkStatus {
+  const { id, kind, origin, label, endpoint, enabled } = link;
+  return {
+    id,
+    kind,
+    origin,
+    label,
+    endpoint,
+    enabled,
+    state: 'stopped',
+    sentences: 0,
+    badChecksum: 0,
+    aisMessages: 0,
+    gpsFixes: 0,
+    ratePerMin: 0,
+    lastMessageAt: null,
+    connectedSince: null,
+    lastError: null,
+    retryInSec: null,
+  };
+}
+
 export interface SerialPortInfo {
   path: string;
   kind: 'usb' | 'bluetooth' | 'pci' | 'unknown' | string;

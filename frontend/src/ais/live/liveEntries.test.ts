@@ -1,27 +1,13 @@
 import { describe, expect, it } from 'vitest';
 
+import { vesselPosition } from '../testing/fixtures';
 import type { LiveSnapshot, VesselPosition } from '../types';
 import { liveEntries, ownVector, STALE_MS } from './liveEntries';
 import { destination, distanceNm } from './seaGeometry';
 
 const NOW = Date.parse('2026-05-01T08:00:00.000Z');
 
-function vessel(patch: Partial<VesselPosition>): VesselPosition {
-  return {
-    mmsi: 574000001,
-    name: null,
-    isOwn: false,
-    shipClass: 'class_b',
-    lat: 10.5,
-    lon: 107,
-    cog: null,
-    sog: null,
-    heading: null,
-    navStatus: null,
-    positionAt: new Date(NOW - 10_000).toISOString(),
-    ...patch,
-  };
-}
+const vessel = (patch: Partial<VesselPosition>) => vesselPosition(NOW, patch);
 
 function snapshot(targets: VesselPosition[], own: VesselPosition | null = null): LiveSnapshot {
   return { at: new Date(NOW).toISOString(), own, targets };

@@ -2,6 +2,7 @@ import type { GeoJSONSourceSpecification } from 'maplibre-gl';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { asMap, MapDouble } from '../../map/testing/mapDouble';
+import { vesselPosition } from '../testing/fixtures';
 import type { LiveSnapshot } from '../types';
 import { installLiveLayer } from './liveLayer';
 import { AIS_LAYER_ORDER } from './liveLayers';
@@ -13,19 +14,9 @@ function snapshot(count: number): LiveSnapshot {
   return {
     at: new Date(NOW).toISOString(),
     own: null,
-    targets: Array.from({ length: count }, (_, i) => ({
-      mmsi: 574000000 + i,
-      name: `Boat ${i}`,
-      isOwn: false,
-      shipClass: 'class_b',
-      lat: 10 + i * 0.01,
-      lon: 107,
-      cog: 90,
-      sog: 5,
-      heading: null,
-      navStatus: null,
-      positionAt: new Date(NOW - 5000).toISOString(),
-    })),
+    targets: Array.from({ length: count }, (_, i) =>
+      vesselPosition(NOW, { mmsi: 574000000 + i, name: `Boat ${i}`, lat: 10 + i * 0.01, cog: 90, sog: 5 }),
+    ),
   };
 }
 

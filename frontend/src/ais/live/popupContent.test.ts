@@ -1,28 +1,22 @@
 import { describe, expect, it, vi } from 'vitest';
 
 import { setAisLanguage } from '../aisLanguage';
+import { vesselPosition } from '../testing/fixtures';
 import type { VesselPosition } from '../types';
 import { liveEntries } from './liveEntries';
 import { popupElement, popupModel } from './popupContent';
 
 const NOW = Date.parse('2026-05-01T08:00:00.000Z');
 
-function vessel(patch: Partial<VesselPosition>): VesselPosition {
-  return {
-    mmsi: 574000001,
-    name: null,
-    isOwn: false,
+const vessel = (patch: Partial<VesselPosition>) =>
+  vesselPosition(NOW, {
     shipClass: 'class_a',
-    lat: 10.5,
-    lon: 107,
     cog: 45.4,
     sog: 8.46,
-    heading: null,
     navStatus: '15',
     positionAt: new Date(NOW - 30_000).toISOString(),
     ...patch,
-  };
-}
+  });
 
 describe('the target popup', () => {
   it('shows radio names as text and leaves out the rows without a value', () => {

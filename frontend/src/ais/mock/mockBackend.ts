@@ -3,13 +3,14 @@
 // Nothing of it is stored; it lives until the page reloads.
 import { aisText } from '../aisLanguage';
 import type { AisBackend } from '../aisBridge';
-import type {
-  LinksConfig,
-  LinksStatus,
-  LinkStatus,
-  ManualSource,
-  SerialPortInfo,
-  VesselSummary,
+import {
+  blankLinkStatus,
+  type LinksConfig,
+  type LinksStatus,
+  type LinkStatus,
+  type ManualSource,
+  type SerialPortInfo,
+  type VesselSummary,
 } from '../types';
 import { lastReport, mockFleet, positionOf, samplesOf, type MockVessel } from './mockFleet';
 
@@ -201,24 +202,7 @@ export function createMockBackend(options: MockOptions = {}): AisBackend {
     if (!firstSeen.has(link.id)) firstSeen.set(link.id, now);
     const since = firstSeen.get(link.id)!;
     const wait = startUp.get(link.id) ?? since + START_UP_MS;
-    const base: LinkStatus = {
-      id: link.id,
-      kind: link.kind,
-      origin: link.origin,
-      label: link.label,
-      endpoint: link.endpoint,
-      state: 'stopped',
-      enabled: link.enabled,
-      sentences: 0,
-      badChecksum: 0,
-      aisMessages: 0,
-      gpsFixes: 0,
-      ratePerMin: 0,
-      lastMessageAt: null,
-      connectedSince: null,
-      lastError: null,
-      retryInSec: null,
-    };
+    const base = blankLinkStatus(link);
     if (!link.enabled) return base;
     if (link.fixedState) return { ...base, state: link.fixedState, lastError: link.error };
     if (now < wait) return { ...base, state: link.kind === 'udp' ? 'starting' : 'connecting' };

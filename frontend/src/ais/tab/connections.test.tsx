@@ -4,20 +4,13 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { ConfirmDialogHost } from '../../ui/confirmDialog';
 import { setAisLanguage } from '../aisLanguage';
 import { aisStatusStore, resetAisStatusForTests, useAisStatus } from '../statusStore';
-import { deferred, installFakeBridge } from '../testing/fakeBridge';
+import { deferred, installFakeBridge } from '../../native/testing/fakeBridge';
+import { linksConfig, linksStatus } from '../testing/fixtures';
 import type { LinksConfig, LinksStatus } from '../types';
 import { AddSourceForm } from './AddSourceForm';
 import { ConnectionsSection } from './ConnectionsSection';
 
-const CONFIG: LinksConfig = {
-  autoConnect: true,
-  autoUdp: true,
-  udpPorts: [10110],
-  autoSerial: true,
-  serialBauds: [38400],
-  autoNetwork: true,
-  tcpPorts: [10110],
-  extraHosts: [],
+const CONFIG = linksConfig({
   sources: [
     {
       id: 'tcp:192.168.1.9:10110',
@@ -30,17 +23,9 @@ const CONFIG: LinksConfig = {
       label: null,
     },
   ],
-};
+});
 
-const STATUS: LinksStatus = {
-  autoConnect: true,
-  scanning: false,
-  lastScanAt: null,
-  links: [],
-  serialPorts: [],
-  sentencesPerMin: 0,
-  targetsLive: 0,
-};
+const STATUS = linksStatus();
 
 let bridge: ReturnType<typeof installFakeBridge> | null = null;
 afterEach(() => {

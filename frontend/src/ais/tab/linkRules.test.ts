@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
-import type { LinksConfig, LinksStatus, LinkStatus, ManualSource } from '../types';
+import { linkStatus, linksConfig, linksStatus } from '../testing/fixtures';
+import type { LinksStatus, LinkStatus, ManualSource } from '../types';
 import {
   isValidHost,
   linkStateKey,
@@ -15,41 +16,11 @@ import {
 
 const NOW = Date.parse('2026-05-01T08:00:00.000Z');
 
-function link(patch: Partial<LinkStatus>): LinkStatus {
-  return {
-    id: 'udp:10110',
-    kind: 'udp',
-    origin: 'auto',
-    label: 'UDP 10110',
-    endpoint: '0.0.0.0:10110',
-    state: 'listening',
-    enabled: true,
-    sentences: 0,
-    badChecksum: 0,
-    aisMessages: 0,
-    gpsFixes: 0,
-    ratePerMin: 0,
-    lastMessageAt: null,
-    connectedSince: null,
-    lastError: null,
-    retryInSec: null,
-    ...patch,
-  };
-}
+const link = linkStatus;
 
 const ago = (seconds: number) => new Date(NOW - seconds * 1000).toISOString();
 
-const CONFIG: LinksConfig = {
-  autoConnect: true,
-  autoUdp: true,
-  udpPorts: [10110],
-  autoSerial: true,
-  serialBauds: [38400],
-  autoNetwork: true,
-  tcpPorts: [10110],
-  extraHosts: [],
-  sources: [],
-};
+const CONFIG = linksConfig();
 
 describe('link tone and state text', () => {
   it.each([
@@ -67,16 +38,8 @@ describe('link tone and state text', () => {
     expect(linkStateKey(link(patch), NOW)).toEqual(key);
   });
 
-  const status = (links: LinkStatus[], patch: Partial<LinksStatus> = {}): LinksStatus => ({
-    autoConnect: true,
-    scanning: false,
-    lastScanAt: null,
-    links,
-    serialPorts: [],
-    sentencesPerMin: 0,
-    targetsLive: 7,
-    ...patch,
-  });
+  const status = (links: LinkStatus[], patch: Partial<LinksStatus> = {}) =>
+    linksStatus({ links, targetsLive: 7, ...patch });
 
   it.each([
     ['one link with data', [link({ ratePerMin: 5 }), link({ state: 'error' })], {}, 'ok', 1],

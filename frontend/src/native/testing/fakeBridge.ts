@@ -1,4 +1,5 @@
-// A page bridge for the AIS tests: each command is answered by its handler.
+// A page bridge for tests: each command is answered by its handler; any other command
+// fails as the native router refuses an unknown name.
 import { vi } from 'vitest';
 
 export type Handler = (args: Record<string, unknown>) => unknown;
