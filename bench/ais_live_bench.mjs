@@ -73,11 +73,25 @@ try {
     window.__PELORA_CHART__.getSource('sv-ais-live').getData().then((data) => done(data.features.length)),
   );
   const loaded = await panFps(app);
+  // The command's round trip alone, for the split of the poll.
+  const trips = await app.browser.executeAsync((done) => {
+    const times = [];
+    const next = () => {
+      if (times.length === 8) return done(times.sort((a, b) => a - b));
+      const start = performance.now();
+      window.__PELORA_INTERNALS__.invoke('ais_live', { maxAgeMinutes: 30 }).then(() => {
+        times.push(performance.now() - start);
+        next();
+      });
+    };
+    next();
+  });
 
   console.log(`ais_live_targets_in_store ${TARGETS} targets`);
   console.log(`ais_live_targets_returned ${live.targets.length} targets`);
   console.log(`ais_live_targets_drawn ${drawn} targets`);
   console.log(`ais_live_poll_median ${times[Math.floor(times.length / 2)].toFixed(1)} ms`);
+  console.log(`ais_live_round_trip_median ${trips[4].toFixed(1)} ms`);
   console.log(`ais_live_poll_max ${times[times.length - 1].toFixed(1)} ms`);
   console.log(`ais_pan_fps_without_targets ${empty.toFixed(1)} fps`);
   console.log(`ais_pan_fps_with_targets ${loaded.toFixed(1)} fps`);
