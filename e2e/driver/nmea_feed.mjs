@@ -158,3 +158,13 @@ export async function startFedApp(prefix) {
     },
   };
 }
+
+// The vessels the history holds for the last hour (and the next minute), through the page.
+export async function recentVessels(app) {
+  const now = Date.now();
+  const answer = await app.invoke('list_vessels', {
+    from: new Date(now - 3600000).toISOString(),
+    to: new Date(now + 60000).toISOString(),
+  });
+  return answer.resolved;
+}

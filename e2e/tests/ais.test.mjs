@@ -3,7 +3,7 @@ import { test } from 'node:test';
 
 import { waitFor } from '../driver/app.mjs';
 import { waitForChart } from '../driver/chart.mjs';
-import { gpsFix, positionReport, startFedApp } from '../driver/nmea_feed.mjs';
+import { gpsFix, positionReport, recentVessels, startFedApp } from '../driver/nmea_feed.mjs';
 
 const SERIAL_TARGET = { mmsi: 574000001, lat: 10.75, lon: 106.7 };
 const UDP_TARGET = { mmsi: 574000002, lat: 10.8, lon: 106.9 };
@@ -154,16 +154,7 @@ test('NMEA over UDP and a serial port reaches the AIS tab and the chart', async 
 
     // "Track 24 h" draws its track once the history holds two samples of it.
     await waitFor(
-      async () => {
-        const now = Date.now();
-        const vessels = (
-          await app.invoke('list_vessels', {
-            from: new Date(now - 3600000).toISOString(),
-            to: new Date(now + 60000).toISOString(),
-          })
-        ).resolved;
-        return vessels?.find((v) => v.mmsi === SERIAL_TARGET.mmsi)?.sampleCount >= 2;
-      },
+      async () => (await recentVessels(app))?.find((v) => v.mmsi === SERIAL_TARGET.mmsi)?.sampleCount >= 2,
       90000,
       'two history samples of the target',
     );

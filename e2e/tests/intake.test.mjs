@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { waitFor } from '../driver/app.mjs';
-import { positionReport, startFedApp } from '../driver/nmea_feed.mjs';
+import { positionReport, recentVessels, startFedApp } from '../driver/nmea_feed.mjs';
 
 test('a UDP sender and a serial receiver feed the intake the page reads', async () => {
   const { app, udpPort, receiver, sendUdp, close } = await startFedApp('pelora-intake-');
@@ -45,13 +45,7 @@ test('a UDP sender and a serial receiver feed the intake the page reads', async 
     const fromSerial = live.targets.find((target) => target.mmsi === 574000001);
     assert.ok(Math.abs(fromSerial.lat - 10.75) < 1e-4 && Math.abs(fromSerial.lon - 106.7) < 1e-4);
 
-    const now = Date.now();
-    const vessels = (
-      await app.invoke('list_vessels', {
-        from: new Date(now - 3600000).toISOString(),
-        to: new Date(now + 60000).toISOString(),
-      })
-    ).resolved;
+    const vessels = await recentVessels(app);
     assert.deepEqual(vessels.map((vessel) => vessel.mmsi).sort(), [574000001, 574000002]);
 
     // Unplugging the receiver ends its connection at once, not after the silence limit.
