@@ -12,8 +12,9 @@ export default defineConfig({
     target: 'es2022',
   },
   server: {
-    // The page's tests load the bridge script that the application injects.
-    fs: { allow: ['.', '../platform/webview'] },
+    // The page's tests load the bridge script that the application injects, and read
+    // the native AIS sources for the messages the page has to translate.
+    fs: { allow: ['.', '../platform/webview', '../app', '../core'] },
   },
   test: {
     environment: 'jsdom',

@@ -1,8 +1,9 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 
 import { InitialStateProvider } from '../app/InitialState';
 import { LocaleProvider } from '../i18n/LocaleProvider';
+import { installFakeBridge } from '../native/testing/fakeBridge';
 import { TooltipProvider } from '../ui/Tooltip';
 import { WorkspaceShell } from './WorkspaceShell';
 import { setUiLanguage } from '../i18n/locale';
@@ -78,20 +79,7 @@ describe('the workspace shell', () => {
   });
 
   it('hands zone-source links in the map area to the native side', async () => {
-    const invoke = vi.fn(async () => {
-      throw 'Unknown fishing regulation source';
-    });
-    Object.defineProperty(window, '__PELORA_INTERNALS__', {
-      value: {
-        os: 'linux',
-        invoke,
-        listen: () => 1,
-        unlisten() {},
-        registerChannel: () => 1,
-        unregisterChannel() {},
-      },
-      configurable: true,
-    });
+    const { invoke, remove } = installFakeBridge({});
     try {
       const { container } = render(<Shell />);
       const link = document.createElement('a');
@@ -106,7 +94,7 @@ describe('the workspace shell', () => {
         url: 'https://fisheries.regulation-vn.example/rule',
       });
     } finally {
-      delete (window as { __PELORA_INTERNALS__?: unknown }).__PELORA_INTERNALS__;
+      remove();
     }
   });
 });

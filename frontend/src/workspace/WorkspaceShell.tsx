@@ -2,12 +2,15 @@ import { ChevronLeft, ChevronRight, Fish, Layers, PanelLeftOpen, Sparkles } from
 import { lazy, Suspense, useEffect, useRef, type ReactNode } from 'react';
 import { useIntl } from 'react-intl';
 
+import { AisDrawer } from '../ais/AisDrawer';
+import { useAisHost } from '../ais/useAisHost';
 import { AssistantPanel, useAssistantEvents } from '../assistant/AssistantPanel';
 import { useGuideHandover } from '../guide/handover';
 import { MapView } from '../map/MapView';
 import { CustomiseOverlay } from '../settings/CustomiseOverlay';
 import { Dialog } from '../ui/Dialog';
 import { IconButton } from '../ui/IconButton';
+import { useKitText } from '../ui/kitTexts';
 import { AppBar } from './AppBar';
 import { toggleAssistantPanel } from './assistantToggle';
 import { useWorkspaceCounts } from './counts';
@@ -162,18 +165,11 @@ function SpeciesToggle() {
 function TabPanels() {
   const panels = usePanels();
   const text = useShellText();
+  const kitText = useKitText();
   const intl = useIntl();
   return (
     <>
-      {panels.aisDrawerOpen && (
-        <EmptyZone
-          className="sv-sheet is-right"
-          sheet="right"
-          title={text('aisZone')}
-          note={text('emptyPanel')}
-          testId="ais-zone"
-        />
-      )}
+      <AisDrawer title={text('aisZone')} closeLabel={kitText('close')} />
       {panels.waypointsOpen && (
         <EmptyZone
           className="sv-sheet is-left"
@@ -208,6 +204,7 @@ export function WorkspaceShell({ account, banner }: { account?: ReactNode; banne
   useWeatherTranslation();
   useAssistantEvents();
   useGuideHandover();
+  useAisHost();
   useEffect(() => startDockedLayout(), []);
   useEffect(() => (mapArea.current ? captureZoneSourceLinks(mapArea.current) : undefined), []);
   useEffect(() => {

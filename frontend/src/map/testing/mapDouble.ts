@@ -150,8 +150,9 @@ export class MapDouble {
   addSource(id: string, source: SourceSpecification): this {
     if (this.sources[id]) throw new Error(`source "${id}" already exists`);
     if (source.type === 'geojson') {
-      // GeoJSON sources take new data as the library's do.
+      // A GeoJSON source's data can be replaced, as MapLibre's `setData` does.
       Object.defineProperty(source, 'setData', {
+        enumerable: false,
         value: (data: unknown) => {
           (source as { data: unknown }).data = data;
         },

@@ -1,0 +1,73 @@
+// The AIS tab: a drawer on the right of the map with the connections and the history.
+// It stays mounted with the workspace (closing only hides it), so polling, the history
+// and the tracks on the map live on.
+import './ais.css';
+
+import { X } from 'lucide-react';
+import { useEffect, useRef } from 'react';
+
+import { IconButton } from '../ui/IconButton';
+import { formatCount, useAisText } from './aisLanguage';
+import { setDrawerOpen, useDrawerOpen, useDrawerRequests } from './drawerState';
+import { ConnectionsSection } from './tab/ConnectionsSection';
+import { HistorySection } from './tab/HistorySection';
+import { useStatusPolling } from './tab/hooks';
+import { useHistory } from './tab/historyStore';
+
+const SCROLL_DELAY_MS = 80;
+const SCROLL_MARGIN_PX = 4;
+
+export function AisDrawer({ title, closeLabel }: { title: string; closeLabel: string }) {
+  const open = useDrawerOpen();
+  const text = useAisText();
+  const stats = useHistory((state) => state.stats);
+  const scrollTo = useDrawerRequests((state) => state.scrollTo);
+  const body = useRef<HTMLDivElement>(null);
+  useStatusPolling(open);
+
+  useEffect(() => {
+    if (!open || !scrollTo) return;
+    const timer = setTimeout(() => {
+      const container = body.current;
+      const section = container?.querySelector<HTMLElement>(`[data-section="${scrollTo.section}"]`);
+      if (!container || !section) return;
+      const top =
+        section.getBoundingClientRect().top - container.getBoundingClientRect().top + container.scrollTop;
+      container.scrollTo({ top: top - SCROLL_MARGIN_PX, behavior: 'smooth' });
+    }, SCROLL_DELAY_MS);
+    return () => clearTimeout(timer);
+  }, [open, scrollTo]);
+
+  return (
+    <section
+      className="sv-zone sv-sheet is-right sv-ais-drawer"
+      aria-label={title}
+      data-svd-sheet={open ? 'right' : undefined}
+      data-testid="ais-zone"
+      hidden={!open}
+    >
+      <header className="sv-ais-drawer-head">
+        <div>
+          <h2 className="sv-zone-title">{title}</h2>
+          <p className="sv-ais-muted" data-testid="ais-stored">
+            {stats
+              ? text('drawerStored', {
+                  samples: formatCount(stats.sampleCount),
+                  vessels: formatCount(stats.vesselCount),
+                })
+              : text('drawerReading')}
+          </p>
+        </div>
+        <IconButton
+          label={closeLabel}
+          icon={<X size={16} aria-hidden />}
+          onClick={() => setDrawerOpen(false)}
+        />
+      </header>
+      <div className="sv-ais-drawer-body" ref={body}>
+        <ConnectionsSection open={open} />
+        <HistorySection open={open} />
+      </div>
+    </section>
+  );
+}

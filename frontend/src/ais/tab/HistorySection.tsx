@@ -1,0 +1,259 @@
+// The history section of the AIS tab: own MMSI, the range and its vessels, tracks on
+// the map with a replay cursor, pasted NMEA, clearing the history and the database path.
+import { useEffect, useState } from 'react';
+
+import { Button } from '../../ui/Button';
+import { confirmDialog } from '../../ui/confirmDialog';
+import { notify } from '../../ui/notify';
+import { formatCount, useAisText } from '../aisLanguage';
+import { localDateTime, timeOf } from '../aisFormat';
+import { useDrawerRequests } from '../drawerState';
+import type { VesselSummary } from '../types';
+import {
+  clearHistory,
+  ingestNmea,
+  listVessels,
+  loadRequestedTrack,
+  loadSelected,
+  readStats,
+  setOwnMmsi,
+} from './historyActions';
+import { setHistory, trackSpan, useHistory } from './historyStore';
+import { NoteLine } from './NoteLine';
+
+const PLAY_STEP_MS = 120_000;
+const PLAY_TICK_MS = 200;
+
+function vesselName(vessel: VesselSummary, text: ReturnType<typeof useAisText>): string {
+  if (vessel.isOwn && vessel.mmsi === 0) return text('ownShipGps');
+  const name = vessel.name?.trim() || `MMSI ${vessel.mmsi}`;
+  return vessel.isOwn ? text('ownShipNamed', { name }) : name;
+}
+
+function ReplayControls() {
+  const text = useAisText();
+  const { tracks, cursor, playing } = useHistory();
+  const span = trackSpan(tracks);
+
+  useEffect(() => {
+    if (!playing || !span) return;
+    const timer = setInterval(() => {
+      const current = useHistory.getState().cursor ?? span[0];
+      const next = Math.min(span[1], current + PLAY_STEP_MS);
+      setHistory({ cursor: next, playing: next < span[1] });
+    }, PLAY_TICK_MS);
+    return () => clearInterval(timer);
+  }, [playing, span?.[0], span?.[1]]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  if (!span) return <p className="sv-ais-muted">{text('noTrackLoaded')}</p>;
+  return (
+    <div className="sv-ais-replay" data-testid="ais-replay">
+      <label className="sv-ais-field">
+        <span>
+          {text('replayCursor')} · {cursor !== null ? localDateTime(cursor) : ''}
+        </span>
+        <input
+          type="range"
+          min={span[0]}
+          max={span[1]}
+          step={1000}
+          value={cursor ?? span[1]}
+          onChange={(e) => setHistory({ cursor: Number(e.target.value), playing: false })}
+        />
+      </label>
+      <div className="sv-ais-row">
+        {playing ? (
+          <Button size="xs" onClick={() => setHistory({ playing: false })}>
+            {text('pause')}
+          </Button>
+        ) : (
+          <Button
+            size="xs"
+            data-action="play"
+            onClick={() =>
+              setHistory({ playing: true, cursor: (cursor ?? span[1]) >= span[1] ? span[0] : cursor })
+            }
+          >
+            {text('play')}
+          </Button>
+        )}
+        <Button size="xs" onClick={() => setHistory({ cursor: span[1], playing: false })}>
+          {text('toEnd')}
+        </Button>
+        <Button
+          size="xs"
+          variant="ghost"
+          onClick={() => setHistory({ tracks: [], cursor: null, playing: false })}
+        >
+          {text('hideTracks')}
+        </Button>
+      </div>
+    </div>
+  );
+}
+
+export function HistorySection({ open }: { open: boolean }) {
+  const text = useAisText();
+  const history = useHistory();
+  const trackRequest = useDrawerRequests((state) => state.trackRequest);
+  const [mmsiText, setMmsiText] = useState('');
+  const [nmea, setNmea] = useState('');
+
+  useEffect(() => {
+    if (open) void readStats();
+  }, [open]);
+
+  const ownMmsi = history.stats?.ownMmsi;
+  useEffect(() => {
+    if (ownMmsi) setMmsiText((current) => current || String(ownMmsi));
+  }, [ownMmsi]);
+
+  useEffect(() => {
+    if (trackRequest) void loadRequestedTrack(trackRequest);
+  }, [trackRequest]);
+
+  const selected = new Set(history.selected);
+  const toggle = (mmsi: number) =>
+    setHistory({
+      selected: selected.has(mmsi) ? history.selected.filter((m) => m !== mmsi) : [...history.selected, mmsi],
+    });
+
+  async function confirmClear() {
+    const confirmed = await confirmDialog({
+      title: text('clearConfirm'),
+      confirmText: text('delete'),
+      cancelText: text('cancel'),
+      danger: true,
+    });
+    if (confirmed) void clearHistory();
+  }
+
+  async function copyPath(path: string) {
+    try {
+      await navigator.clipboard.writeText(path);
+      notify.success(text('notePathCopied'));
+    } catch {
+      notify.error(text('errCopy'));
+    }
+  }
+
+  const busy = history.busy;
+  return (
+    <section className="sv-ais-section" data-section="history">
+      <h3>{text('historyTitle')}</h3>
+      <p className="sv-ais-hint">{text('historyHelp')}</p>
+      <NoteLine note={history.note} testId="ais-history-note" />
+      <form
+        className="sv-ais-row"
+        onSubmit={(e) => {
+          e.preventDefault();
+          void setOwnMmsi(mmsiText);
+        }}
+      >
+        <label className="sv-ais-field is-grow">
+          <span>{text('ownMmsi')}</span>
+          <input
+            value={mmsiText}
+            inputMode="numeric"
+            placeholder={text('ownMmsiPlaceholder')}
+            onChange={(e) => setMmsiText(e.target.value)}
+            data-field="ownMmsi"
+          />
+        </label>
+        <Button type="submit" size="sm" disabled={busy}>
+          {text('assign')}
+        </Button>
+      </form>
+      <div className="sv-ais-row">
+        <label className="sv-ais-field is-grow">
+          <span>{text('rangeFromLabel')}</span>
+          <input
+            type="datetime-local"
+            value={history.from}
+            onChange={(e) => setHistory({ from: e.target.value })}
+            data-field="from"
+          />
+        </label>
+        <label className="sv-ais-field is-grow">
+          <span>{text('rangeToLabel')}</span>
+          <input
+            type="datetime-local"
+            value={history.to}
+            onChange={(e) => setHistory({ to: e.target.value })}
+            data-field="to"
+          />
+        </label>
+      </div>
+      <div className="sv-ais-row">
+        <Button size="sm" disabled={busy} onClick={() => void listVessels()} data-action="list">
+          {text('listVessels')}
+        </Button>
+        <Button
+          size="sm"
+          variant="primary"
+          disabled={busy || history.selected.length === 0}
+          onClick={() => void loadSelected()}
+          data-action="load"
+        >
+          {text('loadToMap')}
+        </Button>
+      </div>
+      {history.vessels.length > 0 ? (
+        <ul className="sv-ais-vessels" data-testid="ais-vessels">
+          {history.vessels.map((vessel) => {
+            const first = timeOf(vessel.firstAt);
+            const last = timeOf(vessel.lastAt);
+            return (
+              <li key={vessel.mmsi} data-mmsi={vessel.mmsi}>
+                <label>
+                  <input
+                    type="checkbox"
+                    checked={selected.has(vessel.mmsi)}
+                    onChange={() => toggle(vessel.mmsi)}
+                  />
+                  <span className="sv-ais-vessel-name">{vesselName(vessel, text)}</span>
+                </label>
+                <span className="sv-ais-muted">
+                  {vessel.mmsi === 0 ? 'GPS' : vessel.mmsi} ·{' '}
+                  {text('points', { n: formatCount(vessel.sampleCount) })}
+                  {first !== null && last !== null && ` · ${localDateTime(first)} – ${localDateTime(last)}`}
+                </span>
+              </li>
+            );
+          })}
+        </ul>
+      ) : (
+        <p className="sv-ais-muted">{text('listHint')}</p>
+      )}
+      <ReplayControls />
+      <details className="sv-ais-details">
+        <summary>{text('pasteNmea')}</summary>
+        <textarea
+          className="sv-ais-textarea"
+          rows={4}
+          value={nmea}
+          placeholder={text('pasteNmeaPlaceholder')}
+          onChange={(e) => setNmea(e.target.value)}
+        />
+        <Button size="sm" disabled={busy || !nmea.trim()} onClick={() => void ingestNmea(nmea)}>
+          {text('ingest')}
+        </Button>
+      </details>
+      <div className="sv-ais-row">
+        <Button size="sm" variant="danger" disabled={busy} onClick={() => void confirmClear()}>
+          {text('clearHistory')}
+        </Button>
+      </div>
+      {history.stats && (
+        <div className="sv-ais-path">
+          <span className="sv-ais-mono" data-testid="ais-db-path">
+            {history.stats.dbPath}
+          </span>
+          <Button size="xs" variant="ghost" onClick={() => void copyPath(history.stats!.dbPath)}>
+            {text('copyPath')}
+          </Button>
+        </div>
+      )}
+    </section>
+  );
+}
