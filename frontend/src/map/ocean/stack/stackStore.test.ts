@@ -3,7 +3,13 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { oceanStack, oceanView, setOceanStack, setOceanView } from '../engine/stackFeed';
 import { newInstance, resolveAutoColours, switchPresentation } from './instances';
 import { OCEAN_STORAGE_KEY, readStoredState } from './stackStorage';
-import { reloadOceanStackStore, useOceanStackStore, WRITE_DELAY_MS } from './stackStore';
+import { useOceanRuntimeStore } from './runtimeStore';
+import {
+  reloadOceanStackStore,
+  switchLayerPresentation,
+  useOceanStackStore,
+  WRITE_DELAY_MS,
+} from './stackStore';
 import { startOceanStackFeed } from './startStackFeed';
 import { testLayerSpec } from '../testing/layerSpec';
 
@@ -172,6 +178,22 @@ describe('the stack store', () => {
     expect(store()).toMatchObject({ userPresets: [], lastPresetId: undefined });
   });
 
+  it('switches a layer with its automatic range carried over and its old results dropped', () => {
+    const spec = testLayerSpec('ocean-temp-depth', { presentations: ['color', 'footprint'] });
+    const layer = newInstance(spec, 'color', []);
+    store().setStack([layer]);
+    const stats = { count: 1, min: 26.1, max: 30.4, p2: 26.1, p50: 28, p98: 30.4 };
+    useOceanRuntimeStore.getState().setAuto(layer.uid, [26.1, 30.4], stats);
+    switchLayerPresentation(layer.uid, spec, 'footprint');
+    expect(store().stack[0]).toMatchObject({
+      uid: layer.uid,
+      presentation: 'footprint',
+      range: [26.1, 30.4],
+    });
+    expect(useOceanRuntimeStore.getState().autoRanges).toEqual({});
+    expect(useOceanRuntimeStore.getState().stats).toEqual({});
+  });
+
   it('feeds the engine the stored stack with auto colours resolved, and the shared depth', () => {
     setOceanStack([]);
     setOceanView({ time: '2026-12-01' });
@@ -247,5 +269,31 @@ describe('instances', () => {
     const colours = resolveAutoColours(stack, ['x']).map((i) => i.isolineColor ?? i.arrowColor);
     expect(colours).toEqual(['#ffffff', undefined, '#ffffff', undefined, '#0b0b0b', '#ff0000']);
     expect(resolveAutoColours(stack, [])[4].isolineColor).toBe('#ffffff');
+  });
+});
+
+describe('the runtime store', () => {
+  const runtime = () => useOceanRuntimeStore.getState();
+  const stats = { count: 1, min: 1, max: 2, p2: 1, p50: 1.5, p98: 2 };
+
+  it('keeps per-uid results until the uid is cleared or pruned', () => {
+    runtime().setAuto('a', [1, 2], stats);
+    runtime().setFront('a', { threshold: 0.6, max: 1 }, stats);
+    runtime().setError('a', 'no data');
+    runtime().setAuto('b', [3, 4], stats);
+    runtime().setLoading('b', true);
+    const before = runtime().loading;
+    runtime().setLoading('b', true);
+    expect(runtime().loading).toBe(before);
+    runtime().clearUid('a');
+    expect([runtime().autoRanges, runtime().fronts, runtime().errors]).toEqual([{ b: [3, 4] }, {}, {}]);
+    runtime().setError('b', 'failed');
+    runtime().prune(['c']);
+    expect([runtime().autoRanges, runtime().stats, runtime().loading, runtime().errors]).toEqual([
+      {},
+      {},
+      {},
+      {},
+    ]);
   });
 });

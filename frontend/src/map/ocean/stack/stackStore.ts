@@ -2,7 +2,9 @@
 // change and at once when the page is hidden with a write pending.
 import { create } from 'zustand';
 
-import type { LayerInstance } from './instances';
+import type { OceanLayerSpec } from '../types';
+import { type LayerInstance, type Presentation, switchPresentation } from './instances';
+import { useOceanRuntimeStore } from './runtimeStore';
 import {
   OCEAN_STORAGE_KEY,
   type OceanPreset,
@@ -132,4 +134,16 @@ export function reloadOceanStackStore(): void {
   if (pendingWrite) clearTimeout(pendingWrite);
   pendingWrite = null;
   useOceanStackStore.setState(readStorage());
+}
+
+// Switches one stack layer to another presentation; the engine's results for the old
+// one no longer apply.
+export function switchLayerPresentation(uid: string, spec: OceanLayerSpec, presentation: Presentation): void {
+  const { stack, replaceLayer } = useOceanStackStore.getState();
+  const instance = stack.find((i) => i.uid === uid);
+  if (!instance || instance.presentation === presentation) return;
+  const runtime = useOceanRuntimeStore.getState();
+  const next = switchPresentation(instance, spec, presentation, stack, runtime.autoRanges[uid]);
+  runtime.clearUid(uid);
+  replaceLayer(next);
 }
