@@ -17,6 +17,7 @@ import { routeDoubleClick } from './doubleClick';
 import { currentPosition } from './geolocation';
 import { MapToolbar } from './MapToolbar';
 import { mountOceanEngine } from './ocean/engine/mountEngine';
+import { startOceanStackFeed } from './ocean/stack/startStackFeed';
 import { labelLanguageOfLocale, setLabelLanguage } from './overlays/labelLanguage';
 import { isInView, mapMaxBounds, startCenter } from './region';
 import { useMapText } from './useMapText';
@@ -78,6 +79,7 @@ export function MapView() {
       return null;
     }
     registerMap(created);
+    startOceanStackFeed();
     created.once('remove', mountOceanEngine(created));
     created.addControl(
       new maplibregl.NavigationControl({ showCompass: true, visualizePitch: false }),

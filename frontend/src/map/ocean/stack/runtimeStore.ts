@@ -1,0 +1,81 @@
+// What the engine reports per stack instance, for the panel and legends; not stored.
+import { create } from 'zustand';
+
+import type { OceanStats } from '../types';
+
+export interface FrontLevels {
+  threshold: number;
+  max: number;
+}
+
+export interface OceanReference {
+  lng: number;
+  lat: number;
+  radiusKm: number;
+  // Ranges to put back once the auto-filter is undone, by uid.
+  restore: Record<string, [number, number] | undefined>;
+}
+
+export interface OceanRuntimeState {
+  autoRanges: Record<string, [number, number]>;
+  stats: Record<string, OceanStats>;
+  fronts: Record<string, FrontLevels>;
+  loading: Record<string, boolean>;
+  errors: Record<string, string>;
+  reference: OceanReference | null;
+  setAuto(uid: string, range: [number, number], stats: OceanStats): void;
+  setStats(uid: string, stats: OceanStats): void;
+  setFront(uid: string, levels: FrontLevels, stats: OceanStats): void;
+  setLoading(uid: string, loading: boolean): void;
+  setError(uid: string, message: string | null): void;
+  setReference(reference: OceanReference | null): void;
+  clearUid(uid: string): void;
+  prune(uids: Iterable<string>): void;
+}
+
+function without<T>(map: Record<string, T>, uid: string): Record<string, T> {
+  if (!(uid in map)) return map;
+  const next = { ...map };
+  delete next[uid];
+  return next;
+}
+
+function only<T>(map: Record<string, T>, keep: ReadonlySet<string>): Record<string, T> {
+  return Object.fromEntries(Object.entries(map).filter(([uid]) => keep.has(uid)));
+}
+
+export const useOceanRuntimeStore = create<OceanRuntimeState>()((set) => ({
+  autoRanges: {},
+  stats: {},
+  fronts: {},
+  loading: {},
+  errors: {},
+  reference: null,
+  setAuto: (uid, range, stats) =>
+    set((s) => ({ autoRanges: { ...s.autoRanges, [uid]: range }, stats: { ...s.stats, [uid]: stats } })),
+  setStats: (uid, stats) => set((s) => ({ stats: { ...s.stats, [uid]: stats } })),
+  setFront: (uid, levels, stats) =>
+    set((s) => ({ fronts: { ...s.fronts, [uid]: levels }, stats: { ...s.stats, [uid]: stats } })),
+  setLoading: (uid, loading) =>
+    set((s) => ((s.loading[uid] ?? false) === loading ? {} : { loading: { ...s.loading, [uid]: loading } })),
+  setError: (uid, message) =>
+    set((s) => ({ errors: message === null ? without(s.errors, uid) : { ...s.errors, [uid]: message } })),
+  setReference: (reference) => set({ reference }),
+  clearUid: (uid) =>
+    set((s) => ({
+      autoRanges: without(s.autoRanges, uid),
+      stats: without(s.stats, uid),
+      fronts: without(s.fronts, uid),
+      errors: without(s.errors, uid),
+    })),
+  prune: (uids) => {
+    const keep = new Set(uids);
+    set((s) => ({
+      autoRanges: only(s.autoRanges, keep),
+      stats: only(s.stats, keep),
+      fronts: only(s.fronts, keep),
+      loading: only(s.loading, keep),
+      errors: only(s.errors, keep),
+    }));
+  },
+}));
