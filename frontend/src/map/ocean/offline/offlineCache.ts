@@ -333,7 +333,7 @@ export class OfflineCache {
         const key = [want.series, day, `${z}/${x}/${y}`].join('|');
         if (!known.has(key)) continue;
         const data = await this.read<ArrayBuffer>(db, 'tiles', key);
-        if (data instanceof ArrayBuffer) return { data, z, x, y, time: day };
+        if (isBuffer(data)) return { data, z, x, y, time: day };
       }
       return undefined;
     });
@@ -528,6 +528,11 @@ export class OfflineCache {
       await this.remove(db, removed);
     });
   }
+}
+
+// Checked by its tag: a buffer read back from storage may come from another realm.
+function isBuffer(value: unknown): value is ArrayBuffer {
+  return Object.prototype.toString.call(value) === '[object ArrayBuffer]';
 }
 
 function tileOf(lon: number, lat: number, z: number): { x: number; y: number } {
