@@ -47,10 +47,7 @@ async function entriesOf(cache: OfflineCache, keys: string[]): Promise<Set<strin
 }
 
 function allEntries(cache: OfflineCache): Promise<CacheEntry[]> {
-  // The private reader is the plainest view of what is stored.
-  return (cache as unknown as { allEntries(db: IDBDatabase): Promise<CacheEntry[]> }).allEntries(
-    (cache as unknown as { db: IDBDatabase }).db,
-  );
+  return cache.listEntries();
 }
 
 // Stored "PNG" bytes in a form the tests can write: width, height, then per pixel the
@@ -255,6 +252,16 @@ describe('lookups', () => {
       time: day,
       z: 7,
     });
+  });
+
+  it('sees a write at once although the series list is remembered for 10 s', async () => {
+    const { cache } = await freshCache();
+    const want = { series, time: '2026-06-03', z: 7, x: 100, y: 60 };
+    expect(await cache.findValueTile(want)).toBeUndefined();
+    await cache.storeValueTile(tileUrl('ocean-sst', 7, 100, 60, { time: '2026-06-03' }), fakeTile(1, 1, 5));
+    expect(await cache.findValueTile(want)).toMatchObject({ z: 7 });
+    await cache.clearOfflineCache();
+    expect(await cache.findValueTile(want)).toBeUndefined();
   });
 
   it('climbs to the nearest stored ancestor, at most 8 levels up', async () => {

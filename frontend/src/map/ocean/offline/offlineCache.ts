@@ -294,6 +294,11 @@ export class OfflineCache {
     });
   }
 
+  // Every entry, oldest first.
+  listEntries(): Promise<CacheEntry[]> {
+    return this.guarded([], (db) => this.allEntries(db));
+  }
+
   cacheUsage(): Promise<CacheUsage> {
     return this.guarded({ bytes: 0, tiles: 0, docs: 0 }, async (db) => {
       const usage: CacheUsage = { bytes: 0, tiles: 0, docs: 0 };
