@@ -209,8 +209,9 @@ ToolResult run_show_on_map(const ToolCallContext& context, const Json& arguments
   const double zoom = std::clamp(number_arg(arguments, "zoom").value_or(kDefaultFlyZoom), kMinFlyZoom, kMaxFlyZoom);
   context.events.emit(assistant_event::MapAction{
       Json{{"type", "fly_to"}, {"lat", *lat}, {"lon", *lon}, {"zoom", zoom}, {"label", std::move(label)}}});
-  const std::string summary = LocalizedTexts{"Đã đưa bản đồ tới", "Map moved to", "เลื่อนแผนที่ไปที่"}.pick(context.language) +
-                              " " + format_position_dm(*lat, *lon);
+  const std::string summary =
+      LocalizedTexts{"Đã đưa bản đồ tới", "Map moved to", "เลื่อนแผนที่ไปที่"}.pick(context.language) + " " +
+      format_position_dm(*lat, *lon);
   return ToolSuccess{Json{{"show", true}}, summary};
 }
 
