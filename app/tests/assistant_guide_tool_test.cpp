@@ -30,7 +30,8 @@ TEST(GuideTool, WithoutAGuideTheTurnIsToldSoInItsLanguage) {
       {UiLanguage::vi, "Chưa tải được sách hướng dẫn trong cửa sổ này."},
       {UiLanguage::en, "The user guide is not loaded in this window."},
       {UiLanguage::th, "ยังโหลดคู่มือในหน้าต่างนี้ไม่ได้"},
-      {UiLanguage::zh_cn, "The user guide is not loaded in this window."},
+      {UiLanguage::zh_cn, "此窗口中尚未加载使用指南。"},
+      {UiLanguage::zh_tw, "此視窗中尚未載入使用指南。"},
   };
   for (const auto& c : cases) EXPECT_EQ(read_user_guide(nullptr, c.language, Json::object()).error(), c.text);
 }

@@ -86,7 +86,7 @@ TEST_F(VesselTools, OwnPositionOrTheWayToGetOne) {
   EXPECT_EQ(none.error(),
             "Chưa có vị trí AIS của tàu mình. Gán MMSI tàu mình hoặc bật nhận AIS (UDP/NMEA) trong mục Lịch sử AIS.");
   EXPECT_EQ(get_own_vessel_position(context(UiLanguage::zh_cn), Json::object()).error(),
-            "No own-vessel AIS position yet. Set the own-vessel MMSI or start AIS input (UDP/NMEA) in AIS history.");
+            "还没有本船的 AIS 位置。请在 AIS 历史中设置本船 MMSI 或开启 AIS 接收（UDP/NMEA）。");
 
   own_at(10.5, 107.25, system_now() - 45min);
   auto own = get_own_vessel_position(context(UiLanguage::en), {{"ignored", true}});
