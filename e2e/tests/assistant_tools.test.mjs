@@ -33,7 +33,8 @@ const toolSteps = () =>
       pending: answer.dataset.pending === 'true',
       tools: [...answer.querySelectorAll('[data-part="tool"]')].map((node) => [
         node.dataset.state,
-        node.textContent,
+        // The label alone: a step with input also holds the input, folded away.
+        node.querySelector('.sv-ai-tool-label').textContent,
       ]),
     };
   });

@@ -36,7 +36,8 @@ async function settledAnswer() {
           texts: [...answer.querySelectorAll('[data-part="text"]')].map((node) => node.textContent.trim()),
           tools: [...answer.querySelectorAll('[data-part="tool"]')].map((node) => [
             node.dataset.state,
-            node.textContent,
+            // The label alone: a step with input also holds the input, folded away.
+            node.querySelector('.sv-ai-tool-label').textContent,
           ]),
         };
       });

@@ -17,6 +17,7 @@ import { routeDoubleClick } from './doubleClick';
 import { currentPosition } from './geolocation';
 import { MapToolbar } from './MapToolbar';
 import { mountOceanEngine } from './ocean/engine/mountEngine';
+import { useOceanStackStore } from './ocean/stack/stackStore';
 import { startOceanStackFeed } from './ocean/stack/startStackFeed';
 import { labelLanguageOfLocale, setLabelLanguage } from './overlays/labelLanguage';
 import { isInView, mapMaxBounds, startCenter } from './region';
@@ -80,7 +81,10 @@ export function MapView() {
     }
     registerMap(created);
     startOceanStackFeed();
-    created.once('remove', mountOceanEngine(created));
+    created.once(
+      'remove',
+      mountOceanEngine(created, (layers) => useOceanStackStore.getState().setStack([...layers])),
+    );
     created.addControl(
       new maplibregl.NavigationControl({ showCompass: true, visualizePitch: false }),
       'top-right',

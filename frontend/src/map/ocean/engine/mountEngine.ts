@@ -29,7 +29,12 @@ export function currentOceanEngine(): OceanEngine | null {
   return current;
 }
 
-export function mountOceanEngine(map: MapLibreMap): () => void {
+// `putStack` is how the test hook puts a stack on the chart: through the stored stack when
+// one feeds the engine, so that the feed does not take it back at the next catalog.
+export function mountOceanEngine(
+  map: MapLibreMap,
+  putStack: typeof setOceanStack = setOceanStack,
+): () => void {
   let engine: OceanEngine | null = null;
   const errors: ErrorEvent[] = [];
 
@@ -57,7 +62,7 @@ export function mountOceanEngine(map: MapLibreMap): () => void {
   const stopStack = subscribeOceanStack(sync);
   const stopCatalog = subscribeOceanCatalog(sync);
   window.__PELORA_OCEAN__ = {
-    setStack: setOceanStack,
+    setStack: putStack,
     setView: setOceanView,
     engine: () => engine,
     errors,
