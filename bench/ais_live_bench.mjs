@@ -4,35 +4,16 @@
 // same pan with no targets. Prints `name value unit` lines.
 // Run with bench/ais_live_bench.sh (a private X server in a loopback-only namespace).
 import { startApp } from '../e2e/driver/app.mjs';
-import { waitForChart } from '../e2e/driver/chart.mjs';
+import { panFrameRate, waitForChart } from '../e2e/driver/chart.mjs';
 import { positionReport } from '../e2e/driver/nmea_feed.mjs';
 
 const TARGETS = 3000;
 const PAN_MS = 5000;
 
-function panFps(app) {
-  return app.browser.executeAsync(
-    (duration, done) => {
-      const map = window.__PELORA_CHART__;
-      map.jumpTo({ center: [106, 10], zoom: 7 });
-      let count = 0;
-      const onRender = () => (count += 1);
-      map.on('render', onRender);
-      const start = performance.now();
-      const step = (now) => {
-        const t = (now - start) / duration;
-        if (t >= 1) {
-          map.off('render', onRender);
-          done((count * 1000) / duration);
-          return;
-        }
-        map.jumpTo({ center: [106 + 2 * Math.sin(t * 2 * Math.PI), 10 + 1.5 * Math.sin(t * 4 * Math.PI)] });
-        requestAnimationFrame(step);
-      };
-      requestAnimationFrame(step);
-    },
-    PAN_MS,
-  );
+// Pans back and forth over the targets at zoom 7.
+async function panFps(app) {
+  await app.browser.execute(() => window.__PELORA_CHART__.jumpTo({ center: [106, 10], zoom: 7 }));
+  return panFrameRate(app, { centre: [106, 10], swing: [2, 1.5], ms: PAN_MS });
 }
 
 // The layer's last poll times, one per poll, over `count` polls.

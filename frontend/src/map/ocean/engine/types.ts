@@ -84,8 +84,8 @@ export interface EngineEvents {
 }
 export type EngineEventName = keyof EngineEvents;
 
-// A map layer as the engine adds it (the library's specification, loosely typed so
-// handlers can build paint and layout from expressions).
+// A map layer as the engine adds it (the drawing library's layer description, loosely
+// typed so handlers can build paint and layout from expressions).
 export type EngineLayer = { id: string; type: string } & Record<string, unknown>;
 
 // The map-data requests handlers and the engine make; tests hand in a fake.
