@@ -125,19 +125,21 @@ test('a layer added through the dialog recolours with its typed range and redraw
   await waitForLayer(uid, 'the new temperature field');
   const automatic = await steadyPixels();
 
-  await typeInto('.sv-ocean-row.is-expanded input[type="text"][aria-label="Min"]', '29,5');
-  await typeInto('.sv-ocean-row.is-expanded input[type="text"][aria-label="Max"]', '30');
+  await typeInto('.sv-ocean-row.is-expanded input[type="text"][aria-label="Min"]', '20,5');
+  await typeInto('.sv-ocean-row.is-expanded input[type="text"][aria-label="Max"]', '31');
   const stored = await waitFor(
     () =>
       app.browser.execute((id) => {
         const state = JSON.parse(localStorage.getItem('sv.ocean.v1') ?? '{}').state;
         const layer = state?.stack?.find((l) => l.uid === id);
-        return layer?.range?.[0] === 29.5 && layer.rangeMode === 'manual' ? layer : null;
+        return layer?.range?.[0] === 20.5 && layer.range[1] === 31 && layer.rangeMode === 'manual'
+          ? layer
+          : null;
       }, uid),
     5000,
     'the typed range stored',
   );
-  assert.deepEqual(stored.range, [29.5, 30]);
+  assert.deepEqual(stored.range, [20.5, 31]);
   await waitForLayer(uid, 'the field with the typed range');
   const narrow = await waitFor(
     async () => {
