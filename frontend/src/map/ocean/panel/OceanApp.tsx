@@ -98,10 +98,11 @@ function OceanAppBody(props: OceanAppProps & { s: OceanTexts; lang: Language }) 
   if (!context) {
     body = <Pill s={s} error={error} onRetry={retry} />;
   } else {
-    const panel = hidePanel ? null : <OceanPanel docked={docked} hideRow={hideRow} host={panelHost} />;
+    // Drawing order: panel, add-layer dialog, legends, offline automation; with a map
+    // and an engine the cursor readout and the auto-filter menu; the engine's pill.
     body = (
       <OceanContext.Provider value={context}>
-        {panel}
+        {!hidePanel && <OceanPanel docked={docked} hideRow={hideRow} host={panelHost} />}
         <AddLayerDialog />
         {failed && (
           <div className="sv-ocean-pill is-error" role="alert" title={failed}>
