@@ -11,6 +11,7 @@ import { reloadOceanStackStore, useOceanStackStore } from '../stack/stackStore';
 import { OCEAN_EN } from '../texts/en';
 import { testLayerSpec } from '../testing/layerSpec';
 import type { OceanCatalog } from '../types';
+import { setOceanCursorOver, setOceanCursorSample } from './cursorSample';
 import { OceanApp, type OceanAppProps } from './OceanApp';
 import { CATALOG_REFRESH_GAP_MS } from './useOwnCatalog';
 
@@ -153,6 +154,18 @@ describe('the ocean panel', () => {
     renderApp([catalogWith(temperature, sla)]);
     await waitFor(() => expect(document.querySelector('[data-uid="s"]')).not.toBeNull());
     expect(screen.queryByRole('combobox', { name: s.depth })).toBeNull();
+  });
+
+  it('shows each row its own value under the cursor, dimmed once the cursor left the chart', async () => {
+    useOceanStackStore.getState().setStack([layer('t'), layer('u', { visible: false })]);
+    renderApp([catalogWith(temperature)]);
+    await waitFor(() => expect(document.querySelector('[data-uid="t"]')).not.toBeNull());
+    const value = (uid: string) => document.querySelector(`[data-uid="${uid}"] .sv-ocean-live`)!;
+    act(() => setOceanCursorSample({ t: { value: 28.34, unit: '°C', date: null, depth: 0 } }));
+    expect(value('t').textContent).toBe('28.3');
+    expect(value('u').textContent).toBe('—');
+    act(() => setOceanCursorOver(false));
+    expect(value('t').className).toContain('is-dim');
   });
 
   it('offers a reset after a rendering failure that forgets the stored stack', async () => {
