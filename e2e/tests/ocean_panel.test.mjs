@@ -202,7 +202,9 @@ test('the stack is found again after a restart, also in Vietnamese', async () =>
     5000,
     'the panel in Vietnamese',
   );
-  await (await app.browser.$('.sv-ocean-row-title')).click();
+  // The expanded row is kept too; open it where the restart found it closed.
+  if (!(await app.browser.execute(() => !!document.querySelector('.sv-ocean-row.is-expanded'))))
+    await (await app.browser.$('.sv-ocean-row-title')).click();
   await app.screenshot('ocean-settings-vi-VN');
   await (await app.browser.$('.sv-ocean-add')).click();
   await (await app.browser.$('[data-presentation="isoline"]')).click();
