@@ -1,3 +1,5 @@
+import { waitFor } from './app.mjs';
+
 // Actions on the chart of the Map tab: waiting for a rendered style and reading the
 // pixels of the map's own canvas (WebDriver screenshots can come out blank under
 // software rendering).
@@ -196,4 +198,25 @@ export function sampleCentre([lon, lat], zoom, samples = 128) {
   const row = Math.floor(mercator * n);
   const centreLat = Math.atan(Math.sinh(Math.PI * (1 - (2 * (row + 0.5)) / n)));
   return [((column + 0.5) / n) * 360 - 180, (centreLat * 180) / Math.PI];
+}
+
+// Waits until the ocean engine drew the stack layer `uid`: its sources loaded and the
+// chart idle.
+export function waitForOceanLayer(app, uid, what) {
+  return waitFor(
+    () =>
+      chartScript(
+        app,
+        (id) => {
+          const handler = window.__PELORA_OCEAN__?.engine()?.handlerOf(id);
+          const map = window.__PELORA_CHART__;
+          if (!handler || !map.loaded() || !map.areTilesLoaded()) return false;
+          const sources = handler.layerIds().map((layer) => map.getLayer(layer)?.source);
+          return sources.length > 0 && sources.every((source) => source && map.isSourceLoaded(source));
+        },
+        uid,
+      ),
+    30000,
+    what,
+  );
 }

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { chartPixels, sampleCentre, waitForChart } from '../driver/chart.mjs';
+import { chartPixels, waitForOceanLayer, sampleCentre, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
 import { importPageModule } from '../driver/page_module.mjs';
 
@@ -34,22 +34,7 @@ function setStack(stack, view) {
   );
 }
 
-// Waits until the engine drew `uid`: its sources loaded and the chart idle.
-function waitForLayer(uid, what) {
-  return waitFor(
-    () =>
-      app.browser.execute((id) => {
-        const engine = window.__PELORA_OCEAN__?.engine();
-        const map = window.__PELORA_CHART__;
-        const handler = engine?.handlerOf(id);
-        if (!handler || !map.loaded() || !map.areTilesLoaded()) return false;
-        const sources = handler.layerIds().map((layer) => map.getLayer(layer)?.source);
-        return sources.length > 0 && sources.every((source) => source && map.isSourceLoaded(source));
-      }, uid),
-    30000,
-    what,
-  );
-}
+const waitForLayer = (uid, what) => waitForOceanLayer(app, uid, what);
 
 // The colours at the points once two reads in a row agree (tiles fade in).
 async function steadyPixels(points) {

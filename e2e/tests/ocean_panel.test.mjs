@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { chartPixels, waitForChart } from '../driver/chart.mjs';
+import { chartPixels, waitForOceanLayer, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
 
 const STORAGE_KEY = 'sv.ocean.v1';
@@ -32,21 +32,7 @@ async function openChart(which) {
 const rowUids = (which = app) =>
   which.browser.execute(() => [...document.querySelectorAll('.sv-ocean-row')].map((row) => row.dataset.uid));
 
-// Waits until the engine drew `uid`: its sources loaded and the chart idle.
-function waitForLayer(uid, what) {
-  return waitFor(
-    () =>
-      app.browser.execute((id) => {
-        const handler = window.__PELORA_OCEAN__?.engine()?.handlerOf(id);
-        const map = window.__PELORA_CHART__;
-        if (!handler || !map.loaded() || !map.areTilesLoaded()) return false;
-        const sources = handler.layerIds().map((layer) => map.getLayer(layer)?.source);
-        return sources.length > 0 && sources.every((source) => source && map.isSourceLoaded(source));
-      }, uid),
-    30000,
-    what,
-  );
-}
+const waitForLayer = (uid, what) => waitForOceanLayer(app, uid, what);
 
 // The colours at the sea points once two reads in a row agree (tiles fade in).
 async function steadyPixels() {
