@@ -16,6 +16,8 @@ let day;
 // Open sea east of Vietnam, clear of labels and coasts.
 const SEA = [110, 9];
 const ZOOM = 5;
+// North of the Taiwan Strait: above the zoom-6 tile row that the view around SEA reaches.
+const NEVER_SHOWN = [121, 27.5];
 
 async function hostJson(url, init) {
   const response = await fetch(url, init);
@@ -232,6 +234,13 @@ test('the seabed depth is shaded from the terrain tiles', async () => {
 });
 
 test('a host failure reaches the engine with the layer name and the status', async () => {
+  // The tiles seen so far are kept for use offline and would stand in for the failing
+  // ones: the failure is asked for over a sea no earlier test has shown.
+  await app.browser.execute(
+    (centre, zoom) => window.__PELORA_CHART__.jumpTo({ center: centre, zoom }),
+    NEVER_SHOWN,
+    ZOOM + 2,
+  );
   await hostJson(`${base}/__standin/mapdata/mode`, {
     method: 'POST',
     headers: { 'content-type': 'application/json' },

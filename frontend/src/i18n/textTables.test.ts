@@ -7,6 +7,7 @@ import { ASSISTANT_TEXTS } from '../assistant/assistantTexts';
 import { GUIDE_TEXTS } from '../guide/guideTexts';
 import { REQUEST_TEXTS } from '../http/requestTexts';
 import { MAP_TEXTS } from '../map/mapTexts';
+import { PRESENTATION_TEXTS, TRIP_TEXTS } from '../map/ocean/trip/tripTexts';
 import { COUNTRIES, SEA_AREAS } from '../map/region';
 import { SESSION_TEXTS } from '../session/sessionTexts';
 import { SETTINGS_TEXTS } from '../settings/settingsTexts';
@@ -25,6 +26,8 @@ const TABLES: Record<string, Record<string, Partial<Record<Language, string>>>> 
   guide: GUIDE_TEXTS,
   request: REQUEST_TEXTS,
   map: MAP_TEXTS,
+  trip: TRIP_TEXTS,
+  presentations: PRESENTATION_TEXTS,
   session: SESSION_TEXTS,
   settings: SETTINGS_TEXTS,
   kit: KIT_TEXTS,
