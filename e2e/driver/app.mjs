@@ -148,6 +148,9 @@ export class App {
       15000,
       'the page and its bridge',
     );
+    // The automatic trip download would send its own requests to the stand-in a few
+    // minutes into a test; a test of it switches it on again.
+    await this.writeStorage('pelora.offline.auto', 'off');
   }
 
   // Runs a command from the page, as the page's own code would; gives {resolved} or

@@ -9,12 +9,37 @@ import { SIGNED_IN_EVENT, SIGNED_OUT_EVENT } from '../../http/signedOut';
 import { isInsideApp } from '../../native/bridge';
 import { DataTokenKeeper } from './dataToken';
 import { loadMapDataHost } from './mapDataHost';
-import { setOfflineStore } from './offlineStore';
-import { cacheAsOceanStore } from './offline/openCache';
+import { fetchPoint } from './oceanClient';
+import { offlineStore, setOfflineStore } from './offlineStore';
+import { valueTileKey } from './valueTiles';
+import { cacheAsOceanStore, openCache } from './offline/openCache';
+import type { CacheUsage } from './offline/offlineCache';
+
+declare global {
+  interface Window {
+    // The offline cache as the page uses it, for the end-to-end tests and the benchmark:
+    // the cursor readout's point question, a stored tile found and decoded as the chart
+    // finds it without a network, and what is stored.
+    __PELORA_OFFLINE__?: {
+      point: typeof fetchPoint;
+      tile(url: string): Promise<{ z: number; width: number } | null>;
+      usage(): Promise<CacheUsage>;
+    };
+  }
+}
 
 export function startMapData(): DataTokenKeeper | null {
   // Opened on the first request; without IndexedDB it stores and finds nothing.
   setOfflineStore(cacheAsOceanStore());
+  window.__PELORA_OFFLINE__ = {
+    point: fetchPoint,
+    tile: async (url) => {
+      const key = valueTileKey(url);
+      const tile = key ? await offlineStore().offlineValueTile(key) : undefined;
+      return tile ? { z: tile.z, width: tile.width } : null;
+    },
+    usage: async () => (await openCache()).cacheUsage(),
+  };
   if (!isInsideApp()) return null;
   // The keeper retries on its own, so a failure (signed out, offline) is no notice.
   const keeper = new DataTokenKeeper(

@@ -1,0 +1,88 @@
+// The offline trip download in the real window: a one-day trip over the view's area
+// with a temperature field (and its value labels) and its isolines, downloaded through
+// the dialog from the stand-in host (requests, bytes, seconds), then the median time to
+// find and decode one stored tile with the host gone, as the chart does at sea. Prints
+// `name value unit` lines. Run with bench/offline_trip_bench.sh.
+import { startApp, waitFor } from '../e2e/driver/app.mjs';
+import { waitForChart } from '../e2e/driver/chart.mjs';
+
+// PELORA_BENCH_SHORT=1: a smaller view (zoomed in), for a run that shows the bench works.
+const SHORT = process.env.PELORA_BENCH_SHORT === '1';
+const ZOOM = SHORT ? 7 : 5;
+
+const app = await startApp();
+try {
+  const base = app.standin.url;
+  await app.openWorkspace();
+  await app.chooseLanguage('en-US');
+  await waitForChart(app, 'Pelora offline', 60000);
+  await app.browser.execute((zoom) => {
+    window.__PELORA_CHART__.jumpTo({ center: [110, 10], zoom });
+    window.__PELORA_OCEAN__.setView({ depth: 0 });
+    window.__PELORA_OCEAN__.setStack([
+      { uid: 'sst', layerId: 'ocean-temp-depth', presentation: 'color', visible: true, opacity: 1 },
+      { uid: 'iso', layerId: 'ocean-temp-depth', presentation: 'isoline', visible: true, opacity: 1 },
+    ]);
+  }, ZOOM);
+  await waitForChart(app, 'Pelora offline', 60000);
+
+  const ocean = async () => (await app.standinRequests('/api/ocean/')).length;
+  const before = { requests: await ocean(), usage: await app.browser.executeAsync((done) => {
+    window.__PELORA_OFFLINE__.usage().then(done);
+  }) };
+  await app.browser.$('[data-testid="trip-download-open"]').click();
+  const dialog = await app.browser.$('[data-testid="trip-dialog"]');
+  await dialog.waitForDisplayed({ timeout: 10000 });
+  await (await dialog.$('button=Today')).click();
+  const started = Date.now();
+  await app.browser.$('[data-trip-start]').click();
+  await waitFor(
+    () =>
+      app.browser.execute(
+        () =>
+          document.querySelector('[data-trip-start]')?.getAttribute('aria-busy') !== 'true' &&
+          document.body.textContent.includes('for the trip'),
+      ),
+    600000,
+    'the trip download to finish',
+  );
+  const seconds = (Date.now() - started) / 1000;
+  const usage = await app.browser.executeAsync((done) => {
+    window.__PELORA_OFFLINE__.usage().then(done);
+  });
+  console.log(`trip_download_one_day_requests ${(await ocean()) - before.requests} requests`);
+  console.log(`trip_download_one_day_bytes ${usage.bytes - before.usage.bytes} bytes`);
+  console.log(`trip_download_one_day_seconds ${seconds.toFixed(2)} s`);
+
+  // The host drops every connection from here on: the page counts as offline.
+  await fetch(`${base}/__standin/mapdata/mode`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ mode: 'down' }),
+  });
+  const timing = await app.browser.executeAsync((host, done) => {
+    const median = (runs) => runs.sort((a, b) => a - b)[runs.length >> 1];
+    const urls = [];
+    for (let x = 50; x <= 52; x++)
+      for (let y = 29; y <= 30; y++)
+        urls.push(`${host}/api/ocean/ocean-temp-depth/values/6/${x}/${y}.png?depth=0&size=256`);
+    (async () => {
+      const runs = [];
+      let found = 0;
+      for (let round = 0; round < 3; round++) {
+        for (const url of urls) {
+          const start = performance.now();
+          const tile = await window.__PELORA_OFFLINE__.tile(url);
+          runs.push(performance.now() - start);
+          if (tile) found += 1;
+        }
+      }
+      done({ median: median(runs), found, tried: runs.length });
+    })().catch((error) => done({ error: String(error) }));
+  }, base);
+  if (timing.error) throw new Error(timing.error);
+  if (timing.found !== timing.tried) throw new Error(`only ${timing.found} of ${timing.tried} stored tiles found`);
+  console.log(`offline_stored_tile_median ${timing.median.toFixed(2)} ms`);
+} finally {
+  await app.quit();
+}
