@@ -237,7 +237,9 @@ test('a host failure reaches the engine with the layer name and the status', asy
   // The tiles seen so far are kept for use offline and would stand in for the failing
   // ones: the failure is asked for over a sea no earlier test has shown.
   await app.browser.execute(
-    (centre, zoom) => window.__PELORA_CHART__.jumpTo({ center: centre, zoom }),
+    (centre, zoom) => {
+      window.__PELORA_CHART__.jumpTo({ center: centre, zoom });
+    },
     NEVER_SHOWN,
     ZOOM + 2,
   );

@@ -9,11 +9,11 @@ import { Dialog } from '../../../ui/Dialog';
 import { notify } from '../../../ui/notify';
 import { Segmented } from '../../../ui/Segmented';
 import { Switch } from '../../../ui/Switch';
-import { oceanCatalogState, subscribeOceanCatalog } from '../catalogStore';
 import { catalogText } from '../format/layerNames';
 import type { CacheUsage } from '../offline/offlineCache';
 import { openCache } from '../offline/openCache';
 import { useOceanStackStore } from '../stack/stackStore';
+import type { OceanLayerSpec } from '../types';
 import {
   isBackgroundDownloadOn,
   rememberTripArea,
@@ -61,14 +61,14 @@ function useAutoDownload(): boolean {
 export interface TripDialogProps {
   open: boolean;
   onOpenChange: (open: boolean) => void;
+  specs: Readonly<Record<string, OceanLayerSpec>>;
 }
 
-export function TripDialog({ open, onOpenChange }: TripDialogProps) {
+export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
   const { text, language } = useTripText();
-  const catalog = useSyncExternalStore(subscribeOceanCatalog, oceanCatalogState);
   const stack = useOceanStackStore((s) => s.stack);
   const depth = useOceanStackStore((s) => s.depth);
-  const entries = useMemo(() => visibleEntries(stack, catalog.specs), [stack, catalog.specs]);
+  const entries = useMemo(() => visibleEntries(stack, specs), [stack, specs]);
   const [area, setArea] = useState<AreaChoice>('view');
   const [days, setDays] = useState<number>(3);
   const [chosen, setChosen] = useState<Set<string>>(() => new Set());
@@ -87,12 +87,10 @@ export function TripDialog({ open, onOpenChange }: TripDialogProps) {
   const box = area === 'region' ? workingDataBox() : (viewArea() ?? null);
   const plan: TripPlan | null = useMemo(() => {
     const picked = entries.filter((entry) => chosen.has(entry.uid));
-    return box && picked.length > 0
-      ? { bbox: box, entries: picked, specs: catalog.specs, depth, days }
-      : null;
+    return box && picked.length > 0 ? { bbox: box, entries: picked, specs: specs, depth, days } : null;
     // The view's box is read again whenever a choice changes.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [entries, chosen, catalog.specs, depth, days, area, open]);
+  }, [entries, chosen, specs, depth, days, area, open]);
   const items = useMemo(() => (plan ? planItems(plan) : []), [plan]);
   const planned = useMemo(() => (plan ? planDays(plan) : []), [plan]);
   const busy = progress !== null;
@@ -209,7 +207,7 @@ export function TripDialog({ open, onOpenChange }: TripDialogProps) {
                       onChange={() => toggle(entry.uid)}
                     />
                     <span>
-                      {catalogText(catalog.specs[entry.layerId]?.label, language)} ·{' '}
+                      {catalogText(specs[entry.layerId]?.label, language)} ·{' '}
                       {presentationName(entry.presentation, language)}
                     </span>
                   </label>

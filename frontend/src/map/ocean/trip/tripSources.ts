@@ -1,9 +1,8 @@
 // What a trip plan is made of, read from the page's current state: the visible layers of
-// the Ocean panel's stack that the catalog offers, the shared depth, and the chart's view.
+// the Ocean panel's stack that its catalog offers, the shared depth, and the chart's view.
 import { ownPosition } from '../../../ais/ownPosition';
 import { currentMap } from '../../currentMap';
 import { workingDataBox } from '../../region';
-import { oceanCatalogState } from '../catalogStore';
 import { clipBox, viewportOf } from '../engine/mapUtils';
 import type { LayerInstance } from '../engine/types';
 import type { Bbox } from '../oceanUrls';
@@ -26,8 +25,10 @@ export function viewArea(region: Bbox = workingDataBox()): Bbox | null {
 }
 
 // The automatic download's plan, or null when no layer is on.
-export function automaticPlan(now: number = Date.now()): TripPlan | null {
-  const { specs } = oceanCatalogState();
+export function automaticPlan(
+  specs: Readonly<Record<string, OceanLayerSpec>>,
+  now: number = Date.now(),
+): TripPlan | null {
   const { stack, depth } = useOceanStackStore.getState();
   const entries = visibleEntries(stack, specs);
   if (entries.length === 0) return null;

@@ -1,6 +1,8 @@
 // The trip download's words in the five UI languages, and how it writes sizes and days.
 import { useLanguage } from '../../../i18n/LocaleProvider';
-import { pickText, type Language, type Texts } from '../../../i18n/locale';
+import { fillPlaceholders, pickText, type Language, type Texts } from '../../../i18n/locale';
+import { presentationNameKey } from '../panel/presentationIcons';
+import { OCEAN_TEXTS } from '../texts';
 
 export const TRIP_TEXTS = {
   open: {
@@ -161,26 +163,9 @@ export const TRIP_TEXTS = {
   },
 } satisfies Record<string, Texts>;
 
-// The names of the ways a layer is drawn, after the layer's name in the list of layers.
-export const PRESENTATION_TEXTS = {
-  color: { vi: 'Màu', en: 'Colour', th: 'สี', 'zh-CN': '色彩', 'zh-TW': '色彩' },
-  footprint: { vi: 'Vùng phủ', en: 'Footprint', th: 'ขอบเขต', 'zh-CN': '覆盖范围', 'zh-TW': '覆蓋範圍' },
-  isoline: { vi: 'Đường đẳng trị', en: 'Isolines', th: 'เส้นชั้นค่า', 'zh-CN': '等值线', 'zh-TW': '等值線' },
-  front: { vi: 'Frông', en: 'Fronts', th: 'แนวปะทะ', 'zh-CN': '锋面', 'zh-TW': '鋒面' },
-  arrow: { vi: 'Mũi tên', en: 'Arrows', th: 'ลูกศร', 'zh-CN': '箭头', 'zh-TW': '箭頭' },
-  particles: {
-    vi: 'Hạt chuyển động',
-    en: 'Particles',
-    th: 'อนุภาค',
-    'zh-CN': '流动粒子',
-    'zh-TW': '流動粒子',
-  },
-  value: { vi: 'Giá trị', en: 'Values', th: 'ค่าตัวเลข', 'zh-CN': '数值', 'zh-TW': '數值' },
-} satisfies Record<string, Texts>;
-
+// The name of the way a layer is drawn, as the Ocean panel writes it.
 export function presentationName(presentation: string, language: Language): string {
-  const texts = (PRESENTATION_TEXTS as Record<string, Texts>)[presentation];
-  return texts ? pickText(texts, language) : presentation;
+  return OCEAN_TEXTS[language][presentationNameKey(presentation)];
 }
 
 export type TripTextKey = keyof typeof TRIP_TEXTS;
@@ -195,10 +180,7 @@ const NUMBER_LOCALES: Record<Language, string> = {
 };
 
 export function tripText(language: Language): TripText {
-  return (key, values = {}) =>
-    pickText(TRIP_TEXTS[key], language).replace(/\{(\w+)\}/g, (whole, name: string) =>
-      name in values ? String(values[name]) : whole,
-    );
+  return (key, values = {}) => fillPlaceholders(pickText(TRIP_TEXTS[key], language), values);
 }
 
 export function useTripText(): { text: TripText; language: Language } {
