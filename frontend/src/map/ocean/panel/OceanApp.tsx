@@ -75,7 +75,8 @@ function OceanAppBody(props: OceanAppProps & { s: OceanTexts; lang: Language }) 
   // The first catalog of the page seeds the default preset on a first run.
   useEffect(() => {
     if (catalog) seedOceanStack(catalog);
-    // Only the first catalog: a reset later leaves the stack empty until the next start.
+    // Only the first catalog: refreshed catalogs never reseed. ("Reset setup" mounts the
+    // body anew, so a reset stack starts from the default preset again.)
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [catalog !== null]);
 
