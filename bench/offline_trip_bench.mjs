@@ -30,6 +30,7 @@ try {
   const before = { requests: await ocean(), usage: await app.browser.executeAsync((done) => {
     window.__PELORA_OFFLINE__.usage().then(done);
   }) };
+  await app.browser.$('[data-right-tab="layers"]').click();
   await app.browser.$('[data-testid="trip-download-open"]').click();
   const dialog = await app.browser.$('[data-testid="trip-dialog"]');
   await dialog.waitForDisplayed({ timeout: 10000 });

@@ -102,6 +102,8 @@ test('a trip downloaded in port still draws and answers at sea after a restart',
   await app.chooseLanguage('en-US');
   await showSea(stack, view);
   await waitForColour(sea, expected, 'the temperature online');
+  // The Ocean panel sits in the right zone's layers tab.
+  await app.browser.$('[data-right-tab="layers"]').click();
   await app.browser.$('[data-testid="trip-download-open"]').click();
   await app.browser.$('[data-testid="trip-dialog"]').waitForDisplayed({ timeout: 10000 });
   const layers = await app.browser.$$('[data-trip-layer]');
@@ -123,9 +125,19 @@ test('a trip downloaded in port still draws and answers at sea after a restart',
   );
   const storedText = await app.browser.$('[data-trip-stored]').getText();
   assert.match(storedText, /^On this computer: [\d.]+ MB · last download \d\d\/\d\d, \d\d:\d\d$/);
+  // The dialog again in Vietnamese, with what is stored now.
+  await (await inDialog('Close')).click();
+  await app.browser.$('[data-testid="trip-dialog"]').waitForExist({ reverse: true, timeout: 10000 });
   await app.chooseLanguage('vi-VN');
+  await app.browser.$('[data-testid="trip-download-open"]').click();
+  await app.browser.$('[data-testid="trip-dialog"]').waitForDisplayed({ timeout: 10000 });
+  await waitFor(
+    async () => /^Trên máy này: [\d,]+ MB/.test(await app.browser.$('[data-trip-stored]').getText()),
+    10000,
+    'the storage line in Vietnamese',
+  );
+  await app.fontsLoaded();
   await app.screenshot('offline-trip-dialog-vi');
-  assert.match(await app.browser.$('[data-trip-stored]').getText(), /^Trên máy này: [\d,]+ MB/);
 
   // The host goes away with its stand-in; the application starts again with nothing to
   // reach at the map-data host's address.

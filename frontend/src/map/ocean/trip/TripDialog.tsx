@@ -101,11 +101,16 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
     const controller = new AbortController();
     running.current = controller;
     setProgress({ done: 0, total: items.length, bytes: 0, failed: 0 });
+    // Items already stored fresh count as done from the first report on.
+    let skipped: number | null = null;
+    const onProgress = (next: TripProgress) => {
+      skipped ??= next.done;
+      setProgress(next);
+    };
     try {
-      const result = await downloadTrip(plan, { signal: controller.signal, onProgress: setProgress });
+      const result = await downloadTrip(plan, { signal: controller.signal, onProgress });
       if (controller.signal.aborted) return;
-      const fetched = result.total - result.failed;
-      if (result.total > 0 && fetched === 0) notify.error(text('failed'));
+      if (result.failed > 0 && result.failed === result.done - (skipped ?? 0)) notify.error(text('failed'));
       else if (result.failed > 0)
         notify.warning(text('doneSome', { size: formatSize(result.bytes, language), n: result.failed }));
       else notify.success(text('done', { size: formatSize(result.bytes, language) }));
