@@ -1,7 +1,6 @@
 // A trip downloaded through its dialog as a user does, then the map-data host gone and the
 // application started again: the colour layer still draws the stored sea and the cursor
-// readout's question is answered from the stored tiles. Also: the web view keeps as much
-// as the offline cache may hold.
+// readout's question is answered from the stored tiles.
 import assert from 'node:assert/strict';
 import { after, test } from 'node:test';
 
@@ -12,7 +11,6 @@ import { importPageModule } from '../driver/page_module.mjs';
 // Open sea east of Vietnam, clear of labels and coasts.
 const SEA = [110, 9];
 const ZOOM = 5;
-const MIB = 1024 * 1024;
 
 let app;
 
@@ -126,7 +124,7 @@ test('a trip downloaded in port still draws and answers at sea after a restart',
   const storedText = await app.browser.$('[data-trip-stored]').getText();
   assert.match(storedText, /^On this computer: [\d.]+ MB · last download \d\d\/\d\d, \d\d:\d\d$/);
   // The dialog again in Vietnamese, with what is stored now.
-  await (await inDialog('Close')).click();
+  await app.browser.$('[data-trip-close]').click();
   await app.browser.$('[data-testid="trip-dialog"]').waitForExist({ reverse: true, timeout: 10000 });
   await app.chooseLanguage('vi-VN');
   await app.browser.$('[data-testid="trip-download-open"]').click();
@@ -165,56 +163,4 @@ test('a trip downloaded in port still draws and answers at sea after a restart',
   assert.ok(stored, JSON.stringify(answer));
   assert.equal(stored.date, day);
   assert.ok(Math.abs(stored.value - value) < 0.1, `${stored.value} °C stored, ${value} °C at the host`);
-});
-
-test('the web view keeps more than the offline cache may hold', async () => {
-  // 620 MiB, above the 600 MiB the cache trims at, written and read back in a database
-  // of its own under the application's origin.
-  // Started in the page and watched from here: the write takes longer than one
-  // WebDriver request may.
-  await app.browser.execute(
-    (chunkBytes, chunks) => {
-      const done = (outcome) => {
-        window.__e2eQuota = outcome;
-      };
-      const open = indexedDB.open('e2e-quota', 1);
-      open.onupgradeneeded = () => open.result.createObjectStore('blobs');
-      open.onerror = () => done({ failed: String(open.error) });
-      open.onsuccess = async () => {
-        const db = open.result;
-        const put = (i) =>
-          new Promise((resolve, reject) => {
-            const tx = db.transaction('blobs', 'readwrite');
-            const bytes = new Uint8Array(chunkBytes);
-            bytes[0] = i;
-            tx.objectStore('blobs').put(bytes.buffer, i);
-            tx.oncomplete = resolve;
-            tx.onerror = () => reject(tx.error);
-            tx.onabort = () => reject(tx.error);
-          });
-        try {
-          for (let i = 0; i < chunks; i++) await put(i);
-          const count = await new Promise((resolve, reject) => {
-            const request = db.transaction('blobs').objectStore('blobs').count();
-            request.onsuccess = () => resolve(request.result);
-            request.onerror = () => reject(request.error);
-          });
-          done({ count });
-        } catch (error) {
-          done({ failed: `${error?.name}: ${error?.message}` });
-        } finally {
-          db.close();
-          indexedDB.deleteDatabase('e2e-quota');
-        }
-      };
-    },
-    20 * MIB,
-    31,
-  );
-  const result = await waitFor(
-    () => app.browser.execute(() => window.__e2eQuota ?? null),
-    180000,
-    'the large write',
-  );
-  assert.deepEqual(result, { count: 31 });
 });

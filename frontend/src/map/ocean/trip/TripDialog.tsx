@@ -159,7 +159,9 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
               {text('stop')}
             </Button>
           ) : (
-            <Button onClick={() => onOpenChange(false)}>{text('close')}</Button>
+            <Button data-trip-close onClick={() => onOpenChange(false)}>
+              {text('close')}
+            </Button>
           )}
           <Button
             variant="primary"

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
+import { loadMapDataHost } from '../mapDataHost';
 import type { Bbox } from '../oceanUrls';
 import {
   ATTEMPT_EVERY_MS,
@@ -76,6 +77,16 @@ describe('the automatic download', () => {
     expect(download).toHaveBeenCalledTimes(1);
     stop();
     unsubscribe();
+  });
+
+  it('stays off for a run started with it held off, whatever the stored switch says', async () => {
+    await loadMapDataHost(async () => ({ baseUrl: 'http://127.0.0.1:9', offlineAuto: false }) as never);
+    const { download, stop } = harness();
+    await vi.advanceTimersByTimeAsync(FIRST_ATTEMPT_MS + ATTEMPT_EVERY_MS);
+    expect(isBackgroundDownloadOn()).toBe(true);
+    expect(download).not.toHaveBeenCalled();
+    stop();
+    await loadMapDataHost(async () => ({ baseUrl: 'http://127.0.0.1:9', offlineAuto: true }) as never);
   });
 
   it('waits while offline, and tries again after a run that did not finish', async () => {

@@ -2,6 +2,7 @@
 // kept downloaded around the boat for today and the next two days, at most once in
 // 6 hours. The user switches it off under "pelora.offline.auto".
 import { isBox } from '../../region';
+import { automaticDownloadAllowed } from '../mapDataHost';
 import { isOffline } from '../networkState';
 import type { Bbox } from '../oceanUrls';
 import { downloadTrip, type TripProgress } from './tripDownload';
@@ -110,7 +111,7 @@ export function startBackgroundDownload(
   let stopped = false;
 
   const attempt = async () => {
-    if (running || stopped || !isBackgroundDownloadOn() || offline()) return;
+    if (running || stopped || !automaticDownloadAllowed() || !isBackgroundDownloadOn() || offline()) return;
     const last = Number(read(AUTO_AT_KEY));
     if (Number.isFinite(last) && last > 0 && clock() - last < RUN_EVERY_MS) return;
     const plan = planner();
