@@ -176,7 +176,8 @@ test('isolines and current arrows are drawn over the field', async () => {
   await waitForLayer('cur', 'the current arrows');
   await waitFor(async () => (await renderedCount('oceano-iso-iso-line')) > 5, 20000, 'isolines on screen');
   await waitFor(async () => (await renderedCount('oceano-cur-arrow')) > 50, 20000, 'arrows on screen');
-  assert.ok((await renderedCount('oceano-iso-iso-label')) > 0, 'isoline labels');
+  // Labels are placed a frame or more after their lines are drawn.
+  await waitFor(async () => (await renderedCount('oceano-iso-iso-label')) > 0, 20000, 'isoline labels');
   // Lines and arrows over the field, its value labels above them (the field itself may
   // still hold a second slot while it swaps to its automatic range).
   const order = await app.browser.execute(() =>

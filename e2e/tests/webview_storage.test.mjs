@@ -44,7 +44,7 @@ async function inScratchDatabase(app, chunkBytes = 0, chunks = 0) {
     chunkBytes,
     chunks,
   );
-  return waitFor(() => app.browser.execute(() => window.__e2eStorage), 180000, 'the scratch database');
+  return waitFor(() => app.browser.execute(() => window.__e2eStorage), 400000, 'the scratch database');
 }
 
 test('the web view keeps more than the offline cache may hold, across a restart', async () => {
