@@ -26,14 +26,19 @@ try {
   }, ZOOM);
   await waitForChart(app, 'Pelora offline', 60000);
 
-  const ocean = async () => (await app.standinRequests('/api/ocean/')).length;
-  const before = { requests: await ocean(), usage: await app.browser.executeAsync((done) => {
-    window.__PELORA_OFFLINE__.usage().then(done);
-  }) };
+  // What the chart stored while drawing goes first, so the trip fetches all it plans.
   await app.browser.$('[data-right-tab="layers"]').click();
   await app.browser.$('[data-testid="trip-download-open"]').click();
   const dialog = await app.browser.$('[data-testid="trip-dialog"]');
   await dialog.waitForDisplayed({ timeout: 10000 });
+  await app.browser.$('[data-trip-clear]').click();
+  await (await app.browser.$('button=Delete')).click();
+  await app.browser.$('[data-trip-clear]').waitForExist({ reverse: true, timeout: 10000 });
+  const ocean = async () =>
+    (await app.standin.call('GET', '/__standin/requests')).filter((e) => e.path.startsWith('/api/ocean/')).length;
+  const before = { requests: await ocean(), usage: await app.browser.executeAsync((done) => {
+    window.__PELORA_OFFLINE__.usage().then(done);
+  }) };
   await (await dialog.$('button=Today')).click();
   const started = Date.now();
   await app.browser.$('[data-trip-start]').click();
@@ -63,9 +68,14 @@ try {
   });
   const timing = await app.browser.executeAsync((host, done) => {
     const median = (runs) => runs.sort((a, b) => a - b)[runs.length >> 1];
+    // The zoom-6 tiles over the view, as the trip planned them.
+    const bounds = window.__PELORA_CHART__.getBounds();
+    const n = 64;
+    const tx = (lon) => ((lon + 180) / 360) * n;
+    const ty = (lat) => ((1 - Math.log(Math.tan(Math.PI / 4 + (lat * Math.PI) / 360)) / Math.PI) / 2) * n;
     const urls = [];
-    for (let x = 50; x <= 52; x++)
-      for (let y = 29; y <= 30; y++)
+    for (let x = Math.floor(tx(bounds.getWest())); x <= Math.floor(tx(bounds.getEast()) - 1e-9); x++)
+      for (let y = Math.floor(ty(bounds.getNorth())); y <= Math.floor(ty(bounds.getSouth()) - 1e-9); y++)
         urls.push(`${host}/api/ocean/ocean-temp-depth/values/6/${x}/${y}.png?depth=0&size=256`);
     (async () => {
       const runs = [];

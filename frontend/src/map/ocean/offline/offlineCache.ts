@@ -318,10 +318,12 @@ export class OfflineCache {
     return this.guarded([], (db) => this.allEntries(db));
   }
 
+  // What a clearing deletes: the catalog, which stays, is not counted.
   cacheUsage(): Promise<CacheUsage> {
     return this.guarded({ bytes: 0, tiles: 0, docs: 0 }, async (db) => {
       const usage: CacheUsage = { bytes: 0, tiles: 0, docs: 0 };
       for (const entry of await this.allEntries(db)) {
+        if (entry.key === 'catalog') continue;
         usage.bytes += entry.bytes;
         usage[entry.store] += 1;
         if (entry.pinned && (usage.lastTrip === undefined || entry.savedAt > usage.lastTrip))
