@@ -25,6 +25,9 @@ if [[ ${1:-} == --inside-namespace ]]; then
     backend="http://127.0.0.1:$port"
     # The same stand-in plays the map-data host.
     export PELORA_MAPDATA_URL=${PELORA_MAPDATA_URL:-$backend}
+    # The automatic trip download would keep the stand-in busy drawing tiles a few
+    # minutes into the demo; the dialog's download still works.
+    export PELORA_OFFLINE_AUTO=${PELORA_OFFLINE_AUTO:-off}
     cat <<DEMO
 
 Solvane Pelora demo: the stand-in backend runs at $backend (this computer only).

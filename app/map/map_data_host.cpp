@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "app/account/backend_base.h"
 #include "core/base/json_text.h"
@@ -16,9 +17,15 @@ std::string map_data_base_url() {
                            built_in_map_data_base());
 }
 
+bool offline_auto_allowed() {
+  const char* value = std::getenv("PELORA_OFFLINE_AUTO");
+  return value == nullptr || std::string_view(value) != "off";
+}
+
 Answer map_data_config(AppState& /*state*/, const CommandArgs& /*args*/) {
   OrderedJson config;
   config["baseUrl"] = map_data_base_url();
+  config["offlineAuto"] = offline_auto_allowed();
   return Answer::value(config);
 }
 

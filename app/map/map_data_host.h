@@ -19,7 +19,13 @@ std::string_view built_in_map_data_base();
 // Reads PELORA_MAPDATA_URL anew at every call.
 std::string map_data_base_url();
 
-// `map_data_config`: {"baseUrl": the map-data host's base address}.
+// Whether the page may run its automatic trip download in this run: PELORA_OFFLINE_AUTO=off
+// holds it off (the demo and the end-to-end tests, where background requests to the
+// stand-in would surprise), read anew at every call.
+bool offline_auto_allowed();
+
+// `map_data_config`: {"baseUrl": the map-data host's base address, "offlineAuto": whether
+// the automatic trip download may run}.
 Answer map_data_config(AppState& state, const CommandArgs& args);
 
 }  // namespace pelora

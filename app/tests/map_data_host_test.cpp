@@ -25,15 +25,24 @@ TEST(MapDataHost, BuiltInUnlessTheEnvironmentOverridesIt) {
   }
 }
 
-TEST(MapDataHost, CommandAnswersTheBaseAddress) {
+TEST(MapDataHost, CommandAnswersTheBaseAddressAndWhetherTheAutomaticDownloadMayRun) {
   testing::ScopedEnv local("PELORA_MAPDATA_URL", "https://data.example.org//");
-  AppState state;
-  auto responder = std::make_shared<testing::FakeResponder>();
-  ASSERT_TRUE(invoke_handler(state, CommandRequest{"map_data_config", Json::object(), Reply(responder)}));
-  const auto answer = responder->only();
-  ASSERT_TRUE(answer.has_value());
-  EXPECT_TRUE(answer->ok);
-  EXPECT_EQ(answer->json, R"({"baseUrl":"https://data.example.org"})");
+  const auto config = [] {
+    AppState state;
+    auto responder = std::make_shared<testing::FakeResponder>();
+    EXPECT_TRUE(invoke_handler(state, CommandRequest{"map_data_config", Json::object(), Reply(responder)}));
+    const auto answer = responder->only();
+    EXPECT_TRUE(answer.has_value() && answer->ok);
+    return answer.has_value() ? answer->json : std::string();
+  };
+  {
+    testing::ScopedEnv unset("PELORA_OFFLINE_AUTO", std::nullopt);
+    EXPECT_EQ(config(), R"({"baseUrl":"https://data.example.org","offlineAuto":true})");
+  }
+  {
+    testing::ScopedEnv off("PELORA_OFFLINE_AUTO", "off");
+    EXPECT_EQ(config(), R"({"baseUrl":"https://data.example.org","offlineAuto":false})");
+  }
 }
 
 }  // namespace

@@ -328,7 +328,14 @@ export class App {
 // a data folder of its own, or test overrides such as PELORA_BASEMAP_STYLE_URL.
 export async function startApp({ backendUrl, env: extra = {} } = {}) {
   const standin = backendUrl ? null : await startStandin();
-  const env = { ...process.env, PELORA_BACKEND_URL: backendUrl ?? standin.url, ...extra };
+  // The automatic trip download would send requests of its own to the stand-in a few
+  // minutes into a test; a test of it passes PELORA_OFFLINE_AUTO=on.
+  const env = {
+    ...process.env,
+    PELORA_BACKEND_URL: backendUrl ?? standin.url,
+    PELORA_OFFLINE_AUTO: 'off',
+    ...extra,
+  };
   if (standin) env.PELORA_MAPDATA_URL ??= standin.url;
   let started;
   try {

@@ -16,6 +16,8 @@ let day;
 // Open sea east of Vietnam, clear of labels and coasts.
 const SEA = [110, 9];
 const ZOOM = 5;
+// North of the Taiwan Strait: above the zoom-6 tile row that the view around SEA reaches.
+const NEVER_SHOWN = [121, 27.5];
 
 async function hostJson(url, init) {
   const response = await fetch(url, init);
@@ -159,7 +161,8 @@ test('isolines and current arrows are drawn over the field', async () => {
   await waitForLayer('cur', 'the current arrows');
   await waitFor(async () => (await renderedCount('oceano-iso-iso-line')) > 5, 20000, 'isolines on screen');
   await waitFor(async () => (await renderedCount('oceano-cur-arrow')) > 50, 20000, 'arrows on screen');
-  assert.ok((await renderedCount('oceano-iso-iso-label')) > 0, 'isoline labels');
+  // Labels are placed a frame or more after their lines are drawn.
+  await waitFor(async () => (await renderedCount('oceano-iso-iso-label')) > 0, 20000, 'isoline labels');
   // Lines and arrows over the field, its value labels above them (the field itself may
   // still hold a second slot while it swaps to its automatic range).
   const order = await app.browser.execute(() =>
@@ -217,6 +220,15 @@ test('the seabed depth is shaded from the terrain tiles', async () => {
 });
 
 test('a host failure reaches the engine with the layer name and the status', async () => {
+  // The tiles seen so far are kept for use offline and would stand in for the failing
+  // ones: the failure is asked for over a sea no earlier test has shown.
+  await app.browser.execute(
+    (centre, zoom) => {
+      window.__PELORA_CHART__.jumpTo({ center: centre, zoom });
+    },
+    NEVER_SHOWN,
+    ZOOM + 2,
+  );
   await hostJson(`${base}/__standin/mapdata/mode`, {
     method: 'POST',
     headers: { 'content-type': 'application/json' },

@@ -7,6 +7,7 @@ import { ASSISTANT_TEXTS } from '../assistant/assistantTexts';
 import { GUIDE_TEXTS } from '../guide/guideTexts';
 import { REQUEST_TEXTS } from '../http/requestTexts';
 import { MAP_TEXTS } from '../map/mapTexts';
+import { TRIP_TEXTS } from '../map/ocean/trip/tripTexts';
 import { oceanTextsByKey } from '../map/ocean/texts';
 import { COUNTRIES, SEA_AREAS } from '../map/region';
 import { SESSION_TEXTS } from '../session/sessionTexts';
@@ -26,6 +27,7 @@ const TABLES: Record<string, Record<string, Partial<Record<Language, string>>>> 
   guide: GUIDE_TEXTS,
   request: REQUEST_TEXTS,
   map: MAP_TEXTS,
+  trip: TRIP_TEXTS,
   ocean: oceanTextsByKey(),
   session: SESSION_TEXTS,
   settings: SETTINGS_TEXTS,

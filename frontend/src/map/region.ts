@@ -152,7 +152,7 @@ export function workingDataBox(): Box {
 
 // ---- Lists received from the backend's public catalogue ----
 
-function isBox(value: unknown): value is Box {
+export function isBox(value: unknown): value is Box {
   return (
     Array.isArray(value) &&
     value.length === 4 &&

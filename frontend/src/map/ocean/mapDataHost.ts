@@ -6,6 +6,9 @@ import { setMapDataBaseAddress } from '../../http/addresses';
 import { invoke } from '../../native/bridge';
 
 let base = '';
+// False when the application was started with the automatic trip download held off for
+// the run (the demo, the end-to-end tests).
+let automaticDownload = true;
 
 function trimSlashes(url: string): string {
   return url.replace(/\/+$/, '');
@@ -21,9 +24,14 @@ export function configureMapDataHost(url: string): void {
   setMapDataBaseAddress(base);
 }
 
+export function automaticDownloadAllowed(): boolean {
+  return automaticDownload;
+}
+
 // Asks the native side for the address (command `map_data_config`) and keeps it.
 export async function loadMapDataHost(ask: typeof invoke = invoke): Promise<string> {
-  const { baseUrl } = await ask<{ baseUrl: string }>('map_data_config');
+  const { baseUrl, offlineAuto } = await ask<{ baseUrl: string; offlineAuto?: boolean }>('map_data_config');
   configureMapDataHost(baseUrl);
+  automaticDownload = offlineAuto !== false;
   return base;
 }

@@ -228,6 +228,9 @@ describe('storing', () => {
     await cache.storeOceanAnswer('https://h.example/elsewhere', {});
     await cache.storeValueTile('https://h.example/api/ocean/a/values/1/2.png', new ArrayBuffer(1));
     expect(await cache.cacheUsage()).toEqual({ bytes: 0, tiles: 0, docs: 0 });
+    // The catalog, which a clearing keeps, is not counted as stored data.
+    await cache.storeOceanAnswer(catalogUrl(), { layers: [], palettes: [] });
+    expect(await cache.cacheUsage()).toEqual({ bytes: 0, tiles: 0, docs: 0 });
   });
 
   it('without IndexedDB stores and finds nothing', async () => {
@@ -466,7 +469,7 @@ describe('trimming', () => {
     await putStored(db, entry('newest', 1, { bytes: 60 * MIB }));
     await cache.trimCache(START);
     expect((await allEntries(cache)).map((e) => e.key)).toEqual(['catalog', 'newer', 'newest']);
-    expect((await cache.cacheUsage()).bytes).toBe(360 * MIB + 1000);
+    expect((await cache.cacheUsage()).bytes).toBe(360 * MIB);
   });
 
   it('clearing keeps the catalog and tells the listeners', async () => {
@@ -482,7 +485,7 @@ describe('trimming', () => {
     await cache.clearOfflineCache();
     stop();
     expect(changed).toHaveBeenCalledTimes(1);
-    expect(await cache.cacheUsage()).toMatchObject({ tiles: 0, docs: 1 });
+    expect(await cache.cacheUsage()).toMatchObject({ tiles: 0, docs: 0 });
     expect(
       await cache.findValueTile({ series: 'ocean-sst|value|', time: '', z: 5, x: 25, y: 14 }),
     ).toBeUndefined();

@@ -4,6 +4,7 @@
 
 import { LruCache } from '../lru';
 import type { Bbox } from '../oceanUrls';
+import { tileFraction } from '../tileMath';
 import type { OceanCatalog, OceanFeatureCollection, PointAnswer, PointValue } from '../types';
 import { decodeValueTile, valueAt, valueTileKey, type DecodedTile, type ValueTileKey } from '../valueTiles';
 import { answerKey, boxesOverlap, nearestDay, type AnswerKey } from './cacheKeys';
@@ -247,6 +248,24 @@ export class OfflineCache {
     });
   }
 
+  // Pins items already stored, which a trip download found fresh and so did not fetch
+  // again: they stay until that trip's last day like the ones it fetched.
+  pinEntries(keys: Iterable<string>, pin: Exclude<Pinning, false>): Promise<void> {
+    return this.guarded(undefined, async (db) => {
+      const tx = db.transaction('entries', 'readwrite');
+      const done = finished(tx);
+      const entries = tx.objectStore('entries');
+      for (const key of new Set(keys)) {
+        const read = entries.get(key);
+        read.onsuccess = () => {
+          const entry = read.result as CacheEntry | undefined;
+          if (entry) entries.put({ ...entry, ...mergedPinning(pin, entry) });
+        };
+      }
+      await done;
+    });
+  }
+
   private async keepNewestDocs(db: IDBDatabase, series: string): Promise<void> {
     const all = await this.readSeries(db, series);
     const surplus = all
@@ -299,10 +318,12 @@ export class OfflineCache {
     return this.guarded([], (db) => this.allEntries(db));
   }
 
+  // What a clearing deletes: the catalog, which stays, is not counted.
   cacheUsage(): Promise<CacheUsage> {
     return this.guarded({ bytes: 0, tiles: 0, docs: 0 }, async (db) => {
       const usage: CacheUsage = { bytes: 0, tiles: 0, docs: 0 };
       for (const entry of await this.allEntries(db)) {
+        if (entry.key === 'catalog') continue;
         usage.bytes += entry.bytes;
         usage[entry.store] += 1;
         if (entry.pinned && (usage.lastTrip === undefined || entry.savedAt > usage.lastTrip))
@@ -541,12 +562,10 @@ function isBuffer(value: unknown): value is ArrayBuffer {
 }
 
 function tileOf(lon: number, lat: number, z: number): { x: number; y: number } {
-  const n = 2 ** z;
-  const phi = (Math.min(85.05112878, Math.max(-85.05112878, lat)) * Math.PI) / 180;
-  const tx = ((lon + 180) / 360) * n;
-  const ty = ((1 - Math.log(Math.tan(phi) + 1 / Math.cos(phi)) / Math.PI) / 2) * n;
-  const clamp = (v: number) => Math.min(n - 1, Math.max(0, Math.floor(v)));
-  return { x: clamp(tx), y: clamp(ty) };
+  const last = 2 ** z - 1;
+  const at = tileFraction(lon, lat, z);
+  const clamp = (v: number) => Math.min(last, Math.max(0, Math.floor(v)));
+  return { x: clamp(at.x), y: clamp(at.y) };
 }
 
 function pointCoordinates(feature: OceanFeatureCollection['features'][number]): [number, number] | undefined {

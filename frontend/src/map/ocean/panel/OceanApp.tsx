@@ -19,6 +19,7 @@ import { OceanPanel } from './OceanPanel';
 import { type EngineFactory, useOceanEngine } from './useOceanEngine';
 import { type CatalogLoader, useOwnCatalog } from './useOwnCatalog';
 import { useViewStats } from './useViewStats';
+import { useTripAutomation } from '../trip/TripDownload';
 
 export interface OceanAppProps {
   map?: MapLibreMap | null;
@@ -69,6 +70,7 @@ function OceanAppBody(props: OceanAppProps & { s: OceanTexts; lang: Language }) 
   const depth = useOceanStackStore((st) => st.depth);
   const panelOpen = useOceanStackStore((st) => st.panelOpen);
   const fetchViewStats = useViewStats(map, catalog, stack, time, depth);
+  useTripAutomation(catalog);
 
   // The first catalog of the page seeds the default preset on a first run.
   useEffect(() => {

@@ -13,6 +13,7 @@ import { StackRow } from './StackRow';
 import { engineStack } from './useOceanEngine';
 import { resolveAutoColours } from '../stack/instances';
 import { openAddLayerDialog } from '../addLayer/addLayerEvent';
+import { TripDownloadButton } from '../trip/TripDownload';
 
 interface Props {
   docked: boolean;
@@ -75,6 +76,7 @@ export function OceanPanel({ docked, hideRow, host }: Props) {
           <>
             <div className="sv-ocean-header-line">
               <PresetsMenu />
+              <TripDownloadButton catalog={catalog} className="sv-ocean-icon" />
             </div>
             <DepthSelector />
           </>
@@ -84,6 +86,7 @@ export function OceanPanel({ docked, hideRow, host }: Props) {
               <Waves size={16} aria-hidden />
               <strong className="sv-ocean-brand">{s.panelTitle}</strong>
               <PresetsMenu />
+              <TripDownloadButton catalog={catalog} className="sv-ocean-icon" />
               <button
                 type="button"
                 className="sv-ocean-icon"

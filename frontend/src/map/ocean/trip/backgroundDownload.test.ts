@@ -1,0 +1,139 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import { loadMapDataHost } from '../mapDataHost';
+import type { Bbox } from '../oceanUrls';
+import {
+  ATTEMPT_EVERY_MS,
+  AUTO_AT_KEY,
+  automaticArea,
+  FIRST_ATTEMPT_MS,
+  isBackgroundDownloadOn,
+  setBackgroundDownload,
+  startBackgroundDownload,
+  subscribeBackgroundDownload,
+} from './backgroundDownload';
+import type { TripProgress } from './tripDownload';
+import type { TripPlan } from './tripPlan';
+
+const MINUTE = 60_000;
+const HOUR = 60 * MINUTE;
+const PLAN: TripPlan = {
+  bbox: [105, 8, 110, 12],
+  entries: [{ uid: 'a', layerId: 'sst', presentation: 'color' }],
+  specs: {},
+  days: 3,
+};
+const complete: TripProgress = { done: 4, total: 4, bytes: 10, failed: 0 };
+
+function harness(result: () => Promise<TripProgress> = async () => complete, offline = false) {
+  const download = vi.fn<
+    (plan: TripPlan, options: { signal?: AbortSignal; quiet?: boolean }) => Promise<TripProgress>
+  >(() => result());
+  const state = { offline };
+  const stop = startBackgroundDownload(() => PLAN, {
+    download: download as never,
+    offline: () => state.offline,
+    clock: Date.now,
+  });
+  return { download, stop, state };
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  vi.setSystemTime(new Date(2026, 5, 10, 8));
+  localStorage.clear();
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe('the automatic download', () => {
+  it('runs 2 minutes after start, quietly, then not again for 6 hours after a complete run', async () => {
+    const { download, stop } = harness();
+    await vi.advanceTimersByTimeAsync(FIRST_ATTEMPT_MS - 1);
+    expect(download).not.toHaveBeenCalled();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(download).toHaveBeenCalledTimes(1);
+    expect(download.mock.calls[0][1].quiet).toBe(true);
+    expect(localStorage.getItem(AUTO_AT_KEY)).toBe(String(Date.now()));
+    await vi.advanceTimersByTimeAsync(6 * HOUR - 2 * MINUTE);
+    expect(download).toHaveBeenCalledTimes(1);
+    await vi.advanceTimersByTimeAsync(15 * MINUTE);
+    expect(download).toHaveBeenCalledTimes(2);
+    stop();
+  });
+
+  it('switched off fetches nothing; switched on again it runs at the next 15-minute tick', async () => {
+    const heard = vi.fn();
+    const unsubscribe = subscribeBackgroundDownload(heard);
+    setBackgroundDownload(false);
+    expect(isBackgroundDownloadOn()).toBe(false);
+    expect(heard).toHaveBeenCalledTimes(1);
+    const { download, stop } = harness();
+    await vi.advanceTimersByTimeAsync(FIRST_ATTEMPT_MS + 2 * ATTEMPT_EVERY_MS);
+    expect(download).not.toHaveBeenCalled();
+    setBackgroundDownload(true);
+    await vi.advanceTimersByTimeAsync(ATTEMPT_EVERY_MS);
+    expect(download).toHaveBeenCalledTimes(1);
+    stop();
+    unsubscribe();
+  });
+
+  it('stays off for a run started with it held off, whatever the stored switch says', async () => {
+    await loadMapDataHost(async () => ({ baseUrl: 'http://127.0.0.1:9', offlineAuto: false }) as never);
+    const { download, stop } = harness();
+    await vi.advanceTimersByTimeAsync(FIRST_ATTEMPT_MS + ATTEMPT_EVERY_MS);
+    expect(isBackgroundDownloadOn()).toBe(true);
+    expect(download).not.toHaveBeenCalled();
+    stop();
+    await loadMapDataHost(async () => ({ baseUrl: 'http://127.0.0.1:9', offlineAuto: true }) as never);
+  });
+
+  it('waits while offline, and tries again after a run that did not finish', async () => {
+    const { download, stop, state } = harness(async () => ({ ...complete, done: 2 }), true);
+    await vi.advanceTimersByTimeAsync(FIRST_ATTEMPT_MS);
+    expect(download).not.toHaveBeenCalled();
+    state.offline = false;
+    await vi.advanceTimersByTimeAsync(ATTEMPT_EVERY_MS);
+    expect(download).toHaveBeenCalledTimes(1);
+    expect(localStorage.getItem(AUTO_AT_KEY)).toBeNull();
+    await vi.advanceTimersByTimeAsync(ATTEMPT_EVERY_MS);
+    expect(download).toHaveBeenCalledTimes(2);
+    stop();
+  });
+
+  it('does not start a second run beside a running one, and stopping aborts it', async () => {
+    let signal: AbortSignal | undefined;
+    const { download, stop } = harness(() => new Promise(() => undefined));
+    download.mockImplementation((_plan, options) => {
+      signal = options.signal;
+      return new Promise(() => undefined);
+    });
+    await vi.advanceTimersByTimeAsync(FIRST_ATTEMPT_MS + 3 * ATTEMPT_EVERY_MS);
+    expect(download).toHaveBeenCalledTimes(1);
+    stop();
+    expect(signal?.aborted).toBe(true);
+  });
+});
+
+describe('the automatic area', () => {
+  const region: Bbox = [90, -2, 127, 41];
+  const now = 1_000 * HOUR;
+  it.each([
+    [
+      'around a boat heard from in the last 6 hours',
+      { boat: { lon: 108, lat: 12, at: now - HOUR } },
+      [105.5, 9.5, 110.5, 14.5],
+    ],
+    ['clipped to the region at its edge', { boat: { lon: 91, lat: 0, at: now } }, [90, -2, 93.5, 2.5]],
+    [
+      'the last trip when the boat is stale',
+      { boat: { lon: 108, lat: 12, at: now - 7 * HOUR }, lastTrip: [100, 5, 102, 7] },
+      [100, 5, 102, 7],
+    ],
+    ['the view without boat or trip', { view: [104, 8, 106, 9] }, [104, 8, 106, 9]],
+    ['the region when the view is outside it', { view: [10, 8, 20, 9] }, region],
+  ] as const)('%s', (_, more, expected) => {
+    expect(automaticArea({ region, now, ...(more as object) })).toEqual(expected);
+  });
+});

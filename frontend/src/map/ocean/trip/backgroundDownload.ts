@@ -1,0 +1,144 @@
+// The automatic trip download: while the page is online, the layers that are on are
+// kept downloaded around the boat for today and the next two days, at most once in
+// 6 hours. The user switches it off under "pelora.offline.auto".
+import { isBox } from '../../region';
+import { automaticDownloadAllowed } from '../mapDataHost';
+import { isOffline } from '../networkState';
+import type { Bbox } from '../oceanUrls';
+import { downloadTrip, type TripProgress } from './tripDownload';
+import { clipBox } from '../engine/mapUtils';
+import type { TripPlan } from './tripPlan';
+
+export const AUTO_KEY = 'pelora.offline.auto';
+export const AUTO_AT_KEY = 'pelora.offline.autoAt';
+export const TRIP_AREA_KEY = 'pelora.offline.tripArea';
+export const FIRST_ATTEMPT_MS = 2 * 60_000;
+export const ATTEMPT_EVERY_MS = 15 * 60_000;
+export const RUN_EVERY_MS = 6 * 3_600_000;
+export const AUTO_DAYS = 3;
+const BOAT_MARGIN_DEG = 2.5;
+const BOAT_FIX_MAX_AGE_MS = 6 * 3_600_000;
+
+const listeners = new Set<() => void>();
+
+function read(key: string): string | null {
+  try {
+    return localStorage.getItem(key);
+  } catch {
+    return null;
+  }
+}
+
+function write(key: string, value: string): void {
+  try {
+    localStorage.setItem(key, value);
+  } catch {
+    // A refused storage keeps the setting for this session only.
+  }
+}
+
+export function isBackgroundDownloadOn(): boolean {
+  return read(AUTO_KEY) !== 'off';
+}
+
+export function setBackgroundDownload(on: boolean): void {
+  write(AUTO_KEY, on ? 'on' : 'off');
+  for (const listener of [...listeners]) listener();
+}
+
+export function subscribeBackgroundDownload(listener: () => void): () => void {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+}
+
+// The last box the user downloaded a trip for, or null.
+export function lastTripArea(): Bbox | null {
+  try {
+    const value = JSON.parse(read(TRIP_AREA_KEY) ?? 'null') as unknown;
+    return isBox(value) ? value : null;
+  } catch {
+    return null;
+  }
+}
+
+export function rememberTripArea(box: Bbox): void {
+  write(TRIP_AREA_KEY, JSON.stringify(box));
+}
+
+export interface AutomaticArea {
+  region: Bbox;
+  boat?: { lon: number; lat: number; at: number } | null;
+  lastTrip?: Bbox | null;
+  view?: Bbox | null;
+  now: number;
+}
+
+// Around the boat when it reported its position in the last 6 hours, else the last
+// trip's box, else the view, else the whole region; always inside the region.
+export function automaticArea({ region, boat, lastTrip, view, now }: AutomaticArea): Bbox {
+  const candidates: (Bbox | null | undefined)[] = [
+    boat && now - boat.at < BOAT_FIX_MAX_AGE_MS
+      ? [
+          boat.lon - BOAT_MARGIN_DEG,
+          boat.lat - BOAT_MARGIN_DEG,
+          boat.lon + BOAT_MARGIN_DEG,
+          boat.lat + BOAT_MARGIN_DEG,
+        ]
+      : null,
+    lastTrip,
+    view,
+  ];
+  for (const box of candidates) {
+    const inside = box ? clipBox(box, region) : null;
+    if (inside) return inside;
+  }
+  return region;
+}
+
+export interface BackgroundOptions {
+  download?: typeof downloadTrip;
+  offline?: () => boolean;
+  clock?: () => number;
+}
+
+// Runs the planner's plan 2 minutes after start and then every 15 minutes, when it is
+// due; the returned function stops the timers and a running attempt.
+export function startBackgroundDownload(
+  planner: () => TripPlan | null,
+  { download = downloadTrip, offline = isOffline, clock = Date.now }: BackgroundOptions = {},
+): () => void {
+  let running: AbortController | null = null;
+  let stopped = false;
+
+  const attempt = async () => {
+    if (running || stopped || !automaticDownloadAllowed() || !isBackgroundDownloadOn() || offline()) return;
+    const last = Number(read(AUTO_AT_KEY));
+    if (Number.isFinite(last) && last > 0 && clock() - last < RUN_EVERY_MS) return;
+    const plan = planner();
+    if (!plan || plan.entries.length === 0) return;
+    const controller = new AbortController();
+    running = controller;
+    try {
+      const progress: TripProgress = await download(plan, { signal: controller.signal, quiet: true });
+      if (!controller.signal.aborted && progress.done === progress.total) write(AUTO_AT_KEY, String(clock()));
+    } catch (error) {
+      console.warn('[offline] background download', error);
+    } finally {
+      if (running === controller) running = null;
+    }
+  };
+
+  let every: ReturnType<typeof setInterval> | null = null;
+  const first = setTimeout(() => {
+    void attempt();
+    every = setInterval(() => void attempt(), ATTEMPT_EVERY_MS);
+  }, FIRST_ATTEMPT_MS);
+
+  return () => {
+    stopped = true;
+    clearTimeout(first);
+    if (every) clearInterval(every);
+    running?.abort();
+    running = null;
+  };
+}

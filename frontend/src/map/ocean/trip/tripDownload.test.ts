@@ -1,0 +1,161 @@
+// @vitest-environment node
+// The trip download into a real IndexedDB (fake-indexeddb): against the stand-in
+// map-data host for the addresses the planner makes, and against scripted answers for
+// failures, stops and the trip rule.
+import { IDBFactory } from 'fake-indexeddb';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+
+import { configureMapDataHost } from '../mapDataHost';
+import { OfflineCache, openDatabase } from '../offline/offlineCache';
+import { startStandin, type Standin } from '../testing/standin.mjs';
+import { testLayerSpec } from '../testing/layerSpec';
+import type { OceanCatalog } from '../types';
+import { downloadTrip, type TripProgress } from './tripDownload';
+import { planItems, type TripPlan } from './tripPlan';
+
+const HOUR = 3_600_000;
+const DAY = 24 * HOUR;
+
+async function freshCache(clock: { now: number }) {
+  return new OfflineCache(await openDatabase(new IDBFactory()), { now: () => clock.now });
+}
+
+// A fetch that counts its calls and answers each by the script.
+function scripted(answer: (url: string, call: number) => Response | Promise<Response>) {
+  const calls: string[] = [];
+  const fetch = (async (input: RequestInfo | URL) => {
+    const url = String(input);
+    calls.push(url);
+    return answer(url, calls.length);
+  }) as typeof globalThis.fetch;
+  return { fetch, calls };
+}
+
+const tileResponse = () => new Response(new Uint8Array(1000), { status: 200 });
+
+describe('a trip download from the stand-in host', () => {
+  let standin: Standin;
+  let catalog: OceanCatalog;
+
+  beforeAll(async () => {
+    standin = await startStandin();
+    configureMapDataHost(standin.base);
+    catalog = (await (await fetch(`${standin.base}/api/ocean/catalog`)).json()) as OceanCatalog;
+  });
+  afterAll(() => standin?.stop());
+
+  it('stores every planned item pinned until the trip’s end, and a second run fetches nothing', async () => {
+    const now = new Date();
+    const specs = Object.fromEntries(catalog.layers.map((l) => [l.id, l]));
+    const plan: TripPlan = {
+      bbox: [109.5, 10.5, 110.5, 11.5],
+      entries: [
+        { uid: 'sst', layerId: 'ocean-temp-depth', presentation: 'color', visible: true },
+        { uid: 'cur', layerId: 'ocean-currents', presentation: 'arrow', visible: true, density: 3 },
+        { uid: 'iso', layerId: 'ocean-temp-depth', presentation: 'isoline', visible: true },
+      ],
+      specs,
+      depth: 0,
+      days: 1,
+    };
+    const clock = { now: now.getTime() };
+    const cache = await freshCache(clock);
+    const seen: TripProgress[] = [];
+    const first = await downloadTrip(plan, { cache: async () => cache, onProgress: (p) => seen.push(p) });
+    const items = planItems(plan, now);
+    expect(first).toMatchObject({ done: items.length, total: items.length, failed: 0 });
+    expect(first.bytes).toBeGreaterThan(0);
+    expect(seen.map((p) => p.done)).toEqual(Array.from({ length: items.length + 1 }, (_, i) => i));
+    const entries = await cache.listEntries();
+    expect(entries.length).toBe(items.length);
+    expect(entries.every((e) => e.pinned === true && typeof e.tripEnd === 'string')).toBe(true);
+    expect(
+      await cache.knownEntries(
+        items.map((i) => i.key),
+        () => true,
+      ),
+    ).toEqual(new Set(items.map((i) => i.key)));
+
+    const counting = scripted(tileResponse);
+    const second = await downloadTrip(plan, { cache: async () => cache, fetch: counting.fetch });
+    expect(second).toEqual({ done: items.length, total: items.length, bytes: 0, failed: 0 });
+    expect(counting.calls).toEqual([]);
+  });
+});
+
+describe('a trip download', () => {
+  configureMapDataHost('http://127.0.0.1:9');
+  const NOW = new Date(2026, 5, 10, 12);
+  const specs = { sst: testLayerSpec('sst', { times: ['2026-06-10', '2026-06-11'], maxNativeZoom: 6 }) };
+  const plan: TripPlan = {
+    bbox: [100, 5, 120, 20],
+    entries: [{ uid: 'a', layerId: 'sst', presentation: 'color', visible: true, zoomValues: false }],
+    specs,
+    days: 3,
+  };
+  const total = planItems(plan, NOW).length;
+
+  it('counts refused items as failed and goes on', async () => {
+    const cache = await freshCache({ now: NOW.getTime() });
+    const host = scripted((_, call) =>
+      call % 2 === 0 ? new Response('{}', { status: 503 }) : tileResponse(),
+    );
+    const result = await downloadTrip(plan, { cache: async () => cache, fetch: host.fetch, now: () => NOW });
+    expect(result.done).toBe(total);
+    expect(result.failed).toBe(Math.floor(total / 2));
+    expect((await cache.listEntries()).length).toBe(total - result.failed);
+  });
+
+  it('in the background, stops at the first network error; a stop by the user counts nothing after it', async () => {
+    const cache = await freshCache({ now: NOW.getTime() });
+    const down = scripted(() => Promise.reject(new TypeError('Load failed')));
+    const quiet = await downloadTrip(plan, {
+      cache: async () => cache,
+      fetch: down.fetch,
+      now: () => NOW,
+      quiet: true,
+    });
+    expect(quiet.done).toBeLessThan(total);
+    expect(down.calls.length).toBeLessThanOrEqual(6);
+
+    const controller = new AbortController();
+    const aborting = scripted((_, call) => {
+      if (call === 3) controller.abort();
+      return controller.signal.aborted
+        ? Promise.reject(new DOMException('aborted', 'AbortError'))
+        : tileResponse();
+    });
+    const stopped = await downloadTrip(plan, {
+      cache: async () => cache,
+      fetch: aborting.fetch,
+      now: () => NOW,
+      signal: controller.signal,
+    });
+    expect(stopped.failed).toBe(0);
+    expect(stopped.done).toBeLessThan(total);
+  });
+
+  it('keeps data it found already stored until the trip’s last day, past the 240-hour rule', async () => {
+    const clock = { now: NOW.getTime() - 9 * DAY };
+    const cache = await freshCache(clock);
+    // Nine days ago, seen online (unpinned): yesterday's day is fresh, so the trip
+    // does not fetch it again.
+    const old = {
+      ...plan,
+      specs: { sst: testLayerSpec('sst', { times: ['2026-06-09'], maxNativeZoom: 4 }) },
+    };
+    const [item] = planItems(old, NOW);
+    await cache.storeValueTile(item.url, new ArrayBuffer(10));
+    clock.now = NOW.getTime();
+    const host = scripted(tileResponse);
+    await downloadTrip(old, { cache: async () => cache, fetch: host.fetch, now: () => NOW });
+    expect(host.calls).not.toContain(item.url);
+
+    // Two days later at sea, 11 days after it was stored: still there.
+    await cache.trimCache(NOW.getTime() + 2 * DAY);
+    expect((await cache.knownEntries([item.key], () => true)).has(item.key)).toBe(true);
+    // Once the trip is over it goes.
+    await cache.trimCache(NOW.getTime() + 3 * DAY);
+    expect((await cache.knownEntries([item.key], () => true)).has(item.key)).toBe(false);
+  });
+});

@@ -1,0 +1,218 @@
+// The trip download's words in the five UI languages, and how it writes sizes and days.
+import { useLanguage } from '../../../i18n/LocaleProvider';
+import { fillPlaceholders, pickText, type Language, type Texts } from '../../../i18n/locale';
+import { presentationNameKey } from '../panel/presentationIcons';
+import { OCEAN_TEXTS } from '../texts';
+
+export const TRIP_TEXTS = {
+  open: {
+    vi: 'Tải dữ liệu cho chuyến đi',
+    en: 'Download data for the trip',
+    th: 'ดาวน์โหลดข้อมูลสำหรับการออกเรือ',
+    'zh-CN': '下载出海数据',
+    'zh-TW': '下載出海資料',
+  },
+  intro: {
+    vi: 'Lưu các lớp đang bật vào máy này để vẫn xem được trên biển khi không có mạng. Nên tải khi còn ở cảng (Wi-Fi hoặc 4G).',
+    en: 'Save the layers that are on to this computer, so they still show at sea without a network. Best done in port (Wi-Fi or 4G).',
+    th: 'บันทึกชั้นข้อมูลที่เปิดอยู่ลงในคอมพิวเตอร์เครื่องนี้ เพื่อให้ยังแสดงได้กลางทะเลเมื่อไม่มีเครือข่าย ควรทำขณะอยู่ที่ท่าเรือ (Wi-Fi หรือ 4G)',
+    'zh-CN': '将已开启的图层保存到本机，出海没有网络时仍可显示。最好在港口时下载（Wi-Fi 或 4G）。',
+    'zh-TW': '將已開啟的圖層儲存到本機，出海沒有網路時仍可顯示。最好在港口時下載（Wi-Fi 或 4G）。',
+  },
+  area: { vi: 'Vùng', en: 'Area', th: 'พื้นที่', 'zh-CN': '区域', 'zh-TW': '區域' },
+  areaView: {
+    vi: 'Vùng trên màn hình',
+    en: 'Area on screen',
+    th: 'พื้นที่บนหน้าจอ',
+    'zh-CN': '屏幕上的区域',
+    'zh-TW': '螢幕上的區域',
+  },
+  areaRegion: {
+    vi: 'Toàn vùng biển',
+    en: 'Whole sea area',
+    th: 'ทั้งพื้นที่ทะเล',
+    'zh-CN': '整个海区',
+    'zh-TW': '整個海區',
+  },
+  days: { vi: 'Số ngày', en: 'Days', th: 'จำนวนวัน', 'zh-CN': '天数', 'zh-TW': '天數' },
+  dayToday: { vi: 'Hôm nay', en: 'Today', th: 'วันนี้', 'zh-CN': '今天', 'zh-TW': '今天' },
+  dayMany: { vi: '{n} ngày', en: '{n} days', th: '{n} วัน', 'zh-CN': '{n} 天', 'zh-TW': '{n} 天' },
+  layers: { vi: 'Lớp dữ liệu', en: 'Layers', th: 'ชั้นข้อมูล', 'zh-CN': '图层', 'zh-TW': '圖層' },
+  noLayers: {
+    vi: 'Chưa bật lớp nào trong bảng Đại dương.',
+    en: 'No layer is on in the Ocean panel.',
+    th: 'ยังไม่ได้เปิดชั้นข้อมูลใดในแผงมหาสมุทร',
+    'zh-CN': '海洋面板中没有开启任何图层。',
+    'zh-TW': '海洋面板中沒有開啟任何圖層。',
+  },
+  estimate: {
+    vi: 'Khoảng {size} · {n} phần dữ liệu',
+    en: 'About {size} · {n} data parts',
+    th: 'ประมาณ {size} · {n} ส่วนข้อมูล',
+    'zh-CN': '约 {size} · {n} 个数据块',
+    'zh-TW': '約 {size} · {n} 個資料塊',
+  },
+  dataDays: {
+    vi: 'Các ngày có dữ liệu: {days}. Khi mất mạng, ngày chưa tải sẽ hiện ngày gần nhất đã tải.',
+    en: 'Days with data: {days}. Offline, a day not downloaded shows the closest downloaded day.',
+    th: 'วันที่มีข้อมูล: {days} เมื่อไม่มีเครือข่าย วันที่ยังไม่ได้ดาวน์โหลดจะแสดงวันที่ดาวน์โหลดไว้ใกล้ที่สุด',
+    'zh-CN': '有数据的日期：{days}。没有网络时，未下载的日期会显示最近的已下载日期。',
+    'zh-TW': '有資料的日期：{days}。沒有網路時，未下載的日期會顯示最近的已下載日期。',
+  },
+  start: { vi: 'Tải về', en: 'Download', th: 'ดาวน์โหลด', 'zh-CN': '下载', 'zh-TW': '下載' },
+  stop: { vi: 'Dừng', en: 'Stop', th: 'หยุด', 'zh-CN': '停止', 'zh-TW': '停止' },
+  close: { vi: 'Đóng', en: 'Close', th: 'ปิด', 'zh-CN': '关闭', 'zh-TW': '關閉' },
+  progress: {
+    vi: 'Đang tải {done}/{total} · {size}',
+    en: 'Downloading {done}/{total} · {size}',
+    th: 'กำลังดาวน์โหลด {done}/{total} · {size}',
+    'zh-CN': '正在下载 {done}/{total} · {size}',
+    'zh-TW': '正在下載 {done}/{total} · {size}',
+  },
+  done: {
+    vi: 'Đã tải {size} cho chuyến đi',
+    en: 'Downloaded {size} for the trip',
+    th: 'ดาวน์โหลด {size} สำหรับการออกเรือแล้ว',
+    'zh-CN': '已为出海下载 {size}',
+    'zh-TW': '已為出海下載 {size}',
+  },
+  doneSome: {
+    vi: 'Đã tải {size}; {n} phần bị lỗi, hãy thử lại khi mạng tốt hơn',
+    en: 'Downloaded {size}; {n} parts failed, try again on a better connection',
+    th: 'ดาวน์โหลดแล้ว {size} แต่ {n} ส่วนล้มเหลว ลองอีกครั้งเมื่อสัญญาณดีขึ้น',
+    'zh-CN': '已下载 {size}；{n} 个数据块失败，请在网络较好时重试',
+    'zh-TW': '已下載 {size}；{n} 個資料塊失敗，請在網路較好時重試',
+  },
+  failed: {
+    vi: 'Tải không thành công. Hãy kiểm tra mạng và thử lại.',
+    en: 'Download failed. Check the network and try again.',
+    th: 'ดาวน์โหลดไม่สำเร็จ ตรวจสอบเครือข่ายแล้วลองอีกครั้ง',
+    'zh-CN': '下载失败。请检查网络后重试。',
+    'zh-TW': '下載失敗。請檢查網路後重試。',
+  },
+  stored: {
+    vi: 'Trên máy này: {size}',
+    en: 'On this computer: {size}',
+    th: 'ในคอมพิวเตอร์เครื่องนี้: {size}',
+    'zh-CN': '本机已存：{size}',
+    'zh-TW': '本機已存：{size}',
+  },
+  lastTrip: {
+    vi: 'lần tải gần nhất {date}',
+    en: 'last download {date}',
+    th: 'ดาวน์โหลดล่าสุด {date}',
+    'zh-CN': '上次下载 {date}',
+    'zh-TW': '上次下載 {date}',
+  },
+  storedNone: {
+    vi: 'Chưa có dữ liệu nào lưu trên máy này.',
+    en: 'Nothing stored on this computer yet.',
+    th: 'ยังไม่มีข้อมูลเก็บไว้ในคอมพิวเตอร์เครื่องนี้',
+    'zh-CN': '本机尚未存储任何数据。',
+    'zh-TW': '本機尚未儲存任何資料。',
+  },
+  clear: {
+    vi: 'Xoá dữ liệu đã tải',
+    en: 'Delete downloaded data',
+    th: 'ลบข้อมูลที่ดาวน์โหลดไว้',
+    'zh-CN': '删除已下载的数据',
+    'zh-TW': '刪除已下載的資料',
+  },
+  clearTitle: {
+    vi: 'Xoá dữ liệu đã tải?',
+    en: 'Delete the downloaded data?',
+    th: 'ลบข้อมูลที่ดาวน์โหลดไว้หรือไม่',
+    'zh-CN': '删除已下载的数据？',
+    'zh-TW': '刪除已下載的資料？',
+  },
+  clearText: {
+    vi: 'Khi không có mạng, bản đồ sẽ không có dữ liệu lớp cho đến lần tải sau.',
+    en: 'Without a network, the map will have no layer data until the next download.',
+    th: 'เมื่อไม่มีเครือข่าย แผนที่จะไม่มีข้อมูลชั้นใดเลยจนกว่าจะดาวน์โหลดครั้งถัดไป',
+    'zh-CN': '没有网络时，地图在下次下载之前将没有图层数据。',
+    'zh-TW': '沒有網路時，地圖在下次下載之前將沒有圖層資料。',
+  },
+  clearConfirm: { vi: 'Xoá', en: 'Delete', th: 'ลบ', 'zh-CN': '删除', 'zh-TW': '刪除' },
+  cleared: {
+    vi: 'Đã xoá dữ liệu đã tải',
+    en: 'Downloaded data deleted',
+    th: 'ลบข้อมูลที่ดาวน์โหลดไว้แล้ว',
+    'zh-CN': '已删除下载的数据',
+    'zh-TW': '已刪除下載的資料',
+  },
+  auto: {
+    vi: 'Tự tải khi có mạng',
+    en: 'Download automatically when online',
+    th: 'ดาวน์โหลดอัตโนมัติเมื่อออนไลน์',
+    'zh-CN': '联网时自动下载',
+    'zh-TW': '連網時自動下載',
+  },
+  autoHint: {
+    vi: 'Mỗi 6 giờ: các lớp đang bật, quanh tàu (hoặc vùng chuyến đi gần nhất), hôm nay và 2 ngày tới.',
+    en: 'Every 6 hours: the layers that are on, around the boat (or the last trip area), today and the next 2 days.',
+    th: 'ทุก 6 ชั่วโมง: ชั้นข้อมูลที่เปิดอยู่ รอบเรือ (หรือพื้นที่การออกเรือครั้งล่าสุด) วันนี้และอีก 2 วันข้างหน้า',
+    'zh-CN': '每 6 小时：已开启的图层，船只周围（或上次出海区域），今天及之后 2 天。',
+    'zh-TW': '每 6 小時：已開啟的圖層，船隻周圍（或上次出海區域），今天及之後 2 天。',
+  },
+  keep: {
+    vi: 'Dữ liệu giữ 10 ngày. Khi mất mạng, bản đồ tự dùng dữ liệu đã lưu.',
+    en: 'Data is kept for 10 days. Without a network, the map uses it by itself.',
+    th: 'ข้อมูลจะเก็บไว้ 10 วัน เมื่อไม่มีเครือข่าย แผนที่จะใช้ข้อมูลนี้เอง',
+    'zh-CN': '数据保存 10 天。没有网络时，地图会自动使用这些数据。',
+    'zh-TW': '資料保存 10 天。沒有網路時，地圖會自動使用這些資料。',
+  },
+} satisfies Record<string, Texts>;
+
+// The name of the way a layer is drawn, as the Ocean panel writes it.
+export function presentationName(presentation: string, language: Language): string {
+  return OCEAN_TEXTS[language][presentationNameKey(presentation)];
+}
+
+export type TripTextKey = keyof typeof TRIP_TEXTS;
+export type TripText = (key: TripTextKey, values?: Record<string, string | number>) => string;
+
+const NUMBER_LOCALES: Record<Language, string> = {
+  vi: 'vi-VN',
+  en: 'en-GB',
+  th: 'th-TH',
+  'zh-CN': 'zh-CN',
+  'zh-TW': 'zh-TW',
+};
+
+export function tripText(language: Language): TripText {
+  return (key, values = {}) => fillPlaceholders(pickText(TRIP_TEXTS[key], language), values);
+}
+
+export function useTripText(): { text: TripText; language: Language } {
+  const language = useLanguage();
+  return { text: tripText(language), language };
+}
+
+// Megabytes of 1 000 000 bytes: one decimal below 10, none from 10 up.
+export function formatSize(bytes: number, language: Language): string {
+  const mb = Math.max(0, bytes) / 1_000_000;
+  const decimals = mb > 0 && mb < 10 ? 1 : 0;
+  const number = new Intl.NumberFormat(NUMBER_LOCALES[language], {
+    minimumFractionDigits: decimals,
+    maximumFractionDigits: decimals,
+  }).format(mb);
+  return `${number} MB`;
+}
+
+// "DD/MM" each; more than three days as the first and the last.
+export function formatDays(days: readonly string[]): string {
+  const short = days.map((day) => `${day.slice(8, 10)}/${day.slice(5, 7)}`);
+  return short.length > 3 ? `${short[0]} – ${short[short.length - 1]}` : short.join(', ');
+}
+
+export function formatWhen(ms: number, language: Language): string {
+  return new Intl.DateTimeFormat(NUMBER_LOCALES[language], {
+    day: '2-digit',
+    month: '2-digit',
+    hour: '2-digit',
+    minute: '2-digit',
+  }).format(new Date(ms));
+}
+
+export const dayChoiceText = (text: TripText, n: number) =>
+  n === 1 ? text('dayToday') : text('dayMany', { n });
