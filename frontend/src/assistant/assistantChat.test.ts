@@ -214,6 +214,16 @@ describe('assistant chat', () => {
     expect(native.deps.showError).toHaveBeenCalledWith('database is locked');
     expect(chat.useChat.getState().messages).toHaveLength(1);
     expect(chat.isRunning()).toBe(false);
+
+    // While the cut is under way, a second send is refused: one turn at a time.
+    let cut: () => void = () => {};
+    vi.mocked(native.deps.truncate).mockReturnValueOnce(new Promise((resolve) => (cut = () => resolve(1))));
+    const asking = chat.ask('q', { language: 'en', truncateFrom: 'u1' }, 'x');
+    await chat.ask('another', { language: 'en' }, 'x');
+    cut();
+    await vi.waitFor(() => expect(native.requests).toHaveLength(1));
+    expect(native.requests[0].message).toBe('q');
+    void asking;
   });
 
   it('reopens the last conversation, and forgets one deleted meanwhile', async () => {
