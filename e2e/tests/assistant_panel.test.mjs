@@ -268,7 +268,8 @@ test('the panel in every language', async () => {
     await $('[data-testid="assistant-tab-spots"]').click();
     await app.screenshot(`assistant-spots-${tag}`);
     await $('[data-testid="assistant-tab-chat"]').click();
-    await $('[data-testid="assistant-new"]').click();
+    // Disabled once the panel is empty: a click then does nothing.
+    await app.browser.execute(() => document.querySelector('[data-testid="assistant-new"]').click());
     await app.screenshot(`assistant-welcome-${tag}`);
     await $('[data-testid="assistant-settings"]').click();
     await $('[data-testid="assistant-connection"]').waitForDisplayed({ timeout: 5000 });

@@ -227,7 +227,7 @@ export function ConnectionDialog({
       <>
         <div className="sv-as-account-row">
           <div>
-            <strong>{userText('fullname') || userText('username') || '—'}</strong>
+            <strong>{userText('fullname') || userText('full_name') || userText('username') || '—'}</strong>
             <div className="sv-as-account-detail">
               {[userText('username'), userText('email')].filter(Boolean).join(' · ')}
             </div>
