@@ -18,7 +18,7 @@ import { assistantText } from './assistantTexts';
 import { listenForAsks } from './askEvent';
 import { requestComposerFocus, usePanelUi } from './panelUi';
 import { reloadOwnPosition, reloadSpots, useSpotBook } from './spots/spotBook';
-import { bindSpotClicks, renderSpotLayers } from './spots/spotLayers';
+import { bindSpotClicks, renderSpotLayers, spotLayersMissing } from './spots/spotLayers';
 import { spotPopupContent } from './spots/spotPopup';
 
 const OLD_HISTORY_KEY = 'sv-assistant-chat-v1';
@@ -51,7 +51,9 @@ function useSpotsOnChart(): void {
   useEffect(() => subscribeCurrentMap(setMap), []);
   useEffect(() => {
     if (!map) return;
-    const draw = () => renderSpotLayers(map, useSpotBook.getState().spots);
+    const draw = () => {
+      if (spotLayersMissing(map)) renderSpotLayers(map, useSpotBook.getState().spots);
+    };
     draw();
     map.on('styledata', draw);
     let popup: maplibregl.Popup | null = null;

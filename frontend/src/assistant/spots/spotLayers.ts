@@ -63,6 +63,16 @@ export function renderSpotLayers(map: MapLibreMap, spots: readonly FishingSpot[]
   }
 }
 
+// True when a style change took the spot layers away (a basemap switch replaces the whole
+// style); other style changes leave them, and their data, as they are.
+export function spotLayersMissing(map: MapLibreMap): boolean {
+  return (
+    !map.getSource(SPOTS_SOURCE) ||
+    !map.getLayer(SPOTS_CIRCLE_LAYER) ||
+    (!map.getLayer(SPOTS_LABEL_LAYER) && Boolean(map.getStyle()?.glyphs))
+  );
+}
+
 // Calls `onSpot` with the id and position of a clicked spot; returns the unbinding.
 export function bindSpotClicks(
   map: MapLibreMap,

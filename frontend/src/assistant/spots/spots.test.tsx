@@ -9,7 +9,8 @@ import type { FishingSpot } from './spotApi';
 import { SpotFormDialog } from './SpotFormDialog';
 import { addTag, checkSpotForm, spotFormResult, spotFormValues } from './spotFormValues';
 import { shownSpots } from './spotList';
-import { spotFeatures } from './spotLayers';
+import { asMap, MapDouble } from '../../map/testing/mapDouble';
+import { renderSpotLayers, spotFeatures, spotLayersMissing } from './spotLayers';
 import { spotPopupContent } from './spotPopup';
 
 afterEach(cleanup);
@@ -48,6 +49,26 @@ describe('spots on the chart', () => {
         },
       ],
     });
+  });
+
+  it('keeps the layers through a basemap switch, the label only where the style has glyphs', () => {
+    const double = new MapDouble({
+      style: { version: 8, glyphs: 'pelora-glyphs://{fontstack}/{range}', sources: {}, layers: [] },
+    });
+    double.setLoaded();
+    const map = asMap(double);
+    renderSpotLayers(map, [spot({ id: 1 })]);
+    expect(double.layerIds()).toEqual(['sv-assistant-spots-circle', 'sv-assistant-spots-label']);
+    renderSpotLayers(map, [spot({ id: 1 }), spot({ id: 2 })]);
+    expect(
+      (double.getSource('sv-assistant-spots') as { data: GeoJSON.FeatureCollection }).data.features,
+    ).toHaveLength(2);
+
+    double.loadStyle({ version: 8, sources: {}, layers: [] });
+    expect(spotLayersMissing(map)).toBe(true);
+    renderSpotLayers(map, [spot({ id: 3 })]);
+    expect(double.layerIds()).toEqual(['sv-assistant-spots-circle']);
+    expect(spotLayersMissing(map)).toBe(false);
   });
 
   it('shows a name and a note holding markup as characters', () => {
