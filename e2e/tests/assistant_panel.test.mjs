@@ -107,12 +107,10 @@ test('two conversations: the list finds one by a word, renames it and deletes th
   const title = await $('[data-testid="history-rename-input"]');
   await title.setValue('Mackerel grounds');
   await app.browser.keys('Enter');
-  await $('[data-testid="history-search"]').clearValue();
-  await app.browser.execute(() => {
-    // clearValue leaves React's value tracker behind: tell it the box is empty.
-    const box = document.querySelector('[data-testid="history-search"]');
-    box.dispatchEvent(new Event('input', { bubbles: true }));
-  });
+  // Emptied as a user does: everything selected, then deleted.
+  await $('[data-testid="history-search"]').click();
+  await app.browser.keys(['Control', 'a']);
+  await app.browser.keys('Backspace');
   await waitFor(
     async () => (await listed()).sort().join('|') === 'Mackerel grounds|Wind tonight off Phan Thiet?',
     10000,
