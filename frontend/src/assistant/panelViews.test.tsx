@@ -244,6 +244,38 @@ describe('panel hand-offs', () => {
     );
   });
 
+  it('a point only fills the empty composer; a question starts a new conversation and is sent', async () => {
+    answer = (command) => (command === 'assistant_chat' ? Promise.reject('offline') : new Promise(() => {}));
+    vi.useFakeTimers();
+    handleAskEvent({ point: [109.3, 12.2] });
+    expect(usePanelUi.getState().picked).toEqual([109.3, 12.2]);
+    expect(assistantChat.useChat.getState().draft).toBe(
+      'Which fish have suitable habitat at this point, what are the sea conditions, and is it in a closure?',
+    );
+    handleAskEvent({ point: [110, 12], question: 'Something else' });
+    expect(assistantChat.useChat.getState().draft).toMatch(/^Which fish/);
+    vi.runAllTimers();
+    vi.useRealTimers();
+    expect(calls).toEqual([]);
+
+    assistantChat.useChat.setState({ conversationId: 'old', title: 'Old', draft: '' });
+    handleAskEvent({
+      question: '  Closures near Côn Đảo?  ',
+      zone: {
+        name: 'two points',
+        ring: [
+          [1, 2],
+          [3, 4],
+        ],
+      },
+    });
+    expect(calls).toHaveLength(1);
+    expect(calls[0][1]).toMatchObject({ request: { message: 'Closures near Côn Đảo?' } });
+    expect((calls[0][1].request as { conversationId: string }).conversationId).not.toBe('old');
+    expect(usePanelUi.getState().zone).toBeNull();
+    await vi.waitFor(() => expect(assistantChat.isRunning()).toBe(false));
+  });
+
   it('while a turn runs, an ask attaches its zone, fills the empty composer and sends nothing', () => {
     const running = assistantChat.ask('first', { language: 'en-US' }, 'x');
     expect(calls.map(([command]) => command)).toEqual(['assistant_chat']);
