@@ -6,7 +6,8 @@ vi.mock('../native/bridge', async (original) => ({
   ...(await original<typeof import('../native/bridge')>()),
   invoke: (command: string, args: Record<string, unknown>) => {
     chats.push([command, args]);
-    return new Promise(() => {});
+    // A turn ends (failing) right after the test has looked at it, so none outlives its test.
+    return command === 'assistant_chat' ? Promise.reject('offline') : new Promise(() => {});
   },
 }));
 
@@ -110,5 +111,39 @@ describe('assistant panel', () => {
     renderPanel();
     expect(screen.getByText('Stopped at your request.')).toBeTruthy();
     expect(screen.getByRole('alert').textContent).toBe('Cannot reach the Pelora server.');
+  });
+
+  it('offers asking again on the last answer and editing on the last question, and Escape ends an edit', () => {
+    const message = (id: string, role: 'user' | 'assistant' | 'error', text: string) => ({
+      id,
+      role,
+      text,
+      parts: role === 'user' ? [] : [{ type: 'text' as const, text }],
+      meta: {},
+      createdAt: '',
+    });
+    assistantChat.useChat.setState({
+      conversationId: 'c',
+      messages: [
+        message('u1', 'user', 'Wind?'),
+        message('a1', 'assistant', 'Light.'),
+        message('u2', 'user', 'Waves?'),
+        message('e2', 'error', 'Cannot reach the Pelora server.'),
+      ],
+    });
+    renderPanel();
+    const again = screen.getAllByTestId('assistant-ask-again');
+    expect(again.map((button) => [button.closest('li')!.dataset.messageId, button.textContent])).toEqual([
+      ['e2', 'Try again'],
+    ]);
+    const edit = screen.getAllByTestId('assistant-edit');
+    expect(edit.map((button) => button.closest('li')!.dataset.messageId)).toEqual(['u2']);
+    fireEvent.click(edit[0]);
+    const input = screen.getByTestId('assistant-input') as HTMLTextAreaElement;
+    expect(input.value).toBe('Waves?');
+    expect(screen.getByTestId('assistant-editing')).toBeTruthy();
+    fireEvent.keyDown(input, { key: 'Escape' });
+    expect(input.value).toBe('');
+    expect(screen.queryByTestId('assistant-editing')).toBeNull();
   });
 });

@@ -1,142 +1,171 @@
-// The assistant's chat in the workspace's right zone: the transcript of the current
-// conversation and the composer. Answers stream in as the native side sends them.
-import { SquarePen } from 'lucide-react';
-import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
+// The assistant's panel in the workspace's right zone: a header with the conversation's
+// title and the assistant's state, the own vessel's line, the chat and spots tabs, the
+// conversation list and the connection dialog.
+import { History, Maximize2, Minimize2, Settings, SquarePen, X } from 'lucide-react';
+import { useEffect } from 'react';
 
 import { useLanguage, useUiTag } from '../i18n/LocaleProvider';
-import { Button } from '../ui/Button';
 import { IconButton } from '../ui/IconButton';
+import { setUi } from '../workspace/workspaceUi';
 import { assistantChat } from './assistantChat';
-import { useAssistantText } from './assistantTexts';
-import { mapContextNow } from './mapContext';
-import { moveMapTo } from './mapMoves';
-import { MessageView } from './MessageView';
+import { refreshConnection, useConnection } from './assistantConnection';
+import { assistantReady } from './assistantConnection';
+import { assistantText, type AssistantTextKey } from './assistantTexts';
+import { ChatTab } from './ChatTab';
+import { ConnectionDialog } from './ConnectionDialog';
+import { ConversationList } from './ConversationList';
+import { showFailure } from './failureNotice';
+import { OwnVesselLine } from './OwnVesselLine';
+import { openConversation, sendQuestion, startNewConversation } from './panelActions';
+import { setWide, usePanelUi } from './panelUi';
+import { useSpotBook } from './spots/spotBook';
+import { SpotsTab } from './spots/SpotsTab';
 import { runningStatus } from './transcriptView';
 import './assistant.css';
-
-// The composer's limit, as the panel has always had it.
-const MAX_QUESTION_CHARS = 4000;
-const STICK_DISTANCE_PX = 60;
 
 export function AssistantPanel() {
   const language = useLanguage();
   const tag = useUiTag();
-  const text = useAssistantText();
-  const { title, messages, running } = assistantChat.useChat();
-  const [draft, setDraft] = useState('');
-  const listRef = useRef<HTMLOListElement>(null);
-  // The transcript follows a growing answer while the reader stays near its end.
-  const stickToBottom = useRef(true);
+  const { title, messages, running, conversationId, historyRefresh } = assistantChat.useChat();
+  const { tab, wide, historyOpen, picked } = usePanelUi();
+  const connection = useConnection();
+  const spotCount = useSpotBook((book) => book.spots.length);
+  const text = (key: AssistantTextKey, values?: Record<string, string>) =>
+    assistantText(key, language, values);
   const pending = messages.find((message) => message.pending);
 
+  // The wide flag also widens the right zone, through the root's attribute.
   useEffect(() => {
-    const list = listRef.current;
-    if (list && stickToBottom.current) list.scrollTop = list.scrollHeight;
-  }, [messages]);
+    document.documentElement.dataset.wsAiWide = wide ? 'on' : 'off';
+  }, [wide]);
+  useEffect(() => () => void delete document.documentElement.dataset.wsAiWide, []);
 
-  const send = () => {
-    const question = draft.trim();
-    if (!question || running) return;
-    setDraft('');
-    stickToBottom.current = true;
-    void assistantChat.ask(question, { language: tag, context: mapContextNow() }, text('actionFailed'));
-  };
-  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (event.key !== 'Enter' || event.shiftKey || event.nativeEvent.isComposing) return;
-    event.preventDefault();
-    send();
-  };
+  const statusLine = pending
+    ? runningStatus(pending.parts, language)
+    : connection.status?.model
+      ? text('connReady')
+      : text('notConfigured');
 
   return (
-    <section className="sv-ai-panel" aria-label={text('title')} data-testid="assistant-panel">
+    <section
+      id="sv-assistant-panel"
+      className={wide ? 'sv-as-panel sv-ai-panel wide' : 'sv-as-panel sv-ai-panel'}
+      lang={language}
+      aria-label={text('panelLabel')}
+      data-testid="assistant-panel"
+    >
       <header className="sv-ai-header">
         <div className="sv-ai-heading">
-          <h2 className="sv-zone-title">{text('title')}</h2>
-          {title && (
-            <p className="sv-ai-conversation" data-testid="assistant-conversation-title">
-              {title}
-            </p>
-          )}
+          <h2 className="sv-zone-title" data-testid="assistant-conversation-title">
+            {tab === 'chat' && title ? title : text('title')}
+          </h2>
+          <p className="sv-ai-conversation" role="status">
+            {statusLine}
+          </p>
         </div>
+        <IconButton
+          label={text('history')}
+          icon={<History size={16} aria-hidden />}
+          tooltipSide="bottom"
+          active={historyOpen}
+          onClick={() => usePanelUi.setState({ historyOpen: !historyOpen, tab: 'chat' })}
+          data-testid="assistant-history-toggle"
+        />
         <IconButton
           label={text('newChat')}
           icon={<SquarePen size={16} aria-hidden />}
-          tooltipSide="left"
-          disabled={running}
-          onClick={() => assistantChat.newConversation()}
+          tooltipSide="bottom"
+          disabled={running || (messages.length === 0 && conversationId === null)}
+          onClick={startNewConversation}
           data-testid="assistant-new"
         />
-      </header>
-      {messages.length === 0 ? (
-        <p className="sv-zone-note sv-ai-welcome">{text('welcome')}</p>
-      ) : (
-        <ol
-          className="sv-ai-transcript"
-          ref={listRef}
-          data-testid="assistant-transcript"
-          onScroll={(event) => {
-            const list = event.currentTarget;
-            stickToBottom.current =
-              list.scrollHeight - list.scrollTop - list.clientHeight < STICK_DISTANCE_PX;
-          }}
-        >
-          {messages.map((message) => (
-            <MessageView
-              key={message.id}
-              message={message}
-              language={language}
-              onFocus={(target) => moveMapTo(target, language)}
-            />
-          ))}
-        </ol>
-      )}
-      {pending && (
-        <p className="sv-ai-status" role="status">
-          {runningStatus(pending.parts, language)}
-        </p>
-      )}
-      <div className="sv-ai-composer">
-        <textarea
-          className="sv-ai-input"
-          rows={3}
-          maxLength={MAX_QUESTION_CHARS}
-          value={draft}
-          placeholder={text('placeholder')}
-          aria-label={text('placeholder')}
-          onChange={(event) => setDraft(event.target.value)}
-          onKeyDown={onKeyDown}
-          data-testid="assistant-input"
+        <IconButton
+          label={text(wide ? 'collapse' : 'expand')}
+          icon={wide ? <Minimize2 size={16} aria-hidden /> : <Maximize2 size={16} aria-hidden />}
+          tooltipSide="bottom"
+          onClick={() => setWide(!wide)}
         />
-        {running ? (
-          <Button
-            variant="danger"
-            size="sm"
-            onClick={() => void assistantChat.stop()}
-            data-testid="assistant-stop"
+        <IconButton
+          label={text('settings')}
+          icon={<Settings size={16} aria-hidden />}
+          tooltipSide="bottom"
+          onClick={() => {
+            useConnection.setState({ dialogOpen: true });
+            void refreshConnection(tag);
+          }}
+          data-testid="assistant-settings"
+        />
+        <IconButton
+          label={text('close')}
+          icon={<X size={16} aria-hidden />}
+          tooltipSide="left"
+          onClick={() => setUi({ rightTab: 'layers' })}
+        />
+      </header>
+      <div className="sv-as-subheader">
+        <OwnVesselLine language={language} />
+        <div className="sv-as-tabs" role="tablist">
+          <button
+            type="button"
+            role="tab"
+            aria-selected={tab === 'chat'}
+            onClick={() => usePanelUi.setState({ tab: 'chat' })}
+            data-testid="assistant-tab-chat"
           >
-            {text('stop')}
-          </Button>
+            {text('tabChat')}
+          </button>
+          <button
+            type="button"
+            role="tab"
+            aria-selected={tab === 'spots'}
+            onClick={() => usePanelUi.setState({ tab: 'spots', historyOpen: false })}
+            data-testid="assistant-tab-spots"
+          >
+            {text('tabSpots', { count: String(spotCount) })}
+          </button>
+        </div>
+      </div>
+      <div className="sv-as-body">
+        {tab === 'chat' ? (
+          <ChatTab language={language} visible />
         ) : (
-          <Button
-            variant="primary"
-            size="sm"
-            disabled={!draft.trim()}
-            onClick={send}
-            data-testid="assistant-send"
-          >
-            {text('send')}
-          </Button>
+          <SpotsTab
+            language={language}
+            picked={picked}
+            canAsk={!running && assistantReady(connection.status)}
+            onAsk={(spot) => {
+              usePanelUi.setState({ tab: 'chat' });
+              void sendQuestion(text('askAboutPrompt', { name: spot.name, id: String(spot.id) }), false);
+            }}
+          />
+        )}
+        {historyOpen && tab === 'chat' && (
+          <ConversationList
+            language={language}
+            currentId={conversationId}
+            refresh={historyRefresh}
+            onOpen={(id) => void openConversation(id)}
+            onNew={startNewConversation}
+            onDeleted={(id) => assistantChat.forget(id)}
+            onClose={() => usePanelUi.setState({ historyOpen: false })}
+            onError={showFailure}
+          />
         )}
       </div>
+      <ConnectionDialog
+        open={connection.dialogOpen}
+        language={language}
+        tag={tag}
+        status={connection.status}
+        session={connection.session}
+        checking={connection.checking}
+        onClose={() => useConnection.setState({ dialogOpen: false })}
+        onRecheck={() => void refreshConnection(tag)}
+        onSession={(session) => {
+          useConnection.setState({ session });
+          void refreshConnection(tag);
+        }}
+      />
     </section>
   );
-}
-
-// Keeps the chat subscribed to the turn's events for as long as the workspace lives, so
-// an answer goes on streaming while the right zone shows something else.
-export function useAssistantEvents(): void {
-  useEffect(() => {
-    const subscription = assistantChat.listen();
-    return () => void subscription.then((stop) => stop());
-  }, []);
 }

@@ -2,7 +2,7 @@
 // (reasoning, tool steps, Markdown text, cards) with its actions and meta line. Model
 // text is outside text: it goes through the Markdown renderer, which makes no markup of
 // its own from it.
-import { AlertTriangle, Check, ChevronRight, Loader2 } from 'lucide-react';
+import { AlertTriangle, Check, ChevronRight, Loader2, Pencil, RotateCcw } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
 import type { Language } from '../i18n/locale';
@@ -25,6 +25,10 @@ export interface MessageViewProps {
   language: Language;
   // Moves the chart to a card's point or a proposal's place.
   onFocus: (target: FocusTarget) => void;
+  // Offered on the last answer while no turn runs.
+  onAskAgain?: () => void;
+  // Offered on a question among the last two messages while no turn runs.
+  onEdit?: () => void;
 }
 
 function ReasoningBlock({
@@ -125,7 +129,7 @@ function PartView({
   }
 }
 
-export function MessageView({ message, language, onFocus }: MessageViewProps) {
+export function MessageView({ message, language, onFocus, onAskAgain, onEdit }: MessageViewProps) {
   const text = (key: AssistantTextKey) => assistantText(key, language);
   const copyAction = (content: string) => (
     <CopyButton
@@ -141,7 +145,15 @@ export function MessageView({ message, language, onFocus }: MessageViewProps) {
       <li className="sv-ai-message is-user" data-role="user" data-message-id={message.id}>
         <span className="sv-ai-who">{text('you')}</span>
         <div className="sv-ai-bubble">{message.text}</div>
-        <div className="sv-ai-actions">{copyAction(message.text)}</div>
+        <div className="sv-ai-actions">
+          {copyAction(message.text)}
+          {onEdit && (
+            <button type="button" className="sv-ai-action-text" onClick={onEdit} data-testid="assistant-edit">
+              <Pencil size={13} aria-hidden />
+              {text('editMessage')}
+            </button>
+          )}
+        </div>
       </li>
     );
   }
@@ -189,6 +201,17 @@ export function MessageView({ message, language, onFocus }: MessageViewProps) {
       {!pending && (
         <div className="sv-ai-actions">
           {message.role === 'assistant' && message.text.trim() && copyAction(message.text)}
+          {onAskAgain && (
+            <button
+              type="button"
+              className="sv-ai-action-text"
+              onClick={onAskAgain}
+              data-testid="assistant-ask-again"
+            >
+              <RotateCcw size={13} aria-hidden />
+              {text(message.role === 'error' ? 'retry' : 'regenerate')}
+            </button>
+          )}
           {meta && (
             <span className="sv-ai-meta" title={meta.detail || undefined} data-testid="assistant-meta">
               {meta.text}

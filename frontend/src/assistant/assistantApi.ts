@@ -70,3 +70,60 @@ export function cancel(requestId: string): Promise<null> {
 export function onEvent(callback: (event: AssistantEvent) => void): Promise<() => void> {
   return listen<AssistantEvent>(ASSISTANT_EVENT, (event) => callback(event.payload));
 }
+
+// One stored conversation as `chat_get` answers it.
+export interface StoredConversation {
+  id: string;
+  title: string;
+  messages: ChatMessage[];
+}
+
+// A row of the conversation list.
+export interface ConversationSummary {
+  id: string;
+  title: string;
+  createdAt: string;
+  updatedAt: string;
+  messageCount: number;
+  preview: string | null;
+}
+
+// What `assistant_status` finds out about the assistant's server.
+export interface AssistantStatus {
+  backendUrl: string;
+  reachable: boolean;
+  signedIn: boolean;
+  configured: boolean;
+  model: string | null;
+  provider: string | null;
+  message: string | null;
+}
+
+export async function getChat(id: string): Promise<StoredConversation | null> {
+  const detail = await invoke<{
+    conversation: { id: string; title: string };
+    messages: ChatMessage[];
+  } | null>('chat_get', { id });
+  if (detail === null) return null;
+  return { id: detail.conversation.id, title: detail.conversation.title, messages: detail.messages };
+}
+
+export function listChats(query: string | null): Promise<ConversationSummary[]> {
+  return invoke<ConversationSummary[]>('chat_list', { query });
+}
+
+export function renameChat(id: string, title: string): Promise<unknown> {
+  return invoke('chat_rename', { id, title });
+}
+
+export function deleteChat(id: string): Promise<boolean> {
+  return invoke<boolean>('chat_delete', { id });
+}
+
+export function truncateChat(conversationId: string, messageId: string): Promise<unknown> {
+  return invoke('chat_truncate', { conversationId, messageId });
+}
+
+export function status(language: string): Promise<AssistantStatus> {
+  return invoke<AssistantStatus>('assistant_status', { language });
+}

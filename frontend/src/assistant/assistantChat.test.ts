@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 
-import type { AssistantEvent, ChatReply, ChatRequest } from './assistantApi';
-import { createAssistantChat, failureText, type ChatDeps } from './assistantChat';
+import type { AssistantEvent, ChatMessage, ChatReply, ChatRequest, StoredConversation } from './assistantApi';
+import { createAssistantChat, failureText, LAST_CONVERSATION_KEY, type ChatDeps } from './assistantChat';
 
 // A native side under the test's control: it hands out the request, and the test emits
 // events and settles the reply when it chooses.
@@ -9,6 +9,9 @@ function fakeNative() {
   let emit: (event: AssistantEvent) => void = () => {};
   let settle: { resolve(reply: ChatReply): void; reject(error: unknown): void } | null = null;
   const requests: ChatRequest[] = [];
+  const stored = new Map<string, string>();
+  const conversations = new Map<string, StoredConversation>();
+  const signIn = { needed: false };
   let ids = 0;
   const deps: ChatDeps = {
     chat: (request) => {
@@ -24,11 +27,31 @@ function fakeNative() {
         emit = () => {};
       };
     },
+    getChat: async (id) => conversations.get(id) ?? null,
+    truncate: vi.fn(async () => 1),
     now: () => 1_700_000_000_000,
     newId: () => `id-${++ids}`,
     moveMap: vi.fn(),
+    mustSignIn: () => signIn.needed,
+    openConnection: vi.fn(),
+    refreshStatus: vi.fn(),
+    spotsChanged: vi.fn(),
+    showError: vi.fn(),
+    storage: {
+      get: (key) => stored.get(key) ?? null,
+      set: (key, value) => void stored.set(key, value),
+      remove: (key) => void stored.delete(key),
+    },
   };
-  return { deps, requests, emit: (e: AssistantEvent) => emit(e), settle: () => settle! };
+  return {
+    deps,
+    requests,
+    stored,
+    conversations,
+    signIn,
+    emit: (e: AssistantEvent) => emit(e),
+    settle: () => settle!,
+  };
 }
 
 describe('assistant chat', () => {
@@ -39,8 +62,8 @@ describe('assistant chat', () => {
     const asking = chat.ask('  Tàu mình đang ở đâu?  ', { language: 'vi-VN' }, 'failed');
     const [request] = native.requests;
     expect(request).toMatchObject({
-      conversationId: 'id-1',
-      requestId: 'id-2',
+      requestId: 'id-1',
+      conversationId: 'id-2',
       userMessageId: 'id-3',
       assistantMessageId: 'id-4',
       turnId: 'id-5',
@@ -55,7 +78,7 @@ describe('assistant chat', () => {
     expect(native.requests).toHaveLength(1);
 
     const r = request.requestId;
-    native.emit({ kind: 'conversation', request_id: r, conversation_id: 'id-1', title: 'Tàu mình' });
+    native.emit({ kind: 'conversation', request_id: r, conversation_id: 'id-2', title: 'Tàu mình' });
     native.emit({ kind: 'text_delta', request_id: r, text: 'Tàu ' });
     native.emit({ kind: 'text_delta', request_id: 'someone-else', text: 'NOT MINE' });
     native.emit({ kind: 'text_delta', request_id: r, text: 'ở đây.' });
@@ -75,7 +98,7 @@ describe('assistant chat', () => {
       meta: { cancelled: false },
       createdAt: '2026-01-01T00:00:00.000Z',
     };
-    native.settle().resolve({ conversationId: 'id-1', title: 'Tàu mình', message: stored });
+    native.settle().resolve({ conversationId: 'id-2', title: 'Tàu mình', message: stored });
     await asking;
     const done = chat.useChat.getState();
     expect(done.running).toBe(false);
@@ -132,6 +155,122 @@ describe('assistant chat', () => {
     void chat.ask('q', { language: 'en' }, 'x');
     await chat.stop();
     expect(native.deps.cancel).toHaveBeenCalledWith(native.requests[0].requestId);
+  });
+
+  it('asks again by cutting the conversation at the question, then sending it as a new turn', async () => {
+    const native = fakeNative();
+    const chat = createAssistantChat(native.deps);
+    const message = (id: string, role: ChatMessage['role'], text: string): ChatMessage => ({
+      id,
+      role,
+      text,
+      parts: [],
+      meta: {},
+      createdAt: '2026-01-01T00:00:00.000Z',
+    });
+    native.conversations.set('c1', {
+      id: 'c1',
+      title: 'Gió',
+      messages: [
+        message('u1', 'user', 'Gió?'),
+        message('a1', 'assistant', 'Nhẹ.'),
+        message('u2', 'user', 'Sóng?'),
+        message('e2', 'error', 'Cannot reach the server.'),
+      ],
+    });
+    expect(await chat.open('c1')).toBe(true);
+    expect(native.stored.get(LAST_CONVERSATION_KEY)).toBe('c1');
+
+    const asking = chat.askAgain('e2', { language: 'vi-VN' }, 'x');
+    await vi.waitFor(() => expect(native.requests).toHaveLength(1));
+    expect(native.deps.truncate).toHaveBeenCalledWith('c1', 'u2');
+    expect(native.requests[0]).toMatchObject({ conversationId: 'c1', message: 'Sóng?' });
+    expect(chat.useChat.getState().messages.map((m) => m.id)).toEqual([
+      'u1',
+      'a1',
+      native.requests[0].userMessageId,
+      native.requests[0].assistantMessageId,
+    ]);
+    native.settle().reject('down');
+    await asking;
+    expect(chat.useChat.getState().historyRefresh).toBe(1);
+    expect(native.deps.refreshStatus).toHaveBeenCalledTimes(1);
+  });
+
+  it('keeps the conversation and sends nothing when cutting it fails', async () => {
+    const native = fakeNative();
+    const chat = createAssistantChat(native.deps);
+    native.conversations.set('c1', {
+      id: 'c1',
+      title: 't',
+      messages: [{ id: 'u1', role: 'user', text: 'q', parts: [], meta: {}, createdAt: '' }],
+    });
+    await chat.open('c1');
+    vi.mocked(native.deps.truncate).mockRejectedValueOnce('database is locked');
+    chat.edit('u1');
+    expect(chat.useChat.getState()).toMatchObject({ editingId: 'u1', draft: 'q' });
+    await chat.ask('q2', { language: 'en', truncateFrom: 'u1', fromComposer: true }, 'x');
+    expect(native.requests).toEqual([]);
+    expect(native.deps.showError).toHaveBeenCalledWith('database is locked');
+    expect(chat.useChat.getState().messages).toHaveLength(1);
+    expect(chat.isRunning()).toBe(false);
+
+    // While the cut is under way, a second send is refused: one turn at a time.
+    let cut: () => void = () => {};
+    vi.mocked(native.deps.truncate).mockReturnValueOnce(new Promise((resolve) => (cut = () => resolve(1))));
+    const asking = chat.ask('q', { language: 'en', truncateFrom: 'u1' }, 'x');
+    await chat.ask('another', { language: 'en' }, 'x');
+    cut();
+    await vi.waitFor(() => expect(native.requests).toHaveLength(1));
+    expect(native.requests[0].message).toBe('q');
+    void asking;
+  });
+
+  it('reopens the last conversation, and forgets one deleted meanwhile', async () => {
+    const native = fakeNative();
+    const chat = createAssistantChat(native.deps);
+    native.stored.set(LAST_CONVERSATION_KEY, 'gone');
+    await chat.reopenLast();
+    expect(native.stored.has(LAST_CONVERSATION_KEY)).toBe(false);
+    expect(chat.useChat.getState()).toMatchObject({ conversationId: null, messages: [] });
+
+    native.conversations.set('kept', { id: 'kept', title: 'Kept', messages: [] });
+    native.stored.set(LAST_CONVERSATION_KEY, 'kept');
+    await chat.reopenLast();
+    expect(chat.useChat.getState()).toMatchObject({ conversationId: 'kept', title: 'Kept' });
+
+    // Deleting the current conversation elsewhere empties the panel.
+    chat.forget('other');
+    expect(chat.useChat.getState().conversationId).toBe('kept');
+    chat.forget('kept');
+    expect(chat.useChat.getState()).toMatchObject({ conversationId: null, title: '' });
+    expect(native.stored.has(LAST_CONVERSATION_KEY)).toBe(false);
+  });
+
+  it('keeps a question asked while signed out in the composer and opens the connection dialog', async () => {
+    const native = fakeNative();
+    const chat = createAssistantChat(native.deps);
+    native.signIn.needed = true;
+    chat.setDraft('Gió mạnh không?');
+    await chat.ask('Gió mạnh không?', { language: 'vi-VN', fromComposer: true }, 'x');
+    expect(native.requests).toEqual([]);
+    expect(native.deps.openConnection).toHaveBeenCalledTimes(1);
+    expect(chat.useChat.getState().draft).toBe('Gió mạnh không?');
+    // A suggestion does not overwrite what the user was typing.
+    chat.setDraft('my own words');
+    await chat.ask('Suggested', { language: 'vi-VN' }, 'x');
+    expect(chat.useChat.getState().draft).toBe('my own words');
+  });
+
+  it('reloads the spots when its own turn changed them', async () => {
+    const native = fakeNative();
+    const chat = createAssistantChat(native.deps);
+    await chat.listen();
+    void chat.ask('Lưu chỗ này', { language: 'vi-VN' }, 'x');
+    native.emit({ kind: 'spots_changed', request_id: 'someone-else' });
+    native.emit({ kind: 'spots_changed', request_id: native.requests[0].requestId });
+    expect(native.deps.spotsChanged).toHaveBeenCalledTimes(1);
+    expect(chat.useChat.getState().messages[1].parts).toEqual([]);
   });
 
   it('reads a failure’s words from an error, a text or an object message', () => {

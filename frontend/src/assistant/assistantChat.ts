@@ -6,7 +6,10 @@ import { create, type StoreApi, type UseBoundStore } from 'zustand';
 import { failureText } from '../http/accountApi';
 import { currentUiTag, languageOf } from '../i18n/locale';
 import * as api from './assistantApi';
-import type { AssistantEvent, ChatMessage, ChatReply, ChatRequest } from './assistantApi';
+import { notify } from '../ui/notify';
+import type { AssistantEvent, ChatMessage, ChatReply, ChatRequest, StoredConversation } from './assistantApi';
+import { mustSignIn, openConnectionDialog, refreshConnection, useConnection } from './assistantConnection';
+import { reloadSpots } from './spots/spotBook';
 import { flyToTarget, moveMapTo, type MapTarget } from './mapMoves';
 import { applyAssistantEvent } from './transcriptParts';
 
@@ -21,24 +24,79 @@ export interface ChatState {
   title: string;
   messages: PageMessage[];
   running: boolean;
+  // The composer's text, here so that hand-offs from the chart can fill it.
+  draft: string;
+  // The question being edited: sending from the composer asks again from it.
+  editingId: string | null;
+  // Grows after every turn, so the conversation list reloads.
+  historyRefresh: number;
 }
 
 export interface AskOptions {
   language: string;
   context?: Record<string, unknown>;
   peloraApi?: string;
+  // The question from which the conversation is cut before asking.
+  truncateFrom?: string;
+  fromComposer?: boolean;
 }
+
+// The key under which the current conversation is kept across a reload.
+export const LAST_CONVERSATION_KEY = 'sv-assistant-last-conversation';
 
 // What the chat needs of the outside world; tests give their own.
 export interface ChatDeps {
   chat(request: ChatRequest): Promise<ChatReply>;
   cancel(requestId: string): Promise<null>;
+  getChat(id: string): Promise<StoredConversation | null>;
+  truncate(conversationId: string, messageId: string): Promise<unknown>;
   onEvent(callback: (event: AssistantEvent) => void): Promise<() => void>;
   now(): number;
   newId(): string;
   // The assistant's show_on_map: the chart moves while the answer goes on.
   moveMap(target: MapTarget): void;
+  // True when the account must sign in (or change its password) before asking; the
+  // chat then opens the connection dialog instead.
+  mustSignIn(): boolean;
+  openConnection(): void;
+  // After a failed turn the connection may be the cause.
+  refreshStatus(): void;
+  spotsChanged(): void;
+  // A failure the user must see outside the transcript.
+  showError(message: string): void;
+  storage: KeyStore;
 }
+
+// Local storage as the chat uses it: every access may fail and is then ignored.
+export interface KeyStore {
+  get(key: string): string | null;
+  set(key: string, value: string): void;
+  remove(key: string): void;
+}
+
+export const browserKeyStore: KeyStore = {
+  get: (key) => {
+    try {
+      return window.localStorage.getItem(key);
+    } catch {
+      return null;
+    }
+  },
+  set: (key, value) => {
+    try {
+      window.localStorage.setItem(key, value);
+    } catch {
+      // Blocked storage: the conversation is not reopened after a reload.
+    }
+  },
+  remove: (key) => {
+    try {
+      window.localStorage.removeItem(key);
+    } catch {
+      // As above.
+    }
+  },
+};
 
 // A random UUID, or where the browser has none, the time and a random number in base 36.
 export function newId(): string {
@@ -53,7 +111,20 @@ export interface AssistantChat {
   // Sends one question as a new turn; settles when the turn has ended either way.
   ask(text: string, options: AskOptions, failedText: string): Promise<void>;
   stop(): Promise<void>;
-  newConversation(): void;
+  // Refused while a turn runs; the composer is emptied unless `keepDraft`.
+  newConversation(options?: { keepDraft?: boolean }): void;
+  // Makes a stored conversation current; false when it no longer exists.
+  open(id: string): Promise<boolean>;
+  // Reopens the conversation of the last session, when it still exists.
+  reopenLast(): Promise<void>;
+  // The question before `answerId`, asked again as a new turn.
+  askAgain(answerId: string, options: AskOptions, failedText: string): Promise<void>;
+  edit(messageId: string): void;
+  cancelEdit(): void;
+  setDraft(text: string): void;
+  // A conversation deleted elsewhere: the panel starts afresh when it was the current one.
+  forget(id: string): void;
+  isRunning(): boolean;
 }
 
 export function createAssistantChat(deps: ChatDeps): AssistantChat {
@@ -62,6 +133,9 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
     title: '',
     messages: [],
     running: false,
+    draft: '',
+    editingId: null,
+    historyRefresh: 0,
   }));
   // Read synchronously by the event handler: an event can arrive before React has seen
   // the state of the send that caused it.
@@ -79,6 +153,10 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
       useChat.setState({ title: event.title });
       return;
     }
+    if (event.kind === 'spots_changed') {
+      deps.spotsChanged();
+      return;
+    }
     if (event.kind === 'map_action' && event.action.type === 'fly_to') {
       const target = flyToTarget(event.action);
       if (target) deps.moveMap(target);
@@ -88,15 +166,43 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
     updatePending((message) => ({ ...message, parts: applyAssistantEvent(message.parts, event, now) }));
   };
 
+  const clear = () => {
+    useChat.setState({ conversationId: null, title: '', messages: [], editingId: null });
+    deps.storage.remove(LAST_CONVERSATION_KEY);
+  };
+
   const ask = async (text: string, options: AskOptions, failedText: string) => {
     const question = text.trim();
     if (!question || runningRequest !== null) return;
+    if (deps.mustSignIn()) {
+      const { draft } = useChat.getState();
+      if (options.fromComposer || !draft.trim()) useChat.setState({ draft: text });
+      deps.openConnection();
+      return;
+    }
+    // Claimed before the first wait, so a second send in the meantime is refused.
+    const requestId = deps.newId();
+    runningRequest = requestId;
     let { conversationId } = useChat.getState();
+    if (options.truncateFrom !== undefined && conversationId !== null) {
+      try {
+        await deps.truncate(conversationId, options.truncateFrom);
+      } catch (error) {
+        runningRequest = null;
+        deps.showError(failureText(error, failedText));
+        return;
+      }
+      const cut = options.truncateFrom;
+      useChat.setState((state) => {
+        const at = state.messages.findIndex((message) => message.id === cut);
+        return { messages: at < 0 ? state.messages : state.messages.slice(0, at) };
+      });
+    }
     if (conversationId === null) {
       conversationId = deps.newId();
       useChat.setState({ conversationId });
+      deps.storage.set(LAST_CONVERSATION_KEY, conversationId);
     }
-    const requestId = deps.newId();
     const asked: PageMessage = {
       id: deps.newId(),
       role: 'user',
@@ -114,9 +220,13 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
       createdAt: '',
       pending: true,
     };
-    runningRequest = requestId;
     pendingId = answer.id;
-    useChat.setState((state) => ({ messages: [...state.messages, asked, answer], running: true }));
+    useChat.setState((state) => ({
+      messages: [...state.messages, asked, answer],
+      running: true,
+      editingId: null,
+      ...(options.fromComposer ? { draft: '' } : {}),
+    }));
     try {
       const reply = await deps.chat({
         requestId,
@@ -138,11 +248,37 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
         text: failureText(error, failedText),
         pending: false,
       }));
+      deps.refreshStatus();
     } finally {
       runningRequest = null;
       pendingId = null;
-      useChat.setState({ running: false });
+      useChat.setState((state) => ({ running: false, historyRefresh: state.historyRefresh + 1 }));
     }
+  };
+
+  const open = async (id: string) => {
+    if (runningRequest !== null) return false;
+    let stored: StoredConversation | null;
+    try {
+      stored = await deps.getChat(id);
+    } catch (error) {
+      deps.showError(failureText(error, ''));
+      return false;
+    }
+    if (stored === null) {
+      deps.storage.remove(LAST_CONVERSATION_KEY);
+      return false;
+    }
+    // A turn started while the conversation loaded keeps the panel.
+    if (runningRequest !== null) return false;
+    useChat.setState({
+      conversationId: stored.id,
+      title: stored.title,
+      messages: stored.messages,
+      editingId: null,
+    });
+    deps.storage.set(LAST_CONVERSATION_KEY, stored.id);
+    return true;
   };
 
   return {
@@ -152,10 +288,40 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
     stop: async () => {
       if (runningRequest !== null) await deps.cancel(runningRequest);
     },
-    newConversation: () => {
+    newConversation: (options = {}) => {
       if (runningRequest !== null) return;
-      useChat.setState({ conversationId: null, title: '', messages: [] });
+      clear();
+      if (!options.keepDraft) useChat.setState({ draft: '' });
     },
+    open,
+    reopenLast: async () => {
+      const id = deps.storage.get(LAST_CONVERSATION_KEY);
+      if (id) await open(id);
+    },
+    askAgain: async (answerId, options, failedText) => {
+      if (runningRequest !== null) return;
+      const { messages } = useChat.getState();
+      const at = messages.findIndex((message) => message.id === answerId);
+      const question = messages
+        .slice(0, Math.max(at, 0))
+        .reverse()
+        .find((message) => message.role === 'user');
+      if (!question) return;
+      await ask(question.text, { ...options, truncateFrom: question.id, fromComposer: false }, failedText);
+    },
+    edit: (messageId) => {
+      if (runningRequest !== null) return;
+      const message = useChat.getState().messages.find((m) => m.id === messageId && m.role === 'user');
+      if (message) useChat.setState({ editingId: message.id, draft: message.text });
+    },
+    cancelEdit: () => useChat.setState({ editingId: null, draft: '' }),
+    setDraft: (draft) => useChat.setState({ draft }),
+    forget: (id) => {
+      if (useChat.getState().conversationId !== id) return;
+      if (runningRequest !== null) return;
+      clear();
+    },
+    isRunning: () => runningRequest !== null,
   };
 }
 
@@ -163,8 +329,16 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
 export const assistantChat = createAssistantChat({
   chat: api.chat,
   cancel: api.cancel,
+  getChat: api.getChat,
+  truncate: api.truncateChat,
   onEvent: api.onEvent,
   now: () => Date.now(),
   newId,
   moveMap: (target) => moveMapTo(target, languageOf(currentUiTag())),
+  mustSignIn: () => mustSignIn(useConnection.getState().session),
+  openConnection: () => openConnectionDialog(),
+  refreshStatus: () => void refreshConnection(currentUiTag()),
+  spotsChanged: () => void reloadSpots(),
+  showError: (message) => notify.error(message),
+  storage: browserKeyStore,
 });

@@ -1,8 +1,12 @@
 // The assistant chat's own words in five languages. Placeholders are written {name}.
 import { useLanguage } from '../i18n/LocaleProvider';
 import { fillPlaceholders, pickText, type Language, type Texts } from '../i18n/locale';
+import { PANEL_TEXTS } from './panelTexts';
+import { SPOT_TEXTS } from './spots/spotTexts';
 
 export const ASSISTANT_TEXTS = {
+  ...PANEL_TEXTS,
+  ...SPOT_TEXTS,
   title: {
     vi: 'Trợ lý Pelora',
     en: 'Pelora Assistant',

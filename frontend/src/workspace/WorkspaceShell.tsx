@@ -4,7 +4,8 @@ import { useIntl } from 'react-intl';
 
 import { AisDrawer } from '../ais/AisDrawer';
 import { useAisHost } from '../ais/useAisHost';
-import { AssistantPanel, useAssistantEvents } from '../assistant/AssistantPanel';
+import { AssistantLauncher, useAssistantHost } from '../assistant/assistantHost';
+import { AssistantPanel } from '../assistant/AssistantPanel';
 import { useGuideHandover } from '../guide/handover';
 import { MapView } from '../map/MapView';
 import { CustomiseOverlay } from '../settings/CustomiseOverlay';
@@ -199,7 +200,7 @@ export function WorkspaceShell({ account, banner }: { account?: ReactNode; banne
   const mapArea = useRef<HTMLDivElement>(null);
 
   useWeatherTranslation();
-  useAssistantEvents();
+  useAssistantHost();
   useGuideHandover();
   useAisHost();
   useEffect(() => startDockedLayout(), []);
@@ -234,6 +235,7 @@ export function WorkspaceShell({ account, banner }: { account?: ReactNode; banne
       </div>
       <StatusBar />
       <CustomiseOverlay />
+      <AssistantLauncher />
     </div>
   );
 }

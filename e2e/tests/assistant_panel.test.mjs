@@ -1,0 +1,282 @@
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { chartScript } from '../driver/chart.mjs';
+import { startApp, waitFor } from '../driver/app.mjs';
+
+const RESPONSES = '/api/v1/ai/responses';
+const MODEL = 'pelora-e2e';
+
+let app;
+before(async () => {
+  app = await startApp();
+  await app.openWorkspace();
+  await app.openAssistant();
+  await app.chooseLanguage('en-US');
+});
+after(async () => {
+  if (!app) return;
+  try {
+    // The stores outlive the application for the next test file of the run.
+    for (const { id } of (await app.invoke('chat_list', { query: null })).resolved ?? [])
+      await app.invoke('chat_delete', { id });
+    for (const { id } of (await app.invoke('spots_list')).resolved ?? [])
+      await app.invoke('spots_delete', { id });
+  } finally {
+    await app.quit();
+  }
+});
+
+const answered = (text) => ({
+  events: [
+    { text },
+    {
+      completed: {
+        model: MODEL,
+        status: 'completed',
+        output: [],
+        usage: { input_tokens: 10, output_tokens: 4 },
+      },
+    },
+  ],
+});
+
+const $ = (selector) => app.browser.$(selector);
+
+// The transcript's messages as [role, text], once no turn runs any more.
+async function settledTranscript() {
+  await waitFor(
+    () =>
+      app.browser.execute(
+        () =>
+          !!document.querySelector('[data-testid="assistant-send"]') &&
+          !document.querySelector('[data-testid="assistant-panel"] li[data-pending="true"]'),
+      ),
+    30000,
+    'the turn to end',
+  );
+  return app.browser.execute(() =>
+    [...document.querySelectorAll('[data-testid="assistant-panel"] li[data-role]')].map((item) => [
+      item.dataset.role,
+      item.dataset.role === 'user'
+        ? item.querySelector('.sv-ai-bubble').textContent
+        : [...item.querySelectorAll('[data-part="text"]')].map((part) => part.textContent.trim()).join(''),
+    ]),
+  );
+}
+
+async function ask(question, answer) {
+  await app.scriptAiRounds([answered(answer)]);
+  await app.askAssistant(question);
+  return settledTranscript();
+}
+
+// The titles the conversation list shows.
+const listed = () =>
+  app.browser.execute(() =>
+    [...document.querySelectorAll('[data-testid="assistant-history"] .sv-as-history-title')].map(
+      (title) => title.textContent,
+    ),
+  );
+
+async function confirmDanger() {
+  const button = await $('[role="dialog"] button.tw-bg-red-700');
+  await button.waitForDisplayed({ timeout: 5000 });
+  await button.click();
+}
+
+test('two conversations: the list finds one by a word, renames it and deletes the other', async () => {
+  assert.deepEqual(await ask('Where do mackerel school in April?', 'Near the shelf edge.'), [
+    ['user', 'Where do mackerel school in April?'],
+    ['assistant', 'Near the shelf edge.'],
+  ]);
+  await $('[data-testid="assistant-new"]').click();
+  await ask('Wind tonight off Phan Thiet?', 'Light winds from the north-east.');
+
+  await $('[data-testid="assistant-history-toggle"]').click();
+  await waitFor(async () => (await listed()).length === 2, 10000, 'two conversations listed');
+  await $('[data-testid="history-search"]').setValue('mackerel');
+  await waitFor(
+    async () => JSON.stringify(await listed()) === JSON.stringify(['Where do mackerel school in April?']),
+    10000,
+    'the search to find one conversation',
+  );
+  await app.screenshot('assistant-history-en');
+
+  await $('[data-testid="history-rename"]').click();
+  const title = await $('[data-testid="history-rename-input"]');
+  await title.setValue('Mackerel grounds');
+  await app.browser.keys('Enter');
+  // Emptied as a user does: everything selected, then deleted.
+  await $('[data-testid="history-search"]').click();
+  await app.browser.keys(['Control', 'a']);
+  await app.browser.keys('Backspace');
+  await waitFor(
+    async () => (await listed()).sort().join('|') === 'Mackerel grounds|Wind tonight off Phan Thiet?',
+    10000,
+    'the renamed conversation beside the other',
+  );
+
+  // The open conversation is the wind one: deleting it empties the panel.
+  await app.browser.execute(() => {
+    const item = [...document.querySelectorAll('.sv-as-history-item')].find((row) =>
+      row.textContent.includes('Wind tonight'),
+    );
+    item.querySelector('[data-testid="history-delete"]').click();
+  });
+  await confirmDanger();
+  await waitFor(
+    async () => (await listed()).join('|') === 'Mackerel grounds',
+    10000,
+    'one conversation left',
+  );
+  await waitFor(
+    () => app.browser.execute(() => !!document.querySelector('[data-testid="assistant-welcome"]')),
+    5000,
+    'the empty panel',
+  );
+  const stored = (await app.invoke('chat_list', { query: null })).resolved;
+  assert.deepEqual(
+    stored.map((conversation) => conversation.title),
+    ['Mackerel grounds'],
+  );
+});
+
+test('asking again removes the old answer and asks the same question as a new turn', async () => {
+  await app.browser.execute(() => document.querySelector('.sv-as-history-open').click());
+  await waitFor(async () => (await settledTranscript()).length === 2, 10000, 'the conversation opened');
+  const before = (await app.standinRequests(RESPONSES)).length;
+  await app.scriptAiRounds([answered('Along the 50 m line at dawn.')]);
+  await $('[data-testid="assistant-ask-again"]').click();
+  await waitFor(
+    async () => (await settledTranscript()).at(-1)?.[1] === 'Along the 50 m line at dawn.',
+    30000,
+    'the new answer',
+  );
+  assert.deepEqual(await settledTranscript(), [
+    ['user', 'Where do mackerel school in April?'],
+    ['assistant', 'Along the 50 m line at dawn.'],
+  ]);
+  const [{ id }] = (await app.invoke('chat_list', { query: 'mackerel' })).resolved;
+  const messages = (await app.invoke('chat_get', { id })).resolved.messages;
+  assert.deepEqual(
+    messages.map((message) => [message.role, message.text]),
+    [
+      ['user', 'Where do mackerel school in April?'],
+      ['assistant', 'Along the 50 m line at dawn.'],
+    ],
+  );
+  const sent = (await app.standinRequests(RESPONSES)).slice(before);
+  assert.equal(sent.length, 1);
+  const questions = sent[0].json.input
+    .filter((item) => item.role === 'user')
+    .map((item) => JSON.stringify(item));
+  assert.equal(questions.filter((item) => item.includes('Where do mackerel school')).length, 1);
+  await app.screenshot('assistant-chat-en');
+});
+
+test('a spot saved through the form shows in the list and on the chart; its popup shows markup as characters', async () => {
+  const name = '<b>Gò</b> & <img src=x>';
+  await $('[data-testid="assistant-tab-spots"]').click();
+  await $('[data-testid="spot-save-point"]').click();
+  const field = await $('#sv-as-spot-name');
+  await field.waitForDisplayed({ timeout: 5000 });
+  await field.setValue(name);
+  await $('#sv-as-spot-note').setValue('<script>bad()</script> rocky bottom');
+  await app.browser.execute(() => [...document.querySelectorAll('.sv-as-stars button')][3].click());
+  await $('[data-testid="spot-form-save"]').click();
+  await waitFor(
+    () =>
+      app.browser.execute(
+        (wanted) =>
+          [...document.querySelectorAll('.sv-as-spot-name')].some((node) => node.textContent === wanted),
+        name,
+      ),
+    10000,
+    'the spot in the list',
+  );
+  const [spot] = (await app.invoke('spots_list')).resolved;
+  assert.equal(spot.name, name);
+  assert.equal(spot.rating, 4);
+  assert.equal(spot.source, 'manual');
+
+  // On the chart, once the move to it has ended.
+  await waitFor(
+    () =>
+      chartScript(
+        app,
+        (id) => {
+          const map = window.__PELORA_CHART__;
+          if (!map || map.isMoving() || !map.getLayer('sv-assistant-spots-circle')) return false;
+          return map
+            .queryRenderedFeatures({ layers: ['sv-assistant-spots-circle'] })
+            .some((f) => f.properties.id === id);
+        },
+        spot.id,
+      ),
+    30000,
+    'the spot drawn on the chart',
+  );
+  const at = await chartScript(
+    app,
+    (lon, lat) => {
+      const map = window.__PELORA_CHART__;
+      const point = map.project([lon, lat]);
+      const box = map.getCanvas().getBoundingClientRect();
+      return { x: Math.round(box.left + point.x), y: Math.round(box.top + point.y) };
+    },
+    spot.lon,
+    spot.lat,
+  );
+  await app.browser.performActions([
+    {
+      type: 'pointer',
+      id: 'mouse',
+      parameters: { pointerType: 'mouse' },
+      actions: [
+        { type: 'pointerMove', duration: 0, origin: 'viewport', x: at.x, y: at.y },
+        { type: 'pointerDown', button: 0 },
+        { type: 'pointerUp', button: 0 },
+      ],
+    },
+  ]);
+  await app.browser.releaseActions();
+  await waitFor(
+    () => app.browser.execute(() => !!document.querySelector('.sv-as-popup-wrap .sv-as-popup')),
+    10000,
+    'the spot popup',
+  );
+  const popup = await app.browser.execute(() => {
+    const root = document.querySelector('.sv-as-popup-wrap .sv-as-popup');
+    return {
+      name: root.querySelector('strong').textContent,
+      note: root.querySelector('.sv-as-popup-note').textContent,
+      elements: [...root.querySelectorAll('*')].map((node) => node.tagName.toLowerCase()),
+    };
+  });
+  assert.equal(popup.name, name);
+  assert.equal(popup.note, '<script>bad()</script> rocky bottom');
+  assert.deepEqual(popup.elements, ['strong', 'div', 'div']);
+  await app.screenshot('assistant-spot-popup-en');
+});
+
+test('the panel in every language', async () => {
+  for (const tag of ['vi-VN', 'th-TH', 'zh-CN', 'zh-TW', 'en-US']) {
+    await app.chooseLanguage(tag);
+    await $('[data-testid="assistant-tab-spots"]').click();
+    await app.screenshot(`assistant-spots-${tag}`);
+    await $('[data-testid="assistant-tab-chat"]').click();
+    // Disabled once the panel is empty: a click then does nothing.
+    await app.browser.execute(() => document.querySelector('[data-testid="assistant-new"]').click());
+    await app.screenshot(`assistant-welcome-${tag}`);
+    await $('[data-testid="assistant-settings"]').click();
+    await $('[data-testid="assistant-connection"]').waitForDisplayed({ timeout: 5000 });
+    await waitFor(
+      () => app.browser.execute(() => !!document.querySelector('.sv-as-status-table')),
+      15000,
+      'the status table',
+    );
+    await app.screenshot(`assistant-connection-${tag}`);
+    await app.browser.keys('Escape');
+  }
+});

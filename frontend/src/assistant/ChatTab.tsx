@@ -1,0 +1,313 @@
+// The chat tab: the setup card while the assistant cannot answer, the welcome with its
+// suggestions, the transcript and the composer.
+import {
+  ArrowDown,
+  BookOpen,
+  Compass,
+  Copy,
+  Fish,
+  GitCompare,
+  MapPin,
+  Navigation,
+  Pencil,
+  Ship,
+  Star,
+  X,
+} from 'lucide-react';
+import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+
+import type { Language } from '../i18n/locale';
+import { Markdown } from '../markdown/Markdown';
+import { Button } from '../ui/Button';
+import { notify } from '../ui/notify';
+import { assistantChat, type PageMessage } from './assistantChat';
+import { assistantReady, openConnectionDialog, useConnection } from './assistantConnection';
+import { assistantText, type AssistantTextKey } from './assistantTexts';
+import { moveMapTo } from './mapMoves';
+import { MessageView } from './MessageView';
+import { askAgain, sendQuestion } from './panelActions';
+import { usePanelUi } from './panelUi';
+
+const MAX_QUESTION_CHARS = 4000;
+const STICK_DISTANCE_PX = 60;
+const MAX_ROWS = 6;
+
+const SUGGESTIONS: [AssistantTextKey, ReactNode][] = [
+  ['suggestPosition', <Navigation key="p" size={14} aria-hidden />],
+  ['suggestSave', <Star key="s" size={14} aria-hidden />],
+  ['suggestFish', <Fish key="f" size={14} aria-hidden />],
+  ['suggestCompare', <GitCompare key="c" size={14} aria-hidden />],
+  ['suggestNearestSpot', <MapPin key="n" size={14} aria-hidden />],
+  ['suggestVessels', <Ship key="v" size={14} aria-hidden />],
+  ['suggestGuide', <BookOpen key="g" size={14} aria-hidden />],
+];
+
+// "# title", then each message as "**who:**" and its text, separated by blank lines.
+export function conversationText(
+  title: string,
+  messages: readonly PageMessage[],
+  language: Language,
+): string {
+  const head = `# ${title || assistantText('untitled', language)}`;
+  const body = messages.map(
+    (message) =>
+      `**${assistantText(message.role === 'user' ? 'you' : 'assistantName', language)}:**\n${message.text}`,
+  );
+  return [head, ...body].join('\n\n');
+}
+
+function dialogOpen(): boolean {
+  return document.querySelector('[data-pl-dialog]') !== null;
+}
+
+function Composer({ language, running }: { language: Language; running: boolean }) {
+  const { draft, editingId, title, messages } = assistantChat.useChat();
+  const { picked, zone, focusRequest } = usePanelUi();
+  const input = useRef<HTMLTextAreaElement>(null);
+  const text = (key: AssistantTextKey, values?: Record<string, string>) =>
+    assistantText(key, language, values);
+
+  useEffect(() => {
+    if (focusRequest > 0 && !dialogOpen()) input.current?.focus();
+  }, [focusRequest]);
+
+  const send = () => void sendQuestion(draft, true);
+  const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
+    if (event.nativeEvent.isComposing) return;
+    if (event.key === 'Escape' && editingId) {
+      event.preventDefault();
+      assistantChat.cancelEdit();
+      return;
+    }
+    if (event.key !== 'Enter' || event.shiftKey) return;
+    event.preventDefault();
+    send();
+  };
+  const copyChat = async () => {
+    try {
+      await navigator.clipboard.writeText(conversationText(title, messages, language));
+      notify.success(text('copied'));
+    } catch {
+      notify.error(text('copyFailed'));
+    }
+  };
+  const rows = Math.min(MAX_ROWS, Math.max(1, draft.split('\n').length));
+
+  return (
+    <div className="sv-ai-composer">
+      {editingId && (
+        <div className="sv-as-editing" data-testid="assistant-editing">
+          <Pencil size={13} aria-hidden />
+          <span>{text('editing')}</span>
+          <button type="button" className="sv-link" onClick={() => assistantChat.cancelEdit()}>
+            {text('cancelEdit')}
+          </button>
+        </div>
+      )}
+      {(zone || picked || (messages.length > 0 && !running)) && (
+        <div className="sv-as-chips">
+          {zone && (
+            <span className="sv-as-chip">
+              {text(zone.drawn ? 'zoneChipDrawn' : 'zoneChipSaved', { name: zone.name })}
+              <button
+                type="button"
+                aria-label={text('remove')}
+                onClick={() => usePanelUi.setState({ zone: null })}
+              >
+                <X size={12} aria-hidden />
+              </button>
+            </span>
+          )}
+          {picked && (
+            <span className="sv-as-chip">
+              <button
+                type="button"
+                className="sv-link"
+                onClick={() => moveMapTo({ lat: picked[1], lon: picked[0], zoom: 10 }, language)}
+              >
+                {text('pickedPoint')}
+              </button>
+              <button
+                type="button"
+                aria-label={text('remove')}
+                onClick={() => usePanelUi.setState({ picked: null })}
+              >
+                <X size={12} aria-hidden />
+              </button>
+            </span>
+          )}
+          {messages.length > 0 && !running && (
+            <button type="button" className="sv-link sv-as-copy-chat" onClick={() => void copyChat()}>
+              <Copy size={12} aria-hidden />
+              {text('copyChat')}
+            </button>
+          )}
+        </div>
+      )}
+      <div className="sv-as-input-row">
+        <textarea
+          ref={input}
+          className="sv-ai-input"
+          rows={rows}
+          maxLength={MAX_QUESTION_CHARS}
+          value={draft}
+          placeholder={text(picked ? 'placeholderPicked' : 'placeholder')}
+          aria-label={text(picked ? 'placeholderPicked' : 'placeholder')}
+          onChange={(event) => assistantChat.setDraft(event.target.value)}
+          onKeyDown={onKeyDown}
+          data-testid="assistant-input"
+        />
+        {running ? (
+          <Button
+            variant="danger"
+            size="sm"
+            onClick={() => void assistantChat.stop()}
+            data-testid="assistant-stop"
+          >
+            {text('stop')}
+          </Button>
+        ) : (
+          <Button
+            variant="primary"
+            size="sm"
+            disabled={!draft.trim()}
+            onClick={send}
+            data-testid="assistant-send"
+          >
+            {text('send')}
+          </Button>
+        )}
+      </div>
+    </div>
+  );
+}
+
+function Welcome({ language }: { language: Language }) {
+  const status = useConnection((state) => state.status);
+  const zone = usePanelUi((ui) => ui.zone);
+  const ready = assistantReady(status);
+  const text = (key: AssistantTextKey, values?: Record<string, string>) =>
+    assistantText(key, language, values);
+  return (
+    <div className="sv-as-welcome" data-testid="assistant-welcome">
+      <div className="sv-ai-welcome">
+        <Markdown text={text('welcome')} />
+      </div>
+      <div className="sv-as-suggestions">
+        {zone && (
+          <button
+            type="button"
+            className="sv-as-suggestion"
+            disabled={!ready}
+            onClick={() => void sendQuestion(text('zoneDefaultQuestion'), false)}
+          >
+            <Compass size={14} aria-hidden />
+            {text('suggestZone', { name: zone.drawn ? text('drawnZone') : zone.name })}
+          </button>
+        )}
+        {SUGGESTIONS.map(([key, icon]) => (
+          <button
+            key={key}
+            type="button"
+            className="sv-as-suggestion"
+            disabled={!ready}
+            onClick={() => void sendQuestion(text(key), false)}
+          >
+            {icon}
+            {text(key)}
+          </button>
+        ))}
+      </div>
+      <p className="sv-as-scope">{text('scopeHint')}</p>
+    </div>
+  );
+}
+
+function SetupCard({ language }: { language: Language }) {
+  const { status, session } = useConnection();
+  if (!status || assistantReady(status)) return null;
+  const signedOut = session !== null && !session.signedIn;
+  return (
+    <div className="sv-as-setup" role="note" data-testid="assistant-setup">
+      <strong>{assistantText('setupTitle', language)}</strong>
+      {status.message && <p>{status.message}</p>}
+      <Button size="sm" variant="primary" onClick={openConnectionDialog}>
+        {assistantText(signedOut ? 'signIn' : 'setupButton', language)}
+      </Button>
+    </div>
+  );
+}
+
+// The index of the question that may be edited: a question among the last two messages.
+function editableIndex(messages: readonly PageMessage[]): number {
+  for (let index = messages.length - 1; index >= Math.max(0, messages.length - 2); index -= 1) {
+    if (messages[index].role === 'user') return index;
+  }
+  return -1;
+}
+
+export function ChatTab({ language, visible }: { language: Language; visible: boolean }) {
+  const { messages, running } = assistantChat.useChat();
+  const list = useRef<HTMLOListElement>(null);
+  const [stick, setStick] = useState(true);
+  const stickRef = useRef(true);
+
+  useEffect(() => {
+    const element = list.current;
+    if (element && stickRef.current) element.scrollTop = element.scrollHeight;
+  }, [messages, visible]);
+
+  const lastAnswer = messages.length > 0 && messages.at(-1)!.role !== 'user' ? messages.length - 1 : -1;
+  const editable = editableIndex(messages);
+  const toBottom = () => {
+    const element = list.current;
+    if (!element) return;
+    element.scrollTo({ top: element.scrollHeight, behavior: 'smooth' });
+    stickRef.current = true;
+    setStick(true);
+  };
+
+  return (
+    <div className="sv-as-chat">
+      <SetupCard language={language} />
+      {messages.length === 0 ? (
+        <Welcome language={language} />
+      ) : (
+        <ol
+          className="sv-ai-transcript"
+          ref={list}
+          data-testid="assistant-transcript"
+          onScroll={(event) => {
+            const element = event.currentTarget;
+            const sticks =
+              element.scrollHeight - element.scrollTop - element.clientHeight < STICK_DISTANCE_PX;
+            stickRef.current = sticks;
+            setStick(sticks);
+          }}
+        >
+          {messages.map((message, index) => (
+            <MessageView
+              key={message.id}
+              message={message}
+              language={language}
+              onFocus={(target) => moveMapTo(target, language)}
+              onAskAgain={!running && index === lastAnswer ? () => void askAgain(message.id) : undefined}
+              onEdit={!running && index === editable ? () => assistantChat.edit(message.id) : undefined}
+            />
+          ))}
+        </ol>
+      )}
+      {!stick && messages.length > 0 && (
+        <button
+          type="button"
+          className="sv-as-to-bottom"
+          onClick={toBottom}
+          aria-label={assistantText('scrollBottom', language)}
+        >
+          <ArrowDown size={14} aria-hidden />
+        </button>
+      )}
+      <Composer language={language} running={running} />
+    </div>
+  );
+}

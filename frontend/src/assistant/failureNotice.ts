@@ -1,0 +1,13 @@
+// A failure the user must see: its own words when it has any, else "actionFailed".
+import { failureText } from '../http/accountApi';
+import { currentUiTag, languageOf } from '../i18n/locale';
+import { notify } from '../ui/notify';
+import { assistantText } from './assistantTexts';
+
+export function failureMessage(error: unknown): string {
+  return failureText(error, assistantText('actionFailed', languageOf(currentUiTag())));
+}
+
+export function showFailure(error: unknown): void {
+  notify.error(failureMessage(error));
+}

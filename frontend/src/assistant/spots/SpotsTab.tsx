@@ -1,0 +1,259 @@
+// The spots tab: the book searched and sorted by distance from the vessel, its rows with
+// their actions, and the form that saves or edits a spot.
+import { Crosshair, MapPin, MessageCircleQuestion, Pencil, Plus, Search, Trash2 } from 'lucide-react';
+import { useState } from 'react';
+
+import type { Language } from '../../i18n/locale';
+import { confirmDialog } from '../../ui/confirmDialog';
+import { IconButton } from '../../ui/IconButton';
+import { notify } from '../../ui/notify';
+import { Button } from '../../ui/Button';
+import { currentMap } from '../../map/currentMap';
+import { assistantText, type AssistantTextKey } from '../assistantTexts';
+import { showFailure } from '../failureNotice';
+import { moveMapTo } from '../mapMoves';
+import { formatLatLon } from '../positionText';
+import { createSpot, deleteSpot, updateSpot, type FishingSpot, type SpotSource } from './spotApi';
+import { reloadSpots, useSpotBook } from './spotBook';
+import { SpotFormDialog } from './SpotFormDialog';
+import type { SpotFormInitial, SpotFormResult } from './spotFormValues';
+import { distanceText, shownSpots } from './spotList';
+
+interface FormState {
+  title: string;
+  initial: SpotFormInitial;
+  // The spot being edited, or the source of a new one.
+  editing: FishingSpot | null;
+  source: SpotSource;
+}
+
+function dayMonthTime(date: Date): string {
+  const two = (value: number) => String(value).padStart(2, '0');
+  return `${two(date.getDate())}/${two(date.getMonth() + 1)} ${two(date.getHours())}:${two(date.getMinutes())}`;
+}
+
+function SpotRow({
+  spot,
+  language,
+  vessel,
+  canAsk,
+  onAsk,
+  onEdit,
+}: {
+  spot: FishingSpot;
+  language: Language;
+  vessel: { lat: number; lon: number } | null;
+  canAsk: boolean;
+  onAsk: (spot: FishingSpot) => void;
+  onEdit: (spot: FishingSpot) => void;
+}) {
+  const text = (key: AssistantTextKey, values?: Record<string, string>) =>
+    assistantText(key, language, values);
+  const show = () => moveMapTo({ lat: spot.lat, lon: spot.lon, zoom: 10 }, language);
+  const remove = async () => {
+    const confirmed = await confirmDialog({
+      title: text('deleteConfirm', { name: spot.name }),
+      confirmText: text('delete'),
+      cancelText: text('cancel'),
+      danger: true,
+    });
+    if (!confirmed) return;
+    try {
+      await deleteSpot(spot.id);
+      notify.success(text('deleted', { name: spot.name }));
+    } catch (error) {
+      showFailure(error);
+    }
+    await reloadSpots();
+  };
+  let place = formatLatLon(spot.lat, spot.lon);
+  if (vessel) place += ` · ${distanceText(spot, vessel, language)}`;
+  if (spot.depthM !== null) place += ` · ${Math.round(spot.depthM)} m`;
+  return (
+    <li className="sv-as-spot" data-spot-id={spot.id}>
+      <div
+        className="sv-as-spot-main"
+        role="button"
+        tabIndex={0}
+        onClick={show}
+        onKeyDown={(event) => {
+          if (event.key === 'Enter') show();
+        }}
+      >
+        <div className="sv-as-spot-head">
+          <span className="sv-as-spot-name">{spot.name}</span>
+          {spot.rating ? <span className="sv-as-spot-stars">{'★'.repeat(spot.rating)}</span> : null}
+          {spot.source === 'ai' && <span className="sv-as-spot-tag">{text('tagAi')}</span>}
+          {spot.source === 'own_vessel' && <span className="sv-as-spot-tag">{text('tagVessel')}</span>}
+        </div>
+        <div className="sv-as-spot-place">{place}</div>
+        {spot.species.length > 0 && (
+          <ul className="sv-as-tag-list">
+            {spot.species.map((name) => (
+              <li key={name} className="sv-as-tag">
+                {name}
+              </li>
+            ))}
+          </ul>
+        )}
+        {spot.note && <p className="sv-as-spot-note">{spot.note}</p>}
+      </div>
+      <div className="sv-as-spot-actions">
+        <IconButton label={text('viewOnMap')} icon={<MapPin size={14} aria-hidden />} onClick={show} />
+        <IconButton
+          label={text('askAbout')}
+          icon={<MessageCircleQuestion size={14} aria-hidden />}
+          disabled={!canAsk}
+          onClick={() => onAsk(spot)}
+        />
+        <IconButton
+          label={text('edit')}
+          icon={<Pencil size={14} aria-hidden />}
+          onClick={() => onEdit(spot)}
+        />
+        <IconButton
+          label={text('delete')}
+          icon={<Trash2 size={14} aria-hidden />}
+          onClick={() => void remove()}
+        />
+      </div>
+    </li>
+  );
+}
+
+export function SpotsTab({
+  language,
+  picked,
+  canAsk,
+  onAsk,
+}: {
+  language: Language;
+  picked: [number, number] | null;
+  canAsk: boolean;
+  onAsk: (spot: FishingSpot) => void;
+}) {
+  const { spots, own } = useSpotBook();
+  const [search, setSearch] = useState('');
+  const [form, setForm] = useState<FormState | null>(null);
+  const [lastForm, setLastForm] = useState<FormState>({
+    title: '',
+    initial: {},
+    editing: null,
+    source: 'manual',
+  });
+  const [busy, setBusy] = useState(false);
+  const text = (key: AssistantTextKey, values?: Record<string, string>) =>
+    assistantText(key, language, values);
+  const vessel = own ? { lat: own.lat, lon: own.lon } : null;
+  const shown = shownSpots(spots, search, vessel);
+
+  const openForm = (next: FormState) => {
+    setLastForm(next);
+    setForm(next);
+  };
+  const saveOwn = () => {
+    if (!own) return;
+    openForm({
+      title: text('formNewOwn'),
+      initial: { name: text('ownSpotName', { time: dayMonthTime(new Date()) }), lat: own.lat, lon: own.lon },
+      editing: null,
+      source: 'own_vessel',
+    });
+  };
+  const savePoint = () => {
+    let at = picked;
+    if (!at) {
+      const map = currentMap();
+      if (!map) {
+        notify.warning(text('mapNotReady'));
+        return;
+      }
+      const center = map.getCenter();
+      at = [center.lng, center.lat];
+    }
+    openForm({
+      title: text('formNew'),
+      initial: { name: text('pointSpotName', { pos: formatLatLon(at[1], at[0]) }), lat: at[1], lon: at[0] },
+      editing: null,
+      source: 'manual',
+    });
+  };
+  const edit = (spot: FishingSpot) =>
+    openForm({ title: text('formEdit'), initial: spot, editing: spot, source: spot.source });
+
+  const submit = async (result: SpotFormResult) => {
+    if (!form || busy) return;
+    setBusy(true);
+    try {
+      if (form.editing) {
+        await updateSpot(form.editing.id, result);
+        notify.success(text('updated'));
+      } else {
+        const created = await createSpot({ ...result, source: form.source });
+        notify.success(text('saved', { name: created.name }));
+        moveMapTo({ lat: created.lat, lon: created.lon, zoom: 9 }, language);
+      }
+      setForm(null);
+      await reloadSpots();
+    } catch (error) {
+      showFailure(error);
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  return (
+    <div className="sv-as-spots" data-testid="assistant-spots">
+      <div className="sv-as-spots-tools">
+        <label className="sv-as-search">
+          <Search size={14} aria-hidden />
+          <input
+            className="sv-input"
+            type="search"
+            value={search}
+            placeholder={text('searchSpots')}
+            aria-label={text('searchSpots')}
+            onChange={(event) => setSearch(event.target.value)}
+            data-testid="spot-search"
+          />
+        </label>
+        <div className="sv-as-spots-buttons">
+          <Button size="sm" disabled={!own} onClick={saveOwn} data-testid="spot-save-own">
+            <Crosshair size={14} aria-hidden />
+            {text('saveOwn')}
+          </Button>
+          <Button size="sm" onClick={savePoint} data-testid="spot-save-point">
+            <Plus size={14} aria-hidden />
+            {text(picked ? 'savePicked' : 'saveCenter')}
+          </Button>
+        </div>
+      </div>
+      {shown.length === 0 ? (
+        <p className="sv-as-spots-empty">{text(spots.length > 0 ? 'noSpotsMatch' : 'noSpots')}</p>
+      ) : (
+        <ul className="sv-as-spot-list">
+          {shown.map((spot) => (
+            <SpotRow
+              key={spot.id}
+              spot={spot}
+              language={language}
+              vessel={vessel}
+              canAsk={canAsk}
+              onAsk={onAsk}
+              onEdit={edit}
+            />
+          ))}
+        </ul>
+      )}
+      <SpotFormDialog
+        open={form !== null}
+        language={language}
+        title={(form ?? lastForm).title}
+        initial={(form ?? lastForm).initial}
+        busy={busy}
+        onCancel={() => setForm(null)}
+        onSubmit={(result) => void submit(result)}
+      />
+    </div>
+  );
+}

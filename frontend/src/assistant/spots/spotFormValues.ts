@@ -1,0 +1,112 @@
+// The spot form's values and the checks of a submit: a name, and a position on the globe.
+// Number boxes keep their text as typed, so "10." can become "10.5".
+export interface SpotFormValues {
+  name: string;
+  lat: string;
+  lon: string;
+  species: string[];
+  depthM: string;
+  // 0 means none.
+  rating: number;
+  note: string;
+}
+
+export interface SpotFormResult {
+  name: string;
+  lat: number;
+  lon: number;
+  species: string[];
+  depthM: number | null;
+  rating: number | null;
+  note: string;
+}
+
+export interface SpotFormErrors {
+  name?: 'required';
+  lat?: string;
+  lon?: string;
+}
+
+export const LAT_RANGE_TEXT = '-90 … 90';
+export const LON_RANGE_TEXT = '-180 … 180';
+export const NAME_MAX = 80;
+export const NOTE_MAX = 1000;
+export const TAG_MAX = 60;
+export const DEPTH_MAX = 12000;
+
+export interface SpotFormInitial {
+  name?: string;
+  lat?: number | null;
+  lon?: number | null;
+  species?: readonly string[];
+  depthM?: number | null;
+  rating?: number | null;
+  note?: string | null;
+}
+
+// A position with the five decimals the boxes show, without trailing zeros.
+function numberText(value: number | null | undefined, decimals?: number): string {
+  if (typeof value !== 'number' || !Number.isFinite(value)) return '';
+  return decimals === undefined ? String(value) : String(Number(value.toFixed(decimals)));
+}
+
+export function spotFormValues(initial: SpotFormInitial = {}): SpotFormValues {
+  return {
+    name: initial.name ?? '',
+    lat: numberText(initial.lat, 5),
+    lon: numberText(initial.lon, 5),
+    species: [...(initial.species ?? [])],
+    depthM: numberText(initial.depthM),
+    rating: initial.rating ?? 0,
+    note: initial.note ?? '',
+  };
+}
+
+// A number box's text as a value: blank (or not a number) is none.
+export function numberOrNull(text: string): number | null {
+  if (text.trim() === '') return null;
+  const value = Number(text);
+  return Number.isFinite(value) ? value : null;
+}
+
+function within(text: string, limit: number): boolean {
+  const value = numberOrNull(text);
+  return value !== null && Math.abs(value) <= limit;
+}
+
+export function checkSpotForm(values: SpotFormValues): SpotFormErrors {
+  const errors: SpotFormErrors = {};
+  if (!values.name.trim()) errors.name = 'required';
+  if (!within(values.lat, 90)) errors.lat = LAT_RANGE_TEXT;
+  if (!within(values.lon, 180)) errors.lon = LON_RANGE_TEXT;
+  return errors;
+}
+
+// What the panel stores, or null while a check fails.
+export function spotFormResult(values: SpotFormValues): SpotFormResult | null {
+  const errors = checkSpotForm(values);
+  if (Object.keys(errors).length > 0) return null;
+  return {
+    name: values.name.trim(),
+    lat: numberOrNull(values.lat) as number,
+    lon: numberOrNull(values.lon) as number,
+    species: values.species,
+    depthM: numberOrNull(values.depthM),
+    rating: values.rating === 0 ? null : values.rating,
+    note: values.note.trim(),
+  };
+}
+
+// A typed tag joins the list unless it is blank or already there in any letter case.
+export function addTag(tags: readonly string[], typed: string): string[] {
+  const tag = typed.trim().slice(0, TAG_MAX);
+  if (!tag) return [...tags];
+  const folded = tag.toLocaleLowerCase();
+  if (tags.some((existing) => existing.toLocaleLowerCase() === folded)) return [...tags];
+  return [...tags, tag];
+}
+
+// Clicking the star of the current rating clears it.
+export function nextRating(current: number, clicked: number): number {
+  return clicked === current ? 0 : clicked;
+}

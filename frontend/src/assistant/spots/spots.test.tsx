@@ -1,0 +1,194 @@
+import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+import { guideArticlesFor } from '../../guide/search';
+import { guideArticles } from '../../guide/assemble';
+import { LANGUAGES } from '../../i18n/locale';
+import { compassLabel } from './compassLabel';
+import type { FishingSpot } from './spotApi';
+import { SpotFormDialog } from './SpotFormDialog';
+import { addTag, checkSpotForm, spotFormResult, spotFormValues } from './spotFormValues';
+import { shownSpots } from './spotList';
+import { asMap, MapDouble } from '../../map/testing/mapDouble';
+import { renderSpotLayers, spotFeatures, spotLayersMissing } from './spotLayers';
+import { spotPopupContent } from './spotPopup';
+
+afterEach(cleanup);
+
+const spot = (patch: Partial<FishingSpot>): FishingSpot => ({
+  id: 1,
+  name: 'Hòn Tre',
+  lat: 12.2,
+  lon: 109.3,
+  note: null,
+  species: [],
+  depthM: null,
+  rating: null,
+  source: 'manual',
+  createdAt: '2026-01-01T00:00:00.000Z',
+  updatedAt: '2026-01-01T00:00:00.000Z',
+  ...patch,
+});
+
+describe('spots on the chart', () => {
+  it('makes one point per spot, a spot without a rating at 0', () => {
+    expect(spotFeatures([spot({ id: 7, rating: null }), spot({ id: 8, rating: 4, lon: 110 })])).toEqual({
+      type: 'FeatureCollection',
+      features: [
+        {
+          type: 'Feature',
+          id: 7,
+          properties: { id: 7, name: 'Hòn Tre', rating: 0 },
+          geometry: { type: 'Point', coordinates: [109.3, 12.2] },
+        },
+        {
+          type: 'Feature',
+          id: 8,
+          properties: { id: 8, name: 'Hòn Tre', rating: 4 },
+          geometry: { type: 'Point', coordinates: [110, 12.2] },
+        },
+      ],
+    });
+  });
+
+  it('keeps the layers through a basemap switch, the label only where the style has glyphs', () => {
+    const double = new MapDouble({
+      style: { version: 8, glyphs: 'pelora-glyphs://{fontstack}/{range}', sources: {}, layers: [] },
+    });
+    double.setLoaded();
+    const map = asMap(double);
+    renderSpotLayers(map, [spot({ id: 1 })]);
+    expect(double.layerIds()).toEqual(['sv-assistant-spots-circle', 'sv-assistant-spots-label']);
+    renderSpotLayers(map, [spot({ id: 1 }), spot({ id: 2 })]);
+    expect(
+      (double.getSource('sv-assistant-spots') as { data: GeoJSON.FeatureCollection }).data.features,
+    ).toHaveLength(2);
+
+    double.loadStyle({ version: 8, sources: {}, layers: [] });
+    expect(spotLayersMissing(map)).toBe(true);
+    renderSpotLayers(map, [spot({ id: 3 })]);
+    expect(double.layerIds()).toEqual(['sv-assistant-spots-circle']);
+    expect(spotLayersMissing(map)).toBe(false);
+  });
+
+  it('shows a name and a note holding markup as characters', () => {
+    const popup = spotPopupContent(
+      spot({ name: '<img src=x onerror=alert(1)>', note: '<b>đá</b>', species: ['Cá thu', 'Mực'] }),
+    );
+    expect(popup.querySelector('img, b')).toBeNull();
+    expect(popup.querySelector('strong')!.textContent).toBe('<img src=x onerror=alert(1)>');
+    expect(popup.querySelector('.sv-as-popup-note')!.textContent).toBe('<b>đá</b>');
+    expect(popup.textContent).toContain('Cá thu, Mực');
+  });
+
+  it('sorts by distance from the vessel and finds a spot by its species in any letter case', () => {
+    const near = spot({ id: 1, name: 'Near', lat: 12.01, lon: 109.01, species: ['Cá Thu'] });
+    const far = spot({ id: 2, name: 'Far', lat: 13, lon: 110, note: 'gò đá' });
+    expect(shownSpots([far, near], '', { lat: 12, lon: 109 }).map((s) => s.id)).toEqual([1, 2]);
+    expect(shownSpots([far, near], '', null).map((s) => s.id)).toEqual([2, 1]);
+    expect(shownSpots([far, near], 'cá thu', null).map((s) => s.id)).toEqual([1]);
+    expect(shownSpots([far, near], 'GÒ', null).map((s) => s.id)).toEqual([2]);
+  });
+
+  it('names the eight compass sectors, north centred on 0°', () => {
+    expect([0, 22.4, 22.5, 90, 180, 337.4, 337.5, -45, 720].map((b) => compassLabel(b, 'en'))).toEqual([
+      'N',
+      'N',
+      'NE',
+      'E',
+      'S',
+      'NW',
+      'N',
+      'NW',
+      'N',
+    ]);
+    expect(compassLabel(135, 'vi')).toBe('ĐN');
+  });
+});
+
+describe('spot form', () => {
+  it('checks the name and the position on the globe', () => {
+    const values = spotFormValues({ name: ' Gò ', lat: 90.00001, lon: -180 });
+    expect(checkSpotForm(values)).toEqual({ lat: '-90 … 90' });
+    expect(checkSpotForm({ ...values, name: '  ', lat: '90', lon: '' })).toEqual({
+      name: 'required',
+      lon: '-180 … 180',
+    });
+    expect(spotFormResult({ ...values, lat: '-90' })).toEqual({
+      name: 'Gò',
+      lat: -90,
+      lon: -180,
+      species: [],
+      depthM: null,
+      rating: null,
+      note: '',
+    });
+  });
+
+  it('adds a typed tag once, ignoring letter case, cut to 60 characters', () => {
+    expect(addTag(['Cá thu'], ' cá THU ')).toEqual(['Cá thu']);
+    expect(addTag(['Cá thu'], '   ')).toEqual(['Cá thu']);
+    expect(addTag([], 'x'.repeat(70))).toEqual(['x'.repeat(60)]);
+  });
+
+  function dialog(props: Partial<Parameters<typeof SpotFormDialog>[0]> = {}) {
+    const onSubmit = vi.fn();
+    const all = {
+      open: true,
+      language: 'en' as const,
+      title: 'Edit fishing ground',
+      initial: { name: 'Hòn Tre', lat: 12.2, lon: 109.3, rating: 3 },
+      busy: false,
+      onCancel: () => {},
+      onSubmit,
+      ...props,
+    };
+    return { onSubmit, all };
+  }
+
+  it('hands over a cleared rating as none, and shows errors from the first submit on', () => {
+    const { onSubmit, all } = dialog();
+    render(<SpotFormDialog {...all} />);
+    fireEvent.click(screen.getByRole('button', { name: '3/5' }));
+    const lat = document.getElementById('sv-as-spot-lat')!;
+    fireEvent.change(lat, { target: { value: '90.00001' } });
+    expect(screen.queryByText('-90 … 90')).toBeNull();
+    fireEvent.click(screen.getByTestId('spot-form-save'));
+    expect(screen.getByText('-90 … 90')).toBeTruthy();
+    expect(onSubmit).not.toHaveBeenCalled();
+    fireEvent.change(lat, { target: { value: '12.25' } });
+    expect(screen.queryByText('-90 … 90')).toBeNull();
+    fireEvent.click(screen.getByTestId('spot-form-save'));
+    expect(onSubmit).toHaveBeenCalledWith(expect.objectContaining({ lat: 12.25, rating: null }));
+  });
+
+  it('starts every opening afresh from the values given then', () => {
+    const { all } = dialog();
+    const view = render(<SpotFormDialog {...all} />);
+    const name = () => document.getElementById('sv-as-spot-name') as HTMLInputElement;
+    fireEvent.change(name(), { target: { value: 'typed and abandoned' } });
+    view.rerender(<SpotFormDialog {...all} open={false} />);
+    view.rerender(<SpotFormDialog {...all} title="New fishing ground" initial={{ name: 'Ground 2' }} />);
+    expect(name().value).toBe('Ground 2');
+    expect(screen.getByText('New fishing ground')).toBeTruthy();
+    expect((document.getElementById('sv-as-spot-lat') as HTMLInputElement).value).toBe('');
+  });
+});
+
+describe('guide hand-over', () => {
+  it('finds every article by its title in each of the five languages and by its keywords', () => {
+    const fold = (text: string) =>
+      text
+        .toLowerCase()
+        .normalize('NFD')
+        .replace(/[\u0300-\u036f]/g, '')
+        .replace(/đ/g, 'd');
+    const handed = guideArticlesFor('vi');
+    for (const article of guideArticles()) {
+      const search = handed.find((entry) => entry.id === article.id)!.search;
+      for (const language of LANGUAGES)
+        expect(search, `${article.id} ${language}`).toContain(fold(article.title[language]));
+      if (article.keywords) expect(search).toContain(fold(article.keywords));
+    }
+  });
+});
