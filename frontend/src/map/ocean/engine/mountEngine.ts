@@ -4,6 +4,7 @@
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
 import { loadOceanCatalog, oceanCatalogState, subscribeOceanCatalog } from '../catalogStore';
+import { createParticles } from '../particles/particleHandler';
 import { decodeValueTile } from '../valueTiles';
 import { OceanEngine } from './oceanEngine';
 import { oceanStack, oceanView, setOceanStack, setOceanView, subscribeOceanStack } from './stackFeed';
@@ -47,7 +48,7 @@ export function mountOceanEngine(
     }
     if (!engine) {
       try {
-        engine = new OceanEngine(map, { catalog });
+        engine = new OceanEngine(map, { catalog, particles: createParticles });
       } catch (error) {
         console.error('[ocean] the ocean layers cannot start', error);
         return;
