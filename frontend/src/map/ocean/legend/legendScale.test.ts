@@ -85,6 +85,9 @@ describe('legend handles', () => {
   it('steps by 1 % of the domain, 5 % with Shift', () => {
     expect(stepHandle(temperature, domain, [22, 26], 'high', 1, false)).toEqual([22, 26.1]);
     expect(stepHandle(temperature, domain, [22, 26], 'low', -1, true)).toEqual([21.5, 26]);
+    // 1 % of a 4.96° bar rounds away at one decimal: the key moves by that decimal.
+    expect(stepHandle(temperature, [21.52, 26.48], [22, 26], 'high', 1, false)).toEqual([22, 26.1]);
+    expect(stepHandle(temperature, [21.52, 26.48], [22, 26], 'low', -1, false)).toEqual([21.9, 26]);
   });
 
   it('sets the limit labels apart when close and inwards at the ends', () => {

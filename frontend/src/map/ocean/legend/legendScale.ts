@@ -148,14 +148,20 @@ export function stepHandle(
 ): Range {
   const transfer = transferOf(spec);
   const span = forward(transfer, domain[1]) - forward(transfer, domain[0]);
-  const from = forward(transfer, which === 'low' ? range[0] : range[1]);
-  return moveHandle(
+  const current = which === 'low' ? range[0] : range[1];
+  const from = forward(transfer, current);
+  const next = moveHandle(
     spec,
     domain,
     range,
     which,
     inverse(transfer, from + direction * (large ? KEY_STEP_LARGE : KEY_STEP) * span),
   );
+  // A step smaller than the layer's last decimal would be rounded away: the key would
+  // do nothing, so it moves by that decimal instead.
+  const moved = which === 'low' ? next[0] : next[1];
+  if (moved !== current || transfer === 'log10') return next;
+  return moveHandle(spec, domain, range, which, current + direction * 10 ** -Math.max(0, spec.decimals ?? 0));
 }
 
 // A typed limit as one end of a manual range.
