@@ -7,6 +7,7 @@ import { ASSISTANT_TEXTS } from '../assistant/assistantTexts';
 import { GUIDE_TEXTS } from '../guide/guideTexts';
 import { REQUEST_TEXTS } from '../http/requestTexts';
 import { MAP_TEXTS } from '../map/mapTexts';
+import { oceanTextsByKey } from '../map/ocean/texts';
 import { COUNTRIES, SEA_AREAS } from '../map/region';
 import { SESSION_TEXTS } from '../session/sessionTexts';
 import { SETTINGS_TEXTS } from '../settings/settingsTexts';
@@ -25,6 +26,7 @@ const TABLES: Record<string, Record<string, Partial<Record<Language, string>>>> 
   guide: GUIDE_TEXTS,
   request: REQUEST_TEXTS,
   map: MAP_TEXTS,
+  ocean: oceanTextsByKey(),
   session: SESSION_TEXTS,
   settings: SETTINGS_TEXTS,
   kit: KIT_TEXTS,
@@ -42,6 +44,8 @@ const TABLES: Record<string, Record<string, Partial<Record<Language, string>>>> 
 const NAMES =
   /Pelora|Solvane|Malaysia|Indonesia|Philippines|Myanmar|Brunei|VSAT|GPS|AIS|NMEA|UDP|TCP|USB|Mac|CSV|Email/g;
 const hasWord = (text: string) => /[A-Za-z]{3,}/.test(text.replace(NAMES, '').replace(/\{\w+\}/g, ''));
+// Terms Vietnamese fishers use in English as they are.
+const KEPT_IN_ENGLISH = new Set(['ocean.autoValue:vi', 'ocean.presFront:vi']);
 
 function problems(name: string, entries: Record<string, Partial<Record<Language, string>>>): string[] {
   const found: string[] = [];
@@ -49,7 +53,12 @@ function problems(name: string, entries: Record<string, Partial<Record<Language,
     for (const language of LANGUAGES) {
       const text = texts[language];
       if (typeof text !== 'string' || text.trim() === '') found.push(`${name}.${key}: no ${language}`);
-      else if (language !== 'en' && text === texts.en && hasWord(text))
+      else if (
+        language !== 'en' &&
+        text === texts.en &&
+        hasWord(text) &&
+        !KEPT_IN_ENGLISH.has(`${name}.${key}:${language}`)
+      )
         found.push(`${name}.${key}: ${language} is the English text`);
     }
   }

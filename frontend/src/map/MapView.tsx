@@ -16,9 +16,6 @@ import { DayTimeline } from './DayTimeline';
 import { routeDoubleClick } from './doubleClick';
 import { currentPosition } from './geolocation';
 import { MapToolbar } from './MapToolbar';
-import { mountOceanEngine } from './ocean/engine/mountEngine';
-import { useOceanStackStore } from './ocean/stack/stackStore';
-import { startOceanStackFeed } from './ocean/stack/startStackFeed';
 import { labelLanguageOfLocale, setLabelLanguage } from './overlays/labelLanguage';
 import { isInView, mapMaxBounds, startCenter } from './region';
 import { useMapText } from './useMapText';
@@ -80,11 +77,6 @@ export function MapView() {
       return null;
     }
     registerMap(created);
-    startOceanStackFeed();
-    created.once(
-      'remove',
-      mountOceanEngine(created, (layers) => useOceanStackStore.getState().setStack([...layers])),
-    );
     created.addControl(
       new maplibregl.NavigationControl({ showCompass: true, visualizePitch: false }),
       'top-right',

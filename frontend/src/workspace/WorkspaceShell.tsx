@@ -15,6 +15,7 @@ import { AppBar } from './AppBar';
 import { toggleAssistantPanel } from './assistantToggle';
 import { useWorkspaceCounts } from './counts';
 import { startDockedLayout } from './dockedLayout';
+import { DockedOcean, OceanDockSlot } from './DockedOcean';
 import { EmptyZone } from './EmptyZone';
 import { NavTabs } from './NavTabs';
 import { setPanels, usePanels } from './panels';
@@ -132,11 +133,7 @@ function RightZone() {
           onClick={() => setUi({ right: 'collapsed' })}
         />
       </div>
-      {rightTab === 'layers' ? (
-        <EmptyZone title={text('activeLayers')} note={text('emptyPanel')} />
-      ) : (
-        <AssistantPanel />
-      )}
+      {rightTab === 'layers' ? <OceanDockSlot /> : <AssistantPanel />}
     </aside>
   );
 }
@@ -227,6 +224,7 @@ export function WorkspaceShell({ account, banner }: { account?: ReactNode; banne
             <SpeciesToggle />
           </div>
           <MapView />
+          <DockedOcean />
           {banner}
           <div className="sv-tray-host" />
           <div className="sv-bottom-zone" />

@@ -7,6 +7,7 @@ export interface ReadingTexts {
   legendManualTip: string;
   legendDragHint: string;
   legendMore: string;
+  legendMoreOne: string;
   editLimit: string;
   cursorTitle: string;
   cursorNoLayers: string;

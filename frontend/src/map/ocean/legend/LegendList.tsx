@@ -69,7 +69,7 @@ export function LegendList(props: LegendListProps) {
           <button
             type="button"
             className="sv-legend-more tw-rounded-md tw-bg-sea-950/85 tw-px-2 tw-py-1 tw-text-xs tw-text-sea-100 tw-shadow-lg hover:tw-bg-sea-800"
-            title={fill(s.legendMore, { n: rest.length })}
+            title={fill(rest.length === 1 ? s.legendMoreOne : s.legendMore, { n: rest.length })}
             aria-expanded={open}
             onClick={() => setOpen((o) => !o)}
           >

@@ -52,13 +52,18 @@ function only<T>(map: Record<string, T>, keep: ReadonlySet<string>): Record<stri
   return Object.fromEntries(Object.entries(map).filter(([uid]) => keep.has(uid)));
 }
 
-export const useOceanRuntimeStore = create<OceanRuntimeState>()((set) => ({
+// Nothing reported yet: a fresh page, or after "Reset setup".
+export const emptyRuntime = () => ({
   autoRanges: {},
   stats: {},
   fronts: {},
   loading: {},
   errors: {},
   reference: null,
+});
+
+export const useOceanRuntimeStore = create<OceanRuntimeState>()((set) => ({
+  ...emptyRuntime(),
   setAuto: (uid, range, stats) =>
     set((s) => ({ autoRanges: { ...s.autoRanges, [uid]: range }, stats: { ...s.stats, [uid]: stats } })),
   setStats: (uid, stats) => set((s) => ({ stats: { ...s.stats, [uid]: stats } })),

@@ -1,6 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { oceanStack, oceanView, setOceanStack, setOceanView } from '../engine/stackFeed';
 import { newInstance, resolveAutoColours, switchPresentation } from './instances';
 import { OCEAN_STORAGE_KEY, readStoredState } from './stackStorage';
 import { useOceanRuntimeStore } from './runtimeStore';
@@ -10,7 +9,6 @@ import {
   useOceanStackStore,
   WRITE_DELAY_MS,
 } from './stackStore';
-import { startOceanStackFeed } from './startStackFeed';
 import { testLayerSpec } from '../testing/layerSpec';
 
 const entry = (uid: string, extra: Record<string, unknown> = {}) => ({
@@ -192,23 +190,6 @@ describe('the stack store', () => {
     });
     expect(useOceanRuntimeStore.getState().autoRanges).toEqual({});
     expect(useOceanRuntimeStore.getState().stats).toEqual({});
-  });
-
-  it('feeds the engine the stored stack with auto colours resolved, and the shared depth', () => {
-    setOceanStack([]);
-    setOceanView({ time: '2026-12-01' });
-    store().setStack([
-      entry('a', { visible: true }) as never,
-      { uid: 'b', layerId: 'ocean-sla', presentation: 'isoline', isolineColor: 'auto' },
-    ]);
-    store().setDepth(60);
-    const stop = startOceanStackFeed();
-    expect(oceanStack().map((i) => i.uid)).toEqual(['a', 'b']);
-    expect(oceanView()).toEqual({ time: '2026-12-01', depth: 60 });
-    store().removeLayer('a');
-    expect(oceanStack().map((i) => i.uid)).toEqual(['b']);
-    expect(oceanStack()[0].isolineColor).toBe('#ffffff');
-    stop();
   });
 });
 

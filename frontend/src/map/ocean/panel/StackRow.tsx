@@ -1,0 +1,149 @@
+// One layer of the stack: its tile, title, state and, when expanded, its settings.
+import { ChevronDown, ChevronUp, Trash2, TriangleAlert } from 'lucide-react';
+import { type MouseEvent, type ReactNode, useState } from 'react';
+
+import { Spinner } from '../../../ui/Spinner';
+import { paletteOf } from '../colourScales';
+import type { LayerInstance } from '../engine/types';
+import { layerTitle, layerTitleText } from '../format/layerNames';
+import { staleHours, staleText } from '../format/ranges';
+import { useOceanRuntimeStore } from '../stack/runtimeStore';
+import { useOceanStackStore } from '../stack/stackStore';
+import { LayerSettings } from '../settings/LayerSettings';
+import { RowSummary } from '../settings/RowSummary';
+import { useOcean } from './context';
+import { PRESENTATION_ICONS, presentationNameKey } from './presentationIcons';
+import { instanceColour, tintOf } from './rowColours';
+import { RowMenu } from './RowMenu';
+
+interface Props {
+  instance: LayerInstance;
+  // The instance as the engine draws it ("auto" colours resolved).
+  resolved: LayerInstance;
+  isTop: boolean;
+  isBottom: boolean;
+}
+
+function ToggleTile({ instance, resolved }: Pick<Props, 'instance' | 'resolved'>) {
+  const { s, catalog } = useOcean();
+  const visible = instance.visible !== false;
+  const toggle = () => {
+    useOceanStackStore.getState().updateLayer(instance.uid, { visible: !visible });
+    useOceanRuntimeStore.getState().setError(instance.uid, null);
+  };
+  let face;
+  if (instance.presentation === 'color') {
+    const stops = paletteOf(catalog, instance.paletteId ?? '').stops;
+    const parts = stops.map((stop) => `${stop.color} ${Math.round(stop.t * 100)}%`).join(', ');
+    face = (
+      <span className="sv-ocean-tile-face" style={{ background: `conic-gradient(from 200deg, ${parts})` }} />
+    );
+  } else {
+    const Icon = PRESENTATION_ICONS[instance.presentation] ?? PRESENTATION_ICONS.color;
+    face = <Icon size={16} aria-hidden color={tintOf(instanceColour(resolved))} />;
+  }
+  return (
+    <button
+      type="button"
+      className={`sv-ocean-tile${visible ? '' : ' is-hidden'}`}
+      title={s.toggleHint}
+      aria-label={s.toggleHint}
+      aria-pressed={visible}
+      onClick={toggle}
+    >
+      {face}
+    </button>
+  );
+}
+
+function ToolButton(props: { label: string; disabled?: boolean; onClick(): void; children: ReactNode }) {
+  return (
+    <button
+      type="button"
+      title={props.label}
+      aria-label={props.label}
+      disabled={props.disabled}
+      onClick={props.onClick}
+    >
+      {props.children}
+    </button>
+  );
+}
+
+export function StackRow({ instance, resolved, isTop, isBottom }: Props) {
+  const { s, specs, lang, time } = useOcean();
+  const spec = specs[instance.layerId];
+  const depth = useOceanStackStore((st) => st.depth);
+  const expanded = useOceanStackStore((st) => st.expandedUid === instance.uid);
+  const loading = useOceanRuntimeStore((st) => st.loading[instance.uid] ?? false);
+  const error = useOceanRuntimeStore((st) => st.errors[instance.uid]);
+  const [menuAt, setMenuAt] = useState<{ x: number; y: number } | null>(null);
+  const { setExpanded, moveLayer, removeLayer } = useOceanStackStore.getState();
+
+  const title = spec ? layerTitleText(layerTitle(spec, lang, instance, depth)) : instance.layerId;
+  const stale = spec?.available ? staleHours(spec, time) : null;
+  const warning = error ? `${s.layerError}: ${error}` : stale !== null ? staleText(stale, lang) : null;
+  const presentation = s[presentationNameKey(instance.presentation)];
+
+  const openMenu = (event: MouseEvent) => {
+    event.preventDefault();
+    setMenuAt({ x: event.clientX, y: event.clientY });
+  };
+
+  return (
+    <li
+      className={`sv-ocean-row${expanded ? ' is-expanded' : ''}${instance.visible === false ? ' is-off' : ''}`}
+      data-uid={instance.uid}
+      onContextMenu={openMenu}
+    >
+      <div className="sv-ocean-row-main">
+        <ToggleTile instance={instance} resolved={resolved} />
+        <div className="sv-ocean-row-text">
+          <button
+            type="button"
+            className="sv-ocean-row-title"
+            aria-expanded={expanded}
+            title={expanded ? s.collapse : s.expand}
+            onClick={() => setExpanded(expanded ? null : instance.uid)}
+          >
+            <span className="sv-ocean-row-name">{title}</span>
+            {loading && <Spinner size={12} />}
+            {warning && (
+              <span className="sv-ocean-row-warning" title={warning} role="img" aria-label={warning}>
+                <TriangleAlert size={13} aria-hidden />
+              </span>
+            )}
+          </button>
+          <RowSummary instance={instance} spec={spec} presentation={presentation} />
+        </div>
+      </div>
+      {expanded && spec && (
+        <div className="sv-ocean-row-settings">
+          <div className="sv-ocean-toolline">
+            <span>{presentation}</span>
+            <ToolButton label={s.moveUp} disabled={isTop} onClick={() => moveLayer(instance.uid, 1)}>
+              <ChevronUp size={14} aria-hidden />
+            </ToolButton>
+            <ToolButton label={s.moveDown} disabled={isBottom} onClick={() => moveLayer(instance.uid, -1)}>
+              <ChevronDown size={14} aria-hidden />
+            </ToolButton>
+            <ToolButton label={s.remove} onClick={() => removeLayer(instance.uid)}>
+              <Trash2 size={14} aria-hidden />
+            </ToolButton>
+          </div>
+          <LayerSettings instance={instance} spec={spec} />
+        </div>
+      )}
+      {menuAt && (
+        <RowMenu
+          instance={instance}
+          spec={spec}
+          at={menuAt}
+          isTop={isTop}
+          isBottom={isBottom}
+          onClose={() => setMenuAt(null)}
+        />
+      )}
+    </li>
+  );
+}

@@ -1,0 +1,38 @@
+// The ocean panel as the desktop workspace mounts it: once for the page, docked in the
+// right zone, on the day the map shows, without the fish-habitat layers the species
+// bar owns.
+import { useEffect } from 'react';
+
+import { useMapStore } from '../map/mapStore';
+import type { LayerInstance } from '../map/ocean/engine/types';
+import { isHabitatInstance } from '../map/ocean/stack/instances';
+import { useOceanStackStore } from '../map/ocean/stack/stackStore';
+import { OceanApp } from '../map/ocean/panel/OceanApp';
+import { useWorkspaceCounts } from './counts';
+import { setOceanDockHost, useOceanDock } from './oceanDock';
+
+const hideLegend = (instance: LayerInstance) => isHabitatInstance(instance);
+const hideRow = (instance: LayerInstance) => isHabitatInstance(instance) && instance.visible === false;
+
+export function OceanDockSlot() {
+  return <div className="sv-ocean-dock" ref={setOceanDockHost} />;
+}
+
+export function DockedOcean() {
+  const timestamp = useMapStore((s) => s.timestamp);
+  const host = useOceanDock((s) => s.host);
+  const visible = useOceanStackStore(
+    (s) => s.stack.filter((i) => i.visible !== false && !isHabitatInstance(i)).length,
+  );
+  useEffect(() => useOceanStackStore.getState().setPanelOpen(true), []);
+  useEffect(() => useWorkspaceCounts.setState({ visibleOceanLayers: visible }), [visible]);
+  return (
+    <OceanApp
+      docked
+      time={timestamp ? timestamp.slice(0, 10) : undefined}
+      hideLegend={hideLegend}
+      hideRow={hideRow}
+      panelHost={host}
+    />
+  );
+}
