@@ -12,6 +12,7 @@ import type { HandlerContext, HandlerFactory, LayerHandler, LayerInstance } from
 import type { LayerView } from '../oceanUrls';
 import type { OceanLayerSpec, PaletteStop } from '../types';
 import { buildFlowField, mercatorX, mercatorY } from './flowField';
+import { FrameBudget } from './frameBudget';
 import { ParticleRenderer } from './particleRenderer';
 import { MAX_PARTICLES, ParticleSystem, particleCount, type ViewRect } from './particleSystem';
 
@@ -49,6 +50,7 @@ export class ParticleHandler implements LayerHandler {
   private readonly system: ParticleSystem;
   private readonly fetch: BoxedFetch<unknown>;
   private readonly colours = new Uint8Array(MAX_PARTICLES * 4);
+  private readonly budget = new FrameBudget();
   private renderer: ParticleRenderer | null = null;
   private gl: WebGLRenderingContext | WebGL2RenderingContext | null = null;
   private attached = false;
@@ -96,7 +98,7 @@ export class ParticleHandler implements LayerHandler {
 
   private wantedCount(): number {
     const canvas = this.map.getCanvas();
-    return particleCount(canvas.clientWidth, canvas.clientHeight, this.density());
+    return Math.min(particleCount(canvas.clientWidth, canvas.clientHeight, this.density()), this.budget.cap);
   }
 
   // The visible area in normalised coordinates, x kept on the one world.
@@ -254,6 +256,9 @@ export class ParticleHandler implements LayerHandler {
       const now = performance.now();
       const dt = this.lastFrame === null ? 0 : (now - this.lastFrame) / 1000;
       this.lastFrame = now;
+      const cap = this.budget.cap;
+      if (this.budget.frame(dt * 1000, this.system.count) !== cap)
+        this.system.resize(this.wantedCount(), this.viewRect());
       const slot = this.system.frame(dt, this.map.getZoom(), this.viewRect());
       const colour = this.explicitRgba();
       if (!colour) this.paletteColours();

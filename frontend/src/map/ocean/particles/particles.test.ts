@@ -3,6 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { testLayerSpec } from '../testing/layerSpec';
 import type { OceanFeatureCollection } from '../types';
 import { buildFlowField, flowAt, gridPhase, mercatorX, mercatorY, worldSize } from './flowField';
+import { FrameBudget } from './frameBudget';
 import { paletteIndex, paletteTable } from './particleHandler';
 import { wantsHalo, withLocalFrame } from './particleRenderer';
 import {
@@ -263,5 +264,20 @@ describe('particle drawing', () => {
     expect(paletteIndex(5, 0, 2, 'linear')).toBe(255);
     expect(paletteIndex(-1, 0, 2, 'linear')).toBe(0);
     expect([...table.subarray(255 * 4, 256 * 4)]).toEqual([255, 0, 0, 255]);
+  });
+});
+
+describe('frame budget', () => {
+  it('drops a quarter of the particles after a second below 20 frames per second, and grows back with room', () => {
+    const budget = new FrameBudget();
+    for (let k = 0; k < 15; k++) budget.frame(70, 8192);
+    expect(budget.cap).toBe(6144);
+    // Pauses count for nothing.
+    budget.frame(5000, 6144);
+    expect(budget.cap).toBe(6144);
+    for (let k = 0; k < 60; k++) budget.frame(17, 6144);
+    expect(budget.cap).toBe(Math.round(6144 * 1.1));
+    for (let k = 0; k < 200; k++) budget.frame(90, 64);
+    expect(budget.cap).toBeGreaterThanOrEqual(64);
   });
 });
