@@ -7,6 +7,7 @@ import { after, before, test } from 'node:test';
 
 import { chartPixels, chartScript, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
+import { hostJson, setOceanStack } from '../driver/ocean.mjs';
 
 let app;
 let base;
@@ -16,22 +17,7 @@ let day;
 const SEA = [110, 9];
 const ZOOM = 5;
 
-async function hostJson(url) {
-  const response = await fetch(url);
-  assert.equal(response.status, 200, `${url}: ${await response.clone().text()}`);
-  return response.json();
-}
-
-function setStack(stack, view) {
-  return app.browser.execute(
-    (layers, v) => {
-      window.__PELORA_OCEAN__.setView(v);
-      window.__PELORA_OCEAN__.setStack(layers);
-    },
-    stack,
-    view,
-  );
-}
+const setStack = (stack, view) => setOceanStack(app, stack, view);
 
 // A mouse event on the chart's canvas at a [lon, lat] point, as the pointer gives it.
 function mouseAt(type, [lon, lat], button = 0) {

@@ -6,6 +6,7 @@ import type { LayerInstance } from '../engine/types';
 import { layerTitle } from '../format/layerNames';
 import { formatRange } from '../format/numbers';
 import { clampToScale } from '../format/ranges';
+import type { ReadingTexts } from '../readingTexts';
 import type { OceanReference, SavedScale } from '../stack/runtimeStore';
 import type { OceanLayerSpec } from '../types';
 
@@ -15,15 +16,16 @@ const NO_DATA_SECONDS = 4;
 const APPLIED_SECONDS = 8;
 const FAILED_SECONDS = 6;
 
-export interface AutoFilterTexts {
-  autoFilterNoLayers: string;
-  autoFilterRunning: string;
-  autoFilterNoData: string;
-  autoFilterApplied: string;
-  autoFilterUndoHint: string;
-  autoFilterFailed: string;
-  autoFilterUndone: string;
-}
+export type AutoFilterTexts = Pick<
+  ReadingTexts,
+  | 'autoFilterNoLayers'
+  | 'autoFilterRunning'
+  | 'autoFilterNoData'
+  | 'autoFilterApplied'
+  | 'autoFilterUndoHint'
+  | 'autoFilterFailed'
+  | 'autoFilterUndone'
+>;
 
 export interface Notices {
   open(options: {
