@@ -55,7 +55,9 @@ try {
   const catalog = await (await fetch(`${base}/api/ocean/catalog`)).json();
   const times = catalog.layers.find((l) => l.id === 'ocean-currents').times;
   const day = times[times.length - 3];
-  await app.browser.execute(() => window.__PELORA_CHART__.jumpTo({ center: [111, 12], zoom: 5 }));
+  await app.browser.execute(() => {
+    window.__PELORA_CHART__.jumpTo({ center: [111, 12], zoom: 5 });
+  });
   await waitForChart(app, 'Pelora offline', 60000);
 
   report('chart_bare', await frameTimes(app, MEASURE_MS));

@@ -56,6 +56,13 @@ const temperature = (over = {}) => ({
   ...over,
 });
 
+// A right-click as the pointer gives it: press, the menu event, release.
+async function rightClickAt(point) {
+  await mouseAt('mousedown', point, 2);
+  await mouseAt('contextmenu', point, 2);
+  await mouseAt('mouseup', point, 2);
+}
+
 // The last request the page made on `path`, asked again of the host.
 async function lastHostAnswer(path) {
   const requests = await app.standinRequests(path);
@@ -76,7 +83,9 @@ before(async () => {
   await waitForChart(app, 'Pelora offline');
   await chartScript(
     app,
-    (centre, zoom) => window.__PELORA_CHART__.jumpTo({ center: centre, zoom }),
+    (centre, zoom) => {
+      window.__PELORA_CHART__.jumpTo({ center: centre, zoom });
+    },
     [110, 10],
     ZOOM,
   );
@@ -89,8 +98,8 @@ after(async () => {
 
 test("the readout under the mouse shows the host's values at that point, and the profile its water column", async () => {
   await setStack(
+    // Temperature on top: the profile follows the top multi-depth layer.
     [
-      temperature(),
       {
         uid: 'cur',
         layerId: 'ocean-currents',
@@ -99,6 +108,7 @@ test("the readout under the mouse shows the host's values at that point, and the
         arrowColor: '#ffffff',
         density: 3,
       },
+      temperature(),
     ],
     { time: day, depth: 0 },
   );
@@ -173,7 +183,7 @@ test("a right-click filter draws the reference circle and narrows the legend's r
   const before = (await limits()).map(plain);
   assert.deepEqual(before, ['20.0', '32.0']);
 
-  await mouseAt('contextmenu', SEA, 2);
+  await rightClickAt(SEA);
   const button = await app.browser.$('.sv-autofilter .sv-autofilter-radius:nth-child(2)');
   await button.waitForDisplayed({ timeout: 5000 });
   await button.click();
@@ -207,7 +217,7 @@ test("a right-click filter draws the reference circle and narrows the legend's r
     await app.browser.saveScreenshot(`${process.env.PELORA_E2E_SHOTS}/autofilter.png`);
 
   // Undo from the same menu brings the range back and hides the circle.
-  await mouseAt('contextmenu', SEA, 2);
+  await rightClickAt(SEA);
   const undo = await app.browser.$('.sv-autofilter .sv-autofilter-undo');
   await undo.waitForDisplayed({ timeout: 5000 });
   await undo.click();
