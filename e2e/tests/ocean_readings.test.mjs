@@ -174,6 +174,7 @@ test("the readout under the mouse shows the host's values at that point, and the
 });
 
 test("a right-click filter draws the reference circle and narrows the legend's range", async () => {
+  await app.chooseLanguage('en-US');
   await setStack([temperature()], { time: day, depth: 0 });
   const limits = () =>
     app.browser.execute(() =>
@@ -181,6 +182,12 @@ test("a right-click filter draws the reference circle and narrows the legend's r
     );
   await waitFor(async () => (await limits()).length === 2, 20000, 'the legend');
   const before = (await limits()).map(plain);
+  const ends = await app.browser.execute(() =>
+    [...document.querySelectorAll('.sv-legend[data-uid="sst"] .sv-legend-ends span')].map(
+      (e) => e.textContent,
+    ),
+  );
+  assert.deepEqual(ends, ['Cold', 'Warm']);
   assert.deepEqual(before, ['20.0', '32.0']);
 
   await rightClickAt(SEA);

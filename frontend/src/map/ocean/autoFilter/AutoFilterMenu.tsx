@@ -52,7 +52,15 @@ export function AutoFilterMenu(props: AutoFilterMenuProps) {
     updateLayers: (patches) => latest.current.updateLayers(patches),
     reference: () => useOceanRuntimeStore.getState().reference,
     setReference: (r) => useOceanRuntimeStore.getState().setReference(r),
-    notices: notify,
+    // One line per layer in the notice.
+    notices: {
+      open: ({ description, ...rest }) =>
+        notify.open({
+          ...rest,
+          description: description?.split('\n').map((line, k) => <div key={k}>{line}</div>),
+        }),
+      destroy: (key) => notify.destroy(key),
+    },
     texts: () => latest.current.s,
     lang: () => latest.current.lang,
   });

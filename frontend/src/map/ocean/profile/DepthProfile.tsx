@@ -200,7 +200,7 @@ export function DepthProfile({
                   />
                   <text
                     x={geometry.marked.x + (geometry.marked.labelLeft ? -6 : 6)}
-                    y={geometry.marked.y - 4}
+                    y={geometry.marked.y < top + 12 ? geometry.marked.y + 11 : geometry.marked.y - 4}
                     textAnchor={geometry.marked.labelLeft ? 'end' : 'start'}
                     fontSize={8.5}
                     fontWeight={600}
