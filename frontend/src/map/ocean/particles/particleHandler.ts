@@ -19,6 +19,8 @@ import { MAX_PARTICLES, ParticleSystem, particleCount, type ViewRect } from './p
 const RESEED_ZOOM = 0.5;
 const REQUEST_EXPANSION = 0.25;
 const SAMPLE_DENSITY = 5;
+const SLOW_FRAME_MS = 50;
+const MAX_PAUSE_MS = 1000;
 
 // Each particle's colour from a 256-entry table of the palette over the range.
 export function paletteTable(stops: readonly PaletteStop[], range: Range, spec: OceanLayerSpec): Uint8Array {
@@ -57,6 +59,8 @@ export class ParticleHandler implements LayerHandler {
   private broken = false;
   private seedZoom: number | null = null;
   private lastFrame: number | null = null;
+  private askedAt: number | null = null;
+  private pacing: ReturnType<typeof setTimeout> | null = null;
   private table: { key: string; data: Uint8Array; t0: number; t1: number } | null = null;
 
   constructor(
@@ -141,6 +145,7 @@ export class ParticleHandler implements LayerHandler {
       this.system.resize(this.wantedCount(), this.viewRect());
     if (!wasVisible && this.visible()) {
       this.lastFrame = null;
+      this.askedAt = null;
       this.system.reshuffle();
       this.refresh(true);
     } else if (oldKey !== this.key()) {
@@ -272,12 +277,31 @@ export class ParticleHandler implements LayerHandler {
       this.context.fail(this.uid, error);
       return;
     }
-    if (!document.hidden) this.map.triggerRepaint();
+    if (!document.hidden) this.nextFrame(performance.now());
+  }
+
+  // The next frame at once while frames are quick; on a renderer slow to draw the whole
+  // chart, after a pause as long as the last frame took, so the animation never holds
+  // the page busy for more than about half of its time.
+  private nextFrame(now: number): void {
+    if (this.pacing !== null) return;
+    const cost = this.askedAt === null ? 0 : now - this.askedAt;
+    const ask = () => {
+      this.pacing = null;
+      this.askedAt = performance.now();
+      this.map.triggerRepaint();
+    };
+    if (cost <= SLOW_FRAME_MS) {
+      ask();
+      return;
+    }
+    this.pacing = setTimeout(ask, Math.min(cost, MAX_PAUSE_MS));
   }
 
   private onPageVisibility = (): void => {
     if (document.hidden) return;
     this.lastFrame = null;
+    this.askedAt = null;
     this.map.triggerRepaint();
   };
 
@@ -285,6 +309,7 @@ export class ParticleHandler implements LayerHandler {
     this.renderer = null;
     this.broken = false;
     this.lastFrame = null;
+    this.askedAt = null;
     this.map.triggerRepaint();
   };
 
@@ -298,6 +323,9 @@ export class ParticleHandler implements LayerHandler {
   }
 
   detach(): void {
+    if (this.pacing !== null) clearTimeout(this.pacing);
+    this.pacing = null;
+    this.askedAt = null;
     this.fetch.reset();
     document.removeEventListener('visibilitychange', this.onPageVisibility);
     this.map.off('webglcontextrestored', this.onContextRestored);
