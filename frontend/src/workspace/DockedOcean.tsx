@@ -3,6 +3,7 @@
 // bar owns.
 import { useEffect } from 'react';
 
+import { useLanguage } from '../i18n/LocaleProvider';
 import { useMapStore } from '../map/mapStore';
 import type { LayerInstance } from '../map/ocean/engine/types';
 import { isHabitatInstance } from '../map/ocean/stack/instances';
@@ -19,6 +20,7 @@ export function OceanDockSlot() {
 }
 
 export function DockedOcean() {
+  const lang = useLanguage();
   const timestamp = useMapStore((s) => s.timestamp);
   const host = useOceanDock((s) => s.host);
   const visible = useOceanStackStore(
@@ -29,6 +31,7 @@ export function DockedOcean() {
   return (
     <OceanApp
       docked
+      lang={lang}
       time={timestamp ? timestamp.slice(0, 10) : undefined}
       hideLegend={hideLegend}
       hideRow={hideRow}

@@ -1,6 +1,6 @@
 // Adding a layer in two steps: a presentation (or the ready-made mid-water temperature),
 // then the data shown in it.
-import { ArrowLeft, Thermometer } from 'lucide-react';
+import { ArrowLeft, Fish, Layers, Thermometer } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
 import { Dialog } from '../../../ui/Dialog';
@@ -141,7 +141,13 @@ function LayerStep({
                     {picture ? (
                       <img src={picture} alt="" width={120} height={75} />
                     ) : (
-                      <span className="sv-ocean-no-picture" />
+                      <span className="sv-ocean-no-picture">
+                        {spec.id.startsWith('fish-habitat-') ? (
+                          <Fish size={34} aria-hidden />
+                        ) : (
+                          <Layers size={34} aria-hidden />
+                        )}
+                      </span>
                     )}
                     <span
                       className="sv-ocean-swatch-bar"

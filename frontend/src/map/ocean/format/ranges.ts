@@ -2,6 +2,7 @@
 // the day the user chose.
 import type { Language } from '../../../i18n/locale';
 import { forward, inverse, transferOf, type Range } from '../colourScales';
+import { OCEAN_TEXTS } from '../texts';
 import type { OceanLayerSpec } from '../types';
 
 const HOUR_MS = 3_600_000;
@@ -29,26 +30,11 @@ export function staleHours(
   return hours > STALE_AFTER_HOURS ? hours : null;
 }
 
-const STALE_HOURS: Record<Language, string> = {
-  vi: 'Dữ liệu cách thời điểm đã chọn {h} giờ (quá 48 giờ)',
-  en: 'Data is {h} h from the selected time (over 48 h)',
-  th: 'ข้อมูลห่างจากเวลาที่เลือก {h} ชม. (เกิน 48 ชม.)',
-  'zh-CN': '数据与所选时间相差 {h} 小时（超过 48 小时）',
-  'zh-TW': '資料與所選時間相差 {h} 小時（超過 48 小時）',
-};
-
-const STALE_DAYS: Record<Language, string> = {
-  vi: 'Dữ liệu cách thời điểm đã chọn {days} ngày (quá 48 giờ)',
-  en: 'Data is {days} days from the selected time (over 48 h)',
-  th: 'ข้อมูลห่างจากเวลาที่เลือก {days} วัน (เกิน 48 ชม.)',
-  'zh-CN': '数据与所选时间相差 {days} 天（超过 48 小时）',
-  'zh-TW': '資料與所選時間相差 {days} 天（超過 48 小時）',
-};
-
 // The warning under a layer whose data is far from the chosen day; days from 72 h on.
 export function staleText(hours: number, lang: Language): string {
-  if (hours < 72) return STALE_HOURS[lang].replace('{h}', String(hours));
-  return STALE_DAYS[lang].replace('{days}', String(Math.round(hours / 24)));
+  const s = OCEAN_TEXTS[lang];
+  if (hours < 72) return s.staleWarning.replace('{h}', String(hours));
+  return s.staleWarningDays.replace('{days}', String(Math.round(hours / 24)));
 }
 
 type ScaleSpec = Pick<OceanLayerSpec, 'scaleBounds' | 'decimals' | 'transfer'>;

@@ -74,7 +74,8 @@ function OceanAppBody(props: OceanAppProps & { s: OceanTexts; lang: Language }) 
   // The first catalog of the page seeds the default preset on a first run.
   useEffect(() => {
     if (catalog) seedOceanStack(catalog);
-    // Only the first catalog: a reset later leaves the stack empty until the next start.
+    // Only the first catalog: refreshed catalogs never reseed. ("Reset setup" mounts the
+    // body anew, so a reset stack starts from the default preset again.)
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [catalog !== null]);
 
@@ -98,10 +99,11 @@ function OceanAppBody(props: OceanAppProps & { s: OceanTexts; lang: Language }) 
   if (!context) {
     body = <Pill s={s} error={error} onRetry={retry} />;
   } else {
-    const panel = hidePanel ? null : <OceanPanel docked={docked} hideRow={hideRow} host={panelHost} />;
+    // Drawing order: panel, add-layer dialog, legends, offline automation; with a map
+    // and an engine the cursor readout and the auto-filter menu; the engine's pill.
     body = (
       <OceanContext.Provider value={context}>
-        {panel}
+        {!hidePanel && <OceanPanel docked={docked} hideRow={hideRow} host={panelHost} />}
         <AddLayerDialog />
         <OceanReadings docked={docked} hideLegend={props.hideLegend} />
         {failed && (

@@ -73,10 +73,12 @@ export function OceanPanel({ docked, hideRow, host }: Props) {
     <section className={`sv-ocean-panel${docked ? ' is-docked' : ''}`} aria-label={s.panelTitle}>
       <header className="sv-ocean-header">
         {docked ? (
-          <div className="sv-ocean-header-line">
-            <PresetsMenu />
+          <>
+            <div className="sv-ocean-header-line">
+              <PresetsMenu />
+            </div>
             <DepthSelector />
-          </div>
+          </>
         ) : (
           <>
             <div className="sv-ocean-header-line">

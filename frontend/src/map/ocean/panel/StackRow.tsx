@@ -13,6 +13,7 @@ import { LayerSettings } from '../settings/LayerSettings';
 import { RowSummary } from '../settings/RowSummary';
 import { useOcean } from './context';
 import { PRESENTATION_ICONS, presentationNameKey } from './presentationIcons';
+import { LiveValue } from './LiveValue';
 import { instanceColour, tintOf } from './rowColours';
 import { RowMenu } from './RowMenu';
 
@@ -116,6 +117,7 @@ export function StackRow({ instance, resolved, isTop, isBottom }: Props) {
           </button>
           <RowSummary instance={instance} spec={spec} presentation={presentation} />
         </div>
+        {spec && <LiveValue instance={instance} spec={spec} />}
       </div>
       {expanded && spec && (
         <div className="sv-ocean-row-settings">

@@ -83,7 +83,7 @@ export function useOceanEngine(
         runtime().setError(e.uid, e.message);
       }),
     ];
-    window.__PELORA_OCEAN__ = {
+    const hook = (window.__PELORA_OCEAN__ = {
       setStack: (layers) => useOceanStackStore.getState().setStack(layers.map((l) => ({ ...l }))),
       setView: (view) => {
         if (view.time) useMapStore.getState().changeTimestamp(view.time);
@@ -92,10 +92,11 @@ export function useOceanEngine(
       engine: () => engine,
       errors,
       decodeValueTile,
-    };
+    });
     setState({ engine, failed: null });
     return () => {
       for (const stop of stops) stop();
+      if (window.__PELORA_OCEAN__ === hook) delete window.__PELORA_OCEAN__;
       setState({ engine: null, failed: null });
       try {
         engine.destroy();

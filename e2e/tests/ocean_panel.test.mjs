@@ -1,0 +1,212 @@
+// The ocean panel in the real window over the stand-in map-data host, used as a fisher
+// would: a preset from the menu, a layer added through the dialog, its range typed and
+// its depth switched with the colours on the chart following, and the stack found again
+// after a restart.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { chartPixels, waitForChart } from '../driver/chart.mjs';
+import { startApp, waitFor } from '../driver/app.mjs';
+
+const STORAGE_KEY = 'sv.ocean.v1';
+// Open sea east of Vietnam, clear of labels and coasts.
+const CENTRE = [110, 10];
+const SEA_POINTS = [
+  [109.5, 9],
+  [110.5, 9.5],
+  [111, 10.5],
+  [110, 11],
+];
+
+let app;
+
+async function openChart(which) {
+  await which.openWorkspace();
+  await waitForChart(which, 'Pelora offline');
+  await which.browser.execute((centre) => {
+    window.__PELORA_CHART__.jumpTo({ center: centre, zoom: 5 });
+  }, CENTRE);
+  await waitForChart(which, 'Pelora offline');
+}
+
+const rowUids = (which = app) =>
+  which.browser.execute(() => [...document.querySelectorAll('.sv-ocean-row')].map((row) => row.dataset.uid));
+
+// Waits until the engine drew `uid`: its sources loaded and the chart idle.
+function waitForLayer(uid, what) {
+  return waitFor(
+    () =>
+      app.browser.execute((id) => {
+        const handler = window.__PELORA_OCEAN__?.engine()?.handlerOf(id);
+        const map = window.__PELORA_CHART__;
+        if (!handler || !map.loaded() || !map.areTilesLoaded()) return false;
+        const sources = handler.layerIds().map((layer) => map.getLayer(layer)?.source);
+        return sources.length > 0 && sources.every((source) => source && map.isSourceLoaded(source));
+      }, uid),
+    30000,
+    what,
+  );
+}
+
+// The colours at the sea points once two reads in a row agree (tiles fade in).
+async function steadyPixels() {
+  let last = null;
+  return waitFor(
+    async () => {
+      const now = JSON.stringify(await chartPixels(app, SEA_POINTS));
+      const steady = now === last;
+      last = now;
+      return steady ? now : null;
+    },
+    15000,
+    'steady pixels',
+  );
+}
+
+async function clickText(selector, text) {
+  const element = await app.browser.$(`//${selector}[contains(normalize-space(.), "${text}")]`);
+  await element.waitForDisplayed({ timeout: 5000 });
+  await element.click();
+}
+
+async function typeInto(selector, text) {
+  const field = await app.browser.$(selector);
+  await field.waitForDisplayed({ timeout: 5000 });
+  await field.click();
+  await field.clearValue();
+  await field.setValue(text);
+  await app.browser.keys('Enter');
+}
+
+const textOf = (selector) =>
+  app.browser.execute((css) => document.querySelector(css)?.textContent ?? '', selector);
+
+before(async () => {
+  app = await startApp();
+  await openChart(app);
+  await app.chooseLanguage('en-US');
+});
+
+after(async () => {
+  if (app) await app.quit();
+});
+
+test('a first run starts from the default preset; a preset from the menu replaces the stack', async () => {
+  // The stand-in has no sea-level layer: the default preset keeps temperature and currents.
+  await waitFor(async () => (await rowUids()).length === 2, 20000, 'the default preset in the panel');
+  assert.match(await textOf('.sv-ocean-presets-button'), /Presets: Default/);
+
+  await (await app.browser.$('.sv-ocean-presets-button')).click();
+  await clickText('*[@role="menuitem"]', 'Thermal front');
+  await waitFor(
+    () =>
+      app.browser
+        .execute(() => [...document.querySelectorAll('.sv-ocean-row-name')].map((name) => name.textContent))
+        .then((names) => names.length === 2 && names.every((name) => name.startsWith('SST')) && names),
+    10000,
+    'the thermal-front layers',
+  );
+  assert.doesNotMatch(await textOf('.sv-ocean-presets-button'), /edited/);
+  await app.screenshot('ocean-panel-preset-en-US');
+});
+
+test('a layer added through the dialog recolours with its typed range and redraws at 60 m', async () => {
+  await (await app.browser.$('.sv-ocean-add')).click();
+  await (await app.browser.$('[data-presentation="color"]')).click();
+  await app.screenshot('ocean-add-layer-en-US');
+  await (await app.browser.$('[data-layer="ocean-temp-depth"]')).click();
+
+  const uid = await waitFor(
+    () => app.browser.execute(() => document.querySelector('.sv-ocean-row.is-expanded')?.dataset.uid ?? null),
+    5000,
+    'the new layer expanded',
+  );
+  assert.equal((await rowUids())[0], uid, 'the new layer is on top');
+  await waitForLayer(uid, 'the new temperature field');
+  const automatic = await steadyPixels();
+
+  await typeInto('.sv-ocean-row.is-expanded input[type="text"][aria-label="Min"]', '20,5');
+  await typeInto('.sv-ocean-row.is-expanded input[type="text"][aria-label="Max"]', '31');
+  const stored = await waitFor(
+    () =>
+      app.browser.execute((id) => {
+        const state = JSON.parse(localStorage.getItem('sv.ocean.v1') ?? '{}').state;
+        const layer = state?.stack?.find((l) => l.uid === id);
+        return layer?.range?.[0] === 20.5 && layer.range[1] === 31 && layer.rangeMode === 'manual'
+          ? layer
+          : null;
+      }, uid),
+    5000,
+    'the typed range stored',
+  );
+  assert.deepEqual(stored.range, [20.5, 31]);
+  await waitForLayer(uid, 'the field with the typed range');
+  const narrow = await waitFor(
+    async () => {
+      const now = await steadyPixels();
+      return now !== automatic ? now : null;
+    },
+    15000,
+    'the colours to follow the typed range',
+  );
+
+  const depth = await app.browser.$('.sv-ocean-row.is-expanded select[aria-label="Layer depth"]');
+  await depth.selectByAttribute('value', '60');
+  await waitFor(
+    async () => /SWT \(°C\) · 60\.0 m/.test(await textOf('.sv-ocean-row.is-expanded .sv-ocean-row-name')),
+    5000,
+    'the title at 60 m',
+  );
+  await waitForLayer(uid, 'the field at 60 m');
+  await waitFor(
+    async () => {
+      const now = await steadyPixels();
+      return now !== narrow ? now : null;
+    },
+    15000,
+    'the field redrawn at 60 m',
+  );
+  assert.match(await textOf('.sv-ocean-presets-button'), /edited/);
+  await app.screenshot('ocean-settings-en-US');
+});
+
+test('the stack is found again after a restart, also in Vietnamese', async () => {
+  const before = await rowUids();
+  await waitFor(
+    () =>
+      app.browser.execute(
+        (key, uids) => {
+          const state = JSON.parse(localStorage.getItem(key) ?? '{}').state;
+          return JSON.stringify(state?.stack?.map((l) => l.uid).reverse()) === JSON.stringify(uids);
+        },
+        STORAGE_KEY,
+        before,
+      ),
+    5000,
+    'the stack stored',
+  );
+  await app.quitFromPage();
+  await app.quit();
+  app = await startApp();
+  await openChart(app);
+  await app.chooseLanguage('en-US');
+  await app.chooseLanguage('en-US');
+  await waitFor(async () => (await rowUids()).length === before.length, 20000, 'the stack after the restart');
+  assert.deepEqual(await rowUids(), before);
+  const title = await app.browser.execute(() => document.querySelector('.sv-ocean-row-name').textContent);
+  assert.match(title, /60\.0 m/);
+
+  await app.chooseLanguage('vi-VN');
+  await waitFor(
+    async () => (await textOf('.sv-ocean-add')).includes('Thêm lớp'),
+    5000,
+    'the panel in Vietnamese',
+  );
+  // The expanded row is kept too; open it where the restart found it closed.
+  if (!(await app.browser.execute(() => !!document.querySelector('.sv-ocean-row.is-expanded'))))
+    await (await app.browser.$('.sv-ocean-row-title')).click();
+  await app.screenshot('ocean-settings-vi-VN');
+  await (await app.browser.$('.sv-ocean-add')).click();
+  await (await app.browser.$('[data-presentation="isoline"]')).click();
+  await app.screenshot('ocean-add-layer-vi-VN');
+});

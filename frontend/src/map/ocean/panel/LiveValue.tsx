@@ -1,0 +1,29 @@
+// A row's value under the cursor: speed and a small arrow for flows, the gradient unit
+// for fronts, "—" where the cursor has none.
+import { ArrowUp } from 'lucide-react';
+
+import type { LayerInstance } from '../engine/types';
+import { formatOceanValue, NO_VALUE } from '../format/numbers';
+import { flowArrowDegrees } from '../format/places';
+import { frontUnit } from '../format/units';
+import type { OceanLayerSpec } from '../types';
+import { useOcean } from './context';
+import { useOceanCursor } from './cursorSample';
+
+export function LiveValue({ instance, spec }: { instance: LayerInstance; spec: OceanLayerSpec }) {
+  const { s, lang } = useOcean();
+  const entry = useOceanCursor((st) => st.entries[instance.uid]);
+  const over = useOceanCursor((st) => st.over);
+  const raw = entry ? (spec.vector ? (entry.speed ?? entry.value) : entry.value) : null;
+  let text = formatOceanValue(spec, raw, lang) ?? NO_VALUE;
+  if (text !== NO_VALUE && instance.presentation === 'front') text += ` ${frontUnit(spec).unit}`;
+  const degrees = entry && spec.vector ? flowArrowDegrees(entry) : undefined;
+  return (
+    <span className={`sv-ocean-live${over ? '' : ' is-dim'}`} title={s.liveValueHint}>
+      {degrees !== undefined && text !== NO_VALUE && (
+        <ArrowUp size={11} aria-hidden style={{ transform: `rotate(${degrees}deg)` }} />
+      )}
+      {text}
+    </span>
+  );
+}

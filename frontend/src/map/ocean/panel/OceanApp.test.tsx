@@ -1,0 +1,209 @@
+// The ocean panel over a fake engine and a catalog the test hands it.
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
+import type { Map as MapLibreMap } from 'maplibre-gl';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import type { OceanEngine } from '../engine/oceanEngine';
+import type { LayerInstance } from '../engine/types';
+import { useOceanRuntimeStore } from '../stack/runtimeStore';
+import { OCEAN_STORAGE_KEY } from '../stack/stackStorage';
+import { reloadOceanStackStore, useOceanStackStore } from '../stack/stackStore';
+import { OCEAN_EN } from '../texts/en';
+import { testLayerSpec } from '../testing/layerSpec';
+import type { OceanCatalog } from '../types';
+import { setOceanCursorOver, setOceanCursorSample } from './cursorSample';
+import { OceanApp, type OceanAppProps } from './OceanApp';
+import { CATALOG_REFRESH_GAP_MS } from './useOwnCatalog';
+
+const s = OCEAN_EN;
+const palettes = [
+  {
+    id: 'p',
+    name: 'Sea',
+    stops: [
+      { t: 0, color: '#0000ff' },
+      { t: 1, color: '#ff0000' },
+    ],
+  },
+];
+const temperature = testLayerSpec('ocean-temp-depth', {
+  label: { en: 'Sea temperature' },
+  unit: '°C',
+  decimals: 1,
+  scaleBounds: [-2, 36],
+  defaultRange: [20, 32],
+  presentations: ['color', 'footprint', 'isoline', 'front'],
+  depths: [0.5, 60],
+});
+const sla = testLayerSpec('ocean-sla', { presentations: ['color', 'isoline'] });
+const catalogWith = (...layers: OceanCatalog['layers']): OceanCatalog => ({ layers, palettes });
+
+function fakeEngine() {
+  const layers: LayerInstance[][] = [];
+  const engine = {
+    on: () => () => undefined,
+    setView: vi.fn(),
+    setLayers: (stack: LayerInstance[]) => layers.push(stack),
+    destroy: vi.fn(),
+  };
+  return { engine: engine as unknown as OceanEngine, layers };
+}
+
+const layer = (uid: string, extra: Partial<LayerInstance> = {}): LayerInstance => ({
+  uid,
+  layerId: 'ocean-temp-depth',
+  presentation: 'color',
+  visible: true,
+  opacity: 1,
+  paletteId: 'p',
+  rangeMode: 'manual',
+  range: [24, 30],
+  ...extra,
+});
+
+// Enough of a map for the panel's own statistics round.
+const fakeMap = () =>
+  ({
+    getBounds: () => ({ getWest: () => 100, getSouth: () => 5, getEast: () => 115, getNorth: () => 20 }),
+    on: vi.fn(),
+    off: vi.fn(),
+  }) as unknown as MapLibreMap;
+
+function renderApp(catalogs: OceanCatalog[], props: Partial<OceanAppProps> = {}) {
+  const fake = fakeEngine();
+  let call = 0;
+  const loadCatalog = vi.fn(async () => catalogs[Math.min(call++, catalogs.length - 1)]);
+  const view = render(
+    <OceanApp
+      lang="en"
+      map={fakeMap()}
+      loadCatalog={loadCatalog}
+      createEngine={() => fake.engine}
+      {...props}
+    />,
+  );
+  return { ...view, fake, loadCatalog };
+}
+
+beforeEach(() => {
+  vi.stubGlobal(
+    'fetch',
+    vi.fn(async () => new Response('{}', { status: 503 })),
+  );
+  localStorage.clear();
+  reloadOceanStackStore();
+  useOceanStackStore.setState({ seeded: true });
+  useOceanRuntimeStore.setState({ autoRanges: {}, stats: {}, errors: {}, loading: {}, fronts: {} });
+});
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+});
+
+describe('the ocean panel', () => {
+  it('shows the empty-stack text and an add button that opens the add-layer dialog', async () => {
+    renderApp([catalogWith(temperature)]);
+    expect(await screen.findByText(s.emptyStack)).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: s.addLayer }));
+    expect(await screen.findByRole('dialog', { name: s.addLayer })).toBeTruthy();
+  });
+
+  it('seeds the default preset on the first catalog of a first run', async () => {
+    useOceanStackStore.setState({ seeded: false });
+    renderApp([catalogWith(temperature, sla)]);
+    await waitFor(() => expect(useOceanStackStore.getState().seeded).toBe(true));
+    expect(useOceanStackStore.getState().stack.map((i) => i.layerId)).toEqual([
+      'ocean-temp-depth',
+      'ocean-sla',
+    ]);
+    expect(useOceanStackStore.getState().lastPresetId).toBe('tz-default');
+  });
+
+  it('marks a layer the refreshed catalog lost and keeps it from the engine', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    useOceanStackStore
+      .getState()
+      .setStack([layer('t'), layer('s', { layerId: 'ocean-sla', presentation: 'isoline' })]);
+    const { fake, loadCatalog } = renderApp([catalogWith(temperature, sla), catalogWith(temperature)]);
+    await waitFor(() => expect(fake.layers.at(-1)?.map((i) => i.uid)).toEqual(['t', 's']));
+
+    // A focus within five minutes of the last load asks nothing.
+    act(() => void window.dispatchEvent(new Event('focus')));
+    expect(loadCatalog).toHaveBeenCalledTimes(1);
+    vi.setSystemTime(Date.now() + CATALOG_REFRESH_GAP_MS + 1000);
+    act(() => void window.dispatchEvent(new Event('focus')));
+
+    expect(await screen.findByText(s.notInCatalog)).toBeTruthy();
+    expect(fake.layers.at(-1)?.map((i) => i.uid)).toEqual(['t']);
+  });
+
+  it('shows the depth selector for two levels and clears the shared depth on the first', async () => {
+    useOceanStackStore.getState().setStack([layer('t')], undefined, 60);
+    renderApp([catalogWith(temperature)]);
+    const select = await screen.findByRole('combobox', { name: s.depth });
+    expect((select as HTMLSelectElement).value).toBe('60');
+    expect(within(select).getByRole('option', { name: '0.5 m · surface' })).toBeTruthy();
+    fireEvent.change(select, { target: { value: '0.5' } });
+    expect(useOceanStackStore.getState().depth).toBeUndefined();
+  });
+
+  it('hides the depth selector while only one level is on the map', async () => {
+    useOceanStackStore.getState().setStack([layer('s', { layerId: 'ocean-sla' })]);
+    renderApp([catalogWith(temperature, sla)]);
+    await waitFor(() => expect(document.querySelector('[data-uid="s"]')).not.toBeNull());
+    expect(screen.queryByRole('combobox', { name: s.depth })).toBeNull();
+  });
+
+  it('shows each row its own value under the cursor, dimmed once the cursor left the chart', async () => {
+    useOceanStackStore.getState().setStack([layer('t'), layer('u', { visible: false })]);
+    renderApp([catalogWith(temperature)]);
+    await waitFor(() => expect(document.querySelector('[data-uid="t"]')).not.toBeNull());
+    const value = (uid: string) => document.querySelector(`[data-uid="${uid}"] .sv-ocean-live`)!;
+    act(() => setOceanCursorSample({ t: { value: 28.34, unit: '°C', date: null, depth: 0 } }));
+    expect(value('t').textContent).toBe('28.3');
+    expect(value('u').textContent).toBe('—');
+    act(() => setOceanCursorOver(false));
+    expect(value('t').className).toContain('is-dim');
+  });
+
+  it('offers a reset after a rendering failure that forgets the stored stack', async () => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    useOceanStackStore.getState().setStack([layer('t')]);
+    localStorage.setItem(OCEAN_STORAGE_KEY, JSON.stringify({ version: 1, state: { stack: [layer('t')] } }));
+    const hideRow = (instance: LayerInstance) => {
+      if (instance.uid === 't') throw new Error('row broke');
+      return false;
+    };
+    renderApp([catalogWith(temperature)], { hideRow });
+    const alert = await screen.findByRole('alert');
+    expect(alert.textContent).toContain(s.crashed);
+    fireEvent.click(within(alert).getByRole('button', { name: s.resetWorkspace }));
+    expect(localStorage.getItem(OCEAN_STORAGE_KEY)).toBeNull();
+    expect(useOceanStackStore.getState()).toMatchObject({
+      stack: [],
+      expandedUid: null,
+      lastPresetId: undefined,
+    });
+    // Drawn again from a first run: the default preset, without the broken layer.
+    await waitFor(() => expect(document.querySelector('.sv-ocean-stack')).not.toBeNull());
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(useOceanStackStore.getState().stack.some((i) => i.uid === 't')).toBe(false);
+  });
+
+  it('shows a retry pill while the catalog fails and loads on retry', async () => {
+    let fail = true;
+    const loadCatalog = vi.fn(async () => {
+      if (fail) throw new Error('host down');
+      return catalogWith(temperature);
+    });
+    render(<OceanApp lang="en" map={null} loadCatalog={loadCatalog} />);
+    const pill = await screen.findByRole('alert');
+    expect(pill.textContent).toContain(s.catalogFailed);
+    expect(pill.getAttribute('title')).toBe('host down');
+    fail = false;
+    fireEvent.click(within(pill).getByRole('button', { name: s.retry }));
+    expect(await screen.findByText(s.emptyStack)).toBeTruthy();
+  });
+});

@@ -1,0 +1,191 @@
+// The settings of a stack row and the add-layer dialog, inside a panel context.
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import type { ReactNode } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import { notify } from '../../../ui/notify';
+import { AddLayerDialog } from '../addLayer/AddLayerDialog';
+import { openAddLayerDialog } from '../addLayer/addLayerEvent';
+import type { LayerInstance } from '../engine/types';
+import { OceanContext, type OceanPanelContext } from '../panel/context';
+import { useOceanRuntimeStore } from '../stack/runtimeStore';
+import { reloadOceanStackStore, useOceanStackStore } from '../stack/stackStore';
+import { OCEAN_EN } from '../texts/en';
+import { testLayerSpec } from '../testing/layerSpec';
+import type { OceanCatalog } from '../types';
+import { LayerSettings } from './LayerSettings';
+import { relativePatch } from './settingsRules';
+
+const s = OCEAN_EN;
+const temperature = testLayerSpec('ocean-temp-depth', {
+  label: { en: 'Sea temperature' },
+  unit: '°C',
+  decimals: 1,
+  scaleBounds: [-2, 36],
+  defaultRange: [20, 32],
+  defaultPalette: 'thermal',
+  presentations: ['color', 'footprint', 'isoline', 'front'],
+});
+const chlorophyll = testLayerSpec('ocean-chlorophyll', {
+  group: 'biology',
+  presentations: ['color', 'isoline'],
+});
+const catalog: OceanCatalog = {
+  layers: [temperature, chlorophyll],
+  palettes: ['thermal', 'tz-diverging', 'viridis'].map((id) => ({
+    id,
+    name: id,
+    stops: [
+      { t: 0, color: '#000000' },
+      { t: 1, color: '#ffffff' },
+    ],
+  })),
+};
+const context: OceanPanelContext = {
+  catalog,
+  specs: Object.fromEntries(catalog.layers.map((l) => [l.id, l])),
+  engine: null,
+  map: null,
+  lang: 'en',
+  s,
+  msg: notify,
+  time: undefined,
+  fetchViewStats: () => Promise.reject(new Error('none')),
+};
+const inPanel = (children: ReactNode) =>
+  render(<OceanContext.Provider value={context}>{children}</OceanContext.Provider>);
+
+const colour = (extra: Partial<LayerInstance> = {}): LayerInstance => ({
+  uid: 'u',
+  layerId: 'ocean-temp-depth',
+  presentation: 'color',
+  visible: true,
+  opacity: 1,
+  paletteId: 'thermal',
+  rangeMode: 'manual',
+  range: [24, 30],
+  discrete: true,
+  steps: 12,
+  ...extra,
+});
+const stored = () => useOceanStackStore.getState().stack[0];
+
+function showSettings(instance: LayerInstance) {
+  useOceanStackStore.getState().setStack([instance]);
+  const view = inPanel(<Settings />);
+  return view;
+}
+function Settings() {
+  const instance = useOceanStackStore((st) => st.stack[0]);
+  return <LayerSettings instance={instance} spec={temperature} />;
+}
+
+beforeEach(() => {
+  localStorage.clear();
+  reloadOceanStackStore();
+  useOceanRuntimeStore.setState({ autoRanges: {}, stats: {} });
+});
+afterEach(cleanup);
+
+describe('relative to surroundings', () => {
+  it.each([
+    ['on from the default palette', colour(), true, { centerOn: 'median', paletteId: 'tz-diverging' }],
+    [
+      'off from the diverging palette',
+      colour({ paletteId: 'tz-diverging', centerOn: 'median' }),
+      false,
+      { centerOn: undefined, paletteId: 'thermal' },
+    ],
+    [
+      'off after the user picked a palette',
+      colour({ paletteId: 'viridis', centerOn: 'median' }),
+      false,
+      { centerOn: undefined },
+    ],
+  ])('%s', (_name, instance, on, patch) => {
+    expect(relativePatch(instance, temperature, on)).toEqual(patch);
+  });
+
+  it('swaps the palette with the switch and restores it', () => {
+    showSettings(colour({ rangeMode: 'auto' }));
+    const toggle = screen.getByRole('switch', { name: s.relative });
+    fireEvent.click(toggle);
+    expect(stored()).toMatchObject({ centerOn: 'median', paletteId: 'tz-diverging' });
+    fireEvent.click(toggle);
+    expect(stored().paletteId).toBe('thermal');
+    expect(stored().centerOn).toBeUndefined();
+  });
+});
+
+describe('the range editor', () => {
+  const field = (name: string) => screen.getByRole('textbox', { name }) as HTMLInputElement;
+  const type = (name: string, text: string) => {
+    fireEvent.change(field(name), { target: { value: text } });
+    fireEvent.keyDown(field(name), { key: 'Enter' });
+  };
+
+  it('reads a comma as the decimal mark and leaves the range alone for a non-number', () => {
+    showSettings(colour());
+    type(s.min, '27,5');
+    expect(stored().range).toEqual([27.5, 30]);
+    type(s.min, 'abc');
+    expect(stored().range).toEqual([27.5, 30]);
+    expect(field(s.min).value).toBe('27.5');
+  });
+
+  it('switches an automatic scale to manual on an edit and widens an empty range', () => {
+    showSettings(colour({ rangeMode: 'auto' }));
+    type(s.max, '24');
+    expect(stored().rangeMode).toBe('manual');
+    expect(stored().range![0]).toBe(24);
+    expect(stored().range![1]).toBeGreaterThan(24);
+  });
+
+  it.each([
+    ['40', 24],
+    ['2', 6],
+    ['13,6', 14],
+    ['x', 12],
+  ])('takes %s steps as %d', (text, steps) => {
+    showSettings(colour());
+    const input = screen.getByRole('textbox', { name: s.steps });
+    fireEvent.change(input, { target: { value: text } });
+    fireEvent.blur(input);
+    expect(stored().steps).toBe(steps);
+  });
+});
+
+describe('the add-layer dialog', () => {
+  it('marks a layer added only for the presentation chosen in step 1 and adds on top', () => {
+    vi.spyOn(notify, 'success').mockImplementation(() => 0);
+    useOceanStackStore.getState().setStack([colour({ presentation: 'isoline' })]);
+    inPanel(<AddLayerDialog />);
+    act(openAddLayerDialog);
+    const dialog = screen.getByRole('dialog', { name: s.addLayer });
+    fireEvent.click(within(dialog).getByRole('button', { name: new RegExp(s.presColor) }));
+    const card = dialog.querySelector('[data-layer="ocean-temp-depth"]') as HTMLElement;
+    expect(within(card).queryByText(s.alreadyInStack)).toBeNull();
+    fireEvent.click(within(dialog).getByRole('button', { name: s.back }));
+    fireEvent.click(within(dialog).getByRole('button', { name: new RegExp(s.presIsoline) }));
+    expect(
+      within(dialog.querySelector('[data-layer="ocean-temp-depth"]') as HTMLElement).getByText(
+        s.alreadyInStack,
+      ),
+    ).toBeTruthy();
+    fireEvent.click(dialog.querySelector('[data-layer="ocean-chlorophyll"]') as HTMLElement);
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(useOceanStackStore.getState().stack.at(-1)).toMatchObject({
+      layerId: 'ocean-chlorophyll',
+      presentation: 'isoline',
+    });
+    expect(useOceanStackStore.getState().expandedUid).toBe(useOceanStackStore.getState().stack.at(-1)!.uid);
+  });
+
+  it('disables the ready-made mid-water card without temperature levels', () => {
+    inPanel(<AddLayerDialog />);
+    act(openAddLayerDialog);
+    const ready = screen.getByRole('button', { name: /SWT 60 m/ }) as HTMLButtonElement;
+    expect(ready.disabled).toBe(true);
+    expect(ready.textContent).toContain(s.depthUnavailable);
+  });
+});
