@@ -6,6 +6,7 @@ import { after, before, test } from 'node:test';
 
 import { chartPixels, waitForOceanLayer, sampleCentre, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
+import { hostJson, setOceanStack } from '../driver/ocean.mjs';
 import { importPageModule } from '../driver/page_module.mjs';
 
 let app;
@@ -19,22 +20,7 @@ const ZOOM = 5;
 // North of the Taiwan Strait: above the zoom-6 tile row that the view around SEA reaches.
 const NEVER_SHOWN = [121, 27.5];
 
-async function hostJson(url, init) {
-  const response = await fetch(url, init);
-  assert.equal(response.status, 200, `${url}: ${await response.clone().text()}`);
-  return response.json();
-}
-
-function setStack(stack, view) {
-  return app.browser.execute(
-    (layers, v) => {
-      window.__PELORA_OCEAN__.setView(v);
-      window.__PELORA_OCEAN__.setStack(layers);
-    },
-    stack,
-    view,
-  );
-}
+const setStack = (stack, view) => setOceanStack(app, stack, view);
 
 const waitForLayer = (uid, what) => waitForOceanLayer(app, uid, what);
 

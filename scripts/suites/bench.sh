@@ -45,6 +45,7 @@ bench intake loopback_only "$build/bench/pelora-intake-bench" 1
 bench mapdata_tile python3 "$root/bench/mapdata_tile_bench.py"
 bench round_trip bash "$root/e2e/run.sh" --bench bench/round_trip.mjs
 bench chart bash "$root/bench/chart_bench.sh"
+bench particles bash "$root/bench/particles_bench.sh"
 bench offline_trip bash "$root/bench/offline_trip_bench.sh"
 
 echo "$passed passed, $failed failed"

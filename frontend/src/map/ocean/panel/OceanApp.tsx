@@ -13,6 +13,7 @@ import { seedOceanStack } from '../stack/presets';
 import { useOceanStackStore } from '../stack/stackStore';
 import { OCEAN_TEXTS, oceanLanguage, type OceanTexts } from '../texts';
 import { AddLayerDialog } from '../addLayer/AddLayerDialog';
+import { OceanReadings } from '../readings/OceanReadings';
 import { OceanContext, type OceanPanelContext } from './context';
 import { OceanCrashBoundary } from './OceanCrashBoundary';
 import { OceanPanel } from './OceanPanel';
@@ -106,6 +107,7 @@ function OceanAppBody(props: OceanAppProps & { s: OceanTexts; lang: Language }) 
       <OceanContext.Provider value={context}>
         {!hidePanel && <OceanPanel docked={docked} hideRow={hideRow} host={panelHost} />}
         <AddLayerDialog />
+        <OceanReadings docked={docked} hideLegend={props.hideLegend} />
         {failed && (
           <div className="sv-ocean-pill is-error" role="alert" title={failed}>
             {s.engineFailed}

@@ -14,6 +14,7 @@ import { engineStack } from './useOceanEngine';
 import { resolveAutoColours } from '../stack/instances';
 import { openAddLayerDialog } from '../addLayer/addLayerEvent';
 import { TripDownloadButton } from '../trip/TripDownload';
+import { OceanProfile } from '../readings/OceanReadings';
 
 interface Props {
   docked: boolean;
@@ -102,6 +103,7 @@ export function OceanPanel({ docked, hideRow, host }: Props) {
         )}
       </header>
       <StackList hideRow={hideRow} />
+      <OceanProfile />
       <footer className="sv-ocean-footer">
         <button type="button" className="sv-ocean-add" onClick={openAddLayerDialog}>
           <Plus size={14} aria-hidden />

@@ -6,6 +6,7 @@ import { useEffect, useState } from 'react';
 
 import { OceanEngine } from '../engine/oceanEngine';
 import type { ErrorEvent, LayerInstance } from '../engine/types';
+import { createParticles } from '../particles/particleHandler';
 import { resolveAutoColours } from '../stack/instances';
 import { useOceanRuntimeStore } from '../stack/runtimeStore';
 import { useOceanStackStore } from '../stack/stackStore';
@@ -15,7 +16,8 @@ import { useMapStore } from '../../mapStore';
 
 export type EngineFactory = (map: MapLibreMap, catalog: OceanCatalog) => OceanEngine;
 
-const makeEngine: EngineFactory = (map, catalog) => new OceanEngine(map, { catalog });
+const makeEngine: EngineFactory = (map, catalog) =>
+  new OceanEngine(map, { catalog, particles: createParticles });
 
 declare global {
   interface Window {

@@ -8,12 +8,20 @@ export interface FrontLevels {
   max: number;
 }
 
+// An instance's scale as it was before an auto-filter narrowed it.
+export interface SavedScale {
+  rangeMode?: string;
+  range?: [number, number];
+  hideOutOfRange?: boolean;
+}
+
 export interface OceanReference {
-  lng: number;
-  lat: number;
+  // None once the circle is cleared while the saved scales wait for an undo.
+  lng: number | null;
+  lat: number | null;
   radiusKm: number;
-  // Ranges to put back once the auto-filter is undone, by uid.
-  restore: Record<string, [number, number] | undefined>;
+  // Scales to put back once the auto-filter is undone, by uid.
+  restore: Record<string, SavedScale>;
 }
 
 export interface OceanRuntimeState {

@@ -1,0 +1,283 @@
+// Reading the sea in the real window over the stand-in map-data host: the readout under
+// the mouse against the host's own point values, the right-click filter with its circle
+// and the legend's new range, the depth profile against the host's profile, and
+// currents drawn as moving particles.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { chartPixels, chartScript, waitForChart } from '../driver/chart.mjs';
+import { startApp, waitFor } from '../driver/app.mjs';
+import { hostJson, setOceanStack } from '../driver/ocean.mjs';
+
+let app;
+let base;
+let day;
+
+// Open sea east of Vietnam, clear of labels and coasts.
+const SEA = [110, 9];
+const ZOOM = 5;
+
+const setStack = (stack, view) => setOceanStack(app, stack, view);
+
+// A mouse event on the chart's canvas at a [lon, lat] point, as the pointer gives it.
+function mouseAt(type, [lon, lat], button = 0) {
+  return chartScript(
+    app,
+    (kind, point, which) => {
+      const map = window.__PELORA_CHART__;
+      const canvas = map.getCanvas();
+      const rect = canvas.getBoundingClientRect();
+      const p = map.project(point);
+      canvas.dispatchEvent(
+        new MouseEvent(kind, {
+          bubbles: true,
+          cancelable: true,
+          clientX: rect.left + p.x,
+          clientY: rect.top + p.y,
+          button: which,
+          buttons: which === 2 ? 2 : 0,
+        }),
+      );
+    },
+    type,
+    [lon, lat],
+    button,
+  );
+}
+
+const temperature = (over = {}) => ({
+  uid: 'sst',
+  layerId: 'ocean-temp-depth',
+  presentation: 'color',
+  visible: true,
+  opacity: 1,
+  rangeMode: 'manual',
+  range: [20, 32],
+  ...over,
+});
+
+// A right-click as the pointer gives it: press, the menu event, release.
+async function rightClickAt(point) {
+  await mouseAt('mousedown', point, 2);
+  await mouseAt('contextmenu', point, 2);
+  await mouseAt('mouseup', point, 2);
+}
+
+// The last request the page made on `path`, asked again of the host.
+async function lastHostAnswer(path) {
+  const requests = await app.standinRequests(path);
+  assert.ok(requests.length > 0, `no request on ${path}`);
+  return hostJson(`${base}${requests[requests.length - 1].target}`);
+}
+
+// Numbers as the page writes them in any of its languages, with a point.
+const plain = (text) => text.replace(/,/g, '.');
+
+before(async () => {
+  app = await startApp();
+  base = app.standin.url;
+  const catalog = await hostJson(`${base}/api/ocean/catalog`);
+  const spec = catalog.layers.find((l) => l.id === 'ocean-temp-depth');
+  day = spec.times[spec.times.length - 3];
+  await app.openWorkspace();
+  await waitForChart(app, 'Pelora offline');
+  await chartScript(
+    app,
+    (centre, zoom) => {
+      window.__PELORA_CHART__.jumpTo({ center: centre, zoom });
+    },
+    [110, 10],
+    ZOOM,
+  );
+  await waitForChart(app, 'Pelora offline');
+});
+
+after(async () => {
+  if (app) await app.quit();
+});
+
+test("the readout under the mouse shows the host's values at that point, and the profile its water column", async () => {
+  await setStack(
+    // Temperature on top: the profile follows the top multi-depth layer.
+    [
+      {
+        uid: 'cur',
+        layerId: 'ocean-currents',
+        presentation: 'arrow',
+        visible: true,
+        arrowColor: '#ffffff',
+        density: 3,
+      },
+      temperature(),
+    ],
+    { time: day, depth: 0 },
+  );
+  await waitFor(
+    () => app.browser.execute(() => !!window.__PELORA_OCEAN__?.engine()?.handlerOf('cur')),
+    30000,
+    'the engine',
+  );
+  await mouseAt('mousemove', SEA);
+  const rows = await waitFor(
+    async () => {
+      const found = await app.browser.execute(() =>
+        [...document.querySelectorAll('.sv-cursor-row')].map((row) => ({
+          uid: row.dataset.uid,
+          text: row.querySelector('.sv-cursor-value')?.textContent ?? '',
+        })),
+      );
+      return found.length === 2 && found.every((r) => r.text && r.text !== '…') ? found : null;
+    },
+    20000,
+    'readout rows with values',
+  );
+  const position = await app.browser.execute(
+    () => document.querySelector('.sv-cursor-position')?.textContent,
+  );
+  assert.match(position, /^9°0\d\.\d\d′N 110°0\d\.\d\d′E$/);
+
+  const host = await lastHostAnswer('/api/ocean/point');
+  const sst = host.values['ocean-temp-depth'];
+  const current = host.values['ocean-currents'];
+  const byUid = Object.fromEntries(rows.map((r) => [r.uid, plain(r.text)]));
+  assert.equal(byUid.sst, `${sst.value.toFixed(1)} °C`);
+  assert.equal(byUid.cur, `${(current.speed * 1.943844).toFixed(1)} kn · ${Math.round(current.direction)}°`);
+
+  // The profile of the top multi-depth layer under the cursor, from the host.
+  const dots = await waitFor(
+    async () => {
+      const found = await app.browser.execute(() =>
+        [...document.querySelectorAll('.sv-profile-dot')].map((dot) => [
+          Number(dot.dataset.depth),
+          Number(dot.dataset.value),
+        ]),
+      );
+      return found.length ? found : null;
+    },
+    20000,
+    'the depth profile',
+  );
+  const profile = await lastHostAnswer('/api/ocean/ocean-temp-depth/profile');
+  const expected = profile.depths
+    .map((depth, k) => [depth, profile.values[k]])
+    .filter(([, v]) => typeof v === 'number');
+  assert.deepEqual(dots, expected);
+  if (process.env.PELORA_E2E_SHOTS)
+    await app.browser.saveScreenshot(`${process.env.PELORA_E2E_SHOTS}/readout.png`);
+
+  await mouseAt('mouseout', SEA);
+  await waitFor(
+    () => app.browser.execute(() => !document.querySelector('.sv-cursor')),
+    5000,
+    'the readout hidden',
+  );
+});
+
+test("a right-click filter draws the reference circle and narrows the legend's range", async () => {
+  await app.chooseLanguage('en-US');
+  await setStack([temperature()], { time: day, depth: 0 });
+  const limits = () =>
+    app.browser.execute(() =>
+      [...document.querySelectorAll('.sv-legend[data-uid="sst"] .sv-legend-limit')].map((l) => l.textContent),
+    );
+  await waitFor(async () => (await limits()).length === 2, 20000, 'the legend');
+  const before = (await limits()).map(plain);
+  const ends = await app.browser.execute(() =>
+    [...document.querySelectorAll('.sv-legend[data-uid="sst"] .sv-legend-ends span')].map(
+      (e) => e.textContent,
+    ),
+  );
+  assert.deepEqual(ends, ['Cold', 'Warm']);
+  assert.deepEqual(before, ['20.0', '32.0']);
+
+  await rightClickAt(SEA);
+  const button = await app.browser.$('.sv-autofilter .sv-autofilter-radius:nth-child(2)');
+  await button.waitForDisplayed({ timeout: 5000 });
+  await button.click();
+
+  await waitFor(
+    async () =>
+      (await chartScript(
+        app,
+        () => window.__PELORA_CHART__.queryRenderedFeatures({ layers: ['oceano-reference-line'] }).length,
+      )) > 0,
+    20000,
+    'the reference circle',
+  );
+  const stats = await lastHostAnswer('/api/ocean/ocean-temp-depth/stats');
+  const after = (
+    await waitFor(
+      async () => {
+        const now = (await limits()).map(plain);
+        return now.join() !== before.join() ? now : null;
+      },
+      10000,
+      'a new legend range',
+    )
+  ).map(Number);
+  assert.ok(
+    after[0] >= stats.p2 - 0.11 && after[1] <= stats.p98 + 0.11,
+    `${after} within ${stats.p2}…${stats.p98}`,
+  );
+  assert.ok(after[1] - after[0] < 12);
+  if (process.env.PELORA_E2E_SHOTS)
+    await app.browser.saveScreenshot(`${process.env.PELORA_E2E_SHOTS}/autofilter.png`);
+
+  // Undo from the same menu brings the range back and hides the circle.
+  await rightClickAt(SEA);
+  const undo = await app.browser.$('.sv-autofilter .sv-autofilter-undo');
+  await undo.waitForDisplayed({ timeout: 5000 });
+  await undo.click();
+  await waitFor(
+    async () => (await limits()).map(plain).join() === before.join(),
+    10000,
+    'the range restored',
+  );
+});
+
+test('currents drawn as particles put moving pixels over the sea', async () => {
+  await setStack(
+    [
+      {
+        uid: 'flow',
+        layerId: 'ocean-currents',
+        presentation: 'particles',
+        visible: true,
+        opacity: 1,
+        arrowColor: '#ffffff',
+        density: 5,
+      },
+    ],
+    { time: day, depth: 0 },
+  );
+  await waitFor(
+    () =>
+      app.browser.execute(
+        () => (window.__PELORA_OCEAN__?.engine()?.handlerOf('flow')?.system?.count ?? 0) > 0,
+      ),
+    30000,
+    'a particle population',
+  );
+  assert.equal(
+    await app.browser.execute(() => window.__PELORA_OCEAN__.engine().handlerOf('flow').presentation),
+    'particles',
+  );
+  assert.equal(
+    await app.browser.execute(() => !!window.__PELORA_CHART__.getLayer('oceano-flow-particles')),
+    true,
+  );
+  const points = [];
+  for (let i = 0; i < 40; i++) for (let j = 0; j < 30; j++) points.push([106.5 + i * 0.18, 6.5 + j * 0.18]);
+  const bright = (pixels) => pixels.map(([r, g, b]) => (r > 140 && g > 140 && b > 140 ? 1 : 0));
+  const first = bright(await chartPixels(app, points));
+  const second = await waitFor(
+    async () => {
+      const now = bright(await chartPixels(app, points));
+      return now.some(Boolean) && now.join('') !== first.join('') ? now : null;
+    },
+    20000,
+    'particles that move',
+  );
+  assert.ok(first.some(Boolean) || second.some(Boolean));
+  assert.equal(await app.browser.execute(() => window.__PELORA_OCEAN__.errors.length), 0);
+});

@@ -1,0 +1,87 @@
+import { act, fireEvent, render } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+
+import type { LayerInstance } from '../engine/types';
+import type { ReadingTexts } from '../readingTexts';
+import { testLayerSpec } from '../testing/layerSpec';
+import type { OceanCatalog } from '../types';
+import { OceanLegend } from './OceanLegend';
+
+const spec = testLayerSpec('ocean-temp-depth', { unit: '°C', decimals: 1, scaleBounds: [-2, 40] });
+const catalog: OceanCatalog = {
+  layers: [spec],
+  palettes: [
+    {
+      id: 'p',
+      name: 'P',
+      stops: [
+        { t: 0, color: '#0000ff' },
+        { t: 1, color: '#ff0000' },
+      ],
+    },
+  ],
+};
+const s = new Proxy({}, { get: (_, key) => String(key) }) as ReadingTexts;
+
+function legend(instance: LayerInstance, onPatch = vi.fn()) {
+  const view = render(
+    <OceanLegend
+      instance={instance}
+      spec={spec}
+      catalog={catalog}
+      lang="en"
+      s={s}
+      autoRange={[26, 30]}
+      onPatch={onPatch}
+    />,
+  );
+  return { ...view, onPatch };
+}
+
+describe('ocean legend', () => {
+  it('switches an automatic scale to manual with its current range as soon as a handle is pressed', () => {
+    const { container, onPatch, getByText } = legend({
+      uid: 't',
+      layerId: spec.id,
+      presentation: 'color',
+      rangeMode: 'auto',
+    });
+    expect(getByText('A').getAttribute('title')).toBe('legendAutoTip');
+    fireEvent.pointerDown(container.querySelector('.sv-legend-handle-low')!, { button: 0, pointerId: 1 });
+    expect(onPatch).toHaveBeenCalledWith({ rangeMode: 'manual', range: [26, 30] });
+  });
+
+  it('goes back to automatic from "M" and steps a handle with the arrow keys', () => {
+    const { container, onPatch, getByText } = legend({
+      uid: 't',
+      layerId: spec.id,
+      presentation: 'color',
+      rangeMode: 'manual',
+      range: [22, 26],
+    });
+    fireEvent.click(getByText('M'));
+    expect(onPatch).toHaveBeenLastCalledWith({ rangeMode: 'auto' });
+    fireEvent.keyDown(container.querySelector('.sv-legend-handle-high')!, { key: 'ArrowRight' });
+    const [lo, hi] = onPatch.mock.lastCall![0].range;
+    expect(lo).toBe(22);
+    expect(hi).toBeGreaterThan(26);
+  });
+
+  it('takes a typed limit, in the display unit, clamped to the scale', () => {
+    const { container, onPatch } = legend({
+      uid: 't',
+      layerId: spec.id,
+      presentation: 'color',
+      rangeMode: 'manual',
+      range: [22, 26],
+    });
+    fireEvent.doubleClick(container.querySelector('.sv-legend-limit-high')!);
+    const input = container.querySelector('input')!;
+    expect(input.value).toBe('26.0');
+    act(() => {
+      fireEvent.change(input, { target: { value: '55' } });
+      fireEvent.keyDown(input, { key: 'Enter' });
+    });
+    expect(onPatch).toHaveBeenLastCalledWith({ rangeMode: 'manual', range: [22, 40] });
+  });
+});

@@ -1,0 +1,115 @@
+// What the cursor readout lists: one row per layer and model level among the visible
+// layers, its value written as the fisher reads it, and the colour the map shows there.
+import type { Language } from '../../../i18n/locale';
+import { forward, makeColourRamp, toHex, transferOf } from '../colourScales';
+import type { SampleAnswer } from '../engine/oceanEngine';
+import { DEFAULT_FOOTPRINT_COLOR, paletteStops } from '../engine/instanceColours';
+import type { LayerInstance } from '../engine/types';
+import { layerTitle, layerTitleText } from '../format/layerNames';
+import { NO_VALUE, formatValueWithUnit } from '../format/numbers';
+import { flowArrowDegrees, valueExtras } from '../format/places';
+import { currentRange } from '../format/ranges';
+import { isMultiDepth, nearestDepth } from '../layerDepth';
+import type { OceanCatalog, OceanLayerSpec, PointValue } from '../types';
+
+export const WAITING_TEXT = '…';
+
+export interface ReadoutRow {
+  key: string;
+  uid: string;
+  title: string;
+  text: string;
+  arrow?: number;
+  chip?: string;
+}
+
+export interface ReadoutInput {
+  stack: readonly LayerInstance[];
+  specs: ReadonlyMap<string, OceanLayerSpec>;
+  catalog: OceanCatalog;
+  answer: SampleAnswer | null;
+  sharedDepth?: number | null;
+  autoRanges: Record<string, [number, number] | undefined>;
+  lang: Language;
+}
+
+export function entryOf(instance: LayerInstance, answer: SampleAnswer): PointValue | undefined {
+  return answer.entries?.[instance.uid] ?? answer.values?.[instance.layerId];
+}
+
+function valueText(spec: OceanLayerSpec, entry: PointValue, lang: Language): string {
+  if (spec.vector) {
+    const speed = entry.speed ?? entry.value;
+    const text = formatValueWithUnit(spec, speed, lang);
+    const direction = entry.direction;
+    return typeof direction === 'number' && Number.isFinite(direction)
+      ? `${text} · ${Math.round(direction)}°`
+      : text;
+  }
+  const text = formatValueWithUnit(spec, entry.value, lang);
+  const extras = valueExtras(entry, lang);
+  return extras ? `${text} · ${extras}` : text;
+}
+
+// The colour the map paints at this value, or none (outside a footprint, hidden).
+export function chipColour(
+  instance: LayerInstance,
+  spec: OceanLayerSpec,
+  catalog: OceanCatalog,
+  value: number,
+  autoRange?: [number, number],
+): string | undefined {
+  const [lo, hi] = currentRange(instance, spec, autoRange);
+  if (instance.presentation === 'footprint')
+    return value >= lo && value <= hi ? (instance.footprintColor ?? DEFAULT_FOOTPRINT_COLOR) : undefined;
+  if (instance.presentation !== 'color') return undefined;
+  const transfer = transferOf(spec);
+  const ramp = makeColourRamp({
+    stops: paletteStops(catalog, instance, spec),
+    t0: forward(transfer, lo),
+    t1: forward(transfer, hi),
+    discrete: instance.discrete,
+    steps: instance.steps,
+    hideOutOfRange: instance.hideOutOfRange,
+  });
+  const [r, g, b, a] = ramp.colour(forward(transfer, value));
+  return a > 0 ? toHex([r, g, b]) : undefined;
+}
+
+export function readoutRows(input: ReadoutInput): ReadoutRow[] {
+  const { stack, specs, answer, lang } = input;
+  const rows: ReadoutRow[] = [];
+  const seen = new Set<string>();
+  for (let k = stack.length - 1; k >= 0; k--) {
+    const instance = stack[k];
+    const spec = specs.get(instance.layerId);
+    if (instance.visible === false || !spec?.available) continue;
+    const own = instance.depth;
+    const level = isMultiDepth(spec)
+      ? nearestDepth(spec, typeof own === 'number' && Number.isFinite(own) ? own : input.sharedDepth)
+      : undefined;
+    const key = `${spec.id}|${level ?? ''}`;
+    if (seen.has(key)) continue;
+    seen.add(key);
+    const title = layerTitleText(layerTitle(spec, lang, instance, input.sharedDepth));
+    if (!answer) {
+      rows.push({ key, uid: instance.uid, title, text: WAITING_TEXT });
+      continue;
+    }
+    const entry = entryOf(instance, answer);
+    const value = spec.vector ? (entry?.speed ?? entry?.value) : entry?.value;
+    if (!entry || value === null || value === undefined || !Number.isFinite(value)) {
+      rows.push({ key, uid: instance.uid, title, text: NO_VALUE });
+      continue;
+    }
+    rows.push({
+      key,
+      uid: instance.uid,
+      title,
+      text: valueText(spec, entry, lang),
+      arrow: flowArrowDegrees(entry),
+      chip: chipColour(instance, spec, input.catalog, value, input.autoRanges[instance.uid]),
+    });
+  }
+  return rows;
+}
