@@ -15,6 +15,7 @@ import { registerMap } from './currentMap';
 import { DayTimeline } from './DayTimeline';
 import { routeDoubleClick } from './doubleClick';
 import { currentPosition } from './geolocation';
+import { MapLegends } from './MapLegends';
 import { MapToolbar } from './MapToolbar';
 import { LayerRail } from './rail/LayerRail';
 import { mountOceanEngine } from './ocean/engine/mountEngine';
@@ -120,6 +121,7 @@ export function MapView() {
       <div id="map" ref={container} className="svd-map-canvas" data-testid="chart" />
       {map && <MapToolbar map={map} />}
       {map && <LayerRail />}
+      <MapLegends />
       <div className="svd-day-timeline-slot">
         <DayTimeline />
       </div>

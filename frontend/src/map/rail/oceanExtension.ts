@@ -1,7 +1,9 @@
 // The desktop workspace's "ocean-o" rail extension, installed once at start: the shorter
 // default weather list, the Ocean stack's layer family, the fish family, the ocean
-// group and tab, and the ocean catalogue's first load.
+// group and tab, the habitat zones and grids, and the ocean catalogue's first load.
 import { installFishFamily } from '../fish/fishSwitch';
+import { installHabitatGridSync } from '../fish/habitatGrid';
+import { installHabitatZones } from '../fish/habitatZones';
 import { loadOceanCatalog } from '../ocean/catalogStore';
 import { oceanRailGroup, onOceanFieldsShown } from '../ocean/stack/railHooks';
 import { noteActivation, registerLayerFamily } from './layerFamilies';
@@ -28,6 +30,8 @@ export function installOceanRailExtension(extra: Omit<RailExtension, 'id'> = {})
     }),
     onOceanFieldsShown((uids) => noteActivation(oceanRailGroup.ownerId, uids)),
     installFishFamily(),
+    installHabitatZones(),
+    installHabitatGridSync(),
     registerRailExtension({
       id: OCEAN_EXTENSION_ID,
       RailSection: OceanRailGroup,
