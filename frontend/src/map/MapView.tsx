@@ -18,6 +18,9 @@ import { currentPosition } from './geolocation';
 import { MapLegends } from './MapLegends';
 import { MapToolbar } from './MapToolbar';
 import { LayerRail } from './rail/LayerRail';
+import { WeatherDrawers } from './weather/WeatherDrawers';
+import { WeatherLayers } from './weather/WeatherLayers';
+import { useWeatherStatus } from './weather/weatherStatus';
 import { mountOceanEngine } from './ocean/engine/mountEngine';
 import { useOceanStackStore } from './ocean/stack/stackStore';
 import { startOceanStackFeed } from './ocean/stack/startStackFeed';
@@ -36,6 +39,18 @@ declare global {
     // The chart, for the end-to-end tests and the benchmark that read its pixels.
     __PELORA_CHART__?: MapLibreMap;
   }
+}
+
+// The rail and the weather drawers appear once the weather gate first settled.
+function MapControls() {
+  const settled = useWeatherStatus((s) => s.settled);
+  if (!settled) return null;
+  return (
+    <>
+      <LayerRail />
+      <WeatherDrawers />
+    </>
+  );
 }
 
 export function MapView() {
@@ -120,7 +135,8 @@ export function MapView() {
     <section className="svd-map-view" aria-label={text('chart')}>
       <div id="map" ref={container} className="svd-map-canvas" data-testid="chart" />
       {map && <MapToolbar map={map} />}
-      {map && <LayerRail />}
+      {map && <WeatherLayers map={map} />}
+      {map && <MapControls />}
       <MapLegends />
       <div className="svd-day-timeline-slot">
         <DayTimeline />
