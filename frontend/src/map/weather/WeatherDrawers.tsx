@@ -41,6 +41,7 @@ function Drawer({
         </div>
         <button
           type="button"
+          className="sv-weather-drawer-close"
           aria-label={text('close')}
           title={text('close')}
           onClick={() => closeRailDrawer()}
