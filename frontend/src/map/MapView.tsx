@@ -15,7 +15,12 @@ import { registerMap } from './currentMap';
 import { DayTimeline } from './DayTimeline';
 import { routeDoubleClick } from './doubleClick';
 import { currentPosition } from './geolocation';
+import { MapLegends } from './MapLegends';
 import { MapToolbar } from './MapToolbar';
+import { LayerRail } from './rail/LayerRail';
+import { WeatherDrawers } from './weather/WeatherDrawers';
+import { WeatherLayers } from './weather/WeatherLayers';
+import { useWeatherStatus } from './weather/weatherStatus';
 import { labelLanguageOfLocale, setLabelLanguage } from './overlays/labelLanguage';
 import { isInView, mapMaxBounds, startCenter } from './region';
 import { useMapText } from './useMapText';
@@ -31,6 +36,18 @@ declare global {
     // The chart, for the end-to-end tests and the benchmark that read its pixels.
     __PELORA_CHART__?: MapLibreMap;
   }
+}
+
+// The rail and the weather drawers appear once the weather gate first settled.
+function MapControls() {
+  const settled = useWeatherStatus((s) => s.settled);
+  if (!settled) return null;
+  return (
+    <>
+      <LayerRail />
+      <WeatherDrawers />
+    </>
+  );
 }
 
 export function MapView() {
@@ -110,6 +127,9 @@ export function MapView() {
     <section className="svd-map-view" aria-label={text('chart')}>
       <div id="map" ref={container} className="svd-map-canvas" data-testid="chart" />
       {map && <MapToolbar map={map} />}
+      {map && <WeatherLayers map={map} />}
+      {map && <MapControls />}
+      <MapLegends />
       <div className="svd-day-timeline-slot">
         <DayTimeline />
       </div>
