@@ -7,6 +7,9 @@ import maplibregl, { type Map as MapLibreMap } from 'maplibre-gl';
 import { useEffect, useRef, useState } from 'react';
 
 import { useUiTag } from '../i18n/LocaleProvider';
+import { ClosuresLegend } from './closures/ClosuresLegend';
+import { ClosuresToggle } from './closures/ClosuresToggle';
+import { useClosuresOverlay } from './closures/useClosuresOverlay';
 import { applyMapAdapter } from './adapter';
 import { createMap } from './basemap/createMap';
 import { loadOnlineStyleUrl } from './basemap/onlineStyle';
@@ -16,12 +19,15 @@ import { DayTimeline } from './DayTimeline';
 import { routeDoubleClick } from './doubleClick';
 import { currentPosition } from './geolocation';
 import { MapToolbar } from './MapToolbar';
+import { attachRuler } from './navigation/ruler';
+import { WaypointsDrawer } from './navigation/WaypointsDrawer';
 import { mountOceanEngine } from './ocean/engine/mountEngine';
 import { useOceanStackStore } from './ocean/stack/stackStore';
 import { startOceanStackFeed } from './ocean/stack/startStackFeed';
 import { labelLanguageOfLocale, setLabelLanguage } from './overlays/labelLanguage';
 import { isInView, mapMaxBounds, startCenter } from './region';
 import { useMapText } from './useMapText';
+import { ZoneDrawer } from './zones/ZoneDrawer';
 
 applyMapAdapter();
 
@@ -114,10 +120,19 @@ export function MapView() {
     setLabelLanguage(map, labelLanguageOfLocale(tag));
   }, [map, tag]);
 
+  useClosuresOverlay(map);
+  useEffect(() => (map ? attachRuler(map) : undefined), [map]);
+
   return (
     <section className="svd-map-view" aria-label={text('chart')}>
       <div id="map" ref={container} className="svd-map-canvas" data-testid="chart" />
       {map && <MapToolbar map={map} />}
+      <div className="svd-map-legends">
+        <ClosuresToggle />
+        <ClosuresLegend />
+      </div>
+      <ZoneDrawer map={map} />
+      <WaypointsDrawer map={map} />
       <div className="svd-day-timeline-slot">
         <DayTimeline />
       </div>
