@@ -17,6 +17,7 @@ import {
   cleanRing,
   errorMessage,
   formatNumber,
+  isTooLarge,
   MAX_ZONE_AREA_KM2,
   readZones,
   ringAreaKm2,
@@ -64,7 +65,7 @@ function CurrentDrawing({ text, onSaved }: { text: ZoneText; onSaved: () => void
   const polygon = useMapStore((s) => s.selectedPolygon);
   const ring = useMemo(() => cleanRing(polygon), [polygon]);
   const area = ring ? ringAreaKm2(ring) : 0;
-  const tooLarge = area > MAX_ZONE_AREA_KM2;
+  const tooLarge = isTooLarge(area);
   const [name, setName] = useState('');
   const [note, setNote] = useState('');
   const [saving, setSaving] = useState(false);

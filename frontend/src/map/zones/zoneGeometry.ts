@@ -102,6 +102,11 @@ export function ringAreaKm2(ring: readonly LonLat[]): number {
   return Math.abs((sum * EARTH_RADIUS_KM * EARTH_RADIUS_KM) / 2);
 }
 
+// Judged on the area as shown (one decimal): a drawing shown as 5000.0 km² can be saved.
+export function isTooLarge(areaKm2: number): boolean {
+  return Math.round(areaKm2 * 10) / 10 > MAX_ZONE_AREA_KM2;
+}
+
 export function zoneAreaKm2(zone: SavedZone): number {
   if (typeof zone.areaKm2 === 'number' && Number.isFinite(zone.areaKm2)) return zone.areaKm2;
   const ring = zoneRing(zone);
