@@ -8,7 +8,6 @@ import { useEffect, useRef, useState } from 'react';
 
 import { useUiTag } from '../i18n/LocaleProvider';
 import { ClosuresLegend } from './closures/ClosuresLegend';
-import { ClosuresToggle } from './closures/ClosuresToggle';
 import { useClosuresOverlay } from './closures/useClosuresOverlay';
 import { applyMapAdapter } from './adapter';
 import { createMap } from './basemap/createMap';
@@ -21,6 +20,7 @@ import { currentPosition } from './geolocation';
 import { MapToolbar } from './MapToolbar';
 import { attachRuler } from './navigation/ruler';
 import { WaypointsDrawer } from './navigation/WaypointsDrawer';
+import { LayerRail } from './rail/LayerRail';
 import { mountOceanEngine } from './ocean/engine/mountEngine';
 import { useOceanStackStore } from './ocean/stack/stackStore';
 import { startOceanStackFeed } from './ocean/stack/startStackFeed';
@@ -127,8 +127,8 @@ export function MapView() {
     <section className="svd-map-view" aria-label={text('chart')}>
       <div id="map" ref={container} className="svd-map-canvas" data-testid="chart" />
       {map && <MapToolbar map={map} />}
+      {map && <LayerRail />}
       <div className="svd-map-legends">
-        <ClosuresToggle />
         <ClosuresLegend />
       </div>
       <ZoneDrawer map={map} />

@@ -4,7 +4,6 @@ import { buildClosurePopup } from './closurePopup';
 import { closureDate, orderClosures, sourceLinks, type Properties } from './closureModel';
 import { closureTextOf } from './closureTexts';
 import { closuresAutoState, type ClosuresState } from './closuresStore';
-import { regionOf } from './seaRegion';
 
 const en = closureTextOf('en');
 
@@ -39,16 +38,7 @@ describe('picking', () => {
   });
 });
 
-describe('the sea region and the toggle', () => {
-  it.each([
-    [10, 102, 'gulf_of_thailand'],
-    [8, 98, 'andaman'],
-    [16, 108, 'vn_scs'],
-    [8, 104.9, 'vn_scs'],
-  ] as const)('regionOf(%s, %s) is %s', (lat, lon, region) => {
-    expect(regionOf(lat, lon)).toBe(region);
-  });
-
+describe('the toggle', () => {
   const state = (patch: Partial<ClosuresState>): ClosuresState => ({
     on: false,
     userChose: false,

@@ -1,7 +1,7 @@
 // The closures toggle and the last answer, for the page's lifetime; nothing is stored.
 import { create } from 'zustand';
 
-import type { SeaRegion } from './seaRegion';
+import type { SeaRegion } from '../fish/species';
 
 export interface ClosuresState {
   on: boolean;

@@ -11,8 +11,8 @@ import { attachClosurePopups, type PopupLanguage } from './closurePopups';
 import { closureTextOf } from './closureTexts';
 import { removeClosures, showClosures } from './closuresLayer';
 import { noteMapRegion, useClosuresStore } from './closuresStore';
-import { fishingClosures } from '../requests/mapRequests';
-import { regionOf } from './seaRegion';
+import { fishingClosures } from '../requests/zoneRequests';
+import { regionOf } from '../fish/species';
 
 function asCollection(body: unknown): GeoJSON.FeatureCollection {
   const features = (body as { features?: unknown } | null)?.features;

@@ -12,7 +12,7 @@ import { confirmDialog } from '../../ui/confirmDialog';
 import { useKitText } from '../../ui/kitTexts';
 import { notify } from '../../ui/notify';
 import { useMapStore } from '../mapStore';
-import { createSavedZone, deleteSavedZone, listSavedZones, zoneSummary } from '../requests/mapRequests';
+import { createSavedZone, deleteSavedZone, listSavedZones, zoneSummary } from '../requests/zoneRequests';
 import {
   cleanRing,
   errorMessage,

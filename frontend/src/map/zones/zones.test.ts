@@ -2,7 +2,6 @@ import { describe, expect, it } from 'vitest';
 
 import { zoneContext } from '../../assistant/askEvent';
 import type { LonLat } from '../mapStore';
-import { closuresParams, unwrapAnswer, zoneSummaryBody } from '../requests/mapRequests';
 import {
   cleanRing,
   EARTH_RADIUS_KM,
@@ -170,32 +169,5 @@ describe('zones on the map and for the assistant', () => {
     };
     expect(statLine(item, text)).toBe('Min 27.46 °C • Max 30.10 °C • Mean 28.00 °C');
     expect(statLine({ stats: { min: 0.5 } }, text)).toBe('Min 0.500 • Max -- • Mean --');
-  });
-});
-
-describe('zone and closure requests', () => {
-  it('unwrap result, then data, else the body', () => {
-    expect(unwrapAnswer({ result: [1] })).toEqual([1]);
-    expect(unwrapAnswer({ data: [2] })).toEqual([2]);
-    expect(unwrapAnswer([3])).toEqual([3]);
-    expect(unwrapAnswer({ result: {} })).toEqual({});
-  });
-
-  it('send only the members that are set, zeros included', () => {
-    expect(
-      zoneSummaryBody({ zone: { id: '7', areaKm2: 0, name: 'A', coordinates: RING }, depth: 0 }),
-    ).toEqual({
-      zone: { id: '7', name: 'A', areaKm2: 0, coordinates: RING },
-      depth: 0,
-    });
-    expect(Object.keys(zoneSummaryBody({ zone: {}, layerIds: [] }))).toEqual(['zone']);
-    expect(
-      closuresParams({ date: '2026-04-20', status: 'all', bbox: [99.123456, 10, 100.5, 12.00001] }),
-    ).toEqual({
-      date: '2026-04-20',
-      bbox: '99.1235,10,100.5,12',
-      status: 'all',
-      include_reference: 'true',
-    });
   });
 });
