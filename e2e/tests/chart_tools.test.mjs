@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { chartPixels, chartScript, moveChart } from '../driver/chart.mjs';
+import { chartPixels, chartScript, clickOnChart, moveChart } from '../driver/chart.mjs';
 import { startApp, startStandin, waitFor } from '../driver/app.mjs';
 
 // A closed area served by the stand-in as given, its name holding markup.
@@ -34,22 +34,6 @@ const CLOSED = {
     legal_source_url: 'ftp://files.pelora.test/ko-kut.pdf',
   },
 };
-
-async function clickOnChart(app, [lon, lat], { double = false } = {}) {
-  const point = await app.browser.execute(
-    (x, y) => {
-      const map = window.__PELORA_CHART__;
-      const p = map.project([x, y]);
-      const box = map.getCanvas().getBoundingClientRect();
-      return { x: Math.round(box.left + p.x), y: Math.round(box.top + p.y) };
-    },
-    lon,
-    lat,
-  );
-  let action = app.browser.action('pointer').move({ x: point.x, y: point.y, origin: 'viewport' }).down().up();
-  if (double) action = action.pause(60).down().up();
-  await action.perform();
-}
 
 async function chartReady(app) {
   await waitFor(() => chartScript(app, () => !!window.__PELORA_CHART__?.loaded()), 90000, 'the chart');

@@ -1,5 +1,5 @@
 // The closures layer's words in five languages: toggle, popups and legend.
-import { fillPlaceholders, pickText, type Language, type Texts } from '../../i18n/locale';
+import { textsOf, type Language, type TextOf, type Texts } from '../../i18n/locale';
 
 export const CLOSURE_TEXTS = {
   layer: {
@@ -245,8 +245,8 @@ export const CLOSURE_TEXTS = {
 
 export type ClosureTextKey = keyof typeof CLOSURE_TEXTS;
 
-export type ClosureText = (key: ClosureTextKey, values?: Record<string, string | number>) => string;
+export type ClosureText = TextOf<ClosureTextKey>;
 
 export function closureTextOf(language: Language): ClosureText {
-  return (key, values) => fillPlaceholders(pickText(CLOSURE_TEXTS[key], language), values ?? {});
+  return textsOf(CLOSURE_TEXTS, language);
 }

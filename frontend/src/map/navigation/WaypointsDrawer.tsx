@@ -57,6 +57,11 @@ export function WaypointsDrawer({ map }: { map: MapLibreMap | null }) {
 
   if (!open) return null;
 
+  const fields = [
+    { key: 'lat', placeholder: '12.2500', value: lat, set: setLat },
+    { key: 'lon', placeholder: '109.5000', value: lon, set: setLon },
+  ] as const;
+
   const submit = (event: FormEvent) => {
     event.preventDefault();
     const position = readTypedPosition(lat, lon);
@@ -87,24 +92,17 @@ export function WaypointsDrawer({ map }: { map: MapLibreMap | null }) {
       </header>
       <p className="sv-zone-note">{text('hint')}</p>
       <form className="sv-nav-form" onSubmit={submit}>
-        <label>
-          {text('lat')}
-          <input
-            inputMode="decimal"
-            placeholder="12.2500"
-            value={lat}
-            onChange={(e) => setLat(e.target.value)}
-          />
-        </label>
-        <label>
-          {text('lon')}
-          <input
-            inputMode="decimal"
-            placeholder="109.5000"
-            value={lon}
-            onChange={(e) => setLon(e.target.value)}
-          />
-        </label>
+        {fields.map(({ key, placeholder, value, set }) => (
+          <label key={key}>
+            {text(key)}
+            <input
+              inputMode="decimal"
+              placeholder={placeholder}
+              value={value}
+              onChange={(e) => set(e.target.value)}
+            />
+          </label>
+        ))}
         <Button type="submit" variant="primary" size="sm">
           {text('add')}
         </Button>

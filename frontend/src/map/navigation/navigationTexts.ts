@@ -1,5 +1,5 @@
 // The Navigation drawer's and the ruler's words in five languages.
-import { pickText, type Language, type Texts } from '../../i18n/locale';
+import { textsOf, type Language, type TextOf, type Texts } from '../../i18n/locale';
 
 export const NAVIGATION_TEXTS = {
   points: { vi: 'Điểm hành trình', en: 'Waypoints', th: 'จุดเดินทาง', 'zh-CN': '航点', 'zh-TW': '航點' },
@@ -54,6 +54,6 @@ export const NAVIGATION_TEXTS = {
 
 export type NavigationTextKey = keyof typeof NAVIGATION_TEXTS;
 
-export function navigationTextOf(language: Language): (key: NavigationTextKey) => string {
-  return (key) => pickText(NAVIGATION_TEXTS[key], language);
+export function navigationTextOf(language: Language): TextOf<NavigationTextKey> {
+  return textsOf(NAVIGATION_TEXTS, language);
 }

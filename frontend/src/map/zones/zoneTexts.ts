@@ -1,5 +1,5 @@
 // The zone drawer's words in five languages. "AI" on the zone cards stays as it is.
-import { fillPlaceholders, pickText, type Language, type Texts } from '../../i18n/locale';
+import { textsOf, type Language, type TextOf, type Texts } from '../../i18n/locale';
 
 export const ZONE_TEXTS = {
   'drawer.title': {
@@ -275,8 +275,8 @@ export const ZONE_TEXTS = {
 } satisfies Record<string, Texts>;
 
 export type ZoneTextKey = keyof typeof ZONE_TEXTS;
-export type ZoneText = (key: ZoneTextKey, values?: Record<string, string | number>) => string;
+export type ZoneText = TextOf<ZoneTextKey>;
 
 export function zoneTextOf(language: Language): ZoneText {
-  return (key, values) => fillPlaceholders(pickText(ZONE_TEXTS[key], language), values ?? {});
+  return textsOf(ZONE_TEXTS, language);
 }
