@@ -140,17 +140,18 @@ test('zones: drawn with clicks, saved, listed after a restart, summarised and ar
       await first.openWorkspace();
       await first.chooseLanguage('en-US');
       await chartReady(first);
-      await moveChart(first, { center: [109.35, 12.1], zoom: 8 });
+      // The drawer opens with the tool and covers the chart's right part: the zone is drawn west of the centre.
+      await moveChart(first, { center: [109.75, 12.1], zoom: 8 });
       await first.browser.$('.svd-map-tool[title="Turn on Polygon"]').click();
       for (const point of [
-        [109.2, 12.0],
-        [109.5, 12.0],
-        [109.5, 12.25],
-        [109.2, 12.25],
+        [109.35, 12.0],
+        [109.6, 12.0],
+        [109.6, 12.25],
+        [109.35, 12.25],
       ])
         await clickOnChart(first, point);
       // A click on the first corner closes the ring.
-      await clickOnChart(first, [109.2, 12.0]);
+      await clickOnChart(first, [109.35, 12.0]);
       await waitFor(
         () => shown(first, '[data-testid="zone-current-area"]'),
         10000,
@@ -172,7 +173,10 @@ test('zones: drawn with clicks, saved, listed after a restart, summarised and ar
       );
       await first.fontsLoaded();
       await first.screenshot('zones-en');
-      const saved = await first.standinRequests('/api/v1/fishing-zones');
+      const saved = await standin.call(
+        'GET',
+        `/__standin/requests?path=${encodeURIComponent('/api/v1/fishing-zones')}`,
+      );
       const created = saved.find((request) => request.method === 'POST');
       assert.equal(created.json.name, name);
       assert.equal(created.json.coordinates.length, 4);
@@ -183,23 +187,32 @@ test('zones: drawn with clicks, saved, listed after a restart, summarised and ar
       );
       await first.browser.$('.svd-map-tool[title^="Distance ruler"]').click();
       for (const point of [
-        [108.9, 11.7],
-        [109.1, 11.7],
-        [109.1, 11.9],
+        [109.5, 11.75],
+        [109.8, 11.75],
+        [109.8, 11.95],
       ])
         await clickOnChart(first, point);
-      const labels = await first.browser.executeAsync((done) => {
-        window.__PELORA_CHART__
-          .getSource('ruler')
-          .getData()
-          .then((data) =>
-            done(
-              data.features
-                .filter((f) => f.properties.type === 'segment-label')
-                .map((f) => f.properties.label),
-            ),
-          );
-      });
+      let labels = [];
+      await waitFor(
+        async () => {
+          labels = await first.browser.executeAsync((done) => {
+            const source = window.__PELORA_CHART__.getSource('ruler');
+            if (!source) return done([]);
+            source
+              .getData()
+              .then((data) =>
+                done(
+                  data.features
+                    .filter((f) => f.properties.type === 'segment-label')
+                    .map((f) => f.properties.label),
+                ),
+              );
+          });
+          return labels.length >= 2;
+        },
+        15000,
+        'the ruler legs',
+      );
       assert.equal(labels.length, 2);
       for (const label of labels) assert.match(label, /^\d+\.\d\d km$/);
       await first.screenshot('ruler-en');

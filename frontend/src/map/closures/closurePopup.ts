@@ -153,7 +153,7 @@ export function buildClosurePopup(
   doc: Document = document,
 ): HTMLElement {
   const data = dataLanguageOf(language);
-  const root = element(doc, 'div', `pl-zone-popup-body pl-zone-${form}`);
+  const root = element(doc, 'div', `pl-zone-popup-body is-${form}`);
   const shown = form === 'preview' ? closures.slice(0, 1) : closures;
   for (const props of shown) root.append(section(doc, props, form, data, text));
   if (form === 'details') root.append(element(doc, 'p', 'pl-zone-disclaimer', text('reference.disclaimer')));

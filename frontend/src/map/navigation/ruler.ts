@@ -103,10 +103,21 @@ function ensureLayers(map: MapLibreMap): void {
 
 // Draws the ruler's state on `map` and appends clicked points while it is active.
 export function attachRuler(map: MapLibreMap): () => void {
+  let waiting = false;
   const draw = () => {
-    if (!map.isStyleLoaded()) return;
     const { active, points } = useRuler.getState();
     if (!active && points.length === 0 && !map.getSource(RULER_SOURCE)) return;
+    // Sources may still be loading tiles: the style takes new layers once it is idle.
+    if (!map.isStyleLoaded()) {
+      if (!waiting) {
+        waiting = true;
+        map.once('idle', () => {
+          waiting = false;
+          draw();
+        });
+      }
+      return;
+    }
     ensureLayers(map);
     map.getSource<GeoJSONSource>(RULER_SOURCE)?.setData(rulerFeatures(points));
   };
