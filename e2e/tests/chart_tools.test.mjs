@@ -143,6 +143,12 @@ test('zones: drawn with clicks, saved, listed after a restart, summarised and ar
       // The drawer opens with the tool and covers the chart's right part: the zone is drawn west of the centre.
       await moveChart(first, { center: [109.75, 12.1], zoom: 8 });
       await first.browser.$('.svd-map-tool[title="Turn on Polygon"]').click();
+      // The drawing tool starts once every tile of the chart has loaded: its sources appear.
+      await waitFor(
+        () => chartScript(first, () => !!window.__PELORA_CHART__.getSource('mapbox-gl-draw-hot')),
+        60000,
+        'the polygon tool',
+      );
       for (const point of [
         [109.35, 12.0],
         [109.6, 12.0],
@@ -156,7 +162,10 @@ test('zones: drawn with clicks, saved, listed after a restart, summarised and ar
         () => shown(first, '[data-testid="zone-current-area"]'),
         10000,
         'the drawing in the drawer',
-      );
+      ).catch(async (error) => {
+        await first.screenshot('zones-drawing-failed');
+        throw error;
+      });
       const area = await first.browser.$('[data-testid="zone-current-area"]').getText();
       assert.match(area, /^Area: \d+\.\d km²$/);
       await first.browser.$('input[aria-label="Fishing zone name (required)"]').setValue(name);
@@ -243,6 +252,27 @@ test('zones: drawn with clicks, saved, listed after a restart, summarised and ar
         10000,
         'the archived zone to leave the list',
       );
+
+      // A typed waypoint: refused out of range, then listed and marked on the chart.
+      await second.clickTab('navigation');
+      const panel = '[data-testid="waypoints-zone"]';
+      await second.browser.$(`${panel} input[placeholder="12.2500"]`).setValue('86');
+      await second.browser.$(`${panel} input[placeholder="109.5000"]`).setValue('109.5');
+      await second.browser.$(`${panel} button[type="submit"]`).click();
+      await second.browser.$(`${panel} [role="alert"]`).waitForExist({ timeout: 5000 });
+      await second.browser.$(`${panel} input[placeholder="12.2500"]`).setValue('12.25');
+      await second.browser.$(`${panel} button[type="submit"]`).click();
+      await second.browser.$('[data-testid="waypoint-list"]').waitForExist({ timeout: 5000 });
+      assert.match(
+        await second.browser.$('[data-testid="waypoint-list"]').getText(),
+        /Điểm 1\s+12\.25000 · 109\.50000/,
+      );
+      assert.equal(
+        await second.browser.execute(() => document.querySelectorAll('.sv-nav-waypoint').length),
+        1,
+      );
+      await second.fontsLoaded();
+      await second.screenshot('waypoints-vi');
     } finally {
       await second.quit();
     }
