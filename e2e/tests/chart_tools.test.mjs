@@ -263,10 +263,12 @@ test('zones: drawn with clicks, saved, listed after a restart, summarised and ar
       await second.browser.$(`${panel} input[placeholder="12.2500"]`).setValue('12.25');
       await second.browser.$(`${panel} button[type="submit"]`).click();
       await second.browser.$('[data-testid="waypoint-list"]').waitForExist({ timeout: 5000 });
-      assert.match(
-        await second.browser.$('[data-testid="waypoint-list"]').getText(),
-        /Điểm 1\s+12\.25000 · 109\.50000/,
+      const item = await second.browser.execute(() =>
+        [...document.querySelectorAll('[data-testid="waypoint-list"] .sv-nav-text > *')].map(
+          (n) => n.textContent,
+        ),
       );
+      assert.deepEqual(item, ['Điểm 1', '12.25000 · 109.50000']);
       assert.equal(
         await second.browser.execute(() => document.querySelectorAll('.sv-nav-waypoint').length),
         1,
