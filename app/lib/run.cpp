@@ -16,6 +16,7 @@
 #include "app/lib/app_state.h"
 #include "app/lib/automation_commands.h"
 #include "app/lib/invoke_key.h"
+#include "app/lib/page_policy.h"
 #include "app/lib/router.h"
 #include "app/lib/setup.h"
 #include "app/lib/task_pool.h"
@@ -102,6 +103,7 @@ int run(int argc, char** argv) {
   options.data_folder = web_view_folder(g_get_user_data_dir());
   options.cache_folder = web_view_folder(g_get_user_cache_dir());
   options.page = context.page;
+  options.content_security_policy = current_page_content_policy();
   options.invoke_key = std::move(key).value();
   // A link the page cannot follow opens in the browser when it is one of the maker's
   // pages; anything else stays closed, silently, as a dead link would.

@@ -15,8 +15,14 @@ void refuse(WebKitURISchemeRequest* request, const std::string& why) {
   g_error_free(error);
 }
 
+struct Served {
+  const AssetCatalog* page;
+  std::string policy;
+};
+
 void serve(WebKitURISchemeRequest* request, gpointer data) {
-  const auto& page = *static_cast<const AssetCatalog*>(data);
+  const auto& served = *static_cast<const Served*>(data);
+  const AssetCatalog& page = *served.page;
   const char* uri = webkit_uri_scheme_request_get_uri(request);
   if (uri == nullptr || !is_origin_uri(uri, kAppOrigin)) return refuse(request, "not an address of the application");
   const char* path = webkit_uri_scheme_request_get_path(request);
@@ -37,6 +43,9 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", mime.c_str());
   soup_message_headers_append(headers, "Cache-Control", "no-cache");
+  // Documents carry the page's policy; the scripts and workers they load are bound by it.
+  if (!served.policy.empty() && mime.starts_with("text/html"))
+    soup_message_headers_append(headers, "Content-Security-Policy", served.policy.c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
@@ -45,9 +54,11 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-void register_app_scheme(WebKitWebContext* context, const AssetCatalog& page) {
+void register_app_scheme(WebKitWebContext* context, const AssetCatalog& page, std::string policy) {
   const std::string scheme(kAppScheme);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, const_cast<AssetCatalog*>(&page), nullptr);
+  auto* served = new Served{&page, std::move(policy)};
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, served,
+                                         [](gpointer data) { delete static_cast<Served*>(data); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());

@@ -39,7 +39,7 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(const WindowDefinition& w
   webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data_manager),
                                                cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   g_object_unref(data_manager);
-  register_app_scheme(self->context_, *o.page);
+  register_app_scheme(self->context_, *o.page, o.content_security_policy);
 
   if (o.automation) {
     webkit_web_context_set_automation_allowed(self->context_, TRUE);

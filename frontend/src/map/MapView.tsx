@@ -7,7 +7,6 @@ import maplibregl, { type Map as MapLibreMap } from 'maplibre-gl';
 import { useEffect, useRef, useState } from 'react';
 
 import { useUiTag } from '../i18n/LocaleProvider';
-import { ClosuresLegend } from './closures/ClosuresLegend';
 import { useClosuresOverlay } from './closures/useClosuresOverlay';
 import { applyMapAdapter } from './adapter';
 import { createMap } from './basemap/createMap';
@@ -17,10 +16,14 @@ import { registerMap } from './currentMap';
 import { DayTimeline } from './DayTimeline';
 import { routeDoubleClick } from './doubleClick';
 import { currentPosition } from './geolocation';
+import { MapLegends } from './MapLegends';
 import { MapToolbar } from './MapToolbar';
 import { attachRuler } from './navigation/ruler';
 import { WaypointsDrawer } from './navigation/WaypointsDrawer';
 import { LayerRail } from './rail/LayerRail';
+import { WeatherDrawers } from './weather/WeatherDrawers';
+import { WeatherLayers } from './weather/WeatherLayers';
+import { useWeatherStatus } from './weather/weatherStatus';
 import { mountOceanEngine } from './ocean/engine/mountEngine';
 import { useOceanStackStore } from './ocean/stack/stackStore';
 import { startOceanStackFeed } from './ocean/stack/startStackFeed';
@@ -40,6 +43,18 @@ declare global {
     // The chart, for the end-to-end tests and the benchmark that read its pixels.
     __PELORA_CHART__?: MapLibreMap;
   }
+}
+
+// The rail and the weather drawers appear once the weather gate first settled.
+function MapControls() {
+  const settled = useWeatherStatus((s) => s.settled);
+  if (!settled) return null;
+  return (
+    <>
+      <LayerRail />
+      <WeatherDrawers />
+    </>
+  );
 }
 
 export function MapView() {
@@ -127,10 +142,9 @@ export function MapView() {
     <section className="svd-map-view" aria-label={text('chart')}>
       <div id="map" ref={container} className="svd-map-canvas" data-testid="chart" />
       {map && <MapToolbar map={map} />}
-      {map && <LayerRail />}
-      <div className="svd-map-legends">
-        <ClosuresLegend />
-      </div>
+      {map && <WeatherLayers map={map} />}
+      {map && <MapControls />}
+      <MapLegends />
       <ZoneDrawer map={map} />
       <WaypointsDrawer map={map} />
       <div className="svd-day-timeline-slot">

@@ -45,6 +45,37 @@ export const FISH_TEXTS = {
     'zh-CN': '开启此鱼种后才能更改设置',
     'zh-TW': '開啟此魚種後才能變更設定',
   },
+  legendTitleGrid: {
+    vi: 'v2: mức phù hợp sinh cảnh (lưới)',
+    en: 'v2: habitat suitability (grid)',
+    th: 'v2: ความเหมาะสมของถิ่นอาศัย (กริด)',
+    'zh-CN': 'v2：栖息地适宜度（网格）',
+    'zh-TW': 'v2：棲地適宜度（網格）',
+  },
+  legendTitleZones: {
+    vi: 'v1: vùng sinh cảnh tốt',
+    en: 'v1: good-habitat zones',
+    th: 'v1: เขตถิ่นอาศัยที่ดี',
+    'zh-CN': 'v1：优良栖息区',
+    'zh-TW': 'v1：優良棲息區',
+  },
+  unit: { vi: 'điểm', en: 'score', th: 'คะแนน', 'zh-CN': '评分', 'zh-TW': '評分' },
+  low: { vi: 'Thấp', en: 'Low', th: 'ต่ำ', 'zh-CN': '低', 'zh-TW': '低' },
+  high: { vi: 'Cao', en: 'High', th: 'สูง', 'zh-CN': '高', 'zh-TW': '高' },
+  topBand: {
+    vi: 'Vùng điểm cao nhất',
+    en: 'Highest-scoring area',
+    th: 'พื้นที่คะแนนสูงสุด',
+    'zh-CN': '最高评分区域',
+    'zh-TW': '最高評分區域',
+  },
+  note: {
+    vi: 'Mức nước phù hợp với loài, không phải xác suất gặp cá.',
+    en: 'How well the water suits the species, not the probability of finding fish.',
+    th: 'บอกว่าน้ำเหมาะกับชนิดปลานี้เพียงใด ไม่ใช่โอกาสที่จะพบปลา',
+    'zh-CN': '表示水体对该鱼种的适宜程度，而非发现鱼群的概率。',
+    'zh-TW': '表示水體對該魚種的適宜程度，而非發現魚群的機率。',
+  },
 } satisfies Record<string, Texts>;
 
 export type FishTextKey = keyof typeof FISH_TEXTS;

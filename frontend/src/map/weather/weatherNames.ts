@@ -1,15 +1,18 @@
 // The name shown for a weather code and for a category.
 import type { IntlShape } from 'react-intl';
 
-type Messages = Pick<IntlShape, 'messages' | 'formatMessage'>;
+import { languageOf } from '../../i18n/locale';
+import { weatherLayerName } from './weatherLayerNames';
 
-// "map.layerName.<code>" where the tables override the name, else "map.<code>", else
-// the code itself.
+type Messages = Pick<IntlShape, 'messages' | 'formatMessage' | 'locale'>;
+
+// "map.layerName.<code>" where the locale tables override the name, else "map.<code>",
+// else the page's own words for the code, else the code itself.
 export function weatherName(code: string, intl: Messages): string {
   for (const id of [`map.layerName.${code}`, `map.${code}`]) {
     if (intl.messages[id]) return intl.formatMessage({ id });
   }
-  return code;
+  return weatherLayerName(code, languageOf(intl.locale)) ?? code;
 }
 
 export function categoryName(category: string, intl: Messages): string {
