@@ -108,7 +108,7 @@ function Composer({ language, running }: { language: Language; running: boolean 
         <div className="sv-as-chips">
           {zone && (
             <span className="sv-as-chip">
-              {text(zone.drawn ? 'zoneChipDrawn' : 'zoneChipSaved', { name: zone.name })}
+              {text(zone.drawn ? 'zoneChipDrawn' : 'zoneChipSaved', { name: zone.name ?? text('drawnZone') })}
               <button
                 type="button"
                 aria-label={text('remove')}
@@ -202,7 +202,7 @@ function Welcome({ language }: { language: Language }) {
             onClick={() => void sendQuestion(text('zoneDefaultQuestion'), false)}
           >
             <Compass size={14} aria-hidden />
-            {text('suggestZone', { name: zone.drawn ? text('drawnZone') : zone.name })}
+            {text('suggestZone', { name: zone.drawn ? text('drawnZone') : (zone.name ?? text('drawnZone')) })}
           </button>
         )}
         {SUGGESTIONS.map(([key, icon]) => (

@@ -12,10 +12,20 @@ import { requestComposerFocus, usePanelUi, type AttachedZone } from './panelUi';
 export const ASK_EVENT = 'sv-assistant-ask';
 const POINT_FOCUS_MS = 60;
 
+export interface AskZone {
+  id?: string | null;
+  name?: string | null;
+  ring: [number, number][];
+}
+
 export interface AssistantAskDetail {
   question?: string;
   point?: [number, number];
-  zone?: { id?: string; name: string; ring: [number, number][] };
+  zone?: AskZone | null;
+}
+
+export function askAssistant(detail: AssistantAskDetail): void {
+  window.dispatchEvent(new CustomEvent<AssistantAskDetail>(ASK_EVENT, { detail }));
 }
 
 function validPoint(point: unknown): point is [number, number] {
@@ -26,11 +36,13 @@ function validPoint(point: unknown): point is [number, number] {
   );
 }
 
-function zoneOf(detail: AssistantAskDetail): AttachedZone | null {
-  const zone = detail.zone;
-  if (!zone || !Array.isArray(zone.ring) || zone.ring.length < 3) return null;
-  return { ...(zone.id ? { id: zone.id } : {}), name: zone.name, ring: zone.ring };
+// The zone as the chat's context: a ring of at least 3 points; id and name only when set.
+export function zoneContext(zone: AskZone | null | undefined): AttachedZone | undefined {
+  if (!zone || !Array.isArray(zone.ring) || zone.ring.length < 3) return undefined;
+  return { ...(zone.id ? { id: zone.id } : {}), ...(zone.name ? { name: zone.name } : {}), ring: zone.ring };
 }
+
+const zoneOf = (detail: AssistantAskDetail): AttachedZone | null => zoneContext(detail.zone) ?? null;
 
 export function handleAskEvent(detail: AssistantAskDetail): void {
   const language = languageOf(currentUiTag());

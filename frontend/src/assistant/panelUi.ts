@@ -8,7 +8,7 @@ export const WIDE_KEY = 'sv-assistant-wide';
 
 export interface AttachedZone {
   id?: string;
-  name: string;
+  name?: string;
   ring: [number, number][];
   drawn?: boolean;
 }

@@ -6,9 +6,12 @@ import { ACCOUNT_TEXTS } from '../account/accountTexts';
 import { ASSISTANT_TEXTS } from '../assistant/assistantTexts';
 import { GUIDE_TEXTS } from '../guide/guideTexts';
 import { REQUEST_TEXTS } from '../http/requestTexts';
+import { CLOSURE_TEXTS } from '../map/closures/closureTexts';
 import { MAP_TEXTS } from '../map/mapTexts';
 import { TRIP_TEXTS } from '../map/ocean/trip/tripTexts';
 import { oceanTextsByKey } from '../map/ocean/texts';
+import { NAVIGATION_TEXTS } from '../map/navigation/navigationTexts';
+import { ZONE_TEXTS } from '../map/zones/zoneTexts';
 import { COUNTRIES, SEA_AREAS } from '../map/region';
 import { SESSION_TEXTS } from '../session/sessionTexts';
 import { SETTINGS_TEXTS } from '../settings/settingsTexts';
@@ -29,6 +32,9 @@ const TABLES: Record<string, Record<string, Partial<Record<Language, string>>>> 
   map: MAP_TEXTS,
   trip: TRIP_TEXTS,
   ocean: oceanTextsByKey(),
+  closures: CLOSURE_TEXTS,
+  zones: ZONE_TEXTS,
+  navigation: NAVIGATION_TEXTS,
   session: SESSION_TEXTS,
   settings: SETTINGS_TEXTS,
   kit: KIT_TEXTS,

@@ -1,0 +1,284 @@
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { chartPixels, chartScript, clickOnChart, moveChart } from '../driver/chart.mjs';
+import { startApp, startStandin, waitFor } from '../driver/app.mjs';
+
+// A closed area served by the stand-in as given, its name holding markup.
+const MARKUP_NAME = '<b>Ko Kut</b> <img src=x onerror="document.title=1"> reef';
+const CLOSED = {
+  type: 'Feature',
+  geometry: {
+    type: 'Polygon',
+    coordinates: [
+      [
+        [101.9, 11.4],
+        [102.5, 11.4],
+        [102.5, 11.9],
+        [101.9, 11.9],
+        [101.9, 11.4],
+      ],
+    ],
+  },
+  properties: {
+    id: 'e2e-ko-kut',
+    status: 'active',
+    name_en: MARKUP_NAME,
+    name_vi: MARKUP_NAME,
+    window_start: '2026-02-15',
+    window_end: '2026-05-15',
+    precision: 'legal_vertices',
+    province: 'Trat',
+    rules_en: 'No trawling.',
+    rules_vi: 'Cấm lưới kéo.',
+    legal_source_url: 'ftp://files.pelora.test/ko-kut.pdf',
+  },
+};
+
+async function chartReady(app) {
+  await waitFor(() => chartScript(app, () => !!window.__PELORA_CHART__?.loaded()), 90000, 'the chart');
+}
+
+const shown = (app, selector) =>
+  app.browser.execute((s) => {
+    const node = document.querySelector(s);
+    return !!node && !node.closest('[hidden]') && node.getClientRects().length > 0;
+  }, selector);
+
+test('closures: switched on in the Gulf of Thailand, hatched, and a click pins a popup whose server texts stay text', async () => {
+  const app = await startApp({ env: {} });
+  try {
+    await app.standin.call('POST', '/__standin/closures/extra', { features: [CLOSED] });
+    await app.openWorkspace();
+    await app.chooseLanguage('en-US');
+    await chartReady(app);
+    const toggle = '.pl-fish-rail-closures button[aria-pressed]';
+    assert.equal(await app.browser.$(toggle).getAttribute('aria-pressed'), 'false');
+
+    // Moving the centre into the gulf switches the overlay on by itself.
+    await moveChart(app, { center: [102.2, 11.65], zoom: 8 });
+    await waitFor(
+      async () => (await app.browser.$(toggle).getAttribute('aria-pressed')) === 'true',
+      10000,
+      'the closures toggle to switch itself on',
+    );
+    await waitFor(
+      () =>
+        chartScript(app, () => {
+          const map = window.__PELORA_CHART__;
+          return !!map.getLayer('fishing-closures-fill-active') && map.loaded();
+        }),
+      30000,
+      'the closures layers',
+    );
+    await moveChart(app, { center: [102.2, 11.65], zoom: 8 });
+    const [inside, outside] = await chartPixels(app, [
+      [102.31, 11.53],
+      [103.3, 11.0],
+    ]);
+    // The hatch: red strokes over a light red wash, where open sea stays black.
+    assert.ok(inside[0] > inside[1] + 10 && inside[0] > 20, `inside ${inside} outside ${outside}`);
+    assert.ok(outside[0] < 15, `outside ${outside}`);
+    const requests = await app.standinRequests('/api/pelora/closures');
+    assert.match(requests.at(-1).target, /status=all/);
+    assert.match(requests.at(-1).target, /include_reference=true/);
+
+    await clickOnChart(app, [102.2, 11.65]);
+    await app.browser.$('.pl-zone-popup-pinned').waitForExist({ timeout: 10000 });
+    const popup = await app.browser.execute(() => {
+      const root = document.querySelector('.pl-zone-popup-pinned');
+      const item = [...root.querySelectorAll('.pl-zone-item')].find((node) =>
+        node.querySelector('.pl-zone-name').textContent.includes('Ko Kut'),
+      );
+      return {
+        name: item.querySelector('.pl-zone-name').textContent,
+        markup: root.querySelectorAll('b, img').length,
+        rows: [...item.querySelectorAll('dt')].map(
+          (dt) => `${dt.textContent}: ${dt.nextSibling.textContent}`,
+        ),
+        links: item.querySelectorAll('a').length,
+        title: document.title,
+      };
+    });
+    assert.equal(popup.name, MARKUP_NAME);
+    assert.equal(popup.markup, 0);
+    assert.notEqual(popup.title, '1');
+    assert.deepEqual(popup.rows.slice(0, 3), [
+      'Province: Trat',
+      'Applicable dates: 15/02 → 15/05',
+      'Fishing restrictions: No trawling.',
+    ]);
+    // The ftp source is not linked.
+    assert.equal(popup.links, 0);
+    await app.fontsLoaded();
+    await app.screenshot('closures-en');
+
+    await app.chooseLanguage('vi-VN');
+    await clickOnChart(app, [102.2, 11.65]);
+    await waitFor(
+      () =>
+        app.browser.execute(() =>
+          document.querySelector('.pl-zone-popup-pinned')?.textContent.includes('Tỉnh'),
+        ),
+      10000,
+      'the popup in Vietnamese',
+    );
+    await app.fontsLoaded();
+    await app.screenshot('closures-vi');
+  } finally {
+    await app.quit();
+  }
+});
+
+test('zones: drawn with clicks, saved, listed after a restart, summarised and archived; the ruler measures three clicks', async () => {
+  const standin = await startStandin();
+  const env = { PELORA_MAPDATA_URL: standin.url };
+  const name = 'Hon Tre bank';
+  try {
+    const first = await startApp({ backendUrl: standin.url, env });
+    try {
+      await first.openWorkspace();
+      await first.chooseLanguage('en-US');
+      await chartReady(first);
+      // The drawer opens with the tool and covers the chart's right part: the zone is drawn west of the centre.
+      await moveChart(first, { center: [109.75, 12.1], zoom: 8 });
+      await first.browser.$('.svd-map-tool[title="Turn on Polygon"]').click();
+      // The drawing tool starts once every tile of the chart has loaded: its sources appear.
+      await waitFor(
+        () => chartScript(first, () => !!window.__PELORA_CHART__.getSource('mapbox-gl-draw-hot')),
+        60000,
+        'the polygon tool',
+      );
+      for (const point of [
+        [109.35, 12.0],
+        [109.6, 12.0],
+        [109.6, 12.25],
+        [109.35, 12.25],
+      ])
+        await clickOnChart(first, point);
+      // A click on the first corner closes the ring.
+      await clickOnChart(first, [109.35, 12.0]);
+      await waitFor(
+        () => shown(first, '[data-testid="zone-current-area"]'),
+        10000,
+        'the drawing in the drawer',
+      ).catch(async (error) => {
+        await first.screenshot('zones-drawing-failed');
+        throw error;
+      });
+      const area = await first.browser.$('[data-testid="zone-current-area"]').getText();
+      assert.match(area, /^Area: \d+\.\d km²$/);
+      await first.browser.$('input[aria-label="Fishing zone name (required)"]').setValue(name);
+      await first.browser.$('button=Save zone').click();
+      await waitFor(
+        () =>
+          first.browser.execute(
+            (n) =>
+              [...document.querySelectorAll('.pl-zone-card-name')].some((node) => node.textContent === n),
+            name,
+          ),
+        10000,
+        'the saved zone in the list',
+      );
+      await first.fontsLoaded();
+      await first.screenshot('zones-en');
+      const saved = await standin.call(
+        'GET',
+        `/__standin/requests?path=${encodeURIComponent('/api/v1/fishing-zones')}`,
+      );
+      const created = saved.find((request) => request.method === 'POST');
+      assert.equal(created.json.name, name);
+      assert.equal(created.json.coordinates.length, 4);
+
+      // The ruler: three clicks, two legs labelled.
+      await first.browser.execute(() =>
+        document.querySelector('[data-testid="zone-drawer"] .pl-zone-close')?.click(),
+      );
+      await first.browser.$('.svd-map-tool[title^="Distance ruler"]').click();
+      for (const point of [
+        [109.5, 11.75],
+        [109.8, 11.75],
+        [109.8, 11.95],
+      ])
+        await clickOnChart(first, point);
+      let labels = [];
+      await waitFor(
+        async () => {
+          labels = await first.browser.executeAsync((done) => {
+            const source = window.__PELORA_CHART__.getSource('ruler');
+            if (!source) return done([]);
+            source
+              .getData()
+              .then((data) =>
+                done(
+                  data.features
+                    .filter((f) => f.properties.type === 'segment-label')
+                    .map((f) => f.properties.label),
+                ),
+              );
+          });
+          return labels.length >= 2;
+        },
+        15000,
+        'the ruler legs',
+      );
+      assert.equal(labels.length, 2);
+      for (const label of labels) assert.match(label, /^\d+\.\d\d km$/);
+      await first.screenshot('ruler-en');
+    } finally {
+      await first.quit();
+    }
+
+    const second = await startApp({ backendUrl: standin.url, env });
+    try {
+      await second.openWorkspace();
+      await second.chooseLanguage('vi-VN');
+      await chartReady(second);
+      await second.browser.$('.svd-map-tool[title="Vùng đánh bắt & trợ lý AI"]').click();
+      const card = `//li[contains(@class,"pl-zone-card")][.//strong[text()="${name}"]]`;
+      await second.browser.$(card).waitForExist({ timeout: 10000 });
+      await second.browser.$(`${card}//button[text()="Tóm tắt"]`).click();
+      await second.browser.$('[data-testid="zone-summary"]').waitForExist({ timeout: 30000 });
+      const summary = await second.browser.$('[data-testid="zone-summary"]').getText();
+      assert.match(summary, /ocean-temp-depth/);
+      assert.match(summary, /Thấp nhất \d/);
+      await second.fontsLoaded();
+      await second.screenshot('zone-summary-vi');
+      await second.browser.keys('Escape');
+      await second.browser.$(`${card}//button[text()="Xóa"]`).click();
+      await second.browser.$('button=Lưu trữ').click();
+      await waitFor(
+        async () => !(await second.browser.$(card).isExisting()),
+        10000,
+        'the archived zone to leave the list',
+      );
+
+      // A typed waypoint: refused out of range, then listed and marked on the chart.
+      await second.clickTab('navigation');
+      const panel = '[data-testid="waypoints-zone"]';
+      await second.browser.$(`${panel} input[placeholder="12.2500"]`).setValue('86');
+      await second.browser.$(`${panel} input[placeholder="109.5000"]`).setValue('109.5');
+      await second.browser.$(`${panel} button[type="submit"]`).click();
+      await second.browser.$(`${panel} [role="alert"]`).waitForExist({ timeout: 5000 });
+      await second.browser.$(`${panel} input[placeholder="12.2500"]`).setValue('12.25');
+      await second.browser.$(`${panel} button[type="submit"]`).click();
+      await second.browser.$('[data-testid="waypoint-list"]').waitForExist({ timeout: 5000 });
+      const item = await second.browser.execute(() =>
+        [...document.querySelectorAll('[data-testid="waypoint-list"] .sv-nav-text > *')].map(
+          (n) => n.textContent,
+        ),
+      );
+      assert.deepEqual(item, ['Điểm 1', '12.25000 · 109.50000']);
+      assert.equal(
+        await second.browser.execute(() => document.querySelectorAll('.sv-nav-waypoint').length),
+        1,
+      );
+      await second.fontsLoaded();
+      await second.screenshot('waypoints-vi');
+    } finally {
+      await second.quit();
+    }
+  } finally {
+    await standin.stop();
+  }
+});
