@@ -54,7 +54,8 @@ function ids(value: unknown, limit: number): string[] {
 export function readStoredLayer(value: unknown): StoredLayer | null {
   if (!isObject(value) || !isId(value.layerId)) return null;
   if (!(PRESENTATIONS as readonly unknown[]).includes(value.presentation)) return null;
-  const { uid: _uid, depth, range, opacity, visible, ...rest } = value;
+  const { depth, range, opacity, visible, ...rest } = value;
+  delete rest.uid;
   const layer = { ...rest, visible: visible !== false } as StoredLayer;
   layer.opacity = isFiniteNumber(opacity) ? Math.min(1, Math.max(0, opacity)) : 1;
   if (isFiniteNumber(depth)) layer.depth = depth;
