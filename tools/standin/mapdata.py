@@ -18,7 +18,7 @@ import time
 import ocean_layers
 import ocean_tiles
 from coastline import KM_PER_DEGREE
-from ocean_fields import SPECIES
+from ocean_fields import SPECIES, Grid, day_number
 from web import Answer, result
 
 TOKEN_PATH = "/api/v1/map-data/token"
@@ -399,7 +399,8 @@ class MapDataService:
         cells = []
         step = 0.5
         lons, lats = _linspace(102.0, 118.0, 32), _linspace(5.0, 21.0, 32)
-        rows = ocean_layers.values(grid_id, lons, lats, when, 0)
+        # Species without a catalogue grid are answered from the same model.
+        rows = Grid(lons, lats, day_number(when)).habitat(species_id, 0)
         for i, row in enumerate(rows):
             for j, score in enumerate(row):
                 if score is not None and score >= 75:
@@ -416,7 +417,8 @@ class MapDataService:
             layers["habitat"] = {"geojson": {"type": "FeatureCollection", "features": habitat}}
         if layer in ("both", "probability"):
             layers["probability"] = {"geojson": {"type": "FeatureCollection", "features": probability}}
-        return ok_json({"result": {"speciesId": species_id, "time": when, "grid": grid_id, "layers": layers}})
+        grid = grid_id if grid_id in ocean_layers.BY_ID else None
+        return ok_json({"result": {"speciesId": species_id, "time": when, "grid": grid, "layers": layers}})
 
     def zone_summary(self, request):
         body = request.json if isinstance(request.json, dict) else None

@@ -38,11 +38,14 @@ DEEP_TEMPERATURE = 8.0
 PEAK = 1.0 / (math.sqrt(2.0) * math.exp(-0.5))  # (r/R)e^(-r²/R²) peaks at 1/√2·e^-½
 
 SPECIES = {
-    # id: (optimal °C, width °C, optimal log10 chlorophyll, width)
-    "skipjack-tuna": (29.0, 1.8, -0.8, 0.45),
-    "yellowfin-tuna": (28.0, 2.2, -0.6, 0.5),
-    "indian-mackerel": (28.5, 2.0, -0.1, 0.55),
-    "round-scad": (27.5, 2.4, -0.3, 0.6),
+    # the rail's species: id: (optimal °C, width °C, optimal log10 chlorophyll, width)
+    "ca_noi_nho": (28.0, 2.5, 0.1, 0.6),
+    "ca_ngu_dai_duong": (26.5, 2.5, -0.8, 0.5),
+    "ca_ngu_vay_vang": (28.0, 2.2, -0.6, 0.5),
+    "ca_thu": (28.5, 2.0, -0.2, 0.55),
+    "ca_chich": (28.5, 2.2, 0.3, 0.6),
+    "muc": (27.8, 2.0, -0.2, 0.55),
+    "ca_bac_ma": (28.5, 2.0, -0.1, 0.55),
 }
 
 

@@ -35,11 +35,13 @@ PALETTES = [
         {"t": 1.0, "color": "#ee4b2b"}]},
 ]
 
+# Species with a habitat grid; the others are answered as habitat zones only.
 SPECIES_NAMES = {
-    "skipjack-tuna": ("Cá ngừ vằn", "Skipjack tuna", "ปลาโอท้องแถบ"),
-    "yellowfin-tuna": ("Cá ngừ vây vàng", "Yellowfin tuna", "ปลาทูน่าครีบเหลือง"),
-    "indian-mackerel": ("Cá bạc má", "Indian mackerel", "ปลาทู"),
-    "round-scad": ("Cá nục", "Round scad", "ปลาทูแขก"),
+    "ca_noi_nho": ("Cá nổi nhỏ", "Small pelagic", "ปลากะตัก"),
+    "ca_ngu_dai_duong": ("Cá ngừ đại dương", "Bigeye tuna", "ปลาทูน่าตาโต"),
+    "ca_ngu_vay_vang": ("Cá ngừ vây vàng", "Yellowfin tuna", "ปลาทูน่าครีบเหลือง"),
+    "ca_thu": ("Cá thu", "Spanish mackerel", "ปลาอินทรีบั้ง"),
+    "ca_bac_ma": ("Cá bạc má", "Indo-Pacific mackerel", "ปลาทู"),
 }
 
 
@@ -86,7 +88,7 @@ LAYERS = [
 ] + [
     _layer(f"fish-habitat-{species}", _label(*SPECIES_NAMES[species]), "pelora", "", 0, [0, 100], [40, 95],
            "habitat", ["color", "footprint", "isoline", "value"], (0, 100), (0, 2), 8)
-    for species in SPECIES
+    for species in SPECIES_NAMES
 ]
 BY_ID = {layer["id"]: layer for layer in LAYERS}
 

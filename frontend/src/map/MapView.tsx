@@ -15,7 +15,9 @@ import { registerMap } from './currentMap';
 import { DayTimeline } from './DayTimeline';
 import { routeDoubleClick } from './doubleClick';
 import { currentPosition } from './geolocation';
+import { MapLegends } from './MapLegends';
 import { MapToolbar } from './MapToolbar';
+import { LayerRail } from './rail/LayerRail';
 import { mountOceanEngine } from './ocean/engine/mountEngine';
 import { useOceanStackStore } from './ocean/stack/stackStore';
 import { startOceanStackFeed } from './ocean/stack/startStackFeed';
@@ -118,6 +120,8 @@ export function MapView() {
     <section className="svd-map-view" aria-label={text('chart')}>
       <div id="map" ref={container} className="svd-map-canvas" data-testid="chart" />
       {map && <MapToolbar map={map} />}
+      {map && <LayerRail />}
+      <MapLegends />
       <div className="svd-day-timeline-slot">
         <DayTimeline />
       </div>

@@ -7,8 +7,9 @@ import { useAisHost } from '../ais/useAisHost';
 import { AssistantPanel, useAssistantEvents } from '../assistant/AssistantPanel';
 import { useGuideHandover } from '../guide/handover';
 import { MapView } from '../map/MapView';
+import { installOceanRailExtension } from '../map/rail/oceanExtension';
+import { RailSettingsDialog } from '../map/rail/settings/RailSettingsDialog';
 import { CustomiseOverlay } from '../settings/CustomiseOverlay';
-import { Dialog } from '../ui/Dialog';
 import { IconButton } from '../ui/IconButton';
 import { useKitText } from '../ui/kitTexts';
 import { AppBar } from './AppBar';
@@ -17,7 +18,7 @@ import { useWorkspaceCounts } from './counts';
 import { startDockedLayout } from './dockedLayout';
 import { EmptyZone } from './EmptyZone';
 import { NavTabs } from './NavTabs';
-import { setPanels, usePanels } from './panels';
+import { followRailSettings, setPanels, usePanels } from './panels';
 import { useShellText } from './shellTexts';
 import { StatusBar } from './StatusBar';
 import { pressF1 } from './tabs';
@@ -166,7 +167,6 @@ function TabPanels() {
   const panels = usePanels();
   const text = useShellText();
   const kitText = useKitText();
-  const intl = useIntl();
   return (
     <>
       <AisDrawer title={text('aisZone')} closeLabel={kitText('close')} />
@@ -184,14 +184,7 @@ function TabPanels() {
           <GuideDialog open onOpenChange={(open) => setPanels({ guideOpen: open })} />
         </Suspense>
       )}
-      <Dialog
-        open={panels.layerSettingsOpen}
-        onOpenChange={(open) => setPanels({ layerSettingsOpen: open })}
-        title={intl.formatMessage({ id: 'map.layerRail.edit', defaultMessage: 'Customise layer rail' })}
-        width={560}
-      >
-        <p className="sv-zone-note">{text('emptyPanel')}</p>
-      </Dialog>
+      <RailSettingsDialog />
     </>
   );
 }
@@ -206,6 +199,8 @@ export function WorkspaceShell({ account, banner }: { account?: ReactNode; banne
   useGuideHandover();
   useAisHost();
   useEffect(() => startDockedLayout(), []);
+  useEffect(() => installOceanRailExtension(), []);
+  useEffect(() => followRailSettings(), []);
   useEffect(() => (mapArea.current ? captureZoneSourceLinks(mapArea.current) : undefined), []);
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {

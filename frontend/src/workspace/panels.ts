@@ -3,6 +3,8 @@
 // which one is open.
 import { create } from 'zustand';
 
+import { useLayerRailStore } from '../map/rail/railStore';
+
 export interface PanelFlags {
   aisDrawerOpen: boolean;
   waypointsOpen: boolean;
@@ -31,4 +33,29 @@ export const usePanels = create<PanelFlags & { savePreset: SavePresetRequest | n
 
 export function setPanels(patch: Partial<PanelFlags & { savePreset: SavePresetRequest | null }>): void {
   usePanels.setState(patch);
+}
+
+// The rail's settings dialog is the Settings tab's layer page: its open flag and the
+// panel flag follow each other.
+export function followRailSettings(): () => void {
+  const stopPanels = usePanels.subscribe((panels, previous) => {
+    if (panels.layerSettingsOpen === previous.layerSettingsOpen) return;
+    const rail = useLayerRailStore.getState();
+    if (panels.layerSettingsOpen !== rail.settingsOpen) {
+      if (panels.layerSettingsOpen) rail.openSettings();
+      else rail.closeSettings();
+    }
+  });
+  const stopRail = useLayerRailStore.subscribe((rail, previous) => {
+    if (
+      rail.settingsOpen !== previous.settingsOpen &&
+      rail.settingsOpen !== usePanels.getState().layerSettingsOpen
+    ) {
+      setPanels({ layerSettingsOpen: rail.settingsOpen });
+    }
+  });
+  return () => {
+    stopPanels();
+    stopRail();
+  };
 }

@@ -68,3 +68,26 @@ class SampleTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class SpeciesHabitatTest(unittest.TestCase):
+    def ask(self, species, **query):
+        service = mapdata.MapDataService()
+        answer = service.species(SimpleNamespace(params={"species": species}, query=query))
+        return answer.status, json.loads(answer.body)
+
+    def test_rail_species_have_zones_and_only_some_a_catalogue_grid(self):
+        catalog = {layer["id"] for layer in mapdata.ocean_layers.LAYERS}
+        for species, grid in (("ca_thu", "fish-habitat-ca_thu"), ("muc", None)):
+            status, body = self.ask(species, time=DAY)
+            self.assertEqual(status, 200)
+            result = body["result"]
+            self.assertEqual(result["grid"], grid)
+            self.assertEqual(f"fish-habitat-{species}" in catalog, grid is not None)
+            habitat = result["layers"]["habitat"]["geojson"]["features"]
+            ranks = [f["properties"]["probability_rank"] for f in result["layers"]["probability"]["geojson"]["features"]]
+            self.assertTrue(habitat and all(f["properties"]["habitat_score"] >= 75 for f in habitat))
+            self.assertEqual(ranks, [3, 2, 1])
+
+    def test_unknown_species_is_not_found(self):
+        self.assertEqual(self.ask("skipjack-tuna")[0], 404)

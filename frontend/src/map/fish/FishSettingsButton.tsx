@@ -1,0 +1,84 @@
+// The settings place of a fish entry: while on, a button that opens the species' habitat
+// popover (opacity of its zones); while off, a hidden, disabled button that says why.
+import { Settings2 } from 'lucide-react';
+import { useEffect, useRef, useState } from 'react';
+
+import { useFishText } from './useFishText';
+import { habitatOpacity, setHabitatOpacity } from './zoneLayers';
+
+const OPACITY_STEP = 0.05;
+
+export function FishSettingsButton({
+  speciesId,
+  name,
+  on,
+}: {
+  speciesId: string;
+  name: string;
+  on: boolean;
+}) {
+  const text = useFishText();
+  const [open, setOpen] = useState(false);
+  const [opacity, setOpacity] = useState(() => habitatOpacity(speciesId));
+  const place = useRef<HTMLSpanElement>(null);
+
+  useEffect(() => {
+    if (!open) return;
+    const close = (event: PointerEvent) => {
+      if (!place.current?.contains(event.target as Node)) setOpen(false);
+    };
+    document.addEventListener('pointerdown', close);
+    return () => document.removeEventListener('pointerdown', close);
+  }, [open]);
+
+  if (!on) {
+    return (
+      <button
+        type="button"
+        className="pl-rail-settings-button"
+        hidden
+        disabled
+        title={text('settingsInactive')}
+      />
+    );
+  }
+  const label = `${name}: ${text('settings')}`;
+  const commit = () => setHabitatOpacity(speciesId, opacity);
+  return (
+    <span ref={place} className="pl-fish-settings">
+      <button
+        type="button"
+        className="pl-rail-settings-button"
+        aria-label={label}
+        title={label}
+        aria-expanded={open}
+        onClick={() => setOpen(!open)}
+      >
+        <Settings2 size={14} aria-hidden />
+      </button>
+      {open && (
+        <div className="pl-fish-popover" role="dialog" aria-label={label}>
+          <h4>
+            {name} · {text('title')}
+          </h4>
+          <p>{text('disclaimer')}</p>
+          <label>
+            <span>
+              {text('opacity')} <output>{Math.round(opacity * 100)}%</output>
+            </span>
+            <input
+              type="range"
+              min={0}
+              max={1}
+              step={OPACITY_STEP}
+              value={opacity}
+              onChange={(event) => setOpacity(Number(event.target.value))}
+              onPointerUp={commit}
+              onKeyUp={commit}
+            />
+          </label>
+        </div>
+      )}
+    </span>
+  );
+}

@@ -1,0 +1,133 @@
+// The small requests of the zone, habitat and closure layers. They go through the page's
+// request function, which routes the saved-zone path to the backend's authenticated
+// proxy and the map-data host's paths as it routes that host.
+import { mapDataBaseAddress, MAP_SERVICE_ORIGIN } from '../../http/addresses';
+import { pageRequest } from '../../http/pageRequest';
+
+// A body's `result`, else its `data`, else the body itself.
+export function unwrapAnswer<T = unknown>(body: unknown): T {
+  if (body !== null && typeof body === 'object') {
+    if ('result' in body) return (body as { result: T }).result;
+    if ('data' in body) return (body as { data: T }).data;
+  }
+  return body as T;
+}
+
+const savedZonesAddress = (): string =>
+  `${MAP_SERVICE_ORIGIN.replace(/\/+$/, '')}/api/v2/mobile-marine/fishing-zones`;
+const mapDataAddress = (path: string): string => `${mapDataBaseAddress().replace(/\/+$/, '')}${path}`;
+
+// Callers turn failures into their own messages.
+const quiet = { skipErrorHandler: true } as const;
+
+export async function listSavedZones<T = unknown>(): Promise<T[]> {
+  const list = unwrapAnswer(await pageRequest(savedZonesAddress(), quiet));
+  return Array.isArray(list) ? (list as T[]) : [];
+}
+
+export interface NewSavedZone {
+  name: string;
+  coordinates: unknown;
+  autoSummary?: boolean;
+  metadata?: unknown;
+}
+
+export async function createSavedZone<T = unknown>(zone: NewSavedZone): Promise<T> {
+  const data: Record<string, unknown> = {
+    name: zone.name,
+    coordinates: zone.coordinates,
+    autoSummary: zone.autoSummary ?? true,
+  };
+  if (zone.metadata !== undefined) data.metadata = zone.metadata;
+  return unwrapAnswer<T>(await pageRequest(savedZonesAddress(), { ...quiet, method: 'POST', data }));
+}
+
+export async function deleteSavedZone(id: string): Promise<true> {
+  await pageRequest(`${savedZonesAddress()}/${encodeURIComponent(id)}`, { ...quiet, method: 'DELETE' });
+  return true;
+}
+
+export interface ZoneReference {
+  id?: string;
+  name?: string;
+  areaKm2?: number;
+  polygonGeoJson?: unknown;
+  coordinates?: unknown;
+}
+
+// Only the members that are set, in a fixed order.
+export function zoneReference(zone: ZoneReference): ZoneReference {
+  const out: ZoneReference = {};
+  if (zone.id !== undefined) out.id = zone.id;
+  if (zone.name !== undefined) out.name = zone.name;
+  if (zone.areaKm2 !== undefined) out.areaKm2 = zone.areaKm2;
+  if (zone.polygonGeoJson !== undefined) out.polygonGeoJson = zone.polygonGeoJson;
+  if (zone.coordinates !== undefined) out.coordinates = zone.coordinates;
+  return out;
+}
+
+export interface ZoneSummaryRequest {
+  zone: ZoneReference;
+  timestamp?: string;
+  depth?: number;
+  layerIds?: string[];
+  min?: number;
+  max?: number;
+}
+
+export function zoneSummaryBody(request: ZoneSummaryRequest): Record<string, unknown> {
+  const body: Record<string, unknown> = { zone: zoneReference(request.zone) };
+  if (request.timestamp) body.timestamp = request.timestamp;
+  if (request.depth !== undefined && request.depth !== null) body.depth = request.depth;
+  if (request.layerIds?.length) body.layerIds = request.layerIds;
+  if (request.min !== undefined && request.min !== null) body.min = request.min;
+  if (request.max !== undefined && request.max !== null) body.max = request.max;
+  return body;
+}
+
+export async function zoneSummary<T = unknown>(request: ZoneSummaryRequest): Promise<T> {
+  const body = await pageRequest(mapDataAddress('/api/mobile-marine/fishing-zones/summary'), {
+    ...quiet,
+    method: 'POST',
+    data: zoneSummaryBody(request),
+  });
+  return unwrapAnswer<T>(body);
+}
+
+export interface SpeciesHabitatRequest {
+  speciesId: string;
+  time?: string;
+  layer?: string;
+}
+
+export async function speciesHabitat<T = unknown>({
+  speciesId,
+  time,
+  layer,
+}: SpeciesHabitatRequest): Promise<T> {
+  const params: Record<string, string> = {};
+  if (time) params.time = time;
+  params.layer = layer ?? 'both';
+  const body = await pageRequest(mapDataAddress(`/api/species/${encodeURIComponent(speciesId)}`), {
+    ...quiet,
+    params,
+  });
+  return unwrapAnswer<T>(body);
+}
+
+export interface ClosuresRequest {
+  date: string;
+  bbox?: readonly [number, number, number, number];
+  status?: string;
+}
+
+// At most four decimals, without trailing zeros.
+const bboxNumber = (value: number): string => String(Number(value.toFixed(4)));
+
+export async function fishingClosures<T = unknown>({ date, bbox, status }: ClosuresRequest): Promise<T> {
+  const params: Record<string, string | boolean> = { date };
+  if (bbox) params.bbox = bbox.map(bboxNumber).join(',');
+  if (status) params.status = status;
+  params.include_reference = true;
+  return pageRequest<T>(mapDataAddress('/api/pelora/closures'), { ...quiet, params });
+}
