@@ -174,6 +174,12 @@ TEST_F(AppCommands, OpenFishingZoneSourceAllowsOnlyTheListedHosts) {
                        {"https://{reg}:8443/rules", nullptr},
                        {"https://{reg}:80/rules", nullptr},
                        {"http://{reg}/rules", nullptr},
+                       // Closure popups link addresses that came from a server: no other scheme opens.
+                       {"ftp://{reg}/rules.pdf", nullptr},
+                       {"file:///etc/passwd", nullptr},
+                       {"javascript:alert(1)//{reg}", nullptr},
+                       {"data:text/html,{reg}", nullptr},
+                       {"sftp://{reg}/rules", nullptr},
                        {"https://www.{reg}/rules", nullptr},
                        {"https://{reg}.evil.example/", nullptr},
                        {"https://{reg}./rules", nullptr},

@@ -197,3 +197,21 @@ export function sampleCentre([lon, lat], zoom, samples = 128) {
   const centreLat = Math.atan(Math.sinh(Math.PI * (1 - (2 * (row + 0.5)) / n)));
   return [((column + 0.5) / n) * 360 - 180, (centreLat * 180) / Math.PI];
 }
+
+// Clicks the chart at [lon, lat] with the pointer, as a user does (twice for a
+// double-click).
+export async function clickOnChart(app, [lon, lat], { double = false } = {}) {
+  const point = await app.browser.execute(
+    (x, y) => {
+      const map = window.__PELORA_CHART__;
+      const p = map.project([x, y]);
+      const box = map.getCanvas().getBoundingClientRect();
+      return { x: Math.round(box.left + p.x), y: Math.round(box.top + p.y) };
+    },
+    lon,
+    lat,
+  );
+  let action = app.browser.action('pointer').move({ x: point.x, y: point.y, origin: 'viewport' }).down().up();
+  if (double) action = action.pause(60).down().up();
+  await action.perform();
+}

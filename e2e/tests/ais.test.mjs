@@ -2,7 +2,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { waitFor } from '../driver/app.mjs';
-import { waitForChart } from '../driver/chart.mjs';
+import { clickOnChart, waitForChart } from '../driver/chart.mjs';
 import { gpsFix, positionReport, recentVessels, startFedApp } from '../driver/nmea_feed.mjs';
 
 const SERIAL_TARGET = { mmsi: 574000001, lat: 10.75, lon: 106.7 };
@@ -41,25 +41,6 @@ function chartTargets(app) {
       });
     });
   });
-}
-
-async function clickOnChart(app, lon, lat) {
-  const point = await app.browser.execute(
-    (x, y) => {
-      const map = window.__PELORA_CHART__;
-      const p = map.project([x, y]);
-      const box = map.getCanvas().getBoundingClientRect();
-      return { x: Math.round(box.left + p.x), y: Math.round(box.top + p.y) };
-    },
-    lon,
-    lat,
-  );
-  await app.browser
-    .action('pointer')
-    .move({ x: point.x, y: point.y, origin: 'viewport' })
-    .down()
-    .up()
-    .perform();
 }
 
 test('NMEA over UDP and a serial port reaches the AIS tab and the chart', async () => {
@@ -143,7 +124,7 @@ test('NMEA over UDP and a serial port reaches the AIS tab and the chart', async 
 
     // A click on a target opens its popup.
     const target = live.targets.find((t) => t.mmsi === SERIAL_TARGET.mmsi);
-    await clickOnChart(app, target.lon, target.lat);
+    await clickOnChart(app, [target.lon, target.lat]);
     const popup = await app.browser.$('.sv-ais-popup');
     await popup.waitForDisplayed({ timeout: 5000 });
     assert.equal(

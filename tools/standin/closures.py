@@ -12,13 +12,22 @@ GET /api/pelora/closures answers {"type": "FeatureCollection", "date", "disclaim
   outlines rather than bans (the page's layer asks for them, the assistant does not).
 
 The areas and seasons are realistic in kind and place, not legal data: every
-`legal_source_url` points at a test host.
+`legal_source_url` points at a test host. Between them they carry every form of the
+members the chart's layer reads: the three precisions (an "official_center" area is a
+point), a coastline-derived boundary, a transitional list, an annex day of 30/02, season
+periods as text, amendment lists given as JSON text and a source address of a scheme the
+page must not link (ftp).
+
+POST /__standin/closures/extra {"features": [...]} adds features served as they are on
+every day (tests put names holding markup there); {"features": []} removes them.
 """
 
 import datetime
+import json
 import math
+import threading
 
-from web import json_answer
+from web import json_answer, result
 
 UPCOMING_DAYS = 60
 STATUSES = ("active", "upcoming", "protected", "inactive")
@@ -98,7 +107,54 @@ AREAS = [
      _texts("Rạn san hô và cá rạn", "Coral reefs and reef fish", "แนวปะการังและปลาในแนวปะการัง"),
      _texts("Mọi nghề khai thác trong vùng lõi", "All fishing in the core zone", "การทำประมงทุกชนิดในเขตแกนกลาง"),
      None, "legal_vertices", "high", _ring(108.7, 11.17, 108.85, 11.28)),
+    ("th-trat-center", "seasonal_closure", "TH", "Gulf of Thailand", ["Trat"], ("02-15", "05-15"), ["ca_bac_ma"],
+     _texts("Vùng cấm quanh cửa sông Trat", "Trat estuary closure", "เขตห้ามทำประมงปากแม่น้ำตราด"),
+     _texts("Cá bạc má và tôm con", "Young mackerel and shrimp", "ลูกปลาทูและลูกกุ้ง"),
+     _texts("Lưới kéo và lưới xô", "Trawls and push nets", "อวนลากและอวนรุน"),
+     _texts("Bẫy cua, câu tay", "Crab traps and handlines", "ลอบปูและเบ็ดมือ"),
+     "official_center", "low", [102.52, 12.05]),
+    ("vn-kiengiang-coastal", "seasonal_closure", "VN", "Gulf of Thailand", ["Kiên Giang"], ("12-15", "02-28"),
+     ["ca_nuc_suong"],
+     _texts("Vùng cấm ven bờ Kiên Giang", "Kien Giang inshore closure", "เขตห้ามทำประมงชายฝั่งเกียนซาง"),
+     _texts("Cá nục, tôm con ven bờ", "Inshore scad and young shrimp", "ปลาทูแขกและลูกกุ้งชายฝั่ง"),
+     _texts("Lưới kéo, te, xiệp, xịch", "Trawls and push nets of every kind", "อวนลากและอวนรุนทุกชนิด"),
+     _texts("Lưới rê mắt từ 40 mm", "Gillnets with mesh of 40 mm or more", "อวนติดตาที่มีตาอวนตั้งแต่ 40 มม."),
+     "legal_vertices", "medium", _ring(104.35, 9.6, 104.75, 10.05)),
 ]
+
+# Members beyond the common ones: texts per language, flags given as booleans or as
+# text, and source addresses the page must check before it links them.
+EXTRA_PROPERTIES = {
+    "th-gulf-central": {
+        "rules_vi": "Cấm mọi nghề lưới kéo và lưới vây trong thời gian đóng cửa.",
+        "rules_en": "No trawling or purse seining while the closure runs.",
+        "rules_th": "ห้ามใช้อวนลากและอวนล้อมจับตลอดช่วงปิดอ่าว",
+        "legal_source_th": "ประกาศกระทรวงเกษตรและสหกรณ์ เรื่องกำหนดมาตรการในฤดูปลามีไข่",
+        "legal_source": "Notification of the Ministry of Agriculture and Cooperatives on the spawning season",
+        "legal_amendment_urls": ["https://legal.pelora.test/closures/th-gulf-central/amendment-1",
+                                 "https://legal.pelora.test/closures/th-gulf-central/amendment-2"],
+        "legal_amendment_labels": ["2024", "2025"],
+    },
+    "th-trat-center": {
+        "transitional": "true",
+        "legal_source": "Trat provincial fisheries notice",
+        "legal_source_url": "http://legal.pelora.test/closures/th-trat-center",
+    },
+    "vn-kiengiang-coastal": {
+        "coastline_derived": "true",
+        "february_end_unresolved": True,
+        "season_periods": "15/12 – 30/02",
+        "rules_vi": "Không khai thác trong vùng nước sâu dưới 6 m kể từ bờ.",
+        "rules_en": "No fishing in water shallower than 6 m from the shore.",
+        "legal_source_vi": "Quyết định của UBND tỉnh Kiên Giang về vùng cấm khai thác có thời hạn",
+        "legal_source": "Kien Giang provincial decision on seasonal closures",
+        # An old listing kept its document on a file server: never linked.
+        "legal_source_url": "ftp://files.pelora.test/closures/kien-giang.pdf",
+        "legal_amendment_urls": json.dumps(["https://legal.pelora.test/closures/vn-kiengiang-coastal/2025",
+                                            "javascript:alert(1)"]),
+        "legal_amendment_labels": json.dumps([" Điều chỉnh 2025 ", "script"]),
+    },
+}
 
 
 def _window(season, day):
@@ -114,10 +170,12 @@ def _window(season, day):
 
 def _feature(area, day):
     (area_id, kind, country, sea, provinces, season, species, names, target, banned, exempt, precision,
-     confidence, ring) = area
+     confidence, shape) = area
+    centre_only = precision == "official_center"
     props = {"id": area_id, "kind": kind, "country": country, "sea": sea, "provinces": provinces,
-             "protected_species_ids": species, "precision": precision, "coastline_derived": False,
-             "confidence": confidence, "area_km2": round(_area_km2(ring), 1),
+             "province": ", ".join(provinces), "protected_species_ids": species, "precision": precision,
+             "coastline_derived": False, "confidence": confidence,
+             "area_km2": None if centre_only else round(_area_km2(shape), 1),
              "legal_source_url": f"https://legal.pelora.test/closures/{area_id}", "last_verified": "2025-11-20"}
     for key, texts in (("name", names), ("target_species", target), ("banned_gears", banned),
                        ("exempt_gears", exempt)):
@@ -139,12 +197,20 @@ def _feature(area, day):
                       "end_month_day": season[1], "window_start": start.isoformat(), "window_end": end.isoformat(),
                       "days_until_start": max(0, (start - day).days),
                       "days_remaining": (end - day).days + 1 if status == "active" else None})
-    return {"type": "Feature", "geometry": {"type": "Polygon", "coordinates": [ring]}, "properties": props}
+    props.update(EXTRA_PROPERTIES.get(area_id, {}))
+    geometry = {"type": "Point", "coordinates": shape} if centre_only else {"type": "Polygon", "coordinates": [shape]}
+    return {"type": "Feature", "geometry": geometry, "properties": props}
 
 
-def _meets(ring, box):
-    lons = [p[0] for p in ring]
-    lats = [p[1] for p in ring]
+def _positions(geometry):
+    """The [lon, lat] positions of a Point or a Polygon."""
+    coordinates = geometry["coordinates"]
+    return [coordinates] if geometry["type"] == "Point" else coordinates[0]
+
+
+def _meets(geometry, box):
+    lons = [p[0] for p in _positions(geometry)]
+    lats = [p[1] for p in _positions(geometry)]
     return min(lons) <= box[2] and max(lons) >= box[0] and min(lats) <= box[3] and max(lats) >= box[1]
 
 
@@ -153,6 +219,8 @@ class ClosuresService:
 
     def __init__(self):
         self.backend = None
+        self._lock = threading.Lock()
+        self.extra = []
 
     def attach(self, backend):
         self.mapdata = backend.services["mapdata"]
@@ -160,7 +228,8 @@ class ClosuresService:
         self._served = self.mapdata.host_handler(self.closures)
 
     def reset(self):
-        pass
+        with self._lock:
+            self.extra = []
 
     def configure(self, settings):
         pass
@@ -169,7 +238,16 @@ class ClosuresService:
         return [("GET", "/api/pelora/closures", lambda request: self._served(request))]
 
     def control_routes(self):
-        return []
+        return [("POST", "/__standin/closures/extra", self.set_extra)]
+
+    def set_extra(self, request):
+        body = request.json if isinstance(request.json, dict) else {}
+        features = body.get("features")
+        if not isinstance(features, list) or not all(isinstance(f, dict) for f in features):
+            return json_answer(400, {"detail": "features must be a list of GeoJSON features"})
+        with self._lock:
+            self.extra = features
+        return result({"ok": True, "count": len(features)})
 
     def closures(self, request):
         q = request.query
@@ -188,7 +266,9 @@ class ClosuresService:
                 box = []
             if len(box) != 4:
                 return json_answer(400, {"detail": "bbox must be four numbers: west,south,east,north"})
-        features = closure_features(day, box, wanted)
+        with self._lock:
+            extra = list(self.extra)
+        features = closure_features(day, box, wanted) + extra
         return json_answer(200, {"type": "FeatureCollection", "date": day.isoformat(), "disclaimer": DISCLAIMER,
                                  "features": features})
 
@@ -197,5 +277,5 @@ def closure_features(day, box=None, statuses=("active", "upcoming")):
     """The closures on `day` in the given states, only those meeting `box` when given."""
     return [f for f in (_feature(area, day) for area in AREAS)
             if f["properties"]["status"] in statuses
-            and (box is None or _meets(f["geometry"]["coordinates"][0], box))]
+            and (box is None or _meets(f["geometry"], box))]
 

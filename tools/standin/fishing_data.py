@@ -171,7 +171,8 @@ class FishingDataService:
         wanted = [s for s in (q.get("speciesIds") or "").split(",") if s] or list(SPECIES)
         nearby = closure_features(day, _box_around(lat, lon, nearby_km))
         here = [f["properties"] for f in nearby
-                if f["properties"]["status"] == "active" and _contains(f["geometry"]["coordinates"][0], lat, lon)]
+                if f["properties"]["status"] == "active" and f["geometry"]["type"] == "Polygon"
+                and _contains(f["geometry"]["coordinates"][0], lat, lon)]
         point = SurfaceGrid([lon], [lat], day.isoformat())
         west, south, east, north = _box_around(lat, lon, nearby_km)
         around = SurfaceGrid(_linspace(west, east, SEARCH_CELLS), _linspace(south, north, SEARCH_CELLS),

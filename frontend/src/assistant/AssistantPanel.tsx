@@ -7,7 +7,9 @@ import { useLanguage, useUiTag } from '../i18n/LocaleProvider';
 import { Button } from '../ui/Button';
 import { IconButton } from '../ui/IconButton';
 import { assistantChat } from './assistantChat';
-import { useAssistantText } from './assistantTexts';
+import { currentUiTag, languageOf } from '../i18n/locale';
+import { useAssistantAsk } from './askEvent';
+import { assistantText, useAssistantText } from './assistantTexts';
 import { mapContextNow } from './mapContext';
 import { moveMapTo } from './mapMoves';
 import { MessageView } from './MessageView';
@@ -134,9 +136,13 @@ export function AssistantPanel() {
 
 // Keeps the chat subscribed to the turn's events for as long as the workspace lives, so
 // an answer goes on streaming while the right zone shows something else.
+const busyText = () => assistantText('busyWait', languageOf(currentUiTag()));
+const failedText = () => assistantText('actionFailed', languageOf(currentUiTag()));
+
 export function useAssistantEvents(): void {
   useEffect(() => {
     const subscription = assistantChat.listen();
     return () => void subscription.then((stop) => stop());
   }, []);
+  useAssistantAsk(busyText, failedText);
 }

@@ -79,6 +79,13 @@ export const ASSISTANT_TEXTS = {
   },
   you: { vi: 'Bạn', en: 'You', th: 'คุณ', 'zh-CN': '你', 'zh-TW': '你' },
   assistantName: { vi: 'Trợ lý', en: 'Assistant', th: 'ผู้ช่วย', 'zh-CN': '助手', 'zh-TW': '助理' },
+  busyWait: {
+    vi: 'Trợ lý đang trả lời. Hãy hỏi lại khi câu trả lời xong.',
+    en: 'The assistant is still answering. Ask again when the answer is done.',
+    th: 'ผู้ช่วยยังตอบอยู่ โปรดถามอีกครั้งเมื่อตอบเสร็จ',
+    'zh-CN': '助手仍在回答。回答结束后请再问一次。',
+    'zh-TW': '助理仍在回答。回答結束後請再問一次。',
+  },
   actionFailed: {
     vi: 'Không thực hiện được',
     en: 'Something went wrong',

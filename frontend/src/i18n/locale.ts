@@ -140,3 +140,10 @@ export const LANGUAGE_CHOICES: ReadonlyArray<{ tag: UiTag; flag: string; name: s
 export function fillPlaceholders(text: string, values: Record<string, string | number>): string {
   return text.replace(/\{(\w+)\}/g, (whole, name: string) => (name in values ? String(values[name]) : whole));
 }
+
+export type TextOf<K extends string> = (key: K, values?: Record<string, string | number>) => string;
+
+// A module table's texts in `language`, placeholders filled.
+export function textsOf<K extends string>(table: Record<K, Texts>, language: Language): TextOf<K> {
+  return (key, values) => fillPlaceholders(pickText(table[key], language), values ?? {});
+}

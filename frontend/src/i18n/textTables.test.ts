@@ -6,7 +6,10 @@ import { ACCOUNT_TEXTS } from '../account/accountTexts';
 import { ASSISTANT_TEXTS } from '../assistant/assistantTexts';
 import { GUIDE_TEXTS } from '../guide/guideTexts';
 import { REQUEST_TEXTS } from '../http/requestTexts';
+import { CLOSURE_TEXTS } from '../map/closures/closureTexts';
 import { MAP_TEXTS } from '../map/mapTexts';
+import { NAVIGATION_TEXTS } from '../map/navigation/navigationTexts';
+import { ZONE_TEXTS } from '../map/zones/zoneTexts';
 import { COUNTRIES, SEA_AREAS } from '../map/region';
 import { SESSION_TEXTS } from '../session/sessionTexts';
 import { SETTINGS_TEXTS } from '../settings/settingsTexts';
@@ -26,6 +29,9 @@ const TABLES: Record<string, Record<string, Partial<Record<Language, string>>>> 
   guide: GUIDE_TEXTS,
   request: REQUEST_TEXTS,
   map: MAP_TEXTS,
+  closures: CLOSURE_TEXTS,
+  zones: ZONE_TEXTS,
+  navigation: NAVIGATION_TEXTS,
   session: SESSION_TEXTS,
   settings: SETTINGS_TEXTS,
   kit: KIT_TEXTS,

@@ -2,9 +2,10 @@
 // something to explain. The closures legend goes before the habitat legend.
 import type { ComponentType } from 'react';
 
+import { ClosuresLegend } from './closures/ClosuresLegend';
 import { HabitatLegend } from './fish/HabitatLegend';
 
-export const MAP_LEGENDS: ReadonlyArray<ComponentType> = [HabitatLegend];
+export const MAP_LEGENDS: ReadonlyArray<ComponentType> = [ClosuresLegend, HabitatLegend];
 
 export function MapLegends() {
   return (

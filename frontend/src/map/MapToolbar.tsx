@@ -1,13 +1,17 @@
-// The chart's buttons at the top right: projection, my location, the polygon tool and
-// the zone drawer.
+// The chart's buttons at the top right: projection, my location, the ruler, the polygon
+// tool and the zone drawer.
 import MapboxDraw from '@mapbox/mapbox-gl-draw';
-import { Globe, LocateFixed, Map as MapIcon, MessageSquareText, Pentagon } from 'lucide-react';
+import { Globe, LocateFixed, Map as MapIcon, MessageSquareText, Pentagon, Ruler } from 'lucide-react';
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { useEffect, useRef, useState } from 'react';
+
+import { useLanguage } from '../i18n/LocaleProvider';
 
 import { Spinner } from '../ui/Spinner';
 import { currentPosition } from './geolocation';
 import { useMapStore, type LonLat } from './mapStore';
+import { navigationTextOf } from './navigation/navigationTexts';
+import { ruler, useRuler } from './navigation/ruler';
 import { useMapText } from './useMapText';
 
 const ACTIVE = '#4ED9C2';
@@ -39,6 +43,8 @@ function ToolButton(props: {
 
 export function MapToolbar({ map }: { map: MapLibreMap }) {
   const text = useMapText();
+  const navigationText = navigationTextOf(useLanguage());
+  const rulerOn = useRuler((s) => s.active || s.points.length > 0);
   const [globe, setGlobe] = useState(false);
   const [locating, setLocating] = useState(false);
   const [polygonOn, setPolygonOn] = useState(false);
@@ -122,6 +128,13 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
       </ToolButton>
       <ToolButton title={text('myLocation')} onClick={goToMyLocation}>
         {locating ? <Spinner /> : <LocateFixed size={18} />}
+      </ToolButton>
+      <ToolButton
+        title={rulerOn ? navigationText('rulerOff') : navigationText('rulerOn')}
+        active={rulerOn}
+        onClick={() => (rulerOn ? ruler.clear() : ruler.start())}
+      >
+        <Ruler size={18} />
       </ToolButton>
       <ToolButton
         title={polygonOn ? text('polygonOff') : text('polygonOn')}

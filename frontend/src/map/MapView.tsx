@@ -7,6 +7,7 @@ import maplibregl, { type Map as MapLibreMap } from 'maplibre-gl';
 import { useEffect, useRef, useState } from 'react';
 
 import { useUiTag } from '../i18n/LocaleProvider';
+import { useClosuresOverlay } from './closures/useClosuresOverlay';
 import { applyMapAdapter } from './adapter';
 import { createMap } from './basemap/createMap';
 import { loadOnlineStyleUrl } from './basemap/onlineStyle';
@@ -17,6 +18,8 @@ import { routeDoubleClick } from './doubleClick';
 import { currentPosition } from './geolocation';
 import { MapLegends } from './MapLegends';
 import { MapToolbar } from './MapToolbar';
+import { attachRuler } from './navigation/ruler';
+import { WaypointsDrawer } from './navigation/WaypointsDrawer';
 import { LayerRail } from './rail/LayerRail';
 import { mountOceanEngine } from './ocean/engine/mountEngine';
 import { useOceanStackStore } from './ocean/stack/stackStore';
@@ -24,6 +27,7 @@ import { startOceanStackFeed } from './ocean/stack/startStackFeed';
 import { labelLanguageOfLocale, setLabelLanguage } from './overlays/labelLanguage';
 import { isInView, mapMaxBounds, startCenter } from './region';
 import { useMapText } from './useMapText';
+import { ZoneDrawer } from './zones/ZoneDrawer';
 
 applyMapAdapter();
 
@@ -116,12 +120,17 @@ export function MapView() {
     setLabelLanguage(map, labelLanguageOfLocale(tag));
   }, [map, tag]);
 
+  useClosuresOverlay(map);
+  useEffect(() => (map ? attachRuler(map) : undefined), [map]);
+
   return (
     <section className="svd-map-view" aria-label={text('chart')}>
       <div id="map" ref={container} className="svd-map-canvas" data-testid="chart" />
       {map && <MapToolbar map={map} />}
       {map && <LayerRail />}
       <MapLegends />
+      <ZoneDrawer map={map} />
+      <WaypointsDrawer map={map} />
       <div className="svd-day-timeline-slot">
         <DayTimeline />
       </div>

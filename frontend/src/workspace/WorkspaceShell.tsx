@@ -170,15 +170,6 @@ function TabPanels() {
   return (
     <>
       <AisDrawer title={text('aisZone')} closeLabel={kitText('close')} />
-      {panels.waypointsOpen && (
-        <EmptyZone
-          className="sv-sheet is-left"
-          sheet="left"
-          title={text('waypointsZone')}
-          note={text('emptyPanel')}
-          testId="waypoints-zone"
-        />
-      )}
       {panels.guideOpen && (
         <Suspense fallback={null}>
           <GuideDialog open onOpenChange={(open) => setPanels({ guideOpen: open })} />

@@ -1,4 +1,6 @@
 // What follows the species at the end of the rail's fish group, in order.
 import type { ComponentType } from 'react';
 
-export const FISH_GROUP_TAIL: ReadonlyArray<ComponentType> = [];
+import { ClosuresToggle } from '../closures/ClosuresToggle';
+
+export const FISH_GROUP_TAIL: ReadonlyArray<ComponentType> = [ClosuresToggle];

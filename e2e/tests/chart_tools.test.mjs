@@ -1,0 +1,239 @@
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { chartPixels, chartScript, clickOnChart, moveChart } from '../driver/chart.mjs';
+import { startApp, startStandin, waitFor } from '../driver/app.mjs';
+
+// A closed area served by the stand-in as given, its name holding markup.
+const MARKUP_NAME = '<b>Ko Kut</b> <img src=x onerror="document.title=1"> reef';
+const CLOSED = {
+  type: 'Feature',
+  geometry: {
+    type: 'Polygon',
+    coordinates: [
+      [
+        [101.9, 11.4],
+        [102.5, 11.4],
+        [102.5, 11.9],
+        [101.9, 11.9],
+        [101.9, 11.4],
+      ],
+    ],
+  },
+  properties: {
+    id: 'e2e-ko-kut',
+    status: 'active',
+    name_en: MARKUP_NAME,
+    name_vi: MARKUP_NAME,
+    window_start: '2026-02-15',
+    window_end: '2026-05-15',
+    precision: 'legal_vertices',
+    province: 'Trat',
+    rules_en: 'No trawling.',
+    rules_vi: 'Cấm lưới kéo.',
+    legal_source_url: 'ftp://files.pelora.test/ko-kut.pdf',
+  },
+};
+
+async function chartReady(app) {
+  await waitFor(() => chartScript(app, () => !!window.__PELORA_CHART__?.loaded()), 90000, 'the chart');
+}
+
+const shown = (app, selector) =>
+  app.browser.execute((s) => {
+    const node = document.querySelector(s);
+    return !!node && !node.closest('[hidden]') && node.getClientRects().length > 0;
+  }, selector);
+
+test('closures: switched on in the Gulf of Thailand, hatched, and a click pins a popup whose server texts stay text', async () => {
+  const app = await startApp({ env: {} });
+  try {
+    await app.standin.call('POST', '/__standin/closures/extra', { features: [CLOSED] });
+    await app.openWorkspace();
+    await app.chooseLanguage('en-US');
+    await chartReady(app);
+    const toggle = '.pl-fish-rail-closures button[aria-pressed]';
+    assert.equal(await app.browser.$(toggle).getAttribute('aria-pressed'), 'false');
+
+    // Moving the centre into the gulf switches the overlay on by itself.
+    await moveChart(app, { center: [102.2, 11.65], zoom: 8 });
+    await waitFor(
+      async () => (await app.browser.$(toggle).getAttribute('aria-pressed')) === 'true',
+      10000,
+      'the closures toggle to switch itself on',
+    );
+    await waitFor(
+      () =>
+        chartScript(app, () => {
+          const map = window.__PELORA_CHART__;
+          return !!map.getLayer('fishing-closures-fill-active') && map.loaded();
+        }),
+      30000,
+      'the closures layers',
+    );
+    await moveChart(app, { center: [102.2, 11.65], zoom: 8 });
+    const [inside, outside] = await chartPixels(app, [
+      [102.31, 11.53],
+      [103.3, 11.0],
+    ]);
+    // The hatch: red strokes over a light red wash, where open sea stays black.
+    assert.ok(inside[0] > inside[1] + 10 && inside[0] > 20, `inside ${inside} outside ${outside}`);
+    assert.ok(outside[0] < 15, `outside ${outside}`);
+    const requests = await app.standinRequests('/api/pelora/closures');
+    assert.match(requests.at(-1).target, /status=all/);
+    assert.match(requests.at(-1).target, /include_reference=true/);
+
+    await clickOnChart(app, [102.2, 11.65]);
+    await app.browser.$('.pl-zone-popup-pinned').waitForExist({ timeout: 10000 });
+    const popup = await app.browser.execute(() => {
+      const root = document.querySelector('.pl-zone-popup-pinned');
+      const item = [...root.querySelectorAll('.pl-zone-item')].find((node) =>
+        node.querySelector('.pl-zone-name').textContent.includes('Ko Kut'),
+      );
+      return {
+        name: item.querySelector('.pl-zone-name').textContent,
+        markup: root.querySelectorAll('b, img').length,
+        rows: [...item.querySelectorAll('dt')].map(
+          (dt) => `${dt.textContent}: ${dt.nextSibling.textContent}`,
+        ),
+        links: item.querySelectorAll('a').length,
+        title: document.title,
+      };
+    });
+    assert.equal(popup.name, MARKUP_NAME);
+    assert.equal(popup.markup, 0);
+    assert.notEqual(popup.title, '1');
+    assert.deepEqual(popup.rows.slice(0, 3), [
+      'Province: Trat',
+      'Applicable dates: 15/02 → 15/05',
+      'Fishing restrictions: No trawling.',
+    ]);
+    // The ftp source is not linked.
+    assert.equal(popup.links, 0);
+    await app.fontsLoaded();
+    await app.screenshot('closures-en');
+
+    await app.chooseLanguage('vi-VN');
+    await clickOnChart(app, [102.2, 11.65]);
+    await waitFor(
+      () =>
+        app.browser.execute(() =>
+          document.querySelector('.pl-zone-popup-pinned')?.textContent.includes('Tỉnh'),
+        ),
+      10000,
+      'the popup in Vietnamese',
+    );
+    await app.fontsLoaded();
+    await app.screenshot('closures-vi');
+  } finally {
+    await app.quit();
+  }
+});
+
+test('zones: drawn with clicks, saved, listed after a restart, summarised and archived; the ruler measures three clicks', async () => {
+  const standin = await startStandin();
+  const env = { PELORA_MAPDATA_URL: standin.url };
+  const name = 'Hon Tre bank';
+  try {
+    const first = await startApp({ backendUrl: standin.url, env });
+    try {
+      await first.openWorkspace();
+      await first.chooseLanguage('en-US');
+      await chartReady(first);
+      await moveChart(first, { center: [109.35, 12.1], zoom: 8 });
+      await first.browser.$('.svd-map-tool[title="Turn on Polygon"]').click();
+      for (const point of [
+        [109.2, 12.0],
+        [109.5, 12.0],
+        [109.5, 12.25],
+        [109.2, 12.25],
+      ])
+        await clickOnChart(first, point);
+      // A click on the first corner closes the ring.
+      await clickOnChart(first, [109.2, 12.0]);
+      await waitFor(
+        () => shown(first, '[data-testid="zone-current-area"]'),
+        10000,
+        'the drawing in the drawer',
+      );
+      const area = await first.browser.$('[data-testid="zone-current-area"]').getText();
+      assert.match(area, /^Area: \d+\.\d km²$/);
+      await first.browser.$('input[aria-label="Fishing zone name (required)"]').setValue(name);
+      await first.browser.$('button=Save zone').click();
+      await waitFor(
+        () =>
+          first.browser.execute(
+            (n) =>
+              [...document.querySelectorAll('.pl-zone-card-name')].some((node) => node.textContent === n),
+            name,
+          ),
+        10000,
+        'the saved zone in the list',
+      );
+      await first.fontsLoaded();
+      await first.screenshot('zones-en');
+      const saved = await first.standinRequests('/api/v1/fishing-zones');
+      const created = saved.find((request) => request.method === 'POST');
+      assert.equal(created.json.name, name);
+      assert.equal(created.json.coordinates.length, 4);
+
+      // The ruler: three clicks, two legs labelled.
+      await first.browser.execute(() =>
+        document.querySelector('[data-testid="zone-drawer"] .pl-zone-close')?.click(),
+      );
+      await first.browser.$('.svd-map-tool[title^="Distance ruler"]').click();
+      for (const point of [
+        [108.9, 11.7],
+        [109.1, 11.7],
+        [109.1, 11.9],
+      ])
+        await clickOnChart(first, point);
+      const labels = await first.browser.executeAsync((done) => {
+        window.__PELORA_CHART__
+          .getSource('ruler')
+          .getData()
+          .then((data) =>
+            done(
+              data.features
+                .filter((f) => f.properties.type === 'segment-label')
+                .map((f) => f.properties.label),
+            ),
+          );
+      });
+      assert.equal(labels.length, 2);
+      for (const label of labels) assert.match(label, /^\d+\.\d\d km$/);
+      await first.screenshot('ruler-en');
+    } finally {
+      await first.quit();
+    }
+
+    const second = await startApp({ backendUrl: standin.url, env });
+    try {
+      await second.openWorkspace();
+      await second.chooseLanguage('vi-VN');
+      await chartReady(second);
+      await second.browser.$('.svd-map-tool[title="Vùng đánh bắt & trợ lý AI"]').click();
+      const card = `//li[contains(@class,"pl-zone-card")][.//strong[text()="${name}"]]`;
+      await second.browser.$(card).waitForExist({ timeout: 10000 });
+      await second.browser.$(`${card}//button[text()="Tóm tắt"]`).click();
+      await second.browser.$('[data-testid="zone-summary"]').waitForExist({ timeout: 30000 });
+      const summary = await second.browser.$('[data-testid="zone-summary"]').getText();
+      assert.match(summary, /ocean-temp-depth/);
+      assert.match(summary, /Thấp nhất \d/);
+      await second.fontsLoaded();
+      await second.screenshot('zone-summary-vi');
+      await second.browser.keys('Escape');
+      await second.browser.$(`${card}//button[text()="Xóa"]`).click();
+      await second.browser.$('button=Lưu trữ').click();
+      await waitFor(
+        async () => !(await second.browser.$(card).isExisting()),
+        10000,
+        'the archived zone to leave the list',
+      );
+    } finally {
+      await second.quit();
+    }
+  } finally {
+    await standin.stop();
+  }
+});

@@ -1,0 +1,143 @@
+// The Navigation drawer: typed or double-clicked waypoints, numbered, shown on the map
+// while the drawer is open.
+import { Crosshair, MapPin, Trash2, X } from 'lucide-react';
+import maplibregl, { type Map as MapLibreMap, type Marker } from 'maplibre-gl';
+import { useEffect, useState, type FormEvent } from 'react';
+
+import { useLanguage } from '../../i18n/LocaleProvider';
+import { Alert } from '../../ui/Alert';
+import { Button } from '../../ui/Button';
+import { EmptyState } from '../../ui/EmptyState';
+import { IconButton } from '../../ui/IconButton';
+import { useKitText } from '../../ui/kitTexts';
+import { setPanels, usePanels } from '../../workspace/panels';
+import { setDoubleClickTargets } from '../doubleClick';
+import { navigationTextOf } from './navigationTexts';
+import {
+  addCustomMarker,
+  readTypedPosition,
+  removeCustomMarker,
+  useWaypoints,
+  waypointTitle,
+} from './waypoints';
+
+// Markers while the drawer is open, rebuilt whenever the list changes.
+function useWaypointMarkers(map: MapLibreMap | null, open: boolean) {
+  const markers = useWaypoints((s) => s.routingMarkers);
+  useEffect(() => {
+    if (!map || !open) return;
+    const shown: Marker[] = markers.map((marker, index) => {
+      const element = document.createElement('div');
+      element.className = 'sv-nav-waypoint';
+      element.textContent = String(index + 1);
+      return new maplibregl.Marker({ element }).setLngLat([marker.lng, marker.lat]).addTo(map);
+    });
+    return () => shown.forEach((m) => m.remove());
+  }, [map, open, markers]);
+}
+
+export function WaypointsDrawer({ map }: { map: MapLibreMap | null }) {
+  const open = usePanels((s) => s.waypointsOpen);
+  const markers = useWaypoints((s) => s.routingMarkers);
+  const text = navigationTextOf(useLanguage());
+  const kitText = useKitText();
+  const [lat, setLat] = useState('');
+  const [lon, setLon] = useState('');
+  const [invalid, setInvalid] = useState(false);
+
+  useWaypointMarkers(map, open);
+  useEffect(
+    () =>
+      setDoubleClickTargets({
+        navigationOpen: () => usePanels.getState().waypointsOpen,
+        addWaypoint: (at) => addCustomMarker(at.lng, at.lat),
+      }),
+    [],
+  );
+
+  if (!open) return null;
+
+  const fields = [
+    { key: 'lat', placeholder: '12.2500', value: lat, set: setLat },
+    { key: 'lon', placeholder: '109.5000', value: lon, set: setLon },
+  ] as const;
+
+  const submit = (event: FormEvent) => {
+    event.preventDefault();
+    const position = readTypedPosition(lat, lon);
+    if (!position) {
+      setInvalid(true);
+      return;
+    }
+    setInvalid(false);
+    addCustomMarker(position.lon, position.lat);
+    setLat('');
+    setLon('');
+  };
+
+  return (
+    <section
+      className="sv-zone sv-sheet is-left sv-navigation-panel"
+      aria-label={text('points')}
+      data-svd-sheet="left"
+      data-testid="waypoints-zone"
+    >
+      <header className="sv-nav-head">
+        <h2 className="sv-zone-title">{text('points')}</h2>
+        <IconButton
+          label={kitText('close')}
+          icon={<X size={16} aria-hidden />}
+          onClick={() => setPanels({ waypointsOpen: false })}
+        />
+      </header>
+      <p className="sv-zone-note">{text('hint')}</p>
+      <form className="sv-nav-form" onSubmit={submit}>
+        {fields.map(({ key, placeholder, value, set }) => (
+          <label key={key}>
+            {text(key)}
+            <input
+              inputMode="decimal"
+              placeholder={placeholder}
+              value={value}
+              onChange={(e) => set(e.target.value)}
+            />
+          </label>
+        ))}
+        <Button type="submit" variant="primary" size="sm">
+          {text('add')}
+        </Button>
+      </form>
+      {invalid && <Alert type="error">{text('invalid')}</Alert>}
+      {markers.length === 0 ? (
+        <EmptyState icon={<MapPin size={28} aria-hidden />} title={text('empty')} />
+      ) : (
+        <ol className="sv-nav-list" data-testid="waypoint-list">
+          {markers.map((marker, index) => (
+            <li key={marker.id} className="sv-nav-item">
+              <span className="sv-nav-number">{index + 1}</span>
+              <div className="sv-nav-text">
+                <strong>{waypointTitle(marker, index, text('point'))}</strong>
+                <span>
+                  {marker.lat.toFixed(5)} · {marker.lng.toFixed(5)}
+                </span>
+              </div>
+              <IconButton
+                label={text('locate')}
+                icon={<Crosshair size={16} aria-hidden />}
+                disabled={!map}
+                onClick={() =>
+                  map?.flyTo({ center: [marker.lng, marker.lat], zoom: Math.max(map.getZoom(), 8) })
+                }
+              />
+              <IconButton
+                label={text('remove')}
+                icon={<Trash2 size={16} aria-hidden />}
+                onClick={() => removeCustomMarker(marker.id)}
+              />
+            </li>
+          ))}
+        </ol>
+      )}
+    </section>
+  );
+}

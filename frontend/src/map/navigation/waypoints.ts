@@ -1,0 +1,52 @@
+// The waypoints of the Navigation drawer: in memory only, gone when the page reloads.
+import { create } from 'zustand';
+
+export const DEFAULT_MARKER_NAME = 'Custom Marker';
+
+export interface Waypoint {
+  id: string;
+  lat: number;
+  lng: number;
+  name: string;
+}
+
+interface WaypointState {
+  routingMarkers: Waypoint[];
+}
+
+export const useWaypoints = create<WaypointState>(() => ({ routingMarkers: [] }));
+
+// Ids are "marker-" + milliseconds; two waypoints added in the same millisecond still
+// get ids of their own, so removing one never removes the other.
+function freshId(markers: readonly Waypoint[], now: number): string {
+  let stamp = now;
+  while (markers.some((m) => m.id === `marker-${stamp}`)) stamp += 1;
+  return `marker-${stamp}`;
+}
+
+export function addCustomMarker(lng: number, lat: number, name?: string): void {
+  useWaypoints.setState((s) => ({
+    routingMarkers: [
+      ...s.routingMarkers,
+      { id: freshId(s.routingMarkers, Date.now()), lat, lng, name: name || DEFAULT_MARKER_NAME },
+    ],
+  }));
+}
+
+export function removeCustomMarker(id: string): void {
+  useWaypoints.setState((s) => ({ routingMarkers: s.routingMarkers.filter((m) => m.id !== id) }));
+}
+
+// A typed position: both fields filled with finite numbers, |lat| ≤ 85, |lon| ≤ 180.
+export function readTypedPosition(latText: string, lonText: string): { lat: number; lon: number } | null {
+  if (!latText.trim() || !lonText.trim()) return null;
+  const lat = Number(latText.trim().replace(',', '.'));
+  const lon = Number(lonText.trim().replace(',', '.'));
+  if (!Number.isFinite(lat) || !Number.isFinite(lon)) return null;
+  return Math.abs(lat) <= 85 && Math.abs(lon) <= 180 ? { lat, lon } : null;
+}
+
+// The list's title of a waypoint: its own name, else "Point n".
+export function waypointTitle(marker: Waypoint, position: number, pointText: string): string {
+  return marker.name && marker.name !== DEFAULT_MARKER_NAME ? marker.name : `${pointText} ${position + 1}`;
+}

@@ -1,0 +1,439 @@
+// The zone drawer: the drawing in progress with its area and save form, the account's
+// saved zones with their summaries, archive and assistant hand-over, and a short chat
+// that passes questions to the assistant panel.
+import { Loader2, RefreshCw, X } from 'lucide-react';
+import type { Map as MapLibreMap } from 'maplibre-gl';
+import { useEffect, useMemo, useRef, useState } from 'react';
+
+import { askAssistant } from '../../assistant/askEvent';
+import { useLanguage } from '../../i18n/LocaleProvider';
+import { Button } from '../../ui/Button';
+import { confirmDialog } from '../../ui/confirmDialog';
+import { useKitText } from '../../ui/kitTexts';
+import { notify } from '../../ui/notify';
+import { useMapStore } from '../mapStore';
+import { createSavedZone, deleteSavedZone, listSavedZones, zoneSummary } from '../requests/zoneRequests';
+import {
+  cleanRing,
+  errorMessage,
+  formatNumber,
+  isTooLarge,
+  MAX_ZONE_AREA_KM2,
+  readZones,
+  ringAreaKm2,
+  zoneAreaKm2,
+  zoneRing,
+  type SavedZone,
+  type ZoneSummary,
+} from './zoneGeometry';
+import { drawZones } from './zoneLayers';
+import { ZoneSummaryDialog } from './ZoneSummaryDialog';
+import { zoneTextOf, type ZoneText } from './zoneTexts';
+import './zones.css';
+
+interface ChatMessage {
+  id: string;
+  role: 'user' | 'assistant';
+  text: string;
+  createdAt: string;
+}
+
+function messageId(): string {
+  return `${Date.now()}-${Math.random().toString(36).slice(2, 8).padEnd(6, '0')}`;
+}
+
+function chatMessage(role: ChatMessage['role'], text: string): ChatMessage {
+  return { id: messageId(), role, text, createdAt: new Date().toISOString() };
+}
+
+// Keeps the saved zones drawn while the map lives, across style reloads.
+function useZoneLayers(map: MapLibreMap | null, zones: SavedZone[], selectedId: string | null) {
+  useEffect(() => {
+    if (!map) return;
+    const draw = () => {
+      if (map.isStyleLoaded()) drawZones(map, zones, selectedId);
+      else map.once('idle', () => drawZones(map, zones, selectedId));
+    };
+    draw();
+    const onStyle = () => drawZones(map, zones, selectedId);
+    map.on('style.load', onStyle);
+    return () => void map.off('style.load', onStyle);
+  }, [map, zones, selectedId]);
+}
+
+function CurrentDrawing({ text, onSaved }: { text: ZoneText; onSaved: () => void }) {
+  const polygon = useMapStore((s) => s.selectedPolygon);
+  const ring = useMemo(() => cleanRing(polygon), [polygon]);
+  const area = ring ? ringAreaKm2(ring) : 0;
+  const tooLarge = isTooLarge(area);
+  const [name, setName] = useState('');
+  const [note, setNote] = useState('');
+  const [saving, setSaving] = useState(false);
+
+  const clear = () => {
+    const store = useMapStore.getState();
+    store.requestClearPolygon();
+    store.setSelectedPolygon([]);
+    setName('');
+    setNote('');
+  };
+
+  const save = async () => {
+    if (!ring || tooLarge) return;
+    const trimmed = name.trim();
+    if (trimmed.length < 2) {
+      notify.warning(text('error.name'));
+      return;
+    }
+    setSaving(true);
+    try {
+      const trimmedNote = note.trim();
+      await createSavedZone({
+        name: trimmed,
+        coordinates: ring.map(([lng, lat]) => ({ lat, lng })),
+        metadata: trimmedNote ? { note: trimmedNote } : undefined,
+      });
+      notify.success(text('saved.ok'));
+      clear();
+      onSaved();
+    } catch (error) {
+      notify.error(errorMessage(error, text('error.save')));
+    } finally {
+      setSaving(false);
+    }
+  };
+
+  return (
+    <section className="pl-zone-current" data-testid="zone-current">
+      <h3>{text('current.title')}</h3>
+      {!ring ? (
+        <p className="pl-zone-muted">{text('current.empty')}</p>
+      ) : (
+        <>
+          <span className={`pl-zone-tag${tooLarge ? ' is-error' : ''}`} data-testid="zone-current-area">
+            {text('current.area')}: {formatNumber(area)} km²
+          </span>
+          {tooLarge && (
+            <p className="pl-zone-error" role="alert">
+              {text('current.tooLarge', { limit: MAX_ZONE_AREA_KM2 })}
+            </p>
+          )}
+          <input
+            className="pl-zone-input"
+            placeholder={text('current.name')}
+            aria-label={text('current.name')}
+            value={name}
+            maxLength={120}
+            onChange={(e) => setName(e.target.value)}
+          />
+          <textarea
+            className="pl-zone-input"
+            rows={2}
+            placeholder={text('current.note')}
+            aria-label={text('current.note')}
+            value={note}
+            onChange={(e) => setNote(e.target.value)}
+          />
+        </>
+      )}
+      <div className="pl-zone-row">
+        <Button
+          variant="primary"
+          size="sm"
+          disabled={!ring || tooLarge || saving}
+          onClick={() => void save()}
+        >
+          {text('current.save')}
+        </Button>
+        <Button size="sm" onClick={clear}>
+          {text('current.clear')}
+        </Button>
+      </div>
+    </section>
+  );
+}
+
+export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
+  const language = useLanguage();
+  const text = zoneTextOf(language);
+  const kitText = useKitText();
+  const open = useMapStore((s) => s.openPolygonDrawer);
+  const [tab, setTab] = useState<'zones' | 'chat'>('zones');
+  const [zones, setZones] = useState<SavedZone[]>([]);
+  const [loading, setLoading] = useState(false);
+  const [summaryLoading, setSummaryLoading] = useState<Set<string>>(new Set());
+  const [asking, setAsking] = useState<Set<string>>(new Set());
+  const [selectedId, setSelectedId] = useState<string | null>(null);
+  const [dialog, setDialog] = useState<{ open: boolean; zoneName: string; summary: ZoneSummary | null }>({
+    open: false,
+    zoneName: '',
+    summary: null,
+  });
+  const [messages, setMessages] = useState<ChatMessage[]>(() => [
+    chatMessage('assistant', text('chat.welcome')),
+  ]);
+  const [input, setInput] = useState('');
+  const [thinking, setThinking] = useState(false);
+  const listRef = useRef<HTMLOListElement>(null);
+  const latest = useRef(0);
+
+  useZoneLayers(map, zones, selectedId);
+
+  const load = async () => {
+    const request = ++latest.current;
+    setLoading(true);
+    try {
+      const list = readZones(await listSavedZones());
+      if (request !== latest.current) return;
+      setZones((before) => {
+        const summaries = new Map(before.map((z) => [z.id, z.latestSummary]));
+        return list.map((z) => ({ ...z, latestSummary: summaries.get(z.id) }));
+      });
+      setSelectedId((current) =>
+        current !== null && list.some((z) => z.id === current) ? current : (list[0]?.id ?? null),
+      );
+    } catch (error) {
+      if (request === latest.current) notify.error(errorMessage(error, text('error.load')));
+    } finally {
+      if (request === latest.current) setLoading(false);
+    }
+  };
+
+  useEffect(() => {
+    if (open) void load();
+    // Reloaded on every opening only.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [open]);
+
+  useEffect(() => {
+    const list = listRef.current;
+    if (list) list.scrollTop = list.scrollHeight;
+  }, [messages, tab]);
+
+  const mark = (set: typeof setAsking, id: string, on: boolean) =>
+    set((before) => {
+      const next = new Set(before);
+      if (on) next.add(id);
+      else next.delete(id);
+      return next;
+    });
+
+  const showSummary = async (zone: SavedZone) => {
+    mark(setSummaryLoading, zone.id, true);
+    try {
+      const summary = (await zoneSummary({ zone })) as ZoneSummary;
+      setZones((before) => before.map((z) => (z.id === zone.id ? { ...z, latestSummary: summary } : z)));
+      setDialog({ open: true, zoneName: zone.name || '--', summary });
+    } catch (error) {
+      if (zone.latestSummary)
+        setDialog({ open: true, zoneName: zone.name || '--', summary: zone.latestSummary });
+      else notify.error(errorMessage(error, text('error.summary')));
+    } finally {
+      mark(setSummaryLoading, zone.id, false);
+    }
+  };
+
+  const archive = async (zone: SavedZone) => {
+    const confirmed = await confirmDialog({
+      title: text('delete.title'),
+      confirmText: text('delete.ok'),
+      cancelText: text('delete.cancel'),
+      danger: true,
+    });
+    if (!confirmed) return;
+    try {
+      await deleteSavedZone(zone.id);
+      notify.success(text('deleted.ok'));
+      void load();
+    } catch (error) {
+      notify.error(errorMessage(error, text('error.delete')));
+    }
+  };
+
+  const ask = (question: string, zone: SavedZone | null) => {
+    const ring = zone ? zoneRing(zone) : null;
+    askAssistant({
+      question: question.trim() || text('prompt.zone'),
+      zone: zone && ring ? { id: zone.id || null, name: zone.name ?? null, ring } : null,
+    });
+    useMapStore.getState().setOpenPolygonDrawer(false);
+    setMessages((before) => [...before, chatMessage('assistant', text('chat.handoff'))]);
+    setThinking(false);
+  };
+
+  const askAboutZone = (zone: SavedZone) => {
+    setSelectedId(zone.id);
+    setTab('chat');
+    const question = text('prompt.default');
+    setMessages((before) => [...before, chatMessage('user', question)]);
+    setThinking(true);
+    mark(setAsking, zone.id, true);
+    try {
+      ask(question, zone);
+    } finally {
+      mark(setAsking, zone.id, false);
+    }
+  };
+
+  const send = () => {
+    const question = input.trim();
+    if (!question) return;
+    setInput('');
+    setMessages((before) => [...before, chatMessage('user', question)]);
+    setThinking(true);
+    ask(question, zones.find((z) => z.id === selectedId) ?? null);
+  };
+
+  return (
+    <>
+      <aside
+        className="pl-zone-drawer"
+        hidden={!open}
+        aria-label={text('drawer.title')}
+        data-testid="zone-drawer"
+      >
+        <header className="pl-zone-drawer-head">
+          <h2>{text('drawer.title')}</h2>
+          <button
+            type="button"
+            className="pl-zone-close"
+            aria-label={kitText('close')}
+            onClick={() => useMapStore.getState().setOpenPolygonDrawer(false)}
+          >
+            <X size={18} aria-hidden />
+          </button>
+        </header>
+        <div className="pl-zone-tabs" role="tablist">
+          {(['zones', 'chat'] as const).map((key) => (
+            <button
+              key={key}
+              type="button"
+              role="tab"
+              aria-selected={tab === key}
+              className="pl-zone-tab"
+              onClick={() => setTab(key)}
+            >
+              {text(key === 'zones' ? 'tab.zones' : 'tab.chat')}
+            </button>
+          ))}
+        </div>
+        {tab === 'zones' ? (
+          <div className="pl-zone-body">
+            <CurrentDrawing text={text} onSaved={() => void load()} />
+            <section className="pl-zone-saved">
+              <div className="pl-zone-row is-head">
+                <h3>{text('saved.title')}</h3>
+                <Button size="xs" onClick={() => void load()} aria-label={text('saved.refresh')}>
+                  <RefreshCw size={14} aria-hidden className={loading ? 'pl-spin' : undefined} />
+                  {text('saved.refresh')}
+                </Button>
+              </div>
+              {loading && zones.length === 0 ? (
+                <Loader2 className="pl-spin" size={18} aria-hidden />
+              ) : zones.length === 0 ? (
+                <p className="pl-zone-muted">{text('saved.empty')}</p>
+              ) : (
+                <ul className="pl-zone-cards" data-testid="zone-list">
+                  {zones.map((zone) => (
+                    <li
+                      key={zone.id}
+                      className={`pl-zone-card${zone.id === selectedId ? ' is-selected' : ''}`}
+                      data-zone-id={zone.id}
+                      onClick={() => setSelectedId(zone.id)}
+                    >
+                      <div className="pl-zone-row">
+                        <strong className="pl-zone-card-name">{zone.name || '--'}</strong>
+                        <span className="pl-zone-tag">{formatNumber(zoneAreaKm2(zone))} km²</span>
+                      </div>
+                      {zone.latestSummary && <p className="pl-zone-muted">{text('summary.ready')}</p>}
+                      <div className="pl-zone-row">
+                        <Button
+                          size="xs"
+                          disabled={summaryLoading.has(zone.id)}
+                          onClick={(e) => {
+                            e.stopPropagation();
+                            void showSummary(zone);
+                          }}
+                        >
+                          {text('action.summary')}
+                        </Button>
+                        <Button
+                          size="xs"
+                          disabled={asking.has(zone.id)}
+                          onClick={(e) => {
+                            e.stopPropagation();
+                            askAboutZone(zone);
+                          }}
+                        >
+                          AI
+                        </Button>
+                        <Button
+                          size="xs"
+                          variant="danger"
+                          onClick={(e) => {
+                            e.stopPropagation();
+                            void archive(zone);
+                          }}
+                        >
+                          {text('action.delete')}
+                        </Button>
+                      </div>
+                    </li>
+                  ))}
+                </ul>
+              )}
+            </section>
+          </div>
+        ) : (
+          <div className="pl-zone-body">
+            <label className="pl-zone-label">
+              {text('chat.zone')}
+              <select
+                className="pl-zone-input"
+                value={selectedId ?? ''}
+                onChange={(e) => setSelectedId(e.target.value || null)}
+              >
+                <option value="">—</option>
+                {zones.map((zone) => (
+                  <option key={zone.id} value={zone.id}>
+                    {zone.name || '--'}
+                  </option>
+                ))}
+              </select>
+            </label>
+            <ol className="pl-zone-chat" ref={listRef}>
+              {messages.map((message) => (
+                <li key={message.id} className={`pl-zone-bubble is-${message.role}`}>
+                  {message.text}
+                </li>
+              ))}
+              {thinking && <li className="pl-zone-bubble is-assistant">{text('chat.thinking')}</li>}
+            </ol>
+            <div className="pl-zone-row">
+              <input
+                className="pl-zone-input"
+                placeholder={text('chat.placeholder')}
+                aria-label={text('chat.placeholder')}
+                value={input}
+                onChange={(e) => setInput(e.target.value)}
+                onKeyDown={(e) => {
+                  if (e.key === 'Enter' && !e.nativeEvent.isComposing) send();
+                }}
+              />
+              <Button variant="primary" size="sm" disabled={!input.trim()} onClick={send}>
+                {text('chat.send')}
+              </Button>
+            </div>
+          </div>
+        )}
+      </aside>
+      <ZoneSummaryDialog
+        open={dialog.open}
+        zoneName={dialog.zoneName}
+        summary={dialog.summary}
+        text={text}
+        onClose={() => setDialog((d) => ({ ...d, open: false }))}
+      />
+    </>
+  );
+}
