@@ -25,6 +25,8 @@ import { pressF1 } from './tabs';
 import { captureZoneSourceLinks } from './zoneSourceLinks';
 import { useWeatherTranslation } from './weather/useWeatherTranslation';
 import { setUi, useWorkspaceUi } from './workspaceUi';
+import { startSuggestionRules } from './suggestions/ruleEngine';
+import { SuggestionTray } from './suggestions/SuggestionTray';
 
 // The guide and its articles load the first time it opens.
 const GuideDialog = lazy(() =>
@@ -191,6 +193,7 @@ export function WorkspaceShell({ account, banner }: { account?: ReactNode; banne
   useAisHost();
   useEffect(() => startDockedLayout(), []);
   useEffect(() => installOceanRailExtension(), []);
+  useEffect(() => startSuggestionRules(), []);
   useEffect(() => followRailSettings(), []);
   useEffect(() => (mapArea.current ? captureZoneSourceLinks(mapArea.current) : undefined), []);
   useEffect(() => {
@@ -214,7 +217,9 @@ export function WorkspaceShell({ account, banner }: { account?: ReactNode; banne
           </div>
           <MapView />
           {banner}
-          <div className="sv-tray-host" />
+          <div className="sv-tray-host">
+            <SuggestionTray />
+          </div>
           <div className="sv-bottom-zone" />
           <TabPanels />
         </main>

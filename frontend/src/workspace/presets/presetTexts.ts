@@ -430,6 +430,11 @@ export function presetDisplayName(id: string, language: Language): string {
   return names ? pickText(names.name, language) : id;
 }
 
+export function presetShortName(id: string, language: Language): string {
+  const names = PRESET_NAMES[id];
+  return names ? pickText(names.short, language) : id;
+}
+
 // A species name inside a sentence: lower case in Vietnamese, a lower first letter in
 // English except for names that begin with a proper name; other scripts have no case.
 export function runningSpeciesName(name: string, language: Language): string {
