@@ -37,6 +37,7 @@ from scenarios import Scenarios
 from style import StyleService
 from update import UpdateService
 from web import Answer, Request, Router, error
+from weather_keys import WeatherKeysService
 from zones import ZonesService
 
 SERVICES = [
@@ -50,6 +51,7 @@ SERVICES = [
     ClosuresService,
     UpdateService,
     AnnouncementsService,
+    WeatherKeysService,
 ]
 LOOPBACK = "127.0.0.1"
 STREAM_HANG_SECONDS = 600

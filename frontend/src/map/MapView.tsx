@@ -21,6 +21,9 @@ import { MapToolbar } from './MapToolbar';
 import { attachRuler } from './navigation/ruler';
 import { WaypointsDrawer } from './navigation/WaypointsDrawer';
 import { LayerRail } from './rail/LayerRail';
+import { WeatherDrawers } from './weather/WeatherDrawers';
+import { WeatherLayers } from './weather/WeatherLayers';
+import { useWeatherStatus } from './weather/weatherStatus';
 import { mountOceanEngine } from './ocean/engine/mountEngine';
 import { useOceanStackStore } from './ocean/stack/stackStore';
 import { startOceanStackFeed } from './ocean/stack/startStackFeed';
@@ -40,6 +43,18 @@ declare global {
     // The chart, for the end-to-end tests and the benchmark that read its pixels.
     __PELORA_CHART__?: MapLibreMap;
   }
+}
+
+// The rail and the weather drawers appear once the weather gate first settled.
+function MapControls() {
+  const settled = useWeatherStatus((s) => s.settled);
+  if (!settled) return null;
+  return (
+    <>
+      <LayerRail />
+      <WeatherDrawers />
+    </>
+  );
 }
 
 export function MapView() {
@@ -127,7 +142,8 @@ export function MapView() {
     <section className="svd-map-view" aria-label={text('chart')}>
       <div id="map" ref={container} className="svd-map-canvas" data-testid="chart" />
       {map && <MapToolbar map={map} />}
-      {map && <LayerRail />}
+      {map && <WeatherLayers map={map} />}
+      {map && <MapControls />}
       <MapLegends />
       <ZoneDrawer map={map} />
       <WaypointsDrawer map={map} />

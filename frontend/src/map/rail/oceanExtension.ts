@@ -1,6 +1,7 @@
 // The desktop workspace's "ocean-o" rail extension, installed once at start: the shorter
 // default weather list, the Ocean stack's layer family, the fish family, the ocean
-// group and tab, the habitat zones and grids, and the ocean catalogue's first load.
+// group and tab, the habitat zones and grids, the weather family and status, and the
+// ocean catalogue's first load.
 import { installFishFamily } from '../fish/fishSwitch';
 import { installHabitatGridSync } from '../fish/habitatGrid';
 import { installHabitatZones } from '../fish/habitatZones';
@@ -11,6 +12,8 @@ import { OceanRailGroup } from './OceanRailGroup';
 import { type RailExtension, registerRailExtension } from './railExtensions';
 import { BUILT_IN_WEATHER, OCEAN_COVERED_WEATHER, setDefaultWeather } from './railState';
 import { reloadLayerRailStore } from './railStore';
+import { installWeatherFamily } from '../weather/weatherLayerState';
+import { WeatherDrawerGate, WeatherEntryGate, WeatherGroupStatus } from '../weather/WeatherStatusParts';
 import { OceanSettingsTab, OceanTabLabel } from './settings/OceanSettingsTab';
 
 export const OCEAN_EXTENSION_ID = 'ocean-o';
@@ -32,10 +35,14 @@ export function installOceanRailExtension(extra: Omit<RailExtension, 'id'> = {})
     installFishFamily(),
     installHabitatZones(),
     installHabitatGridSync(),
+    installWeatherFamily(),
     registerRailExtension({
       id: OCEAN_EXTENSION_ID,
       RailSection: OceanRailGroup,
       settingsTab: { Label: OceanTabLabel, Pane: OceanSettingsTab },
+      LayerGate: WeatherEntryGate,
+      GroupHeadExtra: WeatherGroupStatus,
+      DrawerGate: WeatherDrawerGate,
       ...extra,
     }),
   ];
