@@ -1,7 +1,7 @@
 // The closures on the map: one GeoJSON source, the hatch picture of active areas and
 // five layers (reference fills, active hatch, legal and approximate outlines, centre
 // points).
-import type { ExpressionSpecification, FilterSpecification, Map as MapLibreMap } from 'maplibre-gl';
+import type { ExpressionSpecification, Map as MapLibreMap } from 'maplibre-gl';
 
 import { orderClosures, type Properties } from './closureModel';
 
@@ -57,7 +57,7 @@ const STATUS_COLOUR: ExpressionSpecification = [
   '#087E88',
   '#64748B',
 ];
-const POLYGON: FilterSpecification = ['in', ['geometry-type'], ['literal', ['Polygon', 'MultiPolygon']]];
+const POLYGON: ExpressionSpecification = ['in', ['geometry-type'], ['literal', ['Polygon', 'MultiPolygon']]];
 const COASTAL: ExpressionSpecification = [
   'any',
   ['==', ['get', 'coastline_derived'], true],

@@ -2,7 +2,7 @@
 // length halfway along the great circle between its ends.
 import distance from '@turf/distance';
 import midpoint from '@turf/midpoint';
-import type { Map as MapLibreMap, MapMouseEvent } from 'maplibre-gl';
+import type { GeoJSONSource, Map as MapLibreMap, MapMouseEvent } from 'maplibre-gl';
 import { create } from 'zustand';
 
 import { fontFor } from '../basemap/fonts';
@@ -108,7 +108,7 @@ export function attachRuler(map: MapLibreMap): () => void {
     const { active, points } = useRuler.getState();
     if (!active && points.length === 0 && !map.getSource(RULER_SOURCE)) return;
     ensureLayers(map);
-    (map.getSource(RULER_SOURCE) as { setData(d: unknown): void }).setData(rulerFeatures(points));
+    map.getSource<GeoJSONSource>(RULER_SOURCE)?.setData(rulerFeatures(points));
   };
   const onClick = (e: MapMouseEvent) => {
     if (useRuler.getState().active) ruler.add([e.lngLat.lng, e.lngLat.lat]);
