@@ -27,6 +27,9 @@ import { useWeatherTranslation } from './weather/useWeatherTranslation';
 import { setUi, useWorkspaceUi } from './workspaceUi';
 import { startSuggestionRules } from './suggestions/ruleEngine';
 import { SuggestionTray } from './suggestions/SuggestionTray';
+import { PresetDialog } from './presets/PresetDialog';
+import { PresetPicker } from './presets/PresetPicker';
+import { installWorkspace } from './setup/installWorkspace';
 
 // The guide and its articles load the first time it opens.
 const GuideDialog = lazy(() =>
@@ -56,6 +59,7 @@ function LeftZone() {
   if (left === 'icons') {
     return (
       <aside className="sv-left-zone is-icons" aria-label={title}>
+        <PresetPicker />
         <IconButton
           label={title}
           icon={<Layers size={18} aria-hidden />}
@@ -68,7 +72,7 @@ function LeftZone() {
   }
   return (
     <aside className="sv-left-zone" aria-label={title}>
-      <EmptyZone title={title} note={text('emptyPanel')} />
+      <PresetPicker />
     </aside>
   );
 }
@@ -193,6 +197,7 @@ export function WorkspaceShell({ account, banner }: { account?: ReactNode; banne
   useAisHost();
   useEffect(() => startDockedLayout(), []);
   useEffect(() => installOceanRailExtension(), []);
+  useEffect(() => installWorkspace(), []);
   useEffect(() => startSuggestionRules(), []);
   useEffect(() => followRailSettings(), []);
   useEffect(() => (mapArea.current ? captureZoneSourceLinks(mapArea.current) : undefined), []);
@@ -222,6 +227,7 @@ export function WorkspaceShell({ account, banner }: { account?: ReactNode; banne
           </div>
           <div className="sv-bottom-zone" />
           <TabPanels />
+          <PresetDialog />
         </main>
         <RightZone />
       </div>

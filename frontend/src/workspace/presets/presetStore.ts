@@ -1,5 +1,5 @@
 // The workspace presets the fisher saved, which one is current, and the picker's own
-// flags. Saved presets, `chosen` and `current` are stored after every change of them.
+// flags (the customise overlay's flag is the panels' own). Saved presets, `chosen` and `current` are stored after every change of them.
 import { create } from 'zustand';
 import {
   MAX_SAVED_PRESETS,
@@ -19,7 +19,6 @@ export interface WorkspacePresetState {
   current?: PresetRef;
   appliedThisSession: boolean;
   applying: string | null;
-  customiseOpen: boolean;
   dialog: PresetDialog | null;
   menuOpen: boolean;
 }
@@ -34,7 +33,6 @@ export const useWorkspacePresets = create<WorkspacePresetState>(() => ({
   ...readStoredPresets(),
   appliedThisSession: false,
   applying: null,
-  customiseOpen: false,
   dialog: null,
   menuOpen: false,
 }));
@@ -90,10 +88,6 @@ export function deletePreset(id: string): void {
 
 export function setApplying(id: string | null): void {
   useWorkspacePresets.setState({ applying: id });
-}
-
-export function setCustomiseOpen(open: boolean): void {
-  useWorkspacePresets.setState(open ? { customiseOpen: true, menuOpen: false } : { customiseOpen: false });
 }
 
 export function setPresetDialog(dialog: PresetDialog | null): void {

@@ -430,6 +430,11 @@ export function presetDisplayName(id: string, language: Language): string {
   return names ? pickText(names.name, language) : id;
 }
 
+export function presetDescription(id: string, language: Language): string {
+  const names = PRESET_NAMES[id];
+  return names ? pickText(names.description, language) : '';
+}
+
 export function presetShortName(id: string, language: Language): string {
   const names = PRESET_NAMES[id];
   return names ? pickText(names.short, language) : id;

@@ -72,7 +72,8 @@ beforeEach(() => {
       record('weather', code);
       return true;
     },
-    weatherController: () => ({ timeline: null }),
+    weatherReady: () => true,
+    weatherTimeline: () => null,
     setClosures: () => false,
     setMapDate: (iso) => (hooks.date = iso),
     map: () => ({ getZoom: () => 4, getMinZoom: () => 5, flyTo: (o) => (hooks.flown = o) }),
@@ -160,7 +161,7 @@ describe('applyMapSetup', () => {
   });
 
   it('without a weather engine every asked code fails after the wait', async () => {
-    hooks.weatherController = () => null;
+    hooks.weatherReady = () => false;
     const done = applyMapSetup(plan({ weather: ['radar'], applied: ['radar'] }));
     await vi.advanceTimersByTimeAsync(5999);
     let settled = false;

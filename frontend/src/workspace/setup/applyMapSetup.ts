@@ -47,7 +47,9 @@ export interface SetupHooks {
   showFishOnRail(id: string): void;
   isWeatherData(code: string): boolean;
   pinWeather(code: string): boolean;
-  weatherController(): { timeline?: WeatherTimeline | null } | null;
+  /** Whether the weather engine is running (its map controller exists). */
+  weatherReady(): boolean;
+  weatherTimeline(): WeatherTimeline | null;
   /** False when the closures toggle is not on screen. */
   setClosures(on: boolean): boolean;
   setMapDate(iso: string): void;
@@ -146,12 +148,12 @@ async function applyWeather(list: readonly string[], keep: boolean, h: SetupHook
     }
   }
   if (list.length === 0) return [];
-  const controller = await waitFor(
-    () => h.weatherController() ?? undefined,
+  const ready = await waitFor(
+    () => (h.weatherReady() ? true : undefined),
     WEATHER_CONTROLLER_WAIT_MS,
     h.subscribe,
   );
-  if (!controller) return [...list];
+  if (!ready) return [...list];
   const failed: string[] = [];
   for (const code of list) {
     let record = railRecord('weather', code);
@@ -178,7 +180,7 @@ function applyDate(day: string, h: SetupHooks): boolean {
   if (difference < -DAYS_BEFORE || difference > DAYS_AFTER) return false;
   h.setMapDate(noon.toISOString());
   try {
-    const timeline = h.weatherController()?.timeline;
+    const timeline = h.weatherTimeline();
     if (timeline) {
       const clamped = new Date(
         Math.min(timeline.end.getTime(), Math.max(timeline.start.getTime(), noon.getTime())),

@@ -17,8 +17,8 @@ export interface RailRecord {
 
 export interface WeatherLayerOwner {
   id: string;
-  active(): { stateId: string; weatherId: string }[];
-  setActive(stateIds: string[], on: boolean): void;
+  active?(): { stateId: string; weatherId: string }[];
+  setActive(stateIds: readonly string[], on: boolean): void;
 }
 
 type Listener = () => void;
@@ -83,10 +83,10 @@ export function addWeatherOwner(owner: WeatherLayerOwner): () => void {
 
 export const weatherOwners = (): readonly WeatherLayerOwner[] => owners;
 
-// A failing owner counts as one with nothing on.
+// A failing owner, or one that cannot tell, counts as one with nothing on.
 export function ownerLayers(owner: WeatherLayerOwner): { stateId: string; weatherId: string }[] {
   try {
-    return owner.active();
+    return owner.active?.() ?? [];
   } catch {
     return [];
   }

@@ -45,11 +45,9 @@ export function ruleKey(rule: SuggestionRule): string {
 
 export const silencingKey = (rule: SuggestionRule['rule']): string => `rule-off:${rule}`;
 
-export function presetOnScreen(entries: readonly PlannedEntry[], context: RuleContext): boolean {
+export function presetOnScreen(entries: readonly PlannedEntry[], stack: RuleContext['stack']): boolean {
   return entries.every((e) =>
-    context.stack.some(
-      (s) => s.layerId === e.layerId && s.presentation === e.presentation && s.visible !== false,
-    ),
+    stack.some((s) => s.layerId === e.layerId && s.presentation === e.presentation && s.visible !== false),
   );
 }
 
@@ -63,7 +61,7 @@ export function ruleHolds(rule: SuggestionRule, context: RuleContext): boolean {
         context.species.includes(rule.species) &&
         context.currentPresetId !== rule.presetId &&
         entries.length > 0 &&
-        !presetOnScreen(entries, context)
+        !presetOnScreen(entries, context.stack)
       );
     }
     case 'waves':
