@@ -6,7 +6,10 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { startApp, startStandin, waitFor } from '../driver/app.mjs';
-import { waitForChart } from '../driver/chart.mjs';
+import { chartScript } from '../driver/chart.mjs';
+
+const chartReady = (app) =>
+  waitFor(() => chartScript(app, () => !!window.__PELORA_CHART__?.loaded()), 90000, 'the chart');
 
 const storedStack = (app) =>
   app.browser.execute(() => JSON.parse(localStorage.getItem('sv.ocean.v1') ?? '{}').state?.stack ?? []);
@@ -30,7 +33,7 @@ test('the tuna preset fills the stack and the chart; a saved preset survives a r
     try {
       await first.openWorkspace();
       await first.chooseLanguage('vi-VN');
-      await waitForChart(first);
+      await chartReady(first);
       await choosePreset(first, 'Câu cá ngừ đại dương');
 
       const wanted = ['ocean-temp-depth:color', 'ocean-chlorophyll:front', 'ocean-currents:particles'];
@@ -94,7 +97,7 @@ test('the tuna preset fills the stack and the chart; a saved preset survives a r
     try {
       await second.openWorkspace();
       await second.chooseLanguage('en-US');
-      await waitForChart(second);
+      await chartReady(second);
       await waitFor(
         async () => (await pickerLabel(second))?.startsWith(`Presets: ${name} ·`),
         15000,
