@@ -83,7 +83,7 @@ test('the tuna preset fills the stack and the chart; a saved preset survives a r
       const input = await first.browser.$('.wsf-field input');
       await input.waitForDisplayed({ timeout: 5000 });
       await input.setValue(name);
-      await first.browser.$('.wsf-dialog button=Lưu').click();
+      await first.browser.$('//*[contains(@class,"wsf-dialog")]//button[normalize-space()="Lưu"]').click();
       await waitFor(
         async () => (await pickerLabel(first))?.startsWith(`Bộ mẫu: ${name} ·`),
         5000,
