@@ -82,7 +82,9 @@ test('the tuna preset fills the stack and the chart; a saved preset survives a r
       await first.browser.$('.wsf-save-current').click();
       const input = await first.browser.$('.wsf-field input');
       await input.waitForDisplayed({ timeout: 5000 });
-      await input.setValue(name);
+      // The proposed name is selected: typing replaces it, as it does for a user.
+      await first.browser.keys(['Control', 'a']);
+      await input.addValue(name);
       await first.browser.$('//*[contains(@class,"wsf-dialog")]//button[normalize-space()="Lưu"]').click();
       await waitFor(
         async () => (await pickerLabel(first))?.startsWith(`Bộ mẫu: ${name} ·`),

@@ -166,7 +166,9 @@ function Row({
       >
         <span className="wsf-row-picture">{picture}</span>
         <span className="wsf-row-text">
-          <span className="wsf-row-name">{name}</span>
+          <span className="wsf-row-name">
+            <span className="wsf-name-text">{name}</span>
+          </span>
           {description && <span className="wsf-row-description">{description}</span>}
         </span>
       </button>
@@ -437,7 +439,7 @@ export function PresetPicker() {
         </span>
         <span className="wsf-row-text">
           <span className="wsf-row-name">
-            {name}
+            <span className="wsf-name-text">{name}</span>
             {edited && <span className="wsf-edited">{text('edited')}</span>}
           </span>
           <span className="wsf-row-description">{counts}</span>
