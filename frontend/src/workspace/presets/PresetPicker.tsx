@@ -10,7 +10,8 @@ import {
   SlidersHorizontal,
   Trash2,
 } from 'lucide-react';
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import { forwardRef, useEffect, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { createPortal } from 'react-dom';
 
 import { useLanguage } from '../../i18n/LocaleProvider';
 import type { Language } from '../../i18n/locale';
@@ -270,107 +271,123 @@ function savedDescription(preset: SavedWorkspacePreset, language: Language, text
   return preset.ui ? `${meta} · ${text('withLayout')}` : meta;
 }
 
-function PresetMenu({ side }: { side: 'below' | 'right' }) {
-  const text = useText();
-  const language = useLanguage();
-  const { presets, current, applying } = useWorkspacePresets();
-  const userOcean = useOceanStackStore((s) => s.userPresets);
-  const running = useApplyRunning();
-  const [seaOpen, setSeaOpen] = useState(current?.kind === 'ocean');
-  const isCurrent = (ref: PresetRef) => current?.kind === ref.kind && current.id === ref.id;
-  const busy = (id: string) => running || applying === id;
-  const oceanPresets = [...BUILT_IN_PRESETS, ...userOcean];
+// The menu floats over the chart beside its button, so the narrow left bar does not
+// clip it.
+function menuPosition(anchor: HTMLElement | null, side: 'below' | 'right'): CSSProperties {
+  const box = anchor?.getBoundingClientRect();
+  if (!box) return {};
+  return side === 'below' ? { top: box.bottom + 8, left: box.left } : { top: box.top, left: box.right + 8 };
+}
 
-  return (
-    <div className={`wsf-menu is-${side}`} role="dialog" aria-label={text('presets')}>
-      <header className="wsf-menu-head">
-        <strong>{text('presets')}</strong>
-        <span>{text('presetsHint')}</span>
-      </header>
-      <Recommendation busy={running} />
-      <h4 className="wsf-menu-label">{text('builtIn')}</h4>
-      <ul className="wsf-rows">
-        {BUILT_IN_WORKSPACE_PRESETS.map((preset) => {
-          const ref: PresetRef = { kind: 'workspace', id: preset.id };
-          return (
-            <Row
-              key={preset.id}
-              refOf={ref}
-              picture={<Picture picture={preset.picture} />}
-              name={displayName(ref, language)}
-              description={presetDescription(preset.id, language)}
-              current={isCurrent(ref)}
-              busy={busy(preset.id)}
-            />
-          );
-        })}
-      </ul>
-      <button
-        type="button"
-        className="wsf-menu-section"
-        aria-expanded={seaOpen}
-        onClick={() => setSeaOpen(!seaOpen)}
+const PresetMenu = forwardRef<HTMLDivElement, { side: 'below' | 'right'; anchor: HTMLElement | null }>(
+  function PresetMenu({ side, anchor }, ref) {
+    const text = useText();
+    const language = useLanguage();
+    const { presets, current, applying } = useWorkspacePresets();
+    const userOcean = useOceanStackStore((s) => s.userPresets);
+    const running = useApplyRunning();
+    const [seaOpen, setSeaOpen] = useState(current?.kind === 'ocean');
+    const isCurrent = (ref: PresetRef) => current?.kind === ref.kind && current.id === ref.id;
+    const busy = (id: string) => running || applying === id;
+    const oceanPresets = [...BUILT_IN_PRESETS, ...userOcean];
+
+    return (
+      <div
+        ref={ref}
+        className="wsf-menu"
+        style={menuPosition(anchor, side)}
+        role="dialog"
+        aria-label={text('presets')}
       >
-        <ChevronDown size={14} aria-hidden className={seaOpen ? '' : 'is-closed'} />
-        {text('seaSets')}
-        <span className="wsf-count">{oceanPresets.length}</span>
-      </button>
-      {seaOpen && (
+        <header className="wsf-menu-head">
+          <strong>{text('presets')}</strong>
+          <span>{text('presetsHint')}</span>
+        </header>
+        <Recommendation busy={running} />
+        <h4 className="wsf-menu-label">{text('builtIn')}</h4>
         <ul className="wsf-rows">
-          {oceanPresets.map((preset) => {
-            const ref: PresetRef = { kind: 'ocean', id: preset.id };
+          {BUILT_IN_WORKSPACE_PRESETS.map((preset) => {
+            const ref: PresetRef = { kind: 'workspace', id: preset.id };
             return (
               <Row
                 key={preset.id}
                 refOf={ref}
-                picture={<Picture picture="layers" size={22} />}
-                name={oceanPresetName(preset, language)}
+                picture={<Picture picture={preset.picture} />}
+                name={displayName(ref, language)}
+                description={presetDescription(preset.id, language)}
                 current={isCurrent(ref)}
                 busy={busy(preset.id)}
-                editable={!preset.builtIn}
-                compact
               />
             );
           })}
         </ul>
-      )}
-      {presets.length > 0 && (
-        <>
-          <h4 className="wsf-menu-label">{text('yours')}</h4>
+        <button
+          type="button"
+          className="wsf-menu-section"
+          aria-expanded={seaOpen}
+          onClick={() => setSeaOpen(!seaOpen)}
+        >
+          <ChevronDown size={14} aria-hidden className={seaOpen ? '' : 'is-closed'} />
+          {text('seaSets')}
+          <span className="wsf-count">{oceanPresets.length}</span>
+        </button>
+        {seaOpen && (
           <ul className="wsf-rows">
-            {[...presets].reverse().map((preset) => {
-              const ref: PresetRef = { kind: 'workspace', id: preset.id };
+            {oceanPresets.map((preset) => {
+              const ref: PresetRef = { kind: 'ocean', id: preset.id };
               return (
                 <Row
                   key={preset.id}
                   refOf={ref}
-                  picture={<Picture picture="saved" />}
-                  name={preset.name}
-                  description={savedDescription(preset, language, text)}
+                  picture={<Picture picture="layers" size={22} />}
+                  name={oceanPresetName(preset, language)}
                   current={isCurrent(ref)}
                   busy={busy(preset.id)}
-                  editable
+                  editable={!preset.builtIn}
+                  compact
                 />
               );
             })}
           </ul>
-        </>
-      )}
-      <footer className="wsf-menu-foot">
-        <button
-          type="button"
-          className="wsf-save-current"
-          onClick={() => {
-            setPresetMenuOpen(false);
-            setPresetDialog({ mode: 'save', includeLayout: false });
-          }}
-        >
-          {text('saveCurrent')}
-        </button>
-      </footer>
-    </div>
-  );
-}
+        )}
+        {presets.length > 0 && (
+          <>
+            <h4 className="wsf-menu-label">{text('yours')}</h4>
+            <ul className="wsf-rows">
+              {[...presets].reverse().map((preset) => {
+                const ref: PresetRef = { kind: 'workspace', id: preset.id };
+                return (
+                  <Row
+                    key={preset.id}
+                    refOf={ref}
+                    picture={<Picture picture="saved" />}
+                    name={preset.name}
+                    description={savedDescription(preset, language, text)}
+                    current={isCurrent(ref)}
+                    busy={busy(preset.id)}
+                    editable
+                  />
+                );
+              })}
+            </ul>
+          </>
+        )}
+        <footer className="wsf-menu-foot">
+          <button
+            type="button"
+            className="wsf-save-current"
+            onClick={() => {
+              setPresetMenuOpen(false);
+              setPresetDialog({ mode: 'save', includeLayout: false });
+            }}
+          >
+            {text('saveCurrent')}
+          </button>
+        </footer>
+      </div>
+    );
+  },
+);
 
 export function PresetPicker() {
   const text = useText();
@@ -381,6 +398,8 @@ export function PresetPicker() {
   const button = useRef<HTMLButtonElement>(null);
   const menu = useRef<HTMLDivElement>(null);
   useDismiss(menuOpen, [button, menu]);
+  const menuPortal = (side: 'below' | 'right') =>
+    menuOpen && createPortal(<PresetMenu ref={menu} side={side} anchor={button.current} />, document.body);
 
   const name = shown ? displayName(shown, language) : text('noPreset');
   const counts = text('counts', { layers, species }, layers);
@@ -402,7 +421,7 @@ export function PresetPicker() {
 
   if (left === 'icons') {
     return (
-      <div className="wsf-head is-icons" ref={menu}>
+      <div className="wsf-head is-icons">
         {customise}
         <button
           ref={button}
@@ -415,12 +434,12 @@ export function PresetPicker() {
         >
           {applying ? <Spinner size={16} /> : <Picture picture={pictureOf(shown)} size={24} />}
         </button>
-        {menuOpen && <PresetMenu side="right" />}
+        {menuPortal('right')}
       </div>
     );
   }
   return (
-    <div className="wsf-head" ref={menu}>
+    <div className="wsf-head">
       <div className="wsf-head-line">
         <span className="wsf-head-label">{text('presets')}</span>
         {customise}
@@ -446,7 +465,7 @@ export function PresetPicker() {
         </span>
         <ChevronDown size={14} aria-hidden />
       </button>
-      {menuOpen && <PresetMenu side="below" />}
+      {menuPortal('below')}
     </div>
   );
 }
