@@ -14,6 +14,8 @@ import { useClosuresStore } from '../../map/closures/closuresStore';
 import { isWeatherData } from '../../map/weather/isWeatherData';
 import { WEATHER_LAYERS } from '../../map/weather/weatherCatalog';
 import { useWeatherContext } from '../../map/weather/weatherContext';
+import { registerDrawerCloser } from '../assistantToggle';
+import { setPanels } from '../panels';
 import { setSetupHooks, type SetupHooks } from './applyMapSetup';
 import { addWeatherOwner, removeRailRecord, subscribeRegistry, writeRailRecord } from './railRegistry';
 import { setSetupKnowledge } from './workspaceSetups';
@@ -98,4 +100,9 @@ export function installWorkspace(): void {
     closuresState: () => useClosuresStore.getState().on,
   });
   registerRailExtension({ id: 'workspace', LayerGate: RegistryGate, weatherLayerOwner: addWeatherOwner });
+  // The assistant takes the right side: the waypoint and zone drawers make way for it.
+  registerDrawerCloser(() => {
+    setPanels({ waypointsOpen: false });
+    useMapStore.getState().setOpenPolygonDrawer(false);
+  });
 }
