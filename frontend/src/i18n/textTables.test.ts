@@ -18,6 +18,7 @@ import { SETTINGS_TEXTS } from '../settings/settingsTexts';
 import { NATIVE_MESSAGE_HEADS, NATIVE_MESSAGES } from '../native/nativeTexts';
 import { KIT_TEXTS } from '../ui/kitTexts';
 import { UPDATE_TEXTS } from '../update/updateTexts';
+import { PRESET_NAMES, PRESET_TEXTS } from '../workspace/presets/presetTexts';
 import { SHELL_TEXTS, TAB_TEXTS } from '../workspace/shellTexts';
 import { FLOATING_BUTTONS, HEADINGS, TOOLTIPS } from '../workspace/weather/weatherDictionaries';
 import { COUNTRY_NAMES } from './countries';
@@ -41,6 +42,14 @@ const TABLES: Record<string, Record<string, Partial<Record<Language, string>>>> 
   update: UPDATE_TEXTS,
   shell: SHELL_TEXTS,
   tabs: TAB_TEXTS,
+  presets: PRESET_TEXTS,
+  presetNames: Object.fromEntries(
+    Object.entries(PRESET_NAMES).flatMap(([id, t]) => [
+      [`${id}.name`, t.name],
+      [`${id}.description`, t.description],
+      [`${id}.short`, t.short],
+    ]),
+  ),
   countries: COUNTRY_NAMES,
   seaAreas: Object.fromEntries(SEA_AREAS.map((area) => [area.id, area.name])),
   native: Object.fromEntries([...NATIVE_MESSAGES, ...NATIVE_MESSAGE_HEADS].map((texts) => [texts.vi, texts])),

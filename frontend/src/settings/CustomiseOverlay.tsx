@@ -10,6 +10,7 @@ import { setPanels, usePanels } from '../workspace/panels';
 import { resetUi, setUi, useWorkspaceUi, type WorkspaceUi } from '../workspace/workspaceUi';
 import { overlayBox, type OverlayBox } from './overlayPosition';
 import { useSettingsText } from './settingsTexts';
+import { setPresetDialog } from '../workspace/presets/presetStore';
 
 const REMEASURE_AFTER_OPEN_MS = 320;
 
@@ -195,7 +196,10 @@ export function CustomiseOverlay() {
             <Button
               size="sm"
               variant="primary"
-              onClick={() => setPanels({ customiseOpen: false, savePreset: { includeLayout: true } })}
+              onClick={() => {
+                setPanels({ customiseOpen: false });
+                setPresetDialog({ mode: 'save', includeLayout: true });
+              }}
             >
               {text('saveAsPreset')}
             </Button>

@@ -27,6 +27,11 @@ import { pressF1 } from './tabs';
 import { captureZoneSourceLinks } from './zoneSourceLinks';
 import { useWeatherTranslation } from './weather/useWeatherTranslation';
 import { setUi, useWorkspaceUi } from './workspaceUi';
+import { startSuggestionRules } from './suggestions/ruleEngine';
+import { SuggestionTray } from './suggestions/SuggestionTray';
+import { PresetDialog } from './presets/PresetDialog';
+import { PresetPicker } from './presets/PresetPicker';
+import { installWorkspace } from './setup/installWorkspace';
 
 // The guide and its articles load the first time it opens.
 const GuideDialog = lazy(() =>
@@ -56,6 +61,7 @@ function LeftZone() {
   if (left === 'icons') {
     return (
       <aside className="sv-left-zone is-icons" aria-label={title}>
+        <PresetPicker />
         <IconButton
           label={title}
           icon={<Layers size={18} aria-hidden />}
@@ -68,7 +74,7 @@ function LeftZone() {
   }
   return (
     <aside className="sv-left-zone" aria-label={title}>
-      <EmptyZone title={title} note={text('emptyPanel')} />
+      <PresetPicker />
     </aside>
   );
 }
@@ -189,6 +195,8 @@ export function WorkspaceShell({ account, banner }: { account?: ReactNode; banne
   useAisHost();
   useEffect(() => startDockedLayout(), []);
   useEffect(() => installOceanRailExtension(), []);
+  useEffect(() => installWorkspace(), []);
+  useEffect(() => startSuggestionRules(), []);
   useEffect(() => followRailSettings(), []);
   useEffect(() => (mapArea.current ? captureZoneSourceLinks(mapArea.current) : undefined), []);
   useEffect(() => {
@@ -213,9 +221,12 @@ export function WorkspaceShell({ account, banner }: { account?: ReactNode; banne
           <MapView />
           <DockedOcean />
           {banner}
-          <div className="sv-tray-host" />
+          <div className="sv-tray-host">
+            <SuggestionTray />
+          </div>
           <div className="sv-bottom-zone" />
           <TabPanels />
+          <PresetDialog />
         </main>
         <RightZone />
       </div>

@@ -13,11 +13,6 @@ export interface PanelFlags {
   guideOpen: boolean;
 }
 
-// The map workspace's save-preset dialog, asked for with or without the screen layout.
-export interface SavePresetRequest {
-  includeLayout: boolean;
-}
-
 export const CLOSED_PANELS: Readonly<PanelFlags> = Object.freeze({
   aisDrawerOpen: false,
   waypointsOpen: false,
@@ -26,12 +21,11 @@ export const CLOSED_PANELS: Readonly<PanelFlags> = Object.freeze({
   guideOpen: false,
 });
 
-export const usePanels = create<PanelFlags & { savePreset: SavePresetRequest | null }>(() => ({
+export const usePanels = create<PanelFlags>(() => ({
   ...CLOSED_PANELS,
-  savePreset: null,
 }));
 
-export function setPanels(patch: Partial<PanelFlags & { savePreset: SavePresetRequest | null }>): void {
+export function setPanels(patch: Partial<PanelFlags>): void {
   usePanels.setState(patch);
 }
 
