@@ -23,6 +23,8 @@ export function DockedOcean() {
   const lang = useLanguage();
   const timestamp = useMapStore((s) => s.timestamp);
   const host = useOceanDock((s) => s.host);
+  // The zone drawer takes the column while it is open; the legends stay.
+  const zoneDrawerOpen = useMapStore((s) => s.openPolygonDrawer);
   const visible = useOceanStackStore(
     (s) => s.stack.filter((i) => i.visible !== false && !isHabitatInstance(i)).length,
   );
@@ -31,6 +33,7 @@ export function DockedOcean() {
   return (
     <OceanApp
       docked
+      hidePanel={zoneDrawerOpen}
       lang={lang}
       time={timestamp ? timestamp.slice(0, 10) : undefined}
       hideLegend={hideLegend}

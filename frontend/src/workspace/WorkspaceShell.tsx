@@ -18,7 +18,6 @@ import { toggleAssistantPanel } from './assistantToggle';
 import { useWorkspaceCounts } from './counts';
 import { startDockedLayout } from './dockedLayout';
 import { DockedOcean, OceanDockSlot } from './DockedOcean';
-import { EmptyZone } from './EmptyZone';
 import { NavTabs } from './NavTabs';
 import { followRailSettings, setPanels, usePanels } from './panels';
 import { useShellText } from './shellTexts';

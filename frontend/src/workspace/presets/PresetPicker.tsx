@@ -17,6 +17,7 @@ import { useLanguage } from '../../i18n/LocaleProvider';
 import type { Language } from '../../i18n/locale';
 import { railSpecies, speciesName } from '../../map/fish/species';
 import { useMapStore } from '../../map/mapStore';
+import { layerThumbnail } from '../../map/ocean/addLayer/thumbnails';
 import { BUILT_IN_PRESETS, presetName as oceanPresetName } from '../../map/ocean/stack/presets';
 import { useOceanStackStore } from '../../map/ocean/stack/stackStore';
 import { confirmDialog } from '../../ui/confirmDialog';
@@ -85,6 +86,16 @@ function Picture({ picture, size = 28 }: { picture: PresetPicture | 'layers' | '
     <img src={species.picture} alt="" width={size} height={size} className="wsf-picture" draggable={false} />
   ) : (
     <Layers size={size * 0.64} aria-hidden className="wsf-picture-icon" />
+  );
+}
+
+// A sea layer set shows the picture of its first layer.
+function OceanPresetPicture({ layerId }: { layerId: string | undefined }) {
+  const source = layerId ? layerThumbnail(layerId) : undefined;
+  return source ? (
+    <img src={source} alt="" width={22} height={22} className="wsf-picture" draggable={false} />
+  ) : (
+    <Picture picture="layers" size={22} />
   );
 }
 
@@ -339,7 +350,7 @@ const PresetMenu = forwardRef<HTMLDivElement, { side: 'below' | 'right'; anchor:
                 <Row
                   key={preset.id}
                   refOf={ref}
-                  picture={<Picture picture="layers" size={22} />}
+                  picture={<OceanPresetPicture layerId={preset.layers[0]?.layerId} />}
                   name={oceanPresetName(preset, language)}
                   current={isCurrent(ref)}
                   busy={busy(preset.id)}
