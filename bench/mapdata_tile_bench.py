@@ -20,7 +20,7 @@ import ocean_tiles  # noqa: E402
 
 TILES = [(5, 25, 14), (6, 51, 29), (7, 103, 59), (8, 207, 118), (6, 50, 30), (4, 12, 7)]
 LAYERS = [("ocean-temp-depth", "value", 30), ("ocean-temp-depth", "gradient", 0), ("ocean-currents", "value", 0),
-          ("ocean-chlorophyll", "value", None), ("fish-habitat-skipjack-tuna", "value", 0)]
+          ("ocean-chlorophyll", "value", None), ("fish-habitat-ca_ngu_dai_duong", "value", 0)]
 
 
 def main():
