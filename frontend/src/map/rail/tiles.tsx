@@ -31,6 +31,7 @@ import {
   type LucideIcon,
 } from 'lucide-react';
 
+import { LAYER_ICONS } from '../ocean/addLayer/thumbnails';
 import type { OceanCatalog } from '../ocean/types';
 import { type WeatherCategory, weatherLayer } from '../weather/weatherCatalog';
 
@@ -98,17 +99,6 @@ export function WeatherTile({ code }: { code: string }) {
   return <CategoryTile category={info?.category ?? 'other'} code={code} />;
 }
 
-const OCEAN_PICTURES: Record<string, string> = {
-  'ocean-currents': '/images/layer-icons/currents.webp',
-  'ocean-wave-height': '/images/layer-icons/waves.webp',
-  'ocean-temp-depth': '/images/layer-icons/temperature.webp',
-  'ocean-wave': '/images/layer-icons/sea-height.webp',
-  'ocean-chlorophyll': '/images/layer-icons/chlorophyll.webp',
-  'daily-co2': '/images/layer-icons/co2.webp',
-  'ocean-salinity': '/images/layer-icons/salinity.webp',
-  'daily-ph': '/images/layer-icons/ph.webp',
-};
-
 const OCEAN_SHORT: Record<string, string> = {
   'ocean-wave': 'SSH',
   'ocean-sla': 'SLA',
@@ -135,7 +125,7 @@ const OCEAN_ICONS: Record<string, LucideIcon> = {
 const LOADING_GRADIENT = ['#1f6f99', '#0c3d63'];
 
 export function OceanTile({ layerId, catalog }: { layerId: string; catalog: OceanCatalog | null }) {
-  const picture = OCEAN_PICTURES[layerId];
+  const picture = LAYER_ICONS[layerId];
   if (picture) return <img className="pl-tile" src={picture} alt="" draggable={false} />;
   const spec = catalog?.layers.find((l) => l.id === layerId);
   const palette = spec && catalog?.palettes.find((p) => p.id === spec.defaultPalette);

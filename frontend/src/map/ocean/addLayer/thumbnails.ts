@@ -1,5 +1,6 @@
 // The picture each layer shows in the add-layer dialog.
-const LAYER_PICTURES: Record<string, string> = {
+// The layer icons, which the rail's ocean tiles show too.
+export const LAYER_ICONS: Readonly<Record<string, string>> = {
   'ocean-currents': '/images/layer-icons/currents.webp',
   'ocean-wave-height': '/images/layer-icons/waves.webp',
   'ocean-temp-depth': '/images/layer-icons/temperature.webp',
@@ -8,6 +9,10 @@ const LAYER_PICTURES: Record<string, string> = {
   'daily-co2': '/images/layer-icons/co2.webp',
   'ocean-salinity': '/images/layer-icons/salinity.webp',
   'daily-ph': '/images/layer-icons/ph.webp',
+};
+
+const LAYER_PICTURES: Record<string, string> = {
+  ...LAYER_ICONS,
   'ocean-sla': '/ocean-wave-img.png',
   'ocean-fsle-backward': '/ocean-wave-img.png',
   'ocean-depth': '/ocean_depth_img.png',
