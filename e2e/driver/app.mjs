@@ -116,8 +116,17 @@ export class App {
   }
 
   // The page after a sign-in with the stand-in's ordinary demo account: the workspace.
-  async openWorkspace() {
+  // A first start puts the default ocean preset on the chart; `bareChart` starts from an
+  // empty ocean stack instead, as a fisher who cleared it would, for tests of the chart
+  // itself.
+  async openWorkspace({ bareChart = false } = {}) {
     await this.openPage();
+    if (bareChart) {
+      await this.writeStorage(
+        'sv.ocean.v1',
+        JSON.stringify({ version: 1, state: { stack: [], seeded: true } }),
+      );
+    }
     const answer = await this.invoke('pelora_login', {
       login: 'captain',
       password: 'sea-breeze-42',

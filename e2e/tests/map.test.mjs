@@ -12,7 +12,7 @@ const LAND = [106.3, 13.3];
 test('the offline chart shows sea, coast and place labels, and relabels places with the language', async () => {
   await withApp(async (app) => {
     // The chart lives in the workspace, behind the sign-in gate.
-    await app.openWorkspace();
+    await app.openWorkspace({ bareChart: true });
     await app.chooseLanguage('vi-VN');
     // The system reports no network here (loopback only): the chart starts offline.
     await waitForChart(app, 'Pelora offline');
@@ -43,7 +43,7 @@ test('the chart goes online when the style service answers, and offline when it 
     env: { PELORA_BASEMAP_STYLE_URL: `${service.url}/styles/dark/style.json` },
   });
   try {
-    await app.openWorkspace();
+    await app.openWorkspace({ bareChart: true });
     // With no network reported the chart starts offline; its first retry (30 s) finds the
     // service answering. (On a busy machine the offline chart may not finish drawing
     // before that retry: its first style is what counts here.)

@@ -159,7 +159,7 @@ test("an ocean layer over the chart shows the palette's colour for the host's va
     headers: { 'content-type': 'application/json' },
     body: JSON.stringify({ requireToken: true }),
   });
-  await app.openWorkspace();
+  await app.openWorkspace({ bareChart: true });
   await waitFor(
     async () => (await hostJson(`${base}/__standin/requests?path=/api/v1/map-data/token`)).length > 0,
     15000,
