@@ -74,7 +74,7 @@ async function pixelBackTo(baseline, what) {
 
 before(async () => {
   app = await startApp();
-  await app.openWorkspace();
+  await app.openWorkspace({ bareChart: true });
   await app.chooseLanguage('en-US');
   await waitForChart(app, 'Pelora offline');
   await app.browser.execute((centre) => {
