@@ -55,7 +55,7 @@ async function coloursAt(app, zoom, points) {
 
 test('the offline chart draws the large islands as land and the seas between them as sea at zooms 4 to 6', async () => {
   await withApp(async (app) => {
-    await app.openWorkspace();
+    await app.openWorkspace({ bareChart: true });
     await waitForChart(app, 'Pelora offline');
     // Labels move with the view; the colours asked for are those of land and sea.
     await hideLabels(app);
