@@ -49,7 +49,7 @@ test('closures: switched on in the Gulf of Thailand, hatched, and a click pins a
   const app = await startApp({ env: {} });
   try {
     await app.standin.call('POST', '/__standin/closures/extra', { features: [CLOSED] });
-    await app.openWorkspace();
+    await app.openWorkspace({ bareChart: true });
     await app.chooseLanguage('en-US');
     await chartReady(app);
     const toggle = '.pl-fish-rail-closures button[aria-pressed]';
@@ -137,7 +137,7 @@ test('zones: drawn with clicks, saved, listed after a restart, summarised and ar
   try {
     const first = await startApp({ backendUrl: standin.url, env });
     try {
-      await first.openWorkspace();
+      await first.openWorkspace({ bareChart: true });
       await first.chooseLanguage('en-US');
       await chartReady(first);
       // The drawer opens with the tool and covers the chart's right part: the zone is drawn west of the centre.
