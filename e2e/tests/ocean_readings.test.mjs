@@ -84,9 +84,9 @@ before(async () => {
   // The system reports no network in the test's namespace, so the page would answer the
   // readout from its offline cache; the host on loopback is reachable, and the readout
   // is checked against the host's own answers.
-  await app.browser.execute(() =>
-    Object.defineProperty(navigator, 'onLine', { configurable: true, get: () => true }),
-  );
+  await app.browser.execute(() => {
+    Object.defineProperty(navigator, 'onLine', { configurable: true, get: () => true });
+  });
   await chartScript(
     app,
     (centre, zoom) => {
