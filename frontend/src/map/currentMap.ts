@@ -1,33 +1,45 @@
-// The chart every page part works on: the map the desktop view registered, or the
-// larger of two when two exist, offered to whoever subscribes.
+// The chart every page part works on: the largest loaded map the page registered, offered
+// to whoever subscribes. When that map goes, the largest one left takes its place, so a
+// chart made again (while the old one was still there) is never left out.
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
 type Listener = (map: MapLibreMap) => void;
 
 const listeners = new Set<Listener>();
+// Loaded maps not yet removed, in the order they loaded.
+const loaded: MapLibreMap[] = [];
 let current: MapLibreMap | null = null;
-let currentArea = 0;
 
 function canvasArea(map: MapLibreMap): number {
   const canvas = map.getCanvas();
   return canvas.width * canvas.height;
 }
 
-function offer(map: MapLibreMap): void {
-  const area = canvasArea(map);
-  if (current && area < currentArea) return;
-  current = map;
-  currentArea = area;
-  for (const listener of [...listeners]) listener(map);
+// The largest loaded map, the later one of two of the same size.
+function largest(): MapLibreMap | null {
+  let best: MapLibreMap | null = null;
+  for (const map of loaded) if (!best || canvasArea(map) >= canvasArea(best)) best = map;
+  return best;
+}
+
+function choose(): void {
+  const next = largest();
+  if (next === current) return;
+  current = next;
+  if (next) for (const listener of [...listeners]) listener(next);
 }
 
 export function registerMap(map: MapLibreMap): void {
-  if (map.loaded()) offer(map);
-  else map.once('load', () => offer(map));
+  const add = () => {
+    loaded.push(map);
+    choose();
+  };
+  if (map.loaded()) add();
+  else map.once('load', add);
   map.on('remove', () => {
-    if (current !== map) return;
-    current = null;
-    currentArea = 0;
+    const at = loaded.indexOf(map);
+    if (at >= 0) loaded.splice(at, 1);
+    choose();
   });
 }
 
@@ -44,6 +56,6 @@ export function currentMap(): MapLibreMap | null {
 // Tests start from an empty registry.
 export function resetCurrentMapForTests(): void {
   listeners.clear();
+  loaded.length = 0;
   current = null;
-  currentArea = 0;
 }

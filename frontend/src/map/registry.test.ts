@@ -30,6 +30,18 @@ describe('current map', () => {
     expect(late).toHaveBeenCalledWith(map);
   });
 
+  it('hands over to the largest map left when the current one is removed', () => {
+    const first = new MapDouble({ canvas: { width: 1000, height: 800 } });
+    const again = new MapDouble({ canvas: { width: 900, height: 800 } });
+    const seen: unknown[] = [];
+    subscribeCurrentMap((m) => seen.push(m));
+    registerMap(asMap(first));
+    registerMap(asMap(again));
+    first.remove();
+    expect(currentMap()).toBe(again);
+    expect(seen).toEqual([first, again]);
+  });
+
   it('forgets a removed map without calling listeners', () => {
     const map = new MapDouble();
     registerMap(asMap(map));
