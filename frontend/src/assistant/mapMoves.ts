@@ -3,7 +3,7 @@
 // bounded to; a target beyond it moves the chart to the nearest edge and says so.
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
-import { currentMap } from '../map/currentMap';
+import { currentMap, subscribeCurrentMap } from '../map/currentMap';
 import type { Language } from '../i18n/locale';
 import { notify } from '../ui/notify';
 import { assistantText } from './assistantTexts';
@@ -15,6 +15,7 @@ export interface MapTarget {
 }
 
 const FLIGHT_MS = 900;
+export const CHART_WAIT_MS = 20_000;
 
 function clamp(value: number, low: number, high: number): number {
   return Math.min(Math.max(value, low), high);
@@ -32,13 +33,7 @@ export function clampToView(
   return { lat, lon, beyond: lat !== target.lat || lon !== target.lon };
 }
 
-// Flies the chart there (never zooming out), or tells the user the chart is not there yet.
-export function moveMapTo(target: MapTarget, language: Language): void {
-  const map = currentMap();
-  if (!map) {
-    notify.warning(assistantText('mapNotReady', language));
-    return;
-  }
+function fly(map: MapLibreMap, target: MapTarget, language: Language): void {
   const { lat, lon, beyond } = clampToView(map, target);
   map.flyTo({
     center: [lon, lat],
@@ -47,6 +42,26 @@ export function moveMapTo(target: MapTarget, language: Language): void {
     essential: true,
   });
   if (beyond) notify.info(assistantText('showOnMapBeyond', language));
+}
+
+// Flies the chart there (never zooming out). A chart still loading its first tiles is
+// waited for; only a chart that is not there after the wait is reported.
+export function moveMapTo(target: MapTarget, language: Language): void {
+  const map = currentMap();
+  if (map) {
+    fly(map, target, language);
+    return;
+  }
+  let stop = (): void => undefined;
+  const timer = window.setTimeout(() => {
+    stop();
+    notify.warning(assistantText('mapNotReady', language));
+  }, CHART_WAIT_MS);
+  stop = subscribeCurrentMap((ready) => {
+    window.clearTimeout(timer);
+    stop();
+    fly(ready, target, language);
+  });
 }
 
 // The map move of a "fly_to" action, when its members are usable.
