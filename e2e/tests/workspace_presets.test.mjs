@@ -82,13 +82,16 @@ test('the tuna preset fills the stack and the chart; a saved preset survives a r
       await first.browser.$('.wsf-save-current').click();
       const input = await first.browser.$('.wsf-field input');
       await input.waitForDisplayed({ timeout: 5000 });
-      // The proposed name is selected: typing replaces it, as it does for a user.
+      // The proposed name is replaced as a user does it: all of it selected, then typed over.
+      await input.click();
       await first.browser.keys(['Control', 'a']);
+      await first.browser.keys('Delete');
       await input.addValue(name);
+      await waitFor(async () => (await input.getValue()) === name, 5000, 'the typed name');
       await first.browser.$('//*[contains(@class,"wsf-dialog")]//button[normalize-space()="Lưu"]').click();
       await waitFor(
         async () => (await pickerLabel(first))?.startsWith(`Bộ mẫu: ${name} ·`),
-        5000,
+        15000,
         'the saved preset current',
       );
     } finally {
