@@ -3,7 +3,7 @@
 import { runMapOperation } from '../../map/applyQueue';
 import { findOceanPreset } from '../../map/ocean/stack/presets';
 import type { MapSetupContext, MapSetupResult, MapSetupSpec, SetupView } from '../setup/mapSetupTypes';
-import { planMapSetup } from '../setup/planMapSetup';
+import { distinctTexts, planMapSetup } from '../setup/planMapSetup';
 import { expectedStack, noticeSkipped, planContextNow, runMapSetup } from '../setup/workspaceSetups';
 import { markSpeciesShown } from '../suggestions/suggestionStore';
 import { builtInWorkspacePreset, effectiveSpec } from './builtInPresets';
@@ -107,10 +107,6 @@ export interface ProposalRequest {
   view: { lat: number; lon: number; zoom?: number } | null;
 }
 
-const distinct = (values: readonly unknown[]) => [
-  ...new Set(values.filter((v): v is string => typeof v === 'string' && v !== '')),
-];
-
 const union = (lists: readonly string[][]) => [...new Set(lists.flat())];
 
 // The assistant's proposal: a built-in workspace preset first, the rest added to it (or
@@ -129,9 +125,9 @@ export async function applyProposalRequest(request: ProposalRequest): Promise<Ma
         results.push(result);
       }
       const spec: MapSetupSpec = {};
-      const ocean = distinct(request.oceanLayers);
-      const species = distinct(request.species);
-      const weather = distinct(request.weather);
+      const ocean = distinctTexts(request.oceanLayers);
+      const species = distinctTexts(request.species);
+      const weather = distinctTexts(request.weather);
       if (ocean.length) spec.oceanLayers = ocean.map((layerId) => ({ layerId }));
       if (species.length) spec.species = species;
       if (weather.length) spec.weather = weather;

@@ -68,7 +68,8 @@ export function setupHooks(): SetupHooks {
   return hooks;
 }
 
-const isParticleCompanion = (code: string) =>
+// Flow-particle companions of a weather layer paint no data of their own.
+export const isParticleCompanion = (code: string) =>
   code.endsWith('-particles') || code.endsWith('-particles-arrow');
 
 function insertAfterLastField(stack: LayerInstance[], entry: LayerInstance): void {

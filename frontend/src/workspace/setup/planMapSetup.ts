@@ -24,7 +24,7 @@ function pushOnce(list: string[], id: string): void {
   if (!list.includes(id)) list.push(id);
 }
 
-function distinctTexts(values: readonly unknown[]): string[] {
+export function distinctTexts(values: readonly unknown[]): string[] {
   const out: string[] = [];
   for (const value of values) if (typeof value === 'string' && value !== '') pushOnce(out, value);
   return out;

@@ -9,7 +9,7 @@ import { BUILT_IN_PRESETS } from '../../map/ocean/stack/presets';
 import { useOceanStackStore, withoutUid } from '../../map/ocean/stack/stackStore';
 import { notify } from '../../ui/notify';
 import { markSpeciesShown } from '../suggestions/suggestionStore';
-import { applyMapSetup, setupHooks } from './applyMapSetup';
+import { applyMapSetup, isParticleCompanion, setupHooks } from './applyMapSetup';
 import { buildEntries } from './buildEntries';
 import type {
   MapSetupContext,
@@ -40,9 +40,6 @@ let knowledge: SetupKnowledge | null = null;
 export function setSetupKnowledge(next: SetupKnowledge | null): void {
   knowledge = next;
 }
-
-const isParticleCompanion = (code: string) =>
-  code.endsWith('-particles') || code.endsWith('-particles-arrow');
 
 export function oceanPresetsForSetups(): SetupOceanPreset[] {
   const { userPresets } = useOceanStackStore.getState();

@@ -1,10 +1,9 @@
 // The tray of suggestion cards in a corner of the map: the newest card in full, the next
 // one in a single line, or one pill while minimised.
 import { AlertTriangle, Fish, Layers, Lightbulb, Minus, Sparkles, Waves, X } from 'lucide-react';
-import { useEffect, useState } from 'react';
 
 import { useLanguage } from '../../i18n/LocaleProvider';
-import { applyRunning, subscribeApplyRunning } from '../../map/applyQueue';
+import { useApplyRunning } from '../presets/usePresetHead';
 import { presetText } from '../presets/presetTexts';
 import { useWorkspaceUi } from '../workspaceUi';
 import {
@@ -25,12 +24,6 @@ const ICONS = {
   alert: AlertTriangle,
   layers: Layers,
 };
-
-function useApplyRunning(): boolean {
-  const [running, setRunning] = useState(applyRunning);
-  useEffect(() => subscribeApplyRunning(setRunning), []);
-  return running;
-}
 
 function CardIcon({ card }: { card: SuggestionCard }) {
   const Icon = ICONS[cardIcon(card)];

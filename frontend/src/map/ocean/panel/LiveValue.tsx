@@ -8,12 +8,12 @@ import { flowArrowDegrees } from '../format/places';
 import { frontUnit } from '../format/units';
 import type { OceanLayerSpec } from '../types';
 import { useOcean } from './context';
-import { useOceanCursor } from './cursorSample';
+import { useCursorSampleStore } from '../readout/cursorSampleStore';
 
 export function LiveValue({ instance, spec }: { instance: LayerInstance; spec: OceanLayerSpec }) {
   const { s, lang } = useOcean();
-  const entry = useOceanCursor((st) => st.entries[instance.uid]);
-  const over = useOceanCursor((st) => st.over);
+  const entry = useCursorSampleStore((st) => st.sample?.entries[instance.uid]);
+  const over = useCursorSampleStore((st) => st.live);
   const raw = entry ? (spec.vector ? (entry.speed ?? entry.value) : entry.value) : null;
   let text = formatOceanValue(spec, raw, lang) ?? NO_VALUE;
   if (text !== NO_VALUE && instance.presentation === 'front') text += ` ${frontUnit(spec).unit}`;

@@ -11,7 +11,7 @@ import { reloadOceanStackStore, useOceanStackStore } from '../stack/stackStore';
 import { OCEAN_EN } from '../texts/en';
 import { testLayerSpec } from '../testing/layerSpec';
 import type { OceanCatalog } from '../types';
-import { setOceanCursorOver, setOceanCursorSample } from './cursorSample';
+import { useCursorSampleStore } from '../readout/cursorSampleStore';
 import { OceanApp, type OceanAppProps } from './OceanApp';
 import { CATALOG_REFRESH_GAP_MS } from './useOwnCatalog';
 
@@ -161,10 +161,19 @@ describe('the ocean panel', () => {
     renderApp([catalogWith(temperature)]);
     await waitFor(() => expect(document.querySelector('[data-uid="t"]')).not.toBeNull());
     const value = (uid: string) => document.querySelector(`[data-uid="${uid}"] .sv-ocean-live`)!;
-    act(() => setOceanCursorSample({ t: { value: 28.34, unit: '°C', date: null, depth: 0 } }));
+    act(() =>
+      useCursorSampleStore.getState().setSample({
+        lat: 9,
+        lon: 110,
+        time: null,
+        depth: 0,
+        values: {},
+        entries: { t: { value: 28.34, unit: '°C', date: null, depth: 0 } },
+      }),
+    );
     expect(value('t').textContent).toBe('28.3');
     expect(value('u').textContent).toBe('—');
-    act(() => setOceanCursorOver(false));
+    act(() => useCursorSampleStore.getState().setLive(false));
     expect(value('t').className).toContain('is-dim');
   });
 

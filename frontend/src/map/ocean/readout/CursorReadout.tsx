@@ -8,7 +8,6 @@ import type { OceanEngine, SampleAnswer } from '../engine/oceanEngine';
 import type { LayerInstance } from '../engine/types';
 import { depthLabel } from '../format/numbers';
 import { degreesMinutes } from '../format/places';
-import { setOceanCursorOver, setOceanCursorSample } from '../panel/cursorSample';
 import type { ReadingTexts } from '../readingTexts';
 import type { OceanCatalog, OceanLayerSpec } from '../types';
 import { CursorSampler, type LngLat } from './cursorSampler';
@@ -54,8 +53,6 @@ export function CursorReadout(props: CursorReadoutProps) {
       (got) => {
         setAnswer(got);
         useCursorSampleStore.getState().setSample(got);
-        // The stack rows read their live values from the panel's own store.
-        setOceanCursorSample(got.entries);
       },
     );
     sampler.current = current;
@@ -68,7 +65,6 @@ export function CursorReadout(props: CursorReadoutProps) {
       setPosition(null);
       current.out();
       useCursorSampleStore.getState().setLive(false);
-      setOceanCursorOver(false);
     };
     map.on('mousemove', move);
     map.on('mouseout', out);
