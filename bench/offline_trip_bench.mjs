@@ -5,6 +5,7 @@
 // `name value unit` lines. Run with bench/offline_trip_bench.sh.
 import { startApp, waitFor } from '../e2e/driver/app.mjs';
 import { waitForChart } from '../e2e/driver/chart.mjs';
+import { setOceanStack } from '../e2e/driver/ocean.mjs';
 
 // PELORA_BENCH_SHORT=1: a smaller view (zoomed in), for a run that shows the bench works.
 const SHORT = process.env.PELORA_BENCH_SHORT === '1';
@@ -16,14 +17,15 @@ try {
   await app.openWorkspace();
   await app.chooseLanguage('en-US');
   await waitForChart(app, 'Pelora offline', 60000);
-  await app.browser.execute((zoom) => {
-    window.__PELORA_CHART__.jumpTo({ center: [110, 10], zoom });
-    window.__PELORA_OCEAN__.setView({ depth: 0 });
-    window.__PELORA_OCEAN__.setStack([
+  await app.browser.execute((zoom) => void window.__PELORA_CHART__.jumpTo({ center: [110, 10], zoom }), ZOOM);
+  await setOceanStack(
+    app,
+    [
       { uid: 'sst', layerId: 'ocean-temp-depth', presentation: 'color', visible: true, opacity: 1 },
       { uid: 'iso', layerId: 'ocean-temp-depth', presentation: 'isoline', visible: true, opacity: 1 },
-    ]);
-  }, ZOOM);
+    ],
+    { depth: 0 },
+  );
   await waitForChart(app, 'Pelora offline', 60000);
 
   // What the chart stored while drawing goes first, so the trip fetches all it plans.

@@ -6,6 +6,7 @@ import { after, test } from 'node:test';
 
 import { chartPixels, sampleCentre, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
+import { setOceanStack } from '../driver/ocean.mjs';
 import { importPageModule } from '../driver/page_module.mjs';
 
 // Open sea east of Vietnam, clear of labels and coasts.
@@ -33,16 +34,11 @@ async function hostJson(url) {
 async function showSea(stack, view) {
   await waitForChart(app, 'Pelora offline');
   await app.browser.execute(
-    (centre, zoom, layers, v) => {
-      window.__PELORA_CHART__.jumpTo({ center: centre, zoom });
-      window.__PELORA_OCEAN__.setView(v);
-      window.__PELORA_OCEAN__.setStack(layers);
-    },
+    (centre, zoom) => void window.__PELORA_CHART__.jumpTo({ center: centre, zoom }),
     [110, 10],
     ZOOM,
-    stack,
-    view,
   );
+  await setOceanStack(app, stack, view);
 }
 
 // The colour at the point once it shows `expected` (tiles fade in).
