@@ -239,6 +239,20 @@ test("a right-click filter draws the reference circle and narrows the legend's r
     10000,
     'the range restored',
   );
+
+  // The same menu hands the point to the assistant: its composer opens with a question.
+  await rightClickAt(SEA);
+  const ask = await app.browser.$('.sv-autofilter .sv-autofilter-ask');
+  await ask.waitForDisplayed({ timeout: 5000 });
+  await ask.click();
+  await waitFor(
+    () =>
+      app.browser.execute(
+        () => document.querySelector('[data-testid="assistant-input"]')?.value.trim().length > 0,
+      ),
+    10000,
+    'the point question in the composer',
+  );
 });
 
 test('currents drawn as particles put moving pixels over the sea', async () => {

@@ -1,8 +1,10 @@
 // The right-click menu on the chart: narrow the colours to the water around the point,
-// clear the reference circle, or undo the last filters.
+// clear the reference circle, undo the last filters, or ask the assistant about the point.
 import type { Map as MapLibreMap, MapMouseEvent } from 'maplibre-gl';
 import { useEffect, useRef, useState } from 'react';
 
+import { askAssistant } from '../../../assistant/askEvent';
+import { assistantText } from '../../../assistant/assistantTexts';
 import type { Language } from '../../../i18n/locale';
 import { notify } from '../../../ui/notify';
 import type { OceanEngine } from '../engine/oceanEngine';
@@ -179,6 +181,17 @@ export function AutoFilterMenu(props: AutoFilterMenuProps) {
           {s.undoAutoFilter}
         </button>
       )}
+      <button
+        type="button"
+        role="menuitem"
+        className={`sv-autofilter-ask ${item}`}
+        onClick={() => {
+          setOpened(null);
+          askAssistant({ point: [opened.lng, opened.lat] });
+        }}
+      >
+        {assistantText('askAiPoint', props.lang)}
+      </button>
     </div>
   );
 }
