@@ -1,11 +1,16 @@
 // Applying, dismissing and restoring the assistant's proposals, and the card a proposal
 // gets in the map's suggestion tray when it arrives while the assistant is out of sight.
-import { currentUiTag, languageOf } from '../../i18n/locale';
+import { currentUiTag, languageOf, subscribeUiTag, type Language, type UiTag } from '../../i18n/locale';
 import { notify } from '../../ui/notify';
 import { openAssistantPanel } from '../../workspace/assistantToggle';
 import type { ProposalRequest } from '../../workspace/presets/applyPresets';
 import type { MapSetupResult } from '../../workspace/setup/mapSetupTypes';
-import { dismissSuggestion, pushSuggestion } from '../../workspace/suggestions/suggestionStore';
+import {
+  dismissSuggestion,
+  pushSuggestion,
+  useSuggestions,
+  type SuggestionCard,
+} from '../../workspace/suggestions/suggestionStore';
 import { assistantText } from '../assistantTexts';
 import type { ProposalCard } from '../cards/cardTypes';
 import { proposalState, setProposalState } from './proposalStore';
@@ -68,9 +73,8 @@ export function proposalFailureText(error: unknown, language = languageOf(curren
   return message ? `${failed}: ${message}` : failed;
 }
 
-export function postProposalCard(proposal: ProposalCard): void {
-  const language = languageOf(currentUiTag());
-  pushSuggestion({
+function trayCard(proposal: ProposalCard, language: Language): SuggestionCard {
+  return {
     id: trayCardId(proposal),
     source: 'ai',
     icon: 'sparkles',
@@ -93,5 +97,27 @@ export function postProposalCard(proposal: ProposalCard): void {
       },
       { label: assistantText('proposalAskMore', language), run: openAssistantPanel },
     ],
+  };
+}
+
+// The proposals with a card in the tray, so that its buttons follow the UI language.
+const posted = new Map<string, ProposalCard>();
+let relabelling: (() => void) | null = null;
+
+function relabel(tag: UiTag): void {
+  const language = languageOf(tag);
+  const { list } = useSuggestions.getState();
+  for (const id of posted.keys()) if (!list.some((card) => card.id === id)) posted.delete(id);
+  useSuggestions.setState({
+    list: list.map((card) => {
+      const proposal = posted.get(card.id);
+      return proposal ? trayCard(proposal, language) : card;
+    }),
   });
+}
+
+export function postProposalCard(proposal: ProposalCard): void {
+  posted.set(trayCardId(proposal), proposal);
+  relabelling ??= subscribeUiTag(relabel);
+  pushSuggestion(trayCard(proposal, languageOf(currentUiTag())));
 }

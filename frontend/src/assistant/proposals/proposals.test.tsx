@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
+import { setUiLanguage } from '../../i18n/locale';
 import { deferred } from '../../native/testing/fakeBridge';
 import { TooltipProvider } from '../../ui/Tooltip';
 import { setUi } from '../../workspace/workspaceUi';
@@ -288,7 +289,7 @@ describe('a proposal in words', () => {
 });
 
 describe('a proposal arriving', () => {
-  it('is counted and offered in the tray only while the assistant is out of sight', () => {
+  it('is counted and offered in the tray, in the UI language, only while the assistant is out of sight', () => {
     setUi({ right: 'open', rightTab: 'layers' });
     noteProposalArrival({ type: 'proposal', id: 'p7', title: 'Tuna line', reason: 'Warm water.' });
     expect(usePanelUi.getState().unseen).toBe(1);
@@ -304,6 +305,12 @@ describe('a proposal arriving', () => {
       ['Apply', true],
       ['Ask the assistant more', false],
     ]);
+    setUiLanguage('vi-VN', false);
+    expect(useSuggestions.getState().list[0].actions.map((action) => action.label)).toEqual([
+      'Áp dụng',
+      'Hỏi thêm Trợ lý',
+    ]);
+    setUiLanguage('en-US', false);
     setUi({ right: 'open', rightTab: 'ai' });
     noteProposalArrival({ type: 'proposal', id: 'p8', title: 'x', reason: '' });
     expect(usePanelUi.getState().unseen).toBe(1);
