@@ -1,7 +1,16 @@
 // A map setup the assistant proposed: what it would show and why, what came of applying
 // it, and the buttons to apply it, look at its place or set it aside. Title and reason
 // come from the model and are drawn as plain text.
-import { CalendarDays, Layers, MapPinned, ShieldAlert, Sparkles, SquareStack } from 'lucide-react';
+import {
+  CalendarDays,
+  CloudSun,
+  Fish,
+  Layers,
+  MapPinned,
+  ShieldAlert,
+  Sparkles,
+  SquareStack,
+} from 'lucide-react';
 
 import type { Language } from '../../i18n/locale';
 import { Button } from '../../ui/Button';
@@ -26,6 +35,8 @@ function TagIcon({ kind }: { kind: ProposalTag['kind'] }) {
   if (kind === 'day') return <CalendarDays size={12} aria-hidden />;
   if (kind === 'preset') return <SquareStack size={12} aria-hidden />;
   if (kind === 'closures') return <ShieldAlert size={12} aria-hidden />;
+  if (kind === 'species') return <Fish size={12} aria-hidden />;
+  if (kind === 'weather') return <CloudSun size={12} aria-hidden />;
   return <Layers size={12} aria-hidden />;
 }
 
