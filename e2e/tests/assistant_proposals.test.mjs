@@ -170,7 +170,7 @@ test('a proposal arriving with the assistant hidden raises the launcher count an
         center: { lat: 8.7, lon: 106.6 },
       },
       'call_squid',
-      { delayMs: 4000 },
+      { delayMs: 6000 },
     ),
   );
   await app.askAssistant('Where should I look for squid tonight?');
