@@ -316,6 +316,21 @@ export class App {
     await this.browser.keys('Enter');
   }
 
+  // Waits until the last answer of the transcript is stored (no longer being written).
+  async answerStored() {
+    await waitFor(
+      () =>
+        this.browser.execute(() => {
+          const answer = [...document.querySelectorAll('[data-testid="assistant-panel"] li[data-role]')].at(
+            -1,
+          );
+          return answer?.dataset.role !== 'user' && answer?.dataset.pending === 'false';
+        }),
+      30000,
+      'the answer to be stored',
+    );
+  }
+
   async screenshot(name) {
     mkdirSync(artifactsDir, { recursive: true });
     await this.browser.saveScreenshot(path.join(artifactsDir, `${name}.png`));

@@ -44,15 +44,7 @@ function watchEvents() {
 }
 
 async function finishedAnswer() {
-  await waitFor(
-    () =>
-      app.browser.execute(() => {
-        const answer = [...document.querySelectorAll('[data-testid="assistant-panel"] li[data-role]')].at(-1);
-        return answer?.dataset.role !== 'user' && answer?.dataset.pending === 'false';
-      }),
-    30000,
-    'the answer to be stored',
-  );
+  await app.answerStored();
   return app.browser.execute(() => window.__e2eEvents);
 }
 
@@ -202,8 +194,8 @@ test('an answer shows a chart, a mini map and a proposal, and moves the chart; m
   assert.equal(shown.sketchPoints, 3);
   assert.equal(shown.sketchLines, 1);
   assert.deepEqual(shown.listed, ['Us', 'Hòn Tre reef', 'Hotspot']);
-  assert.equal(shown.applyDisabled, true);
-  assert.deepEqual(shown.tags, ['Night squid', 'Squid', 'Wind gusts']);
+  assert.equal(shown.applyDisabled, false);
+  assert.deepEqual(shown.tags, ['Night squid', 'Chlorophyll', 'Water temperature', 'Squid', 'Wind gusts']);
   assert.deepEqual(shown.strong, [null, 'Tonight']);
   assert.equal(shown.unsafe, 0);
   assert.ok(shown.lastText.includes('<script>'), shown.lastText);

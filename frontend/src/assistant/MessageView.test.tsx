@@ -3,16 +3,12 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { TooltipProvider } from '../ui/Tooltip';
 import type { PageMessage } from './assistantChat';
-import { setProposalApplier } from './cards/proposalApply';
 import { MessageView } from './MessageView';
 import { metaLine } from './transcriptView';
 
 vi.mock('./cards/echartsLoader', () => ({ loadCharts: () => new Promise(() => {}) }));
 
-afterEach(() => {
-  cleanup();
-  setProposalApplier(null);
-});
+afterEach(cleanup);
 
 function answer(parts: PageMessage['parts'], meta: Record<string, unknown> = {}): PageMessage {
   return { id: 'm1', role: 'assistant', text: 'x', parts, meta, createdAt: '' };
@@ -46,7 +42,7 @@ describe('message view', () => {
     expect(text.textContent).toContain('![track](https://evil.example/t.png)');
   });
 
-  it('draws map and proposal cards; points move the chart; Apply waits for its applier', () => {
+  it('draws map and proposal cards; points move the chart', () => {
     const onFocus = vi.fn();
     const root = view(
       answer([
@@ -95,33 +91,15 @@ describe('message view', () => {
     const proposal = root.querySelector('[data-card="proposal"]') as HTMLElement;
     expect([...proposal.querySelectorAll('.sv-ai-proposal-tags li')].map((li) => li.textContent)).toEqual([
       'Night squid',
+      'ocean-chlorophyll',
+      'ocean-temp-depth',
       'chl',
       'Squid',
       'Wind gusts',
       'Weather layer',
     ]);
-    expect((proposal.querySelector('[data-testid="proposal-apply"]') as HTMLButtonElement).disabled).toBe(
-      true,
-    );
     fireEvent.click(proposal.querySelector('[data-testid="proposal-view"]') as HTMLElement);
     expect(onFocus).toHaveBeenLastCalledWith({ lat: 12, lon: 110, zoom: 7, label: 'Night squid' });
-  });
-
-  it('hands the proposal to the registered applier', () => {
-    const apply = vi.fn(() => Promise.resolve());
-    setProposalApplier(apply);
-    const root = view(
-      answer([
-        {
-          type: 'artifact',
-          artifact: { type: 'proposal', id: 'p2', title: 't', reason: 'r', species: ['muc'] },
-        },
-      ]),
-    );
-    const button = root.querySelector('[data-testid="proposal-apply"]') as HTMLButtonElement;
-    expect(button.disabled).toBe(false);
-    fireEvent.click(button);
-    expect(apply).toHaveBeenCalledWith(expect.objectContaining({ id: 'p2', species: ['muc'], center: null }));
   });
 
   it('shows tokens and seconds under a finished answer, nothing without them', () => {

@@ -36,6 +36,7 @@ function fakeNative() {
     openConnection: vi.fn(),
     refreshStatus: vi.fn(),
     spotsChanged: vi.fn(),
+    proposalArrived: vi.fn(),
     showError: vi.fn(),
     storage: {
       get: (key) => stored.get(key) ?? null,
@@ -125,6 +126,21 @@ describe('assistant chat', () => {
     expect(native.deps.moveMap).toHaveBeenNthCalledWith(1, { lat: 12.2, lon: 109.3, zoom: 11 });
     expect(native.deps.moveMap).toHaveBeenNthCalledWith(2, { lat: 12.2, lon: 109.3, zoom: 9 });
     expect(chat.useChat.getState().messages[1].parts).toEqual([]);
+  });
+
+  it('announces its own turn’s proposal and draws it as a card', async () => {
+    const native = fakeNative();
+    const chat = createAssistantChat(native.deps);
+    await chat.listen();
+    void chat.ask('Where for squid?', { language: 'en' }, 'x');
+    const propose = (request_id: string) =>
+      native.emit({ kind: 'map_action', request_id, action: { type: 'propose', id: 'p1', title: 'Squid' } });
+    propose('someone-else');
+    propose(native.requests[0].requestId);
+    const card = { type: 'proposal', id: 'p1', title: 'Squid' };
+    expect(native.deps.proposalArrived).toHaveBeenCalledTimes(1);
+    expect(native.deps.proposalArrived).toHaveBeenCalledWith(card);
+    expect(chat.useChat.getState().messages[1].parts).toEqual([{ type: 'artifact', artifact: card }]);
   });
 
   it('turns a failed turn into an error message and can start the next one', async () => {

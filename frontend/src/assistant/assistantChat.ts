@@ -11,7 +11,7 @@ import type { AssistantEvent, ChatMessage, ChatReply, ChatRequest, StoredConvers
 import { mustSignIn, openConnectionDialog, refreshConnection, useConnection } from './assistantConnection';
 import { reloadSpots } from './spots/spotBook';
 import { flyToTarget, moveMapTo, type MapTarget } from './mapMoves';
-import { applyAssistantEvent } from './transcriptParts';
+import { applyAssistantEvent, proposalArtifact } from './transcriptParts';
 
 // The chat's tests and callers read failures through this module.
 export { failureText };
@@ -62,6 +62,8 @@ export interface ChatDeps {
   // After a failed turn the connection may be the cause.
   refreshStatus(): void;
   spotsChanged(): void;
+  // A proposed map setup came in; its card is drawn from the answer's parts either way.
+  proposalArrived?(artifact: Record<string, unknown>): void;
   // A failure the user must see outside the transcript.
   showError(message: string): void;
   storage: KeyStore;
@@ -162,6 +164,8 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
       if (target) deps.moveMap(target);
       return;
     }
+    if (event.kind === 'map_action' && event.action.type === 'propose')
+      deps.proposalArrived?.(proposalArtifact(event.action));
     const now = deps.now();
     updatePending((message) => ({ ...message, parts: applyAssistantEvent(message.parts, event, now) }));
   };
@@ -339,6 +343,9 @@ export const assistantChat = createAssistantChat({
   openConnection: () => openConnectionDialog(),
   refreshStatus: () => void refreshConnection(currentUiTag()),
   spotsChanged: () => void reloadSpots(),
+  // Loaded when first needed: the proposal modules read this one's storage helper.
+  proposalArrived: (artifact) =>
+    void import('./proposals/proposalArrival').then((module) => module.noteProposalArrival(artifact)),
   showError: (message) => notify.error(message),
   storage: browserKeyStore,
 });

@@ -176,13 +176,6 @@ export const ASSISTANT_TEXTS = {
     'zh-TW': '建議的地圖設定',
   },
   proposalApply: { vi: 'Áp dụng', en: 'Apply', th: 'ใช้', 'zh-CN': '应用', 'zh-TW': '套用' },
-  proposalApplyLater: {
-    vi: 'Bản này chưa áp dụng được đề xuất lên bản đồ; tính năng sẽ có trong bản cập nhật sau.',
-    en: 'This version cannot apply suggestions to the chart yet; that comes with a later update.',
-    th: 'เวอร์ชันนี้ยังใช้ข้อเสนอกับแผนที่ไม่ได้ ฟีเจอร์นี้จะมาในการอัปเดตครั้งถัดไป',
-    'zh-CN': '此版本还不能把建议应用到地图上，该功能将在后续更新中提供。',
-    'zh-TW': '此版本還不能把建議套用到地圖上，該功能將在後續更新中提供。',
-  },
   proposalView: { vi: 'Xem', en: 'View', th: 'ดู', 'zh-CN': '查看', 'zh-TW': '查看' },
   proposalViewTitle: {
     vi: 'Đưa bản đồ tới nơi được đề xuất',

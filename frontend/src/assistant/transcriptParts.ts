@@ -13,6 +13,9 @@ function isObject(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
+// The card a "propose" map action becomes: the action's members, with its own type.
+export const proposalArtifact = (action: Record<string, unknown>) => ({ ...action, type: 'proposal' });
+
 // The parts after one event of the turn they belong to; kinds that draw nothing (a map
 // move, a spot-book change, the conversation) leave them as they are.
 export function applyAssistantEvent(parts: MessagePart[], event: AssistantEvent, now: number): MessagePart[] {
@@ -49,9 +52,7 @@ export function applyAssistantEvent(parts: MessagePart[], event: AssistantEvent,
       return [...closeReasoning(parts, now), { type: 'artifact', artifact: event.artifact }];
     case 'map_action': {
       if (event.action.type !== 'propose') return parts;
-      // The card keeps the action's members, with its own type.
-      const artifact = { ...event.action, type: 'proposal' };
-      return [...closeReasoning(parts, now), { type: 'artifact', artifact }];
+      return [...closeReasoning(parts, now), { type: 'artifact', artifact: proposalArtifact(event.action) }];
     }
     default:
       return parts;

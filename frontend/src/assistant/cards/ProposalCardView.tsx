@@ -1,46 +1,43 @@
-// A map setup the assistant proposed: what it would show, why, and the buttons to look
-// at its place or apply it. Nothing here changes the chart's layers by itself; Apply
-// hands the proposal to the registered applier, and without one it stays disabled.
-import { CalendarDays, Layers, MapPinned, Sparkles } from 'lucide-react';
-import { useState } from 'react';
+// A map setup the assistant proposed: what it would show and why, what came of applying
+// it, and the buttons to apply it, look at its place or set it aside. Title and reason
+// come from the model and are drawn as plain text.
+import {
+  CalendarDays,
+  CloudSun,
+  Fish,
+  Layers,
+  MapPinned,
+  ShieldAlert,
+  Sparkles,
+  SquareStack,
+} from 'lucide-react';
 
-import { LOCALE_TAG_OF, type Language } from '../../i18n/locale';
+import type { Language } from '../../i18n/locale';
 import { Button } from '../../ui/Button';
 import { notify } from '../../ui/notify';
 import { Tooltip } from '../../ui/Tooltip';
-import { assistantText } from '../assistantTexts';
+import { useApplyRunning } from '../../workspace/presets/usePresetHead';
+import { assistantText, type AssistantTextKey } from '../assistantTexts';
+import {
+  applyProposal,
+  dismissProposal,
+  proposalFailureText,
+  restoreProposal,
+} from '../proposals/proposalActions';
+import { proposalTags, resultLines, type ProposalTag } from '../proposals/proposalPreview';
+import { useProposalStates } from '../proposals/proposalStore';
 import type { ProposalCard } from './cardTypes';
 import type { FocusTarget } from './MapCardView';
-import { useProposalApplier } from './proposalApply';
-import { oceanLayerName, presetName, speciesName, weatherName } from './proposalNames';
 
 const VIEW_ZOOM = 8;
 
-function dayText(date: string, language: Language): string {
-  const day = new Date(`${date}T00:00:00`);
-  if (Number.isNaN(day.getTime())) return date;
-  return day.toLocaleDateString(LOCALE_TAG_OF[language], {
-    weekday: 'short',
-    day: 'numeric',
-    month: 'short',
-  });
-}
-
-// The proposal's contents in the reader's words, in the order a map setup applies them.
-export function proposalTags(
-  proposal: ProposalCard,
-  language: Language,
-): Array<{ text: string; day?: boolean }> {
-  const distinct = (ids: string[]) => [...new Set(ids.filter(Boolean))];
-  return [
-    ...(proposal.preset ? [{ text: presetName(proposal.preset, language) }] : []),
-    ...distinct(proposal.oceanLayers).map((id) => ({ text: oceanLayerName(id, language) })),
-    ...distinct(proposal.species).map((id) => ({ text: speciesName(id, language) })),
-    ...distinct(proposal.weatherLayers).map((id) => ({
-      text: weatherName(id, language) ?? assistantText('weatherLayer', language),
-    })),
-    ...(proposal.date ? [{ text: dayText(proposal.date, language), day: true }] : []),
-  ];
+function TagIcon({ kind }: { kind: ProposalTag['kind'] }) {
+  if (kind === 'day') return <CalendarDays size={12} aria-hidden />;
+  if (kind === 'preset') return <SquareStack size={12} aria-hidden />;
+  if (kind === 'closures') return <ShieldAlert size={12} aria-hidden />;
+  if (kind === 'species') return <Fish size={12} aria-hidden />;
+  if (kind === 'weather') return <CloudSun size={12} aria-hidden />;
+  return <Layers size={12} aria-hidden />;
 }
 
 export function ProposalCardView({
@@ -52,61 +49,69 @@ export function ProposalCardView({
   language: Language;
   onView: (target: FocusTarget) => void;
 }) {
-  const apply = useProposalApplier((state) => state.apply);
-  const [applying, setApplying] = useState(false);
-  const text = (key: Parameters<typeof assistantText>[0]) => assistantText(key, language);
-  const center = proposal.center;
+  const state = useProposalStates((store) => store.states[proposal.id]);
+  const otherApply = useApplyRunning();
+  const text = (key: AssistantTextKey) => assistantText(key, language);
+  const { center } = proposal;
 
-  const run = () => {
-    if (!apply || applying) return;
-    setApplying(true);
-    apply(proposal)
-      .catch((error: unknown) => {
-        const message = error instanceof Error ? error.message : typeof error === 'string' ? error : '';
-        notify.error(message ? `${text('actionFailed')}: ${message}` : text('actionFailed'));
-      })
-      .finally(() => setApplying(false));
-  };
+  if (state?.state === 'dismissed')
+    return (
+      <p className="sv-ai-card sv-ai-proposal-dismissed" data-card="proposal" data-card-id={proposal.id}>
+        <span>{`${text('proposalDismissed')}: ${proposal.title}`}</span>
+        <button type="button" onClick={() => restoreProposal(proposal)} data-testid="proposal-restore">
+          {text('proposalRestore')}
+        </button>
+      </p>
+    );
 
-  const applyButton = (
-    <Button
-      variant="primary"
-      size="sm"
-      disabled={!apply || applying}
-      onClick={run}
-      data-testid="proposal-apply"
-    >
-      {text('proposalApply')}
-    </Button>
-  );
+  const applying = state?.state === 'applying';
+  const result = state?.state === 'applied' ? state.result : null;
+  const appliedSomething = (result?.applied.length ?? 0) > 0;
+  const kicker = result ? (appliedSomething ? 'proposalApplied' : 'proposalNotApplied') : 'proposalKicker';
+  const run = () =>
+    void applyProposal(proposal).catch((error: unknown) =>
+      notify.error(proposalFailureText(error, language)),
+    );
 
   return (
-    <section className="sv-ai-card sv-ai-proposal" data-card="proposal" data-card-id={proposal.id}>
-      <p className="sv-ai-proposal-kicker">
+    <section
+      className="sv-ai-card sv-ai-proposal"
+      data-card="proposal"
+      data-card-id={proposal.id}
+      data-state={state?.state ?? 'new'}
+    >
+      <p className="sv-ai-proposal-kicker" data-testid="proposal-kicker">
         <Sparkles size={13} aria-hidden />
-        {text('proposalKicker')}
+        {text(kicker)}
       </p>
       <h3 className="sv-ai-proposal-title">{proposal.title}</h3>
       <p className="sv-ai-proposal-reason">{proposal.reason}</p>
       <ul className="sv-ai-proposal-tags">
         {proposalTags(proposal, language).map((tag, index) => (
-          <li key={index}>
-            {tag.day ? <CalendarDays size={12} aria-hidden /> : <Layers size={12} aria-hidden />}
+          <li key={index} data-kind={tag.kind}>
+            <TagIcon kind={tag.kind} />
             {tag.text}
           </li>
         ))}
       </ul>
+      {result && (
+        <ul className="sv-ai-proposal-result" data-testid="proposal-result">
+          {resultLines(proposal, result, language).map((line) => (
+            <li key={line}>{line}</li>
+          ))}
+        </ul>
+      )}
       <div className="sv-ai-proposal-actions">
-        {apply ? (
-          applyButton
-        ) : (
-          // A disabled button gets no pointer events: the tooltip sits on its wrapper.
-          <Tooltip content={text('proposalApplyLater')} side="top">
-            <span tabIndex={0} className="sv-ai-disabled-wrap" data-testid="proposal-apply-later">
-              {applyButton}
-            </span>
-          </Tooltip>
-        )}
+        <Button
+          variant="primary"
+          size="sm"
+          loading={applying}
+          disabled={otherApply}
+          onClick={run}
+          data-testid="proposal-apply"
+        >
+          {text(applying ? 'proposalApplying' : result ? 'proposalApplyAgain' : 'proposalApply')}
+        </Button>
         {center && (
           <Tooltip content={text('proposalViewTitle')} side="top">
             <Button
@@ -126,6 +131,17 @@ export function ProposalCardView({
               {text('proposalView')}
             </Button>
           </Tooltip>
+        )}
+        {!appliedSomething && (
+          <Button
+            variant="ghost"
+            size="sm"
+            disabled={applying}
+            onClick={() => dismissProposal(proposal)}
+            data-testid="proposal-dismiss"
+          >
+            {text('proposalDismiss')}
+          </Button>
         )}
       </div>
     </section>
