@@ -72,6 +72,8 @@ function addLayers(map: MapLibreMap): void {
       id: OVERLAY_LABEL,
       type: 'symbol',
       source: OVERLAY_SOURCE,
+      // A line's label would sit on its first point and hide that point's own name.
+      filter: ['==', ['geometry-type'], 'Point'],
       layout: {
         'text-field': ['get', 'label'],
         'text-size': 12,
