@@ -129,6 +129,15 @@ test('a question carries the drawn zone, the picked point, the view, the map dat
   assert.match((await composer()).workspace, /^Đang xem: .+ · 15\/12$/);
   await app.screenshot('assistant-map-composer-vi');
 
+  // "Save the point" opens the spot form at the picked point.
+  await app.browser.$('[data-testid="assistant-save-point"]').click();
+  const name = await app.browser.$('#sv-as-spot-name');
+  await name.waitForDisplayed({ timeout: 5000 });
+  assert.equal(await name.getValue(), `Ngư trường ${shown.picked}`);
+  await app.browser.keys('Escape');
+  await name.waitForDisplayed({ timeout: 5000, reverse: true });
+  await app.browser.$('[data-testid="assistant-tab-chat"]').click();
+
   // × leaves the drawing out of the next question.
   await app.browser.execute(() =>
     document.querySelector('[data-testid="assistant-zone-chip"] button')?.click(),

@@ -21,6 +21,7 @@ import type { MapCard } from './cards/cardTypes';
 import { buildMapContext } from './mapContext';
 import { moveMapTo } from './mapMoves';
 import { usePanelUi } from './panelUi';
+import { cancelPick, startPick, usePickMode } from './pickMode';
 import { useSpotBook } from './spots/spotBook';
 import { buildWorkspaceContext, describeWorkspace } from './workspaceContext';
 
@@ -37,12 +38,18 @@ vi.mock('./mapPins', () => ({ setPin: pins.set, clearPin: pins.clear }));
 function fakeMap({ glyphs = true }: { glyphs?: boolean } = {}) {
   const layers = new Map<string, unknown>();
   const sources = new Map<string, { setData: (data: unknown) => void; data: unknown }>();
+  const canvas = { clientWidth: 1200, style: { cursor: 'grab' } };
+  const clicks = new Set<(event: { lngLat: LngLat }) => void>();
   const map = {
+    clicks,
+    on: (type: string, listener: (event: { lngLat: LngLat }) => void) =>
+      type === 'click' && clicks.add(listener),
+    off: (type: string, listener: (event: { lngLat: LngLat }) => void) => clicks.delete(listener),
     getCenter: () => new LngLat(107, 10),
     getZoom: () => 6,
     getBounds: () => new LngLatBounds([104, 8], [110, 12]),
     getMaxBounds: () => new LngLatBounds([90, -5], [125, 25]),
-    getCanvas: () => ({ clientWidth: 1200, style: {} }),
+    getCanvas: () => canvas,
     getStyle: () => (glyphs ? { glyphs: 'fonts/{fontstack}/{range}.pbf' } : {}),
     isStyleLoaded: () => true,
     flyTo: vi.fn(),
@@ -266,5 +273,37 @@ describe('card on the chart', () => {
     await showCardOnMap(card);
     expect(warning).toHaveBeenCalledTimes(1);
     expect(useShownCard.getState().id).toBeNull();
+  });
+});
+
+describe('pick mode', () => {
+  it('takes the next click on the chart, and Escape or a second start ends the earlier pick', () => {
+    const { map } = fakeMap();
+    chart.map = map as unknown as MapLibreMap;
+    const canvas = map.getCanvas();
+
+    startPick();
+    expect(canvas.style.cursor).toBe('crosshair');
+    expect(usePickMode.getState().picking).toBe(true);
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' }));
+    expect(canvas.style.cursor).toBe('grab');
+    expect(map.clicks.size).toBe(0);
+    expect(usePanelUi.getState().picked).toBeNull();
+
+    startPick();
+    startPick();
+    expect(map.clicks.size).toBe(1);
+    for (const click of [...map.clicks]) click({ lngLat: new LngLat(107.25, 10.5) });
+    expect(usePanelUi.getState().picked).toEqual([107.25, 10.5]);
+    expect(canvas.style.cursor).toBe('grab');
+    expect(usePickMode.getState().picking).toBe(false);
+    cancelPick();
+  });
+
+  it('says the chart is not ready without one', () => {
+    const warning = vi.spyOn(notify, 'warning');
+    startPick();
+    expect(warning).toHaveBeenCalledWith(assistantText('mapNotReady', 'en'));
+    expect(usePickMode.getState().picking).toBe(false);
   });
 });
