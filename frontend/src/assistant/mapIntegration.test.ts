@@ -44,7 +44,7 @@ function fakeMap({ glyphs = true }: { glyphs?: boolean } = {}) {
     clicks,
     on: (type: string, listener: (event: { lngLat: LngLat }) => void) =>
       type === 'click' && clicks.add(listener),
-    off: (type: string, listener: (event: { lngLat: LngLat }) => void) => clicks.delete(listener),
+    off: (_type: string, listener: (event: { lngLat: LngLat }) => void) => clicks.delete(listener),
     getCenter: () => new LngLat(107, 10),
     getZoom: () => 6,
     getBounds: () => new LngLatBounds([104, 8], [110, 12]),
