@@ -17,6 +17,7 @@ import { assistantChat, browserKeyStore } from './assistantChat';
 import { refreshConnection } from './assistantConnection';
 import { assistantText } from './assistantTexts';
 import { listenForAsks } from './askEvent';
+import { restoreShownCard } from './cardOverlay';
 import { clearPin, setPin } from './mapPins';
 import { requestComposerFocus, usePanelUi } from './panelUi';
 import { reloadOwnPosition, reloadSpots, useSpotBook } from './spots/spotBook';
@@ -55,6 +56,7 @@ function useSpotsOnChart(): void {
     if (!map) return;
     const draw = () => {
       if (spotLayersMissing(map)) renderSpotLayers(map, useSpotBook.getState().spots);
+      restoreShownCard(map);
     };
     draw();
     map.on('styledata', draw);

@@ -23,7 +23,10 @@ const MIN_LEFT = 60;
 const PANEL_GAP = 40;
 const CANVAS_KEEP = 320;
 
-export const useShownCard = create<{ id: string | null }>(() => ({ id: null }));
+export const useShownCard = create<{ id: string | null; card: MapCard | null }>(() => ({
+  id: null,
+  card: null,
+}));
 
 const language = () => languageOf(currentUiTag());
 
@@ -112,12 +115,16 @@ export function fitBox(
   };
 }
 
-function draw(map: MapLibreMap, card: MapCard): void {
+function addOverlay(map: MapLibreMap, card: MapCard): void {
   const data = overlayData(card);
   const source = map.getSource<GeoJSONSource>(OVERLAY_SOURCE);
   if (source) source.setData(data);
   else map.addSource(OVERLAY_SOURCE, { type: 'geojson', data });
   addLayers(map);
+}
+
+function draw(map: MapLibreMap, card: MapCard): void {
+  addOverlay(map, card);
   const positions = [
     ...card.points.map((point): [number, number] => [point.lon, point.lat]),
     ...card.lines.flatMap((line) => line.coords),
@@ -135,7 +142,7 @@ function draw(map: MapLibreMap, card: MapCard): void {
     });
   }
   if (beyond) notify.info(assistantText('mapCardBeyond', language()));
-  useShownCard.setState({ id: card.id });
+  useShownCard.setState({ id: card.id, card });
 }
 
 export async function showCardOnMap(card: MapCard): Promise<void> {
@@ -154,5 +161,11 @@ export function hideCardFromMap(): void {
     for (const id of [OVERLAY_LABEL, OVERLAY_POINT, OVERLAY_LINE]) if (map.getLayer(id)) map.removeLayer(id);
     if (map.getSource(OVERLAY_SOURCE)) map.removeSource(OVERLAY_SOURCE);
   }
-  useShownCard.setState({ id: null });
+  useShownCard.setState({ id: null, card: null });
+}
+
+// A new style (another basemap) drops the overlay; the shown card is put back, where it was.
+export function restoreShownCard(map: MapLibreMap): void {
+  const { card } = useShownCard.getState();
+  if (card && map.isStyleLoaded() && !map.getSource(OVERLAY_SOURCE)) addOverlay(map, card);
 }

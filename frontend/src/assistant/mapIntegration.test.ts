@@ -14,6 +14,7 @@ import {
   OVERLAY_LINE,
   OVERLAY_POINT,
   OVERLAY_SOURCE,
+  restoreShownCard,
   showCardOnMap,
   useShownCard,
 } from './cardOverlay';
@@ -247,9 +248,18 @@ describe('card on the chart', () => {
     expect(info).not.toHaveBeenCalled();
     expect(useShownCard.getState().id).toBe('a1-2');
 
+    // Another style drops the overlay: it comes back without moving the chart again.
+    layers.clear();
+    sources.clear();
+    restoreShownCard(map as unknown as MapLibreMap);
+    expect([...layers.keys()]).toEqual([OVERLAY_LINE, OVERLAY_POINT]);
+    expect(map.fitBounds).toHaveBeenCalledTimes(1);
+
     hideCardFromMap();
     expect(layers.size + sources.size).toBe(0);
     expect(useShownCard.getState().id).toBeNull();
+    restoreShownCard(map as unknown as MapLibreMap);
+    expect(sources.size).toBe(0);
   });
 
   it('labels with glyphs and fits the inside points when some lie beyond the box', async () => {
