@@ -12,7 +12,6 @@ import {
   Pencil,
   Ship,
   Star,
-  X,
 } from 'lucide-react';
 import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 
@@ -23,6 +22,8 @@ import { notify } from '../ui/notify';
 import { assistantChat, type PageMessage } from './assistantChat';
 import { assistantReady, openConnectionDialog, useConnection } from './assistantConnection';
 import { assistantText, type AssistantTextKey } from './assistantTexts';
+import { useAttachedZone } from './attachedZone';
+import { ComposerContext } from './ComposerContext';
 import { moveMapTo } from './mapMoves';
 import { MessageView } from './MessageView';
 import { askAgain, sendQuestion } from './panelActions';
@@ -62,7 +63,7 @@ function dialogOpen(): boolean {
 
 function Composer({ language, running }: { language: Language; running: boolean }) {
   const { draft, editingId, title, messages } = assistantChat.useChat();
-  const { picked, zone, focusRequest } = usePanelUi();
+  const { picked, focusRequest } = usePanelUi();
   const input = useRef<HTMLTextAreaElement>(null);
   const text = (key: AssistantTextKey, values?: Record<string, string>) =>
     assistantText(key, language, values);
@@ -104,46 +105,14 @@ function Composer({ language, running }: { language: Language; running: boolean 
           </button>
         </div>
       )}
-      {(zone || picked || (messages.length > 0 && !running)) && (
-        <div className="sv-as-chips">
-          {zone && (
-            <span className="sv-as-chip">
-              {text(zone.drawn ? 'zoneChipDrawn' : 'zoneChipSaved', { name: zone.name ?? text('drawnZone') })}
-              <button
-                type="button"
-                aria-label={text('remove')}
-                onClick={() => usePanelUi.setState({ zone: null })}
-              >
-                <X size={12} aria-hidden />
-              </button>
-            </span>
-          )}
-          {picked && (
-            <span className="sv-as-chip">
-              <button
-                type="button"
-                className="sv-link"
-                onClick={() => moveMapTo({ lat: picked[1], lon: picked[0], zoom: 10 }, language)}
-              >
-                {text('pickedPoint')}
-              </button>
-              <button
-                type="button"
-                aria-label={text('remove')}
-                onClick={() => usePanelUi.setState({ picked: null })}
-              >
-                <X size={12} aria-hidden />
-              </button>
-            </span>
-          )}
-          {messages.length > 0 && !running && (
-            <button type="button" className="sv-link sv-as-copy-chat" onClick={() => void copyChat()}>
-              <Copy size={12} aria-hidden />
-              {text('copyChat')}
-            </button>
-          )}
-        </div>
-      )}
+      <ComposerContext language={language}>
+        {messages.length > 0 && !running && (
+          <button type="button" className="sv-link sv-as-copy-chat" onClick={() => void copyChat()}>
+            <Copy size={12} aria-hidden />
+            {text('copyChat')}
+          </button>
+        )}
+      </ComposerContext>
       <div className="sv-as-input-row">
         <textarea
           ref={input}
@@ -184,7 +153,7 @@ function Composer({ language, running }: { language: Language; running: boolean 
 
 function Welcome({ language }: { language: Language }) {
   const status = useConnection((state) => state.status);
-  const zone = usePanelUi((ui) => ui.zone);
+  const zone = useAttachedZone(language);
   const ready = assistantReady(status);
   const text = (key: AssistantTextKey, values?: Record<string, string>) =>
     assistantText(key, language, values);
@@ -290,7 +259,7 @@ export function ChatTab({ language, visible }: { language: Language; visible: bo
               key={message.id}
               message={message}
               language={language}
-              onFocus={(target) => moveMapTo(target, language)}
+              onFocus={(target) => moveMapTo(target)}
               onAskAgain={!running && index === lastAnswer ? () => void askAgain(message.id) : undefined}
               onEdit={!running && index === editable ? () => assistantChat.edit(message.id) : undefined}
             />

@@ -25,7 +25,7 @@ export function OwnVesselLine({ language }: { language: Language }) {
       type="button"
       className="sv-as-own"
       title={own.name?.trim() || assistantText('ownVessel', language)}
-      onClick={() => moveMapTo({ lat: own.lat, lon: own.lon, zoom: 10 }, language)}
+      onClick={() => moveMapTo({ lat: own.lat, lon: own.lon, zoom: 10 })}
       data-testid="assistant-own"
     >
       <Navigation size={13} aria-hidden />

@@ -28,6 +28,12 @@ export function askAssistant(detail: AssistantAskDetail): void {
   window.dispatchEvent(new CustomEvent<AssistantAskDetail>(ASK_EVENT, { detail }));
 }
 
+// A question about a point of the chart; nothing unless both numbers are finite.
+export function askAssistantAboutPoint(lon: number, lat: number, question = ''): void {
+  if (!Number.isFinite(lon) || !Number.isFinite(lat)) return;
+  askAssistant({ question, point: [lon, lat] });
+}
+
 function validPoint(point: unknown): point is [number, number] {
   return (
     Array.isArray(point) &&

@@ -123,7 +123,12 @@ describe('assistant chat', () => {
     fly(r, { lat: 12.2, lon: 109.3, zoom: 11, label: 'Hòn Tre' });
     fly(r, { lat: 12.2, lon: 109.3 });
     expect(native.deps.moveMap).toHaveBeenCalledTimes(2);
-    expect(native.deps.moveMap).toHaveBeenNthCalledWith(1, { lat: 12.2, lon: 109.3, zoom: 11 });
+    expect(native.deps.moveMap).toHaveBeenNthCalledWith(1, {
+      lat: 12.2,
+      lon: 109.3,
+      zoom: 11,
+      label: 'Hòn Tre',
+    });
     expect(native.deps.moveMap).toHaveBeenNthCalledWith(2, { lat: 12.2, lon: 109.3, zoom: 9 });
     expect(chat.useChat.getState().messages[1].parts).toEqual([]);
   });

@@ -4,7 +4,7 @@
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
 
 import { failureText } from '../http/accountApi';
-import { currentUiTag, languageOf } from '../i18n/locale';
+import { currentUiTag } from '../i18n/locale';
 import * as api from './assistantApi';
 import { notify } from '../ui/notify';
 import type { AssistantEvent, ChatMessage, ChatReply, ChatRequest, StoredConversation } from './assistantApi';
@@ -338,7 +338,7 @@ export const assistantChat = createAssistantChat({
   onEvent: api.onEvent,
   now: () => Date.now(),
   newId,
-  moveMap: (target) => moveMapTo(target, languageOf(currentUiTag())),
+  moveMap: (target) => moveMapTo(target, 'assistant'),
   mustSignIn: () => mustSignIn(useConnection.getState().session),
   openConnection: () => openConnectionDialog(),
   refreshStatus: () => void refreshConnection(currentUiTag()),

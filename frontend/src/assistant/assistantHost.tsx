@@ -8,6 +8,7 @@ import { useEffect, useState, useSyncExternalStore } from 'react';
 import { createPortal } from 'react-dom';
 
 import { useLanguage, useUiTag } from '../i18n/LocaleProvider';
+import { languageOf, type Language } from '../i18n/locale';
 import { subscribeCurrentMap } from '../map/currentMap';
 import { isInsideApp } from '../native/bridge';
 import { toggleAssistantPanel } from '../workspace/assistantToggle';
@@ -16,6 +17,8 @@ import { assistantChat, browserKeyStore } from './assistantChat';
 import { refreshConnection } from './assistantConnection';
 import { assistantText } from './assistantTexts';
 import { listenForAsks } from './askEvent';
+import { restoreShownCard } from './cardOverlay';
+import { clearPin, setPin } from './mapPins';
 import { requestComposerFocus, usePanelUi } from './panelUi';
 import { reloadOwnPosition, reloadSpots, useSpotBook } from './spots/spotBook';
 import { bindSpotClicks, renderSpotLayers, spotLayersMissing } from './spots/spotLayers';
@@ -53,6 +56,7 @@ function useSpotsOnChart(): void {
     if (!map) return;
     const draw = () => {
       if (spotLayersMissing(map)) renderSpotLayers(map, useSpotBook.getState().spots);
+      restoreShownCard(map);
     };
     draw();
     map.on('styledata', draw);
@@ -75,6 +79,18 @@ function useSpotsOnChart(): void {
   useEffect(() => {
     if (map) renderSpotLayers(map, spots);
   }, [map, spots]);
+}
+
+// The "picked" pin stays on the picked point, on whichever chart is current.
+function usePickedPin(language: Language): void {
+  const picked = usePanelUi((ui) => ui.picked);
+  const [map, setMap] = useState<MapLibreMap | null>(null);
+  useEffect(() => subscribeCurrentMap(setMap), []);
+  useEffect(() => {
+    if (!map || !picked) return;
+    setPin(map, 'picked', picked[0], picked[1], assistantText('pickedPoint', language));
+    return () => clearPin('picked');
+  }, [map, picked, language]);
 }
 
 export function useAssistantHost(): void {
@@ -120,6 +136,7 @@ export function useAssistantHost(): void {
 
   useEffect(() => listenForAsks(), []);
   useSpotsOnChart();
+  usePickedPin(languageOf(tag));
 }
 
 // The application bar's button: the assistant's name, a spinner while it answers and

@@ -1,17 +1,38 @@
-// Where the map is when a question is asked, for the assistant's turn context.
+// Where the map is when a question is asked, for the assistant's turn context: the view,
+// the picked point, the attached zone, the map date and what the chart shows.
+import { currentUiTag, languageOf } from '../i18n/locale';
 import { currentMap } from '../map/currentMap';
 import { useMapStore } from '../map/mapStore';
+import { attachedZone } from './attachedZone';
+import { usePanelUi, type AttachedZone } from './panelUi';
+import { buildWorkspaceContext, type WorkspaceContext } from './workspaceContext';
 
 export type MapContext = {
+  date?: string;
+  picked?: [number, number];
+  zone?: AttachedZone;
   center?: [number, number];
   zoom?: number;
   bounds?: [number, number, number, number];
-  date?: string;
+  workspace: WorkspaceContext;
 };
 
-// The chart's centre, zoom and box, and the day it shows; without a map, the day alone.
-export function mapContextNow(): MapContext {
-  const context: MapContext = {};
+// The map date: the first ten characters of the map's time.
+export function mapDate(): string | undefined {
+  const timestamp = useMapStore.getState().timestamp;
+  return timestamp ? timestamp.slice(0, 10) : undefined;
+}
+
+// Members are written only when they have a value; without a chart there is no view.
+export function buildMapContext(): MapContext {
+  const language = languageOf(currentUiTag());
+  const context: MapContext = { workspace: buildWorkspaceContext(language) };
+  const date = mapDate();
+  if (date) context.date = date;
+  const { picked } = usePanelUi.getState();
+  if (picked) context.picked = picked;
+  const zone = attachedZone(language);
+  if (zone) context.zone = zone;
   const map = currentMap();
   if (map) {
     const center = map.getCenter();
@@ -20,7 +41,5 @@ export function mapContextNow(): MapContext {
     context.zoom = map.getZoom();
     context.bounds = [bounds.getWest(), bounds.getSouth(), bounds.getEast(), bounds.getNorth()];
   }
-  const timestamp = useMapStore.getState().timestamp;
-  if (timestamp) context.date = timestamp.slice(0, 10);
   return context;
 }

@@ -4,17 +4,13 @@ import { mapDataBaseAddress } from '../http/addresses';
 import { currentUiTag, languageOf } from '../i18n/locale';
 import { assistantChat } from './assistantChat';
 import { assistantText } from './assistantTexts';
-import { mapContextNow } from './mapContext';
+import { buildMapContext } from './mapContext';
 import { requestComposerFocus, usePanelUi } from './panelUi';
 
 const NEW_CHAT_FOCUS_MS = 30;
 
 export function askOptions() {
-  const { picked, zone } = usePanelUi.getState();
-  const context: Record<string, unknown> = { ...mapContextNow() };
-  if (picked) context.picked = picked;
-  if (zone) context.zone = zone;
-  return { language: currentUiTag(), context, peloraApi: mapDataBaseAddress() };
+  return { language: currentUiTag(), context: buildMapContext(), peloraApi: mapDataBaseAddress() };
 }
 
 const failedText = () => assistantText('actionFailed', languageOf(currentUiTag()));

@@ -235,6 +235,20 @@ export const PANEL_TEXTS = {
     'zh-CN': '把这个点存为渔场',
     'zh-TW': '把這個點存為漁場',
   },
+  cardShowOnMap: {
+    vi: 'Vẽ lên bản đồ',
+    en: 'Show on the chart',
+    th: 'แสดงบนแผนที่',
+    'zh-CN': '在地图上显示',
+    'zh-TW': '在地圖上顯示',
+  },
+  cardHideFromMap: {
+    vi: 'Ẩn khỏi bản đồ',
+    en: 'Hide from the chart',
+    th: 'ซ่อนจากแผนที่',
+    'zh-CN': '从地图上隐藏',
+    'zh-TW': '從地圖上隱藏',
+  },
   placeholderPicked: {
     vi: 'Hỏi về điểm đã chọn… (Enter để gửi)',
     en: 'Ask about the picked point… (Enter sends)',

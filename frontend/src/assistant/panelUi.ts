@@ -23,6 +23,8 @@ export interface PanelUi {
   zone: AttachedZone | null;
   // Grows when the composer must take the focus.
   focusRequest: number;
+  // Set when the spots tab must open its form at the picked point.
+  savePointPending: boolean;
 }
 
 export const usePanelUi = create<PanelUi>(() => ({
@@ -33,6 +35,7 @@ export const usePanelUi = create<PanelUi>(() => ({
   picked: null,
   zone: null,
   focusRequest: 0,
+  savePointPending: false,
 }));
 
 export function setWide(wide: boolean): void {
@@ -42,4 +45,9 @@ export function setWide(wide: boolean): void {
 
 export function requestComposerFocus(): void {
   usePanelUi.setState((ui) => ({ focusRequest: ui.focusRequest + 1 }));
+}
+
+// The composer's "save the point" button: the spot form opens in the spots tab.
+export function requestSavePoint(): void {
+  usePanelUi.setState({ tab: 'spots', historyOpen: false, savePointPending: true });
 }

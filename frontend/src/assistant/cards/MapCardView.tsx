@@ -1,9 +1,10 @@
 // A mini-map card: a sketch of its points and lines, a legend of the kinds it holds and
 // the list of its first 30 points, each of which moves the chart there.
-import { MapPin } from 'lucide-react';
+import { EyeOff, Map as MapIcon, MapPin } from 'lucide-react';
 
 import type { Language } from '../../i18n/locale';
 import { assistantText, type AssistantTextKey } from '../assistantTexts';
+import { hideCardFromMap, showCardOnMap, useShownCard } from '../cardOverlay';
 import { formatLatLon } from '../positionText';
 import type { MapCard, MapPoint, PointKind } from './cardTypes';
 import {
@@ -86,12 +87,23 @@ export function MapCardView({
     assistantText(key, language, values);
   const kinds = [...new Set(card.points.map((point) => point.kind))];
   const pointName = (point: MapPoint) => point.label || text(KIND_TEXT[point.kind]);
+  const shown = useShownCard((state) => state.id === card.id);
   return (
     <figure className="sv-ai-card sv-ai-map" data-card="map" data-card-id={card.id}>
       <figcaption className="sv-ai-card-head">
         <span className="sv-ai-card-title">
           {card.title || text('mapPoints', { n: String(card.points.length) })}
         </span>
+        <button
+          type="button"
+          className="sv-link sv-ai-map-toggle"
+          aria-pressed={shown}
+          onClick={() => (shown ? hideCardFromMap() : void showCardOnMap(card))}
+          data-testid="map-card-toggle"
+        >
+          {shown ? <EyeOff size={13} aria-hidden /> : <MapIcon size={13} aria-hidden />}
+          {text(shown ? 'cardHideFromMap' : 'cardShowOnMap')}
+        </button>
       </figcaption>
       <Sketch card={card} />
       {kinds.length > 1 && (

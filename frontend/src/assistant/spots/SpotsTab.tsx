@@ -1,7 +1,7 @@
 // The spots tab: the book searched and sorted by distance from the vessel, its rows with
 // their actions, and the form that saves or edits a spot.
 import { Crosshair, MapPin, MessageCircleQuestion, Pencil, Plus, Search, Trash2 } from 'lucide-react';
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 
 import type { Language } from '../../i18n/locale';
 import { confirmDialog } from '../../ui/confirmDialog';
@@ -10,6 +10,7 @@ import { notify } from '../../ui/notify';
 import { Button } from '../../ui/Button';
 import { currentMap } from '../../map/currentMap';
 import { assistantText, type AssistantTextKey } from '../assistantTexts';
+import { usePanelUi } from '../panelUi';
 import { showFailure } from '../failureNotice';
 import { moveMapTo } from '../mapMoves';
 import { formatLatLon } from '../positionText';
@@ -49,7 +50,7 @@ function SpotRow({
 }) {
   const text = (key: AssistantTextKey, values?: Record<string, string>) =>
     assistantText(key, language, values);
-  const show = () => moveMapTo({ lat: spot.lat, lon: spot.lon, zoom: 10 }, language);
+  const show = () => moveMapTo({ lat: spot.lat, lon: spot.lon, zoom: 10 });
   const remove = async () => {
     const confirmed = await confirmDialog({
       title: text('deleteConfirm', { name: spot.name }),
@@ -178,6 +179,13 @@ export function SpotsTab({
       source: 'manual',
     });
   };
+  // The composer's "save the point" hands over here; the form opens once per request.
+  const savePending = usePanelUi((ui) => ui.savePointPending);
+  useEffect(() => {
+    if (!savePending) return;
+    usePanelUi.setState({ savePointPending: false });
+    savePoint();
+  });
   const edit = (spot: FishingSpot) =>
     openForm({ title: text('formEdit'), initial: spot, editing: spot, source: spot.source });
 
@@ -191,7 +199,7 @@ export function SpotsTab({
       } else {
         const created = await createSpot({ ...result, source: form.source });
         notify.success(text('saved', { name: created.name }));
-        moveMapTo({ lat: created.lat, lon: created.lon, zoom: 9 }, language);
+        moveMapTo({ lat: created.lat, lon: created.lon, zoom: 9 });
       }
       setForm(null);
       await reloadSpots();
