@@ -7,6 +7,8 @@ import { MessageView } from './MessageView';
 import { metaLine } from './transcriptView';
 
 vi.mock('./cards/echartsLoader', () => ({ loadCharts: () => new Promise(() => {}) }));
+const moves = vi.hoisted(() => ({ moveMapTo: vi.fn() }));
+vi.mock('./mapMoves', () => moves);
 
 afterEach(cleanup);
 
@@ -99,7 +101,10 @@ describe('message view', () => {
       'Weather layer',
     ]);
     fireEvent.click(proposal.querySelector('[data-testid="proposal-view"]') as HTMLElement);
-    expect(onFocus).toHaveBeenLastCalledWith({ lat: 12, lon: 110, zoom: 7, label: 'Night squid' });
+    expect(moves.moveMapTo).toHaveBeenLastCalledWith(
+      { lat: 12, lon: 110, zoom: 7, label: 'Night squid' },
+      'proposal',
+    );
   });
 
   it('shows tokens and seconds under a finished answer, nothing without them', () => {

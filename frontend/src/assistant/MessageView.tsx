@@ -120,8 +120,7 @@ function PartView({
       const card = readCard(part.artifact);
       if (card?.type === 'chart') return <ChartCardView card={card} language={language} />;
       if (card?.type === 'map') return <MapCardView card={card} language={language} onFocus={onFocus} />;
-      if (card?.type === 'proposal')
-        return <ProposalCardView proposal={card} language={language} onView={onFocus} />;
+      if (card?.type === 'proposal') return <ProposalCardView proposal={card} language={language} />;
       return null;
     }
     default:

@@ -27,7 +27,7 @@ import {
 import { proposalTags, resultLines, type ProposalTag } from '../proposals/proposalPreview';
 import { useProposalStates } from '../proposals/proposalStore';
 import type { ProposalCard } from './cardTypes';
-import type { FocusTarget } from './MapCardView';
+import { moveMapTo } from '../mapMoves';
 
 const VIEW_ZOOM = 8;
 
@@ -40,15 +40,7 @@ function TagIcon({ kind }: { kind: ProposalTag['kind'] }) {
   return <Layers size={12} aria-hidden />;
 }
 
-export function ProposalCardView({
-  proposal,
-  language,
-  onView,
-}: {
-  proposal: ProposalCard;
-  language: Language;
-  onView: (target: FocusTarget) => void;
-}) {
+export function ProposalCardView({ proposal, language }: { proposal: ProposalCard; language: Language }) {
   const state = useProposalStates((store) => store.states[proposal.id]);
   const otherApply = useApplyRunning();
   const text = (key: AssistantTextKey) => assistantText(key, language);
@@ -118,12 +110,10 @@ export function ProposalCardView({
               variant="ghost"
               size="sm"
               onClick={() =>
-                onView({
-                  lat: center.lat,
-                  lon: center.lon,
-                  zoom: center.zoom ?? VIEW_ZOOM,
-                  label: proposal.title,
-                })
+                moveMapTo(
+                  { lat: center.lat, lon: center.lon, zoom: center.zoom ?? VIEW_ZOOM, label: proposal.title },
+                  'proposal',
+                )
               }
               data-testid="proposal-view"
             >

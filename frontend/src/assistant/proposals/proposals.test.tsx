@@ -68,7 +68,7 @@ const result = (applied: string[], skippedUnknown: string[] = [], skippedUnavail
 function card(shown: ProposalCard) {
   const { container } = render(
     <TooltipProvider>
-      <ProposalCardView proposal={shown} language="en" onView={vi.fn()} />
+      <ProposalCardView proposal={shown} language="en" />
     </TooltipProvider>,
   );
   return container;

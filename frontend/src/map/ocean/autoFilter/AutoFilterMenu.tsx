@@ -3,7 +3,7 @@
 import type { Map as MapLibreMap, MapMouseEvent } from 'maplibre-gl';
 import { useEffect, useRef, useState } from 'react';
 
-import { askAssistant } from '../../../assistant/askEvent';
+import { askAssistantAboutPoint } from '../../../assistant/askEvent';
 import { assistantText } from '../../../assistant/assistantTexts';
 import type { Language } from '../../../i18n/locale';
 import { notify } from '../../../ui/notify';
@@ -187,7 +187,7 @@ export function AutoFilterMenu(props: AutoFilterMenuProps) {
         className={`sv-autofilter-ask ${item}`}
         onClick={() => {
           setOpened(null);
-          askAssistant({ point: [opened.lng, opened.lat] });
+          askAssistantAboutPoint(opened.lng, opened.lat);
         }}
       >
         {assistantText('askAiPoint', props.lang)}
