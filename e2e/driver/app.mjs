@@ -336,6 +336,19 @@ export class App {
     await this.browser.saveScreenshot(path.join(artifactsDir, `${name}.png`));
   }
 
+  // Deletes the conversations a test file made (the stores outlive the application for
+  // the next file of the run), then quits.
+  async quitDeletingChats(conversations) {
+    try {
+      for (const id of conversations) {
+        const answer = await this.invoke('chat_delete', { id });
+        if (answer.resolved !== true) throw new Error(`chat_delete ${id}: ${JSON.stringify(answer)}`);
+      }
+    } finally {
+      await this.quit();
+    }
+  }
+
   async quit() {
     try {
       // After app_quit the application is gone; the driver only has to be stopped.

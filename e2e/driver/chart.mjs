@@ -238,3 +238,16 @@ export async function clickOnChart(app, [lon, lat], { double = false } = {}) {
   if (double) action = action.pause(60).down().up();
   await action.perform();
 }
+
+// Draws a polygon with the chart's polygon tool, as a user does: the tool switched on,
+// a click on each corner, and a click on the first corner again to close the ring. The
+// tool starts once every tile of the chart has loaded: its sources appear.
+export async function drawPolygon(app, corners) {
+  await app.browser.$('.svd-map-tool[title="Turn on Polygon"]').click();
+  await waitFor(
+    () => chartScript(app, () => !!window.__PELORA_CHART__.getSource('mapbox-gl-draw-hot')),
+    60000,
+    'the polygon tool',
+  );
+  for (const corner of [...corners, corners[0]]) await clickOnChart(app, corner);
+}

@@ -16,13 +16,7 @@ before(async () => {
   await app.openAssistant();
 });
 after(async () => {
-  if (!app) return;
-  try {
-    for (const id of conversations)
-      assert.deepEqual(await app.invoke('chat_delete', { id }), { resolved: true });
-  } finally {
-    await app.quit();
-  }
+  if (app) await app.quitDeletingChats(conversations);
 });
 
 // Watches the assistant from inside the page: every "assistant-event" as the bridge

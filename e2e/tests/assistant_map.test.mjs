@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { chartScript, clickOnChart, moveChart } from '../driver/chart.mjs';
+import { chartScript, clickOnChart, drawPolygon, moveChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
 
 const RESPONSES = '/api/v1/ai/responses';
@@ -15,13 +15,7 @@ before(async () => {
   await waitFor(() => chartScript(app, () => !!window.__PELORA_CHART__?.loaded()), 90000, 'the chart');
 });
 after(async () => {
-  if (!app) return;
-  try {
-    for (const id of conversations)
-      assert.deepEqual(await app.invoke('chat_delete', { id }), { resolved: true });
-  } finally {
-    await app.quit();
-  }
+  if (app) await app.quitDeletingChats(conversations);
 });
 
 const completed = { completed: { model: MODEL, status: 'completed', output: [] } };
@@ -61,20 +55,12 @@ test('a question carries the drawn zone, the picked point, the view, the map dat
   await waitFor(() => app.browser.execute(() => !!window.__PELORA_OCEAN__), 30000, 'the ocean engine');
   await app.browser.execute(() => window.__PELORA_OCEAN__.setView({ time: '2026-12-15T00:00:00.000Z' }));
   await moveChart(app, { center: [109.75, 12.1], zoom: 8 });
-  await app.browser.$('.svd-map-tool[title="Turn on Polygon"]').click();
-  await waitFor(
-    () => chartScript(app, () => !!window.__PELORA_CHART__.getSource('mapbox-gl-draw-hot')),
-    60000,
-    'the polygon tool',
-  );
-  for (const point of [
+  await drawPolygon(app, [
     [109.35, 12.0],
     [109.6, 12.0],
     [109.6, 12.25],
     [109.35, 12.25],
-    [109.35, 12.0],
-  ])
-    await clickOnChart(app, point);
+  ]);
   await waitFor(
     () => app.browser.execute(() => !!document.querySelector('[data-testid="zone-current-area"]')),
     10000,

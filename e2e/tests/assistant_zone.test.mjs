@@ -14,13 +14,7 @@ before(async () => {
   await app.openAssistant();
 });
 after(async () => {
-  if (!app) return;
-  try {
-    for (const id of conversations)
-      assert.deepEqual(await app.invoke('chat_delete', { id }), { resolved: true });
-  } finally {
-    await app.quit();
-  }
+  if (app) await app.quitDeletingChats(conversations);
 });
 
 // The last answer of the panel once it is no longer being written.

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { chartPixels, chartScript, clickOnChart, moveChart } from '../driver/chart.mjs';
+import { chartPixels, chartScript, clickOnChart, drawPolygon, moveChart } from '../driver/chart.mjs';
 import { startApp, startStandin, waitFor } from '../driver/app.mjs';
 
 // A closed area served by the stand-in as given, its name holding markup.
@@ -142,22 +142,12 @@ test('zones: drawn with clicks, saved, listed after a restart, summarised and ar
       await chartReady(first);
       // The drawer opens with the tool and covers the chart's right part: the zone is drawn west of the centre.
       await moveChart(first, { center: [109.75, 12.1], zoom: 8 });
-      await first.browser.$('.svd-map-tool[title="Turn on Polygon"]').click();
-      // The drawing tool starts once every tile of the chart has loaded: its sources appear.
-      await waitFor(
-        () => chartScript(first, () => !!window.__PELORA_CHART__.getSource('mapbox-gl-draw-hot')),
-        60000,
-        'the polygon tool',
-      );
-      for (const point of [
+      await drawPolygon(first, [
         [109.35, 12.0],
         [109.6, 12.0],
         [109.6, 12.25],
         [109.35, 12.25],
-      ])
-        await clickOnChart(first, point);
-      // A click on the first corner closes the ring.
-      await clickOnChart(first, [109.35, 12.0]);
+      ]);
       await waitFor(
         () => shown(first, '[data-testid="zone-current-area"]'),
         10000,
