@@ -241,7 +241,9 @@ export async function clickOnChart(app, [lon, lat], { double = false } = {}) {
 
 // Draws a polygon with the chart's polygon tool, as a user does: the tool switched on,
 // a click on each corner, and a click on the first corner again to close the ring. The
-// tool starts once every tile of the chart has loaded: its sources appear.
+// tool starts once every tile of the chart has loaded: its sources appear. It announces
+// the finished shape's selection (which opens the zone drawer) on a later frame: the
+// drawing is done once the chart has drawn a frame after the last click and gone idle.
 export async function drawPolygon(app, corners) {
   await app.browser.$('.svd-map-tool[title="Turn on Polygon"]').click();
   await waitFor(
@@ -250,4 +252,9 @@ export async function drawPolygon(app, corners) {
     'the polygon tool',
   );
   for (const corner of [...corners, corners[0]]) await clickOnChart(app, corner);
+  await app.browser.executeAsync((done) => {
+    const map = window.__PELORA_CHART__;
+    map.once('render', () => map.once('idle', () => done(true)));
+    map.triggerRepaint();
+  });
 }

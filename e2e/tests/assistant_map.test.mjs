@@ -80,7 +80,12 @@ test('a question carries the drawn zone, the picked point, the view, the map dat
   assert.equal((await composer()).pick, 'Click the chart to pick a point');
   // Beside the drawing: a click on it would select it and open the zone drawer again.
   await clickOnChart(app, [109.8, 12.1]);
-  await waitFor(async () => (await composer()).picked !== null, 10000, 'the picked chip');
+  await waitFor(async () => (await composer()).picked !== null, 10000, 'the picked chip').catch(
+    async (error) => {
+      await app.screenshot('assistant-map-pick-failed');
+      throw error;
+    },
+  );
   const shown = await composer();
   assert.match(shown.picked, /^12°0\d\.\d\d'N 109°(47|48)\.\d\d'E$/);
   assert.equal(shown.pick, 'Pick again');

@@ -47,15 +47,24 @@ export function LayerRail() {
   const [overflowing, setOverflowing] = useState(false);
   useWeatherPartSize(weather, weatherRows);
 
+  // Whether the column scrolls, and where its right edge lies: the chart's lower-left
+  // legends start beside the rail instead of under its entries.
   useLayoutEffect(() => {
     const element = column.current;
     if (!element) return;
-    const check = () => setOverflowing(element.scrollHeight > element.clientHeight + 1);
+    const check = () => {
+      setOverflowing(element.scrollHeight > element.clientHeight + 1);
+      document.documentElement.style.setProperty(
+        '--sv-rail-right',
+        `${element.offsetLeft + element.offsetWidth}px`,
+      );
+    };
     check();
     const observer = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(check);
     observer?.observe(element);
     return () => observer?.disconnect();
   });
+  useEffect(() => () => void document.documentElement.style.removeProperty('--sv-rail-right'), []);
 
   const customise = intl.formatMessage({ id: 'map.layerRail.customise' });
   return (
