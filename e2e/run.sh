@@ -105,6 +105,8 @@ duration_of() {
 mapfile -t files < <(for file in "${files[@]}"; do echo "$(duration_of "$file") $file"; done | sort -rn -k1,1 |
   cut -d' ' -f2-)
 
+# The longest file takes about 4 minutes on a busy machine.
+file_limit=${PELORA_E2E_FILE_LIMIT:-900}
 cores=$(nproc)
 jobs_max=${PELORA_E2E_JOBS:-$((cores / 2))}
 ((jobs_max >= 1)) || jobs_max=1
@@ -115,8 +117,10 @@ echo "# ${#files[@]} test files, $jobs_max at a time"
 run_file() {
   local index=$1 file=$2 start status=0
   start=$(date +%s)
-  in_setting "$work/$index" node --test --test-reporter=tap "${node_args[@]}" "$file" \
-    >"$work/$index.log" 2>&1 || status=$?
+  # A file that hangs is stopped and counts as failed; the other files' results stand.
+  # Its namespace ends with it, taking any application it left running along.
+  in_setting "$work/$index" timeout --kill-after=10 "$file_limit" \
+    node --test --test-reporter=tap "${node_args[@]}" "$file" >"$work/$index.log" 2>&1 || status=$?
   echo "$status" >"$work/$index.status"
   echo "$(($(date +%s) - start)) $(basename "$file")" >"$work/$index.time"
 }

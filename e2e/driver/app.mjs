@@ -2,7 +2,7 @@
 // It starts WebKitWebDriver, which starts the application with --automation and drives
 // its one web view. Every later end-to-end test builds on these actions.
 import { spawn } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -48,6 +48,17 @@ function freePort() {
       server.close(() => resolve(port));
     });
   });
+}
+
+// The processes `pid` started that are still running (the driver's application).
+function childProcesses(pid) {
+  try {
+    return readdirSync(`/proc/${pid}/task`).flatMap((task) =>
+      readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').split(' ').filter(Boolean).map(Number),
+    );
+  } catch {
+    return [];
+  }
 }
 
 // The stand-in backend on loopback; it ends when its standard input closes. `stop()`
@@ -350,11 +361,22 @@ export class App {
   }
 
   async quit() {
+    const launched = childProcesses(this.driver.pid);
     try {
       // After app_quit the application is gone; the driver only has to be stopped.
       if (!this.quitByPage) await this.browser.deleteSession();
     } finally {
       this.driver.kill();
+      // A page that crashed or hung ends the session without closing the application:
+      // left running, it would hold the test runner's output open and the file would
+      // never end.
+      for (const pid of launched) {
+        try {
+          process.kill(pid, 'SIGKILL');
+        } catch {
+          // Already gone, as after a clean quit.
+        }
+      }
       this.standin?.stop();
     }
   }

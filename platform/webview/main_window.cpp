@@ -1,5 +1,6 @@
 #include "platform/webview/main_window.h"
 
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -63,6 +64,7 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(const WindowDefinition& w
   g_signal_connect(self->view_, "decide-policy", G_CALLBACK(on_decide_policy), self.get());
   g_signal_connect(self->view_, "create", G_CALLBACK(on_create), self.get());
   g_signal_connect(self->view_, "close", G_CALLBACK(on_close), self.get());
+  g_signal_connect(self->view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), self.get());
 
   self->window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   g_object_ref_sink(self->window_);
@@ -148,6 +150,24 @@ GtkWidget* MainWindow::on_create(WebKitWebView*, WebKitNavigationAction*, gpoint
 
 void MainWindow::on_close(WebKitWebView*, gpointer self) {
   gtk_widget_destroy(static_cast<MainWindow*>(self)->window_);
+}
+
+void MainWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                           gpointer self) {
+  const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it exceeded the memory limit"
+                    : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API   ? "it was ended on request"
+                                                                       : "it crashed";
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) {
+    std::fprintf(stderr, "the page's process ended: %s\n", why);
+    return;
+  }
+  auto* window = static_cast<MainWindow*>(self);
+  if (!window->reloads_.allow(ReloadBudget::Clock::now())) {
+    std::fprintf(stderr, "the page's process ended (%s) again within a minute: not reloading\n", why);
+    return;
+  }
+  std::fprintf(stderr, "the page's process ended (%s): reloading the page\n", why);
+  webkit_web_view_reload(view);
 }
 
 void MainWindow::on_destroy(GtkWidget*, gpointer) {

@@ -16,6 +16,7 @@
 #include "platform/webview/asset_catalog.h"
 #include "platform/webview/bridge_request.h"
 #include "platform/webview/page_bridge.h"
+#include "platform/webview/reload_budget.h"
 
 namespace pelora::platform {
 
@@ -71,6 +72,7 @@ class MainWindow final : public PageSink {
                                    gpointer self);
   static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self);
   static void on_close(WebKitWebView* view, gpointer self);
+  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
   static void on_destroy(GtkWidget* window, gpointer self);
   static void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* on_automation_create_web_view(WebKitAutomationSession* session, gpointer self);
@@ -82,6 +84,7 @@ class MainWindow final : public PageSink {
   WebKitUserContentManager* content_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::unique_ptr<PageBridge> bridge_;
+  ReloadBudget reloads_;
 };
 
 }  // namespace pelora::platform
