@@ -115,9 +115,9 @@ echo "# ${#files[@]} test files, $jobs_max at a time"
 # run_file <index> <file>: one file in its own setting; its TAP output, exit status and
 # duration land in $work/<index>.*.
 run_file() {
-  local index=$1 file=$2 start status=0 attempt
+  local index=$1 file=$2 start status=0 attempt crashed
   start=$(date +%s)
-  for attempt in 1 2; do
+  for attempt in 1 2 3; do
     status=0
     # A file that hangs is stopped and counts as failed; the other files' results stand.
     # Its namespace ends with it, taking any application it left running along.
@@ -125,16 +125,18 @@ run_file() {
       node --test --test-reporter=tap "${node_args[@]}" "$file" >"$work/$index.log" 2>&1 || status=$?
     # Mesa's software renderer, which stands in for a GPU here, now and then crashes
     # in WebKit's compositor thread (a segfault in swrast_dri.so, never in the page's
-    # code); the driver then reports the session gone. Such a file runs once more.
+    # code, more often on a busy machine); the driver then reports the session gone.
+    # Such a file runs again, three times at most.
     ((status != 0)) && grep -q 'session deleted because of page crash' "$work/$index.log" || break
-    ((attempt == 1)) && cp "$work/$index.log" "$work/$index.crashed.log"
+    cp "$work/$index.log" "$work/$index.crashed.$attempt.log"
   done
-  if [[ -f $work/$index.crashed.log ]]; then
+  for crashed in "$work/$index".crashed.*.log; do
+    [[ -f $crashed ]] || continue
     {
-      echo "# the page's process crashed; the file ran again. Its first run:"
-      sed 's/^/#   /' "$work/$index.crashed.log"
+      echo "# the page's process crashed in this earlier run; the file ran again:"
+      sed 's/^/#   /' "$crashed"
     } >>"$work/$index.log"
-  fi
+  done
   echo "$status" >"$work/$index.status"
   echo "$(($(date +%s) - start)) $(basename "$file")" >"$work/$index.time"
 }

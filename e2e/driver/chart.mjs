@@ -88,14 +88,22 @@ export function brightestBetween(app, from, to, steps = 200) {
           const ratio = map.getPixelRatio();
           const pa = map.project(a);
           const pb = map.project(b);
-          const out = new Uint8Array(4);
-          let best = 0;
+          const spots = [];
           for (let i = 0; i <= n; i++) {
-            const x = (pa.x + ((pb.x - pa.x) * i) / n) * ratio;
-            const y = gl.drawingBufferHeight - (pa.y + ((pb.y - pa.y) * i) / n) * ratio;
-            gl.readPixels(Math.round(x), Math.round(y), 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, out);
-            best = Math.max(best, out[0]);
+            const x = Math.round((pa.x + ((pb.x - pa.x) * i) / n) * ratio);
+            const y = Math.round(gl.drawingBufferHeight - (pa.y + ((pb.y - pa.y) * i) / n) * ratio);
+            spots.push([x, y]);
           }
+          // One read of the box around the line: every read flushes the GL context, and
+          // the software renderer's compositor thread has crashed racing hundreds of them.
+          const left = Math.min(...spots.map(([x]) => x));
+          const bottom = Math.min(...spots.map(([, y]) => y));
+          const width = Math.max(...spots.map(([x]) => x)) - left + 1;
+          const height = Math.max(...spots.map(([, y]) => y)) - bottom + 1;
+          const box = new Uint8Array(width * height * 4);
+          gl.readPixels(left, bottom, width, height, gl.RGBA, gl.UNSIGNED_BYTE, box);
+          let best = 0;
+          for (const [x, y] of spots) best = Math.max(best, box[((y - bottom) * width + (x - left)) * 4]);
           done(best);
         });
         map.triggerRepaint();
