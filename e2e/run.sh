@@ -125,9 +125,10 @@ run_file() {
       node --test --test-reporter=tap "${node_args[@]}" "$file" >"$work/$index.log" 2>&1 || status=$?
     # Mesa's software renderer, which stands in for a GPU here, now and then crashes
     # in WebKit's compositor thread (a segfault in swrast_dri.so, never in the page's
-    # code, more often on a busy machine); the driver then reports the session gone.
-    # Such a file runs again, three times at most.
-    ((status != 0)) && grep -q 'session deleted because of page crash' "$work/$index.log" || break
+    # code, more often on a busy machine); the application says so and reloads its page,
+    # or the driver reports the session gone. Such a file runs again, three times at most.
+    ((status != 0)) && grep -qE "session deleted because of page crash|the page's process ended \(it crashed\)" \
+      "$work/$index.log" || break
     cp "$work/$index.log" "$work/$index.crashed.$attempt.log"
   done
   for crashed in "$work/$index".crashed.*.log; do
