@@ -5,6 +5,7 @@ import { notify } from '../../ui/notify';
 import { openAssistantPanel } from '../../workspace/assistantToggle';
 import type { ProposalRequest } from '../../workspace/presets/applyPresets';
 import type { MapSetupResult } from '../../workspace/setup/mapSetupTypes';
+import { distinctTexts } from '../../workspace/setup/planMapSetup';
 import {
   dismissSuggestion,
   pushSuggestion,
@@ -16,8 +17,6 @@ import type { ProposalCard } from '../cards/cardTypes';
 import { proposalState, setProposalState } from './proposalStore';
 
 export const trayCardId = (proposal: Pick<ProposalCard, 'id'>) => `ai-${proposal.id}`;
-
-const distinct = (list: readonly string[]) => [...new Set(list.filter((item) => item !== ''))];
 
 export function proposalRequest(proposal: ProposalCard): ProposalRequest {
   const { center } = proposal;
@@ -31,9 +30,9 @@ export function proposalRequest(proposal: ProposalCard): ProposalRequest {
       : null;
   return {
     preset: proposal.preset ? proposal.preset : null,
-    oceanLayers: distinct(proposal.oceanLayers),
-    species: distinct(proposal.species),
-    weather: distinct(proposal.weatherLayers),
+    oceanLayers: distinctTexts(proposal.oceanLayers),
+    species: distinctTexts(proposal.species),
+    weather: distinctTexts(proposal.weatherLayers),
     date: proposal.date,
     view,
   };

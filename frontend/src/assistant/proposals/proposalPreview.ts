@@ -6,6 +6,7 @@ import { findOceanPreset } from '../../map/ocean/stack/presets';
 import { builtInWorkspacePreset, workspacePresetSpec } from '../../workspace/presets/builtInPresets';
 import { presetDisplayName } from '../../workspace/presets/presetTexts';
 import type { MapSetupResult, MapSetupSpec } from '../../workspace/setup/mapSetupTypes';
+import { distinctTexts } from '../../workspace/setup/planMapSetup';
 import { assistantText, type AssistantTextKey } from '../assistantTexts';
 import type { ProposalCard } from '../cards/cardTypes';
 import { oceanLayerName, weatherName } from '../cards/proposalNames';
@@ -15,9 +16,8 @@ export type ProposalTag = {
   text: string;
 };
 
-const union = (...lists: (readonly string[] | undefined)[]) => [
-  ...new Set(lists.flatMap((list) => list ?? []).filter((item) => item !== '')),
-];
+const union = (...lists: (readonly string[] | undefined)[]) =>
+  distinctTexts(lists.flatMap((list) => list ?? []));
 
 // The ocean layer ids a setup names: its layers, its full stack, or its ocean preset's.
 function specLayerIds(spec: MapSetupSpec): string[] {
