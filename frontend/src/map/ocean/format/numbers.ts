@@ -91,6 +91,18 @@ export function formatGradient(
   return `${text} ${unit}`;
 }
 
+// A front's threshold and strongest level beside its slider: two decimals from 1 up,
+// else three, so levels a slider step apart stay apart.
+export function formatFrontLevel(
+  spec: Pick<OceanLayerSpec, 'unit' | 'transfer'>,
+  v: number | null | undefined,
+): string {
+  if (v === null || v === undefined || !Number.isFinite(v)) return NO_VALUE;
+  const { unit, factor } = frontUnit(spec);
+  const x = v * factor;
+  return `${x.toFixed(Math.abs(x) >= 1 ? 2 : 3)} ${unit}`;
+}
+
 // Depths of the readout: "7.5 m", "8 m", "1.250 m" (Vietnamese grouping in every language).
 export function depthLabel(m: number | null | undefined): string {
   if (m === null || m === undefined || !Number.isFinite(m)) return NO_VALUE;
