@@ -1,4 +1,4 @@
-import { act, render } from '@testing-library/react';
+import { act, cleanup, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import type { Language } from '../../../i18n/locale';
@@ -11,8 +11,10 @@ import { PROFILE_DELAY_MS } from './profileSource';
 const spec = testLayerSpec('ocean-temp-depth', { unit: '°C', decimals: 1, depths: [0, 10, 30, 50, 100] });
 const s = new Proxy({}, { get: (_, key) => String(key) }) as ReadingTexts;
 
-beforeEach(() => vi.useFakeTimers());
+// Only the profile's own wait is faked: React's scheduler keeps its real timers.
+beforeEach(() => vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] }));
 afterEach(() => {
+  cleanup();
   vi.useRealTimers();
   useCursorSampleStore.setState({ sample: null, live: false });
 });
