@@ -96,6 +96,20 @@ function renderApp(catalogs: OceanCatalog[], props: Partial<OceanAppProps> = {})
   return { ...view, fake, loadCatalog };
 }
 
+// The cursor over the chart with a sample that has `value` for the row `uid`.
+function cursorOn(uid: string, value: number) {
+  act(() =>
+    useCursorSampleStore.getState().setSample({
+      lat: 9,
+      lon: 110,
+      time: null,
+      depth: 0,
+      values: {},
+      entries: { [uid]: { value, unit: '', date: null, depth: 0 } },
+    }),
+  );
+}
+
 beforeEach(() => {
   vi.stubGlobal(
     'fetch',
@@ -172,16 +186,7 @@ describe('the ocean panel', () => {
     renderApp([catalogWith(temperature)]);
     await waitFor(() => expect(document.querySelector('[data-uid="t"]')).not.toBeNull());
     const value = (uid: string) => document.querySelector(`[data-uid="${uid}"] .sv-ocean-live`)!;
-    act(() =>
-      useCursorSampleStore.getState().setSample({
-        lat: 9,
-        lon: 110,
-        time: null,
-        depth: 0,
-        values: {},
-        entries: { t: { value: 28.34, unit: '°C', date: null, depth: 0 } },
-      }),
-    );
+    cursorOn('t', 28.34);
     expect(value('t').textContent).toBe('28.3');
     expect(value('u').textContent).toBe('—');
     act(() => useCursorSampleStore.getState().setLive(false));
@@ -202,16 +207,7 @@ describe('the ocean panel', () => {
     useOceanStackStore.getState().setStack([instance]);
     renderApp([catalogWith(temperature, fsle)]);
     await waitFor(() => expect(document.querySelector('[data-uid="f"]')).not.toBeNull());
-    act(() =>
-      useCursorSampleStore.getState().setSample({
-        lat: 9,
-        lon: 110,
-        time: null,
-        depth: 0,
-        values: {},
-        entries: { f: { value, unit: '', date: null, depth: 0 } },
-      }),
-    );
+    cursorOn('f', value);
     expect(document.querySelector('[data-uid="f"] .sv-ocean-live')!.textContent).toBe(text);
   });
 
