@@ -139,10 +139,18 @@ test('the default preset of a first start shows its flow particles over its colo
   await movingBrightPixels('particles that move over the field');
   assert.equal(await app.browser.execute(() => window.__PELORA_OCEAN__.errors.length), 0);
   if (process.env.PELORA_E2E_SHOTS) {
-    await app.browser.saveScreenshot(`${process.env.PELORA_E2E_SHOTS}/default-preset-en.png`);
-    await app.chooseLanguage('vi');
-    await app.browser.saveScreenshot(`${process.env.PELORA_E2E_SHOTS}/default-preset-vi.png`);
-    await app.chooseLanguage('en');
+    // The preset with the readout and the water column under a resting cursor.
+    for (const lang of ['en-US', 'vi-VN']) {
+      await app.chooseLanguage(lang);
+      await mouseAt('mousemove', SEA);
+      await waitFor(
+        () => app.browser.execute(() => !!document.querySelector('.sv-profile-chart .sv-profile-dot')),
+        20000,
+        'the depth profile',
+      );
+      await app.browser.saveScreenshot(`${process.env.PELORA_E2E_SHOTS}/default-preset-${lang}.png`);
+    }
+    await app.chooseLanguage('en-US');
   }
 });
 
