@@ -12,6 +12,7 @@ import { mustSignIn, openConnectionDialog, refreshConnection, useConnection } fr
 import { reloadSpots } from './spots/spotBook';
 import { flyToTarget, moveMapTo, type MapTarget } from './mapMoves';
 import { applyAssistantEvent, proposalArtifact } from './transcriptParts';
+import { browserKeyStore, type KeyStore } from './keyStore';
 
 // The chat's tests and callers read failures through this module.
 export { failureText };
@@ -68,37 +69,6 @@ export interface ChatDeps {
   showError(message: string): void;
   storage: KeyStore;
 }
-
-// Local storage as the chat uses it: every access may fail and is then ignored.
-export interface KeyStore {
-  get(key: string): string | null;
-  set(key: string, value: string): void;
-  remove(key: string): void;
-}
-
-export const browserKeyStore: KeyStore = {
-  get: (key) => {
-    try {
-      return window.localStorage.getItem(key);
-    } catch {
-      return null;
-    }
-  },
-  set: (key, value) => {
-    try {
-      window.localStorage.setItem(key, value);
-    } catch {
-      // Blocked storage: the conversation is not reopened after a reload.
-    }
-  },
-  remove: (key) => {
-    try {
-      window.localStorage.removeItem(key);
-    } catch {
-      // As above.
-    }
-  },
-};
 
 // A random UUID, or where the browser has none, the time and a random number in base 36.
 export function newId(): string {
