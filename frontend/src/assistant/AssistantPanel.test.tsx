@@ -31,6 +31,16 @@ afterEach(() => {
   window.localStorage.clear();
 });
 
+// A stored message; answers hold their text as a text part.
+const message = (id: string, role: 'user' | 'assistant' | 'error', text: string) => ({
+  id,
+  role,
+  text,
+  parts: role === 'user' ? [] : [{ type: 'text' as const, text }],
+  meta: {},
+  createdAt: '',
+});
+
 function renderPanel() {
   window.localStorage.setItem('umi_locale', 'en-US');
   return render(
@@ -123,14 +133,6 @@ describe('assistant panel', () => {
   });
 
   it('offers asking again on the last answer and editing on the last question, and Escape ends an edit', () => {
-    const message = (id: string, role: 'user' | 'assistant' | 'error', text: string) => ({
-      id,
-      role,
-      text,
-      parts: role === 'user' ? [] : [{ type: 'text' as const, text }],
-      meta: {},
-      createdAt: '',
-    });
     assistantChat.useChat.setState({
       conversationId: 'c',
       messages: [
@@ -158,15 +160,6 @@ describe('assistant panel', () => {
 });
 
 describe('the transcript’s end', () => {
-  const message = (id: string, role: 'user' | 'assistant', text: string) => ({
-    id,
-    role,
-    text,
-    parts: role === 'user' ? [] : [{ type: 'text' as const, text }],
-    meta: {},
-    createdAt: '',
-  });
-
   // jsdom lays nothing out: the transcript gets a height, a content height and a scroll
   // position of its own, and starts scrolled to the top.
   function scrolledUp(): { top: () => number } {

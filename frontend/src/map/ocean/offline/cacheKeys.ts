@@ -6,6 +6,7 @@
 // part is escaped before the parts are joined with "|", so no layer id, field or depth
 // can spell another entry's key.
 
+import type { ValueTileKey } from '../offlineStore';
 import type { Bbox } from '../oceanUrls';
 
 export type AnswerKind = 'catalog' | 'samples' | 'contours' | 'stats' | 'point';
@@ -86,17 +87,7 @@ export function catalogKey(origin: string): string {
   return joinKey([origin, 'catalog']);
 }
 
-export interface TileAddressKey {
-  origin: string;
-  layer: string;
-  series: string;
-  time: string;
-  z: number;
-  x: number;
-  y: number;
-  size: number;
-  key: string;
-}
+export type TileAddressKey = ValueTileKey & { origin: string };
 
 const VALUE_PATH = /\/api\/ocean\/([^/]+)\/values\/(\d+)\/(\d+)\/(\d+)\.png$/;
 

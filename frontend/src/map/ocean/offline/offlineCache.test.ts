@@ -56,6 +56,10 @@ async function entriesOf(cache: OfflineCache, keys: string[]): Promise<Set<strin
 
 const keyOf = (url: string) => valueTileKey(url)!.key;
 
+// The stored sea-temperature tile of the host at a place, on any day.
+const findSstTile = (cache: OfflineCache, z: number, x: number, y: number) =>
+  cache.findValueTile({ series: tileSeries(HOST, 'ocean-sst', 'value', ''), time: '', z, x, y });
+
 function allEntries(cache: OfflineCache): Promise<CacheEntry[]> {
   return cache.listEntries();
 }
@@ -366,15 +370,7 @@ describe('writes that do not land', () => {
     });
     await Promise.all([cache.trimCache(START), write(cache, url)]);
     expect(await entriesOf(cache, [key])).toEqual(new Set([key]));
-    expect(
-      await cache.findValueTile({
-        series: tileSeries(HOST, 'ocean-sst', 'value', ''),
-        time: '',
-        z: 5,
-        x: 25,
-        y: 14,
-      }),
-    ).toBeDefined();
+    expect(await findSstTile(cache, 5, 25, 14)).toBeDefined();
   });
 });
 
@@ -633,15 +629,7 @@ describe('trimming', () => {
     stop();
     expect(changed).toHaveBeenCalledTimes(1);
     expect(await cache.cacheUsage()).toMatchObject({ tiles: 0, docs: 0 });
-    expect(
-      await cache.findValueTile({
-        series: tileSeries(HOST, 'ocean-sst', 'value', ''),
-        time: '',
-        z: 5,
-        x: 25,
-        y: 14,
-      }),
-    ).toBeUndefined();
+    expect(await findSstTile(cache, 5, 25, 14)).toBeUndefined();
   });
 });
 
