@@ -364,7 +364,9 @@ export class OfflineCache {
       const found = await Promise.all(
         [...new Set(keys)].map((key) => request(store.get(key)) as Promise<CacheEntry | undefined>),
       );
-      return new Set(found.filter((e): e is CacheEntry => e !== undefined && accept(e)).map((e) => e.key));
+      const usable = (e: CacheEntry | undefined): e is CacheEntry =>
+        e !== undefined && e.origin !== undefined && accept(e);
+      return new Set(found.filter(usable).map((e) => e.key));
     });
   }
 

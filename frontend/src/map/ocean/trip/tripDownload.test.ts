@@ -186,8 +186,16 @@ describe('a trip download', () => {
   it('without IndexedDB fetches nothing and says that nothing can be stored', async () => {
     const cache = new OfflineCache(await openDatabase(undefined));
     const host = scripted(tileResponse);
-    const result = await downloadTrip(plan, { cache: async () => cache, fetch: host.fetch, now: () => NOW });
+    const seen: TripProgress[] = [];
+    const result = await downloadTrip(plan, {
+      cache: async () => cache,
+      fetch: host.fetch,
+      now: () => NOW,
+      onProgress: (p) => seen.push(p),
+    });
     expect(host.calls).toEqual([]);
+    // The dialog takes the first report's count as the items found stored: none here.
+    expect(seen.map((p) => p.done)).toEqual([0, total]);
     expect(result).toEqual({
       done: total,
       total,
@@ -196,7 +204,7 @@ describe('a trip download', () => {
       storageFull: 0,
       storageUnavailable: total,
     });
-    expect(tripOutcome(result, 0, 'vi')).toEqual({
+    expect(tripOutcome(result, seen[0].done, 'vi')).toEqual({
       type: 'error',
       title: 'Chưa lưu được dữ liệu nào cho chuyến đi.',
       detail: `${total} phần không lưu được vì máy này hiện không lưu được dữ liệu ngoại tuyến.`,

@@ -50,9 +50,18 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
   const get = options.fetch ?? ((input, init) => fetch(input, init));
   const items = planItems(plan, now);
   if (!cache.available) {
-    // Nothing fetched that could not be kept.
-    const none = { done: items.length, total: items.length, bytes: 0, failed: items.length };
-    const progress = { ...none, storageFull: 0, storageUnavailable: items.length };
+    // Nothing is fetched that could not be kept. Reported as a start with nothing found
+    // stored, then every item processed and not stored.
+    const start = {
+      done: 0,
+      total: items.length,
+      bytes: 0,
+      failed: 0,
+      storageFull: 0,
+      storageUnavailable: 0,
+    };
+    options.onProgress?.({ ...start });
+    const progress = { ...start, done: items.length, failed: items.length, storageUnavailable: items.length };
     options.onProgress?.({ ...progress });
     return progress;
   }
