@@ -36,9 +36,10 @@ function Slider({
   const commit = () => {
     if (draft !== value) onCommit(draft);
   };
+  // A div, not a label: a label would name the output shown beside the slider.
   return (
-    <label className="sv-layer-control">
-      <span>
+    <div className="sv-layer-control">
+      <span aria-hidden>
         {label} <output>{shown(draft)}</output>
       </span>
       <input
@@ -53,7 +54,7 @@ function Slider({
         onKeyUp={commit}
         onBlur={commit}
       />
-    </label>
+    </div>
   );
 }
 
