@@ -12,7 +12,7 @@ import {
 } from '../../map/weather/weatherLayerState';
 import { treeLayer } from '../../map/weather/weatherTree';
 import { isPresetEdited } from '../presets/editedMark';
-import { applyMapSetup } from './applyMapSetup';
+import { applyMapSetup, setupHooks } from './applyMapSetup';
 import { installWorkspace } from './installWorkspace';
 import { registryVersion, resetRailRegistry, writeRailRecord } from './railRegistry';
 import { activeWeatherCodes, presentForEditedMark } from './workspaceSetups';
@@ -80,6 +80,19 @@ describe('weather layers turned on outside the rail entries', () => {
     expect(result.applied).toEqual(['temperatures']);
     expect(isWeatherOn('temperatures')).toBe(true);
     expect(engine.calls).toEqual(['add temperatures']);
+  });
+});
+
+describe("a setup's date on the weather engine", () => {
+  it("moves the engine's timeline through its window", () => {
+    const engine = engineDouble();
+    publishWeatherController(engine);
+    const timeline = setupHooks().weatherTimeline();
+    expect(timeline).toMatchObject({ start: engine.timeline.startDate, end: engine.timeline.endDate });
+    timeline?.goTo(new Date('2026-12-16T12:00:00Z'));
+    expect(engine.timeline.goToDate).toHaveBeenCalledWith(new Date('2026-12-16T12:00:00Z'));
+    publishWeatherController(null);
+    expect(setupHooks().weatherTimeline()).toBeNull();
   });
 });
 
