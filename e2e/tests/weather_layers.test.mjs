@@ -18,7 +18,9 @@ before(async () => {
   await app.openWorkspace({ bareChart: true });
   await app.chooseLanguage('en-US');
   await waitForChart(app, 'Pelora offline');
-  await app.browser.execute((centre) => window.__PELORA_CHART__.jumpTo({ center: centre, zoom: 5 }), SEA);
+  await app.browser.execute((centre) => {
+    window.__PELORA_CHART__.jumpTo({ center: centre, zoom: 5 });
+  }, SEA);
   await app.browser.$('.pl-rail-column').waitForExist({ timeout: 30000 });
 });
 
@@ -92,6 +94,8 @@ async function check(selector) {
 
 test('the drawer shows the status card while the engine is unavailable, then the layer tree', async () => {
   await app.browser.$('.svb-weather-status.is-down').waitForExist({ timeout: 30000 });
+  // Several data layers at once: the drawer's and the rail's stay on together.
+  await app.browser.$('.pl-mode-option[data-mode="multi"]').click();
   await app.browser.$('.pl-rail-all-layers').click();
   await app.browser
     .$('[data-testid="marine-layers-drawer"] .svb-weather-card')
