@@ -129,6 +129,9 @@ test('the drawer shows the status card while the engine is unavailable, then the
   const on = await calls();
   assert.ok(on.includes('add wave-heights {"paint":{"opacity":0.6}}'), on.join('\n'));
   assert.ok(on.includes('add wave-particles {"paint":{"opacity":0.9}}'), on.join('\n'));
+  await app.browser.execute(() => {
+    document.querySelector('.sv-weather-drawer-body').scrollTop = 0;
+  });
   await app.screenshot('weather-drawer-en');
 
   const engineLoaded = await app.browser.execute(() =>

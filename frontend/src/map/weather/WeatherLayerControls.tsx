@@ -3,7 +3,8 @@
 // settings popover. Sliders act when let go, so dragging does not redraw the layer at
 // every step.
 import { Settings2 } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { type CSSProperties, useEffect, useRef, useState } from 'react';
+import { createPortal } from 'react-dom';
 
 import type { LayerSettings } from './layerControls';
 import { useWeatherText } from './useWeatherText';
@@ -149,6 +150,11 @@ export function WeatherLayerControls({ spec }: { spec: WeatherLayerSpec }) {
   );
 }
 
+function below(anchor: HTMLElement | null): CSSProperties {
+  const box = anchor?.getBoundingClientRect();
+  return { position: 'fixed', top: (box?.bottom ?? 0) + 6, left: box?.left ?? 0 };
+}
+
 // The settings button of an active rail entry, with its layer's controls in a popover.
 export function WeatherSettingsButton({
   spec,
@@ -162,10 +168,12 @@ export function WeatherSettingsButton({
   const text = useWeatherTreeText();
   const [open, setOpen] = useState(false);
   const place = useRef<HTMLSpanElement>(null);
+  const popover = useRef<HTMLDivElement>(null);
   useEffect(() => {
     if (!open) return;
     const close = (event: PointerEvent) => {
-      if (!place.current?.contains(event.target as Node)) setOpen(false);
+      const target = event.target as Node;
+      if (!place.current?.contains(target) && !popover.current?.contains(target)) setOpen(false);
     };
     document.addEventListener('pointerdown', close);
     return () => document.removeEventListener('pointerdown', close);
@@ -183,12 +191,21 @@ export function WeatherSettingsButton({
       >
         <Settings2 size={14} aria-hidden />
       </button>
-      {open && (
-        <div className="pl-fish-popover sv-weather-popover" role="dialog" aria-label={label}>
-          <h4>{title ?? name}</h4>
-          <WeatherLayerControls spec={spec} />
-        </div>
-      )}
+      {open &&
+        // On the page's top level: the rail column clips what overflows it.
+        createPortal(
+          <div
+            ref={popover}
+            className="pl-fish-popover sv-weather-popover"
+            role="dialog"
+            aria-label={label}
+            style={below(place.current)}
+          >
+            <h4>{title ?? name}</h4>
+            <WeatherLayerControls spec={spec} />
+          </div>,
+          document.body,
+        )}
     </span>
   );
 }

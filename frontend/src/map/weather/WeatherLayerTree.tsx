@@ -9,7 +9,7 @@ import { weatherLayer } from './weatherCatalog';
 import { useWeatherContext } from './weatherContext';
 import { WeatherLayerControls } from './WeatherLayerControls';
 import { switchWeatherLayer, useWeatherLayerState } from './weatherLayerState';
-import { weatherName } from './weatherNames';
+import { plainWeatherName } from './weatherNames';
 import { TOP_NODES, TREE_GROUPS, type TreeGroup, type TreeLayer, type TreeMulti } from './weatherTree';
 import { useWeatherTreeText, WEATHER_TREE_TEXTS, type WeatherTreeTextKey } from './weatherTreeTexts';
 
@@ -19,7 +19,7 @@ type Intl = ReturnType<typeof useIntl>;
 export function useNodeTitle(): (node: TreeLayer) => string {
   const intl = useIntl();
   const text = useWeatherTreeText();
-  return (node) => (node.title ? text(node.title) : weatherName(node.weatherId, intl));
+  return (node) => (node.title ? text(node.title) : plainWeatherName(node.weatherId, intl));
 }
 
 // A group's title: the locale message when the tables hold it, else the page's words.

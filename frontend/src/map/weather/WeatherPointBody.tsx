@@ -11,7 +11,7 @@ import { useWeatherText } from './useWeatherText';
 import { codeOfStateId } from './weatherCatalog';
 import { useWeatherContext } from './weatherContext';
 import { useWeatherLayerState } from './weatherLayerState';
-import { weatherName } from './weatherNames';
+import { plainWeatherName } from './weatherNames';
 import { treeLayer } from './weatherTree';
 import { useWeatherTreeText } from './weatherTreeTexts';
 
@@ -72,7 +72,7 @@ function ConditionsCard({ lat, lon }: { lat: number; lon: number }) {
 
   const name = (stateId: string) => {
     const node = treeLayer(stateId);
-    return node?.title ? text(node.title) : weatherName(node?.weatherId ?? codeOfStateId(stateId), intl);
+    return node?.title ? text(node.title) : plainWeatherName(node?.weatherId ?? codeOfStateId(stateId), intl);
   };
   let body;
   if (on.length === 0) body = <p className="sv-point-note">{text('noReadings')}</p>;

@@ -227,9 +227,9 @@ describe("the kit's views on the engine", () => {
     });
     inLanguage('en-US', <WeatherPointBody lat={10} lon={108} />);
     expect(engine.addDataInspectorControl).toHaveBeenCalledWith({ event: 'click' });
-    const card = await screen.findByText('Winds');
+    const card = await screen.findByText('Wind gusts');
     const rows = () => [...card.closest('table')!.querySelectorAll('tr')].map((row) => row.textContent);
-    expect(rows()).toEqual(['Winds23.5 kts', 'Waves1.8 m', 'Sea surface temperatureno data']);
+    expect(rows()).toEqual(['Wind gusts23.5 kts', 'Wave heights1.8 m', 'Sea surface temperatureno data']);
     act(() => void fireEvent.click(screen.getByRole('button', { name: 'Full Details' })));
     expect(rows()).toHaveLength(4);
     expect(screen.getByRole('button', { name: 'Hide Details' })).toBeTruthy();
