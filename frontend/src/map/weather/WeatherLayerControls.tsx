@@ -7,6 +7,7 @@ import { type CSSProperties, useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 
 import type { LayerSettings } from './layerControls';
+import { useOutsideClose } from '../rail/useOutsideClose';
 import { useWeatherText } from './useWeatherText';
 import { changeLayerSettings, layerSettings, type WeatherLayerSpec } from './weatherLayerState';
 import { useWeatherTreeText, type WeatherTreeTextKey } from './weatherTreeTexts';
@@ -169,15 +170,7 @@ export function WeatherSettingsButton({
   const [open, setOpen] = useState(false);
   const place = useRef<HTMLSpanElement>(null);
   const popover = useRef<HTMLDivElement>(null);
-  useEffect(() => {
-    if (!open) return;
-    const close = (event: PointerEvent) => {
-      const target = event.target as Node;
-      if (!place.current?.contains(target) && !popover.current?.contains(target)) setOpen(false);
-    };
-    document.addEventListener('pointerdown', close);
-    return () => document.removeEventListener('pointerdown', close);
-  }, [open]);
+  useOutsideClose(open, () => setOpen(false), [place, popover]);
   const label = `${name}: ${text('settings')}`;
   return (
     <span ref={place} className="pl-fish-settings">
