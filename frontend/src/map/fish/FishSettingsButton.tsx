@@ -1,8 +1,9 @@
 // The settings place of a fish entry: while on, a button that opens the species' habitat
 // popover (opacity of its zones); while off, a hidden, disabled button that says why.
 import { Settings2 } from 'lucide-react';
-import { useEffect, useRef, useState } from 'react';
+import { useRef, useState } from 'react';
 
+import { useOutsideClose } from '../rail/useOutsideClose';
 import { useFishText } from './useFishText';
 import { habitatOpacity, setHabitatOpacity } from './zoneLayers';
 
@@ -22,14 +23,7 @@ export function FishSettingsButton({
   const [opacity, setOpacity] = useState(() => habitatOpacity(speciesId));
   const place = useRef<HTMLSpanElement>(null);
 
-  useEffect(() => {
-    if (!open) return;
-    const close = (event: PointerEvent) => {
-      if (!place.current?.contains(event.target as Node)) setOpen(false);
-    };
-    document.addEventListener('pointerdown', close);
-    return () => document.removeEventListener('pointerdown', close);
-  }, [open]);
+  useOutsideClose(open, () => setOpen(false), [place]);
 
   if (!on) {
     return (

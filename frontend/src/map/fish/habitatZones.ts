@@ -19,17 +19,33 @@ import {
 const isZoneForm = (species: string): boolean =>
   habitatForm(species, gridSpecies(oceanCatalogState().catalog)) === 'zones';
 
+// Each species' newest request: an answer to an older one (an earlier date, an opacity
+// since changed) or to a request made before the species went off draws nothing.
+const requests = new Map<string, number>();
+
+function newRequest(species: string): number {
+  const request = (requests.get(species) ?? 0) + 1;
+  requests.set(species, request);
+  return request;
+}
+
 async function drawOn(map: MapLibreMap, species: string): Promise<void> {
+  const request = newRequest(species);
+  const current = () => requests.get(species) === request && currentMap() === map;
   let layers: unknown;
   try {
     layers = await habitatLayers(species, useMapStore.getState().timestamp);
   } catch {
     // The species stays on without zones; its grid, where it has one, still shows.
-    removeZoneLayers(map, species);
+    if (current()) removeZoneLayers(map, species);
     return;
   }
-  if (currentMap() !== map) return;
-  drawZoneLayers(map, species, layers, isZoneForm(species));
+  if (current()) drawZoneLayers(map, species, layers, isZoneForm(species));
+}
+
+function clear(map: MapLibreMap | null, species: string): void {
+  newRequest(species);
+  if (map) removeZoneLayers(map, species);
 }
 
 const active = () => useMapStore.getState().activeFishLayerIds;
@@ -49,10 +65,7 @@ export function installHabitatZones(): () => void {
       const map = currentMap();
       if (map) await drawOn(map, species);
     },
-    remove: (species) => {
-      const map = currentMap();
-      if (map) removeZoneLayers(map, species);
-    },
+    remove: (species) => clear(currentMap(), species),
   });
   let detach: (() => void) | null = null;
   const stopMap = subscribeCurrentMap((map) => {
@@ -64,6 +77,10 @@ export function installHabitatZones(): () => void {
   const stopStore = useMapStore.subscribe((state, previous) => {
     const map = currentMap();
     if (!map) return;
+    // A species that left the list by any path is cleared, even while its zones load.
+    for (const species of previous.activeFishLayerIds) {
+      if (!state.activeFishLayerIds.includes(species)) clear(map, species);
+    }
     if (state.timestamp !== previous.timestamp) redrawAll(map);
     else if (state.activeFishLayerIds !== previous.activeFishLayerIds) applyVisibility(map);
   });

@@ -17,6 +17,8 @@ export interface LayerGateProps {
 
 export interface WeatherLayerOwner {
   id: string;
+  /** The owner's layers that are on, by engine state id and weather code. */
+  active(): { stateId: string; weatherId: string }[];
   setActive(stateIds: readonly string[], on: boolean): void;
 }
 
@@ -32,9 +34,27 @@ export interface RailExtension {
 
 let extensions: readonly RailExtension[] = [];
 const listeners = new Set<() => void>();
+// Owners announced so far, and what each extension was told: an extension registered
+// after an owner still learns of it, whatever order the page parts start in.
+const owners: WeatherLayerOwner[] = [];
+const told = new Map<RailExtension, Map<WeatherLayerOwner, () => void>>();
+
+function tell(extension: RailExtension, owner: WeatherLayerOwner): void {
+  if (!extension.weatherLayerOwner) return;
+  const removals = told.get(extension) ?? new Map<WeatherLayerOwner, () => void>();
+  told.set(extension, removals);
+  if (!removals.has(owner)) removals.set(owner, extension.weatherLayerOwner(owner));
+}
+
+function forget(extension: RailExtension): void {
+  for (const remove of told.get(extension)?.values() ?? []) remove();
+  told.delete(extension);
+}
 
 function publish(next: readonly RailExtension[]): void {
+  for (const gone of extensions.filter((e) => !next.includes(e))) forget(gone);
   extensions = next;
+  for (const extension of next) for (const owner of owners) tell(extension, owner);
   for (const listener of [...listeners]) listener();
 }
 
@@ -60,8 +80,16 @@ export function useRailExtensions(): readonly RailExtension[] {
   return useSyncExternalStore(subscribe, railExtensions);
 }
 
-// Tells every extension about a weather layer owner; returns the removal of all.
+// Tells every extension, now and later, about a weather layer owner; returns its removal.
 export function announceWeatherLayerOwner(owner: WeatherLayerOwner): () => void {
-  const removals = extensions.flatMap((e) => (e.weatherLayerOwner ? [e.weatherLayerOwner(owner)] : []));
-  return () => removals.forEach((remove) => remove());
+  owners.push(owner);
+  for (const extension of extensions) tell(extension, owner);
+  return () => {
+    const at = owners.indexOf(owner);
+    if (at >= 0) owners.splice(at, 1);
+    for (const removals of told.values()) {
+      removals.get(owner)?.();
+      removals.delete(owner);
+    }
+  };
 }

@@ -1,22 +1,17 @@
-// The left drawers of the weather layers: "Marine Layers" with every weather layer by
-// group, and the weather at a double-clicked point.
+// The left drawers of the weather layers: "Marine Layers" with the weather layer tree,
+// and the weather at a double-clicked point.
 import { X } from 'lucide-react';
-import { useEffect, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { useIntl } from 'react-intl';
 
-import { registerLayerFamily } from '../rail/layerFamilies';
 import { closeRailDrawer, useRailDrawer } from '../rail/railDrawers';
 import { useRailExtensions } from '../rail/railExtensions';
 import { useLayerRailStore } from '../rail/railStore';
-import { CategoryTile, WeatherTile } from '../rail/tiles';
-import { isWeatherData } from './isWeatherData';
 import { pointText } from './pointText';
 import { useWeatherText } from './useWeatherText';
-import { WEATHER_CATEGORIES, WEATHER_LAYERS, codeOfStateId, stateIdOf } from './weatherCatalog';
-import { useWeatherContext } from './weatherContext';
-import { setWeatherCode, useWeatherLayerState, WEATHER_SCOPE } from './weatherLayerState';
-import { categoryName, weatherName } from './weatherNames';
+import { WeatherLayerTree } from './WeatherLayerTree';
 import { WeatherPartBoundary } from './WeatherPartBoundary';
+import { WeatherPointBody } from './WeatherPointBody';
 
 function Drawer({
   title,
@@ -68,58 +63,6 @@ function GatedByExtensions({ children }: { children: ReactNode }) {
   return <>{content}</>;
 }
 
-function LayerTree() {
-  const intl = useIntl();
-  const states = useWeatherLayerState((s) => s.states);
-  const controller = useWeatherContext((s) => s.controller);
-  useEffect(
-    () =>
-      registerLayerFamily({
-        id: 'weather-drawer',
-        scope: WEATHER_SCOPE,
-        active: () =>
-          Object.entries(useWeatherLayerState.getState().states)
-            .filter(([, entry]) => entry.active && !entry.parentId)
-            .map(([id]) => codeOfStateId(id))
-            .filter(isWeatherData),
-        turnOff: (codes) => codes.forEach((code) => setWeatherCode(code, false)),
-      }),
-    [],
-  );
-  if (!controller) return null;
-  return (
-    <div className="sv-weather-tree">
-      {WEATHER_CATEGORIES.map((category) => (
-        <details key={category} open={category === 'maritime' || category === 'wind'}>
-          <summary>
-            <span className="pl-pin-tile">
-              <CategoryTile category={category} />
-            </span>
-            {categoryName(category, intl)}
-          </summary>
-          <ul>
-            {WEATHER_LAYERS.filter((l) => l.category === category).map((layer) => (
-              <li key={layer.id}>
-                <label>
-                  <input
-                    type="checkbox"
-                    checked={states[stateIdOf(layer.id)]?.active === true}
-                    onChange={(event) => setWeatherCode(layer.id, event.target.checked)}
-                  />
-                  <span className="pl-pin-tile">
-                    <WeatherTile code={layer.id} />
-                  </span>
-                  {weatherName(layer.id, intl)}
-                </label>
-              </li>
-            ))}
-          </ul>
-        </details>
-      ))}
-    </div>
-  );
-}
-
 function MarineLayersDrawer() {
   const intl = useIntl();
   return (
@@ -139,7 +82,7 @@ function MarineLayersDrawer() {
     >
       <GatedByExtensions>
         <WeatherPartBoundary name="weather controls">
-          <LayerTree />
+          <WeatherLayerTree />
         </WeatherPartBoundary>
       </GatedByExtensions>
     </Drawer>
@@ -155,7 +98,11 @@ function WeatherPointDrawer({ lat, lon }: { lat: number; lon: number }) {
       testId="weather-point-drawer"
       sub={<p className="sv-weather-point">{pointText(lat, lon)}</p>}
     >
-      <GatedByExtensions>{null}</GatedByExtensions>
+      <GatedByExtensions>
+        <WeatherPartBoundary name="weather controls">
+          <WeatherPointBody lat={lat} lon={lon} />
+        </WeatherPartBoundary>
+      </GatedByExtensions>
     </Drawer>
   );
 }

@@ -6,29 +6,9 @@ import { MapControllerContext } from '@aerisweather/react-mapsgl/dist/esm/Contex
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { useContext, useEffect, useMemo } from 'react';
 
+import { controllerOptions } from './controllerWindow';
 import { publishWeatherController, type WeatherController } from './weatherContext';
 import type { WeatherKeys } from './weatherKeys';
-
-const HOUR_MS = 3_600_000;
-
-// Start options of every controller: three days back, a week ahead, in the fisher's units.
-export function controllerOptions(now: number = Date.now()): Record<string, unknown> {
-  return {
-    animation: { start: new Date(now - 72 * HOUR_MS), end: new Date(now + 168 * HOUR_MS), duration: 20 },
-    units: {
-      temperature: 'C',
-      speed: 'kts',
-      pressure: 'Pa',
-      distance: 'km',
-      height: 'm',
-      precipitation: 'm',
-      snowfall: 'm',
-      direction: '°',
-      time: 'hr',
-      ratio: '%',
-    },
-  };
-}
 
 function Publisher() {
   const controller = useContext(MapControllerContext) as WeatherController | undefined;

@@ -1,6 +1,6 @@
 // The weather layers of one chart: the status gate, the engine (only with keys), the
-// weather point drawer's double-click, and the "Loading weather layers…" notice until
-// the gate first settles.
+// kit's legend and timeline, the weather point drawer's double-click, and the "Loading
+// weather layers…" notice until the gate first settles.
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { lazy, Suspense, useEffect, useState } from 'react';
 
@@ -9,11 +9,18 @@ import { setDoubleClickTargets } from '../doubleClick';
 import { openRailDrawer } from '../rail/railDrawers';
 import { setWeatherDataEngine } from './isWeatherData';
 import { StatusGate } from './statusGate';
-import { useWeatherContext } from './weatherContext';
+import { publishWeatherController, useWeatherContext, type WeatherController } from './weatherContext';
+import { WeatherKitViews } from './WeatherKitViews';
 import { fetchWeatherKeys, knownWeatherKeys, type WeatherKeys } from './weatherKeys';
 import { WeatherPartBoundary } from './WeatherPartBoundary';
 import { useWeatherStatus } from './weatherStatus';
 import { useWeatherText } from './useWeatherText';
+
+declare global {
+  interface Window {
+    __PELORA_WEATHER__?: { useEngine(controller: WeatherController): void };
+  }
+}
 
 const WeatherEngineHost = lazy(() => import('./WeatherEngineHost'));
 
@@ -46,9 +53,18 @@ export function WeatherLayers({ map }: { map: MapLibreMap }) {
     });
     gate = current;
     current.start();
+    // End-to-end runs may reach no weather service: they hand the page an engine double
+    // and mark the gate ready, as a loaded engine would.
+    const hook = (window.__PELORA_WEATHER__ = {
+      useEngine: (controller) => {
+        publishWeatherController(controller);
+        current.markReady();
+      },
+    });
     return () => {
       current.stop();
       if (gate === current) gate = null;
+      if (window.__PELORA_WEATHER__ === hook) delete window.__PELORA_WEATHER__;
     };
   }, [map]);
 
@@ -64,6 +80,11 @@ export function WeatherLayers({ map }: { map: MapLibreMap }) {
   return (
     <>
       <LoadingNotice />
+      {controller && (
+        <WeatherPartBoundary name="weather controls">
+          <WeatherKitViews controller={controller} />
+        </WeatherPartBoundary>
+      )}
       {keys && attempt > 0 && (
         <WeatherPartBoundary name="weather part">
           <Suspense fallback={null}>

@@ -1,25 +1,46 @@
 // Which weather layers are on, by the engine's state id, and switching them through the
-// running controller: a code's animated-flow variant comes and goes with it, and a code
-// that paints data is noted for the layer-mode rule.
+// running controller: a layer's sub-layers (its animated flow) come and go with it, its
+// settings become the engine's overrides, and a code that paints data is noted for the
+// layer-mode rule.
 import { create } from 'zustand';
 
 import { noteActivation, registerLayerFamily } from '../rail/layerFamilies';
+import { announceWeatherLayerOwner, type WeatherLayerOwner } from '../rail/railExtensions';
 import { useLayerRailStore } from '../rail/railStore';
 import { isWeatherData } from './isWeatherData';
-import { codeOfStateId, stateIdOf, weatherLayer } from './weatherCatalog';
+import { initialSettings, type LayerControls, type LayerSettings, overridesOf } from './layerControls';
+import { railEntryConfig } from './railEntryConfigs';
+import { codeOfStateId, stateIdOf } from './weatherCatalog';
 import { useWeatherContext, type WeatherController } from './weatherContext';
+import { treeLayer } from './weatherTree';
 
 export const WEATHER_FAMILY = 'weather';
 export const WEATHER_SCOPE = 'xweather';
+export const WEATHER_DRAWER_OWNER = 'weather-drawer';
 
-interface LayerStateEntry {
+export interface LayerStateEntry {
   active: boolean;
   parentId?: string;
+  /** The code the state draws; the state id itself when absent. */
+  weatherId?: string;
 }
 
-export const useWeatherLayerState = create<{ states: Record<string, LayerStateEntry> }>(() => ({
-  states: {},
-}));
+interface WeatherLayerStore {
+  states: Record<string, LayerStateEntry>;
+  /** What the fisher set on each layer's controls, kept while the page lives. */
+  settings: Record<string, LayerSettings>;
+}
+
+export const useWeatherLayerState = create<WeatherLayerStore>(() => ({ states: {}, settings: {} }));
+
+// One switchable weather layer: a rail entry's configuration or a node of the drawer's tree.
+export interface WeatherLayerSpec {
+  stateId: string;
+  weatherId: string;
+  controls: LayerControls;
+  subLayers?: readonly string[];
+  whiteFlow?: boolean;
+}
 
 const WHITE_PARTICLES = new Set(['wind-particles', 'ocean-currents-particles']);
 
@@ -48,8 +69,12 @@ function sampleRange(controller: WeatherController, code: string): [number, numb
   }
 }
 
-export function particleOverrides(controller: WeatherController, code: string): Record<string, unknown> {
-  if (!WHITE_PARTICLES.has(code)) return {};
+export function particleOverrides(
+  controller: WeatherController,
+  code: string,
+  white = WHITE_PARTICLES.has(code),
+): Record<string, unknown> {
+  if (!white) return {};
   const particle: Record<string, unknown> = { density: 'high', size: 1.6, trailsFade: 0.93 };
   const range = sampleRange(controller, code);
   if (range) particle.colorscale = { stops: whiteColourScale(...range).flat() };
@@ -73,52 +98,161 @@ function removeLayer(controller: WeatherController, id: string): void {
   }
 }
 
+const codeOfEntry = (id: string, entry: LayerStateEntry): string => entry.weatherId ?? codeOfStateId(id);
+
 export function isWeatherOn(code: string): boolean {
   return useWeatherLayerState.getState().states[stateIdOf(code)]?.active === true;
 }
 
-// Turns a code (and its flow variant) on or off; nothing without a running engine.
-export function setWeatherCode(code: string, on: boolean): void {
-  const controller = useWeatherContext.getState().controller;
-  if (!controller) return;
-  const id = stateIdOf(code);
-  const particles = weatherLayer(code)?.particles;
-  if (!on) {
+export function isWeatherStateOn(stateId: string): boolean {
+  return useWeatherLayerState.getState().states[stateId]?.active === true;
+}
+
+export function layerSettings(spec: WeatherLayerSpec): LayerSettings {
+  return useWeatherLayerState.getState().settings[spec.stateId] ?? initialSettings(spec.controls);
+}
+
+// The engine's overrides for a layer: its settings, its own id where the state id is not
+// the code (one code drawn twice), and white particles for a white flow.
+function overridesFor(controller: WeatherController, spec: WeatherLayerSpec): Record<string, unknown> {
+  const overrides = overridesOf(spec.controls, layerSettings(spec));
+  const flow = particleOverrides(controller, spec.weatherId, spec.whiteFlow);
+  const paint = { ...(overrides.paint as object | undefined), ...(flow.paint as object | undefined) };
+  return {
+    ...(spec.stateId !== spec.weatherId ? { id: spec.stateId } : {}),
+    ...(Object.keys(paint).length > 0 ? { paint } : {}),
+  };
+}
+
+const topLevel = () =>
+  Object.entries(useWeatherLayerState.getState().states).filter(
+    ([, entry]) => entry.active && !entry.parentId,
+  );
+
+function turnOff(controller: WeatherController, stateId: string): void {
+  for (const [id, entry] of Object.entries(useWeatherLayerState.getState().states)) {
+    if (entry.parentId !== stateId) continue;
     removeLayer(controller, id);
     setState(id, null);
-    if (particles) {
-      removeLayer(controller, particles);
-      setState(particles, null);
-    }
+  }
+  removeLayer(controller, stateId);
+  setState(stateId, null);
+}
+
+// Turns a layer (and its sub-layers) on or off; nothing without a running engine.
+export function switchWeatherLayer(spec: WeatherLayerSpec, on: boolean): void {
+  const controller = useWeatherContext.getState().controller;
+  if (!controller) return;
+  if (!on) {
+    turnOff(controller, spec.stateId);
     return;
   }
   try {
-    controller.addWeatherLayer(id);
-    setState(id, { active: true });
-    if (particles) {
-      removeLayer(controller, particles);
-      controller.addWeatherLayer(particles, particleOverrides(controller, particles));
-      setState(particles, { active: true, parentId: id });
+    removeLayer(controller, spec.stateId);
+    const overrides = overridesFor(controller, spec);
+    if (Object.keys(overrides).length > 0) controller.addWeatherLayer(spec.weatherId, overrides);
+    else controller.addWeatherLayer(spec.weatherId);
+    setState(spec.stateId, { active: true, weatherId: spec.weatherId });
+    for (const sub of spec.subLayers ?? []) {
+      removeLayer(controller, sub);
+      controller.addWeatherLayer(sub, particleOverrides(controller, sub));
+      setState(sub, { active: true, parentId: spec.stateId, weatherId: sub });
     }
   } catch (error) {
-    console.warn('[map] weather layer', code, error);
+    console.warn('[map] weather layer', spec.stateId, error);
     return;
   }
-  if (isWeatherData(code)) noteActivation(WEATHER_FAMILY, [code]);
+  if (isWeatherData(spec.weatherId)) noteActivation(WEATHER_FAMILY, [spec.weatherId]);
 }
 
-// The rail's weather family: the pinned codes that are on and paint data.
-export function installWeatherFamily(): () => void {
-  return registerLayerFamily({
-    id: WEATHER_FAMILY,
-    scope: WEATHER_SCOPE,
+// A change on a layer's controls; an active layer is drawn again with it.
+export function changeLayerSettings(spec: WeatherLayerSpec, change: LayerSettings): void {
+  const settings = { ...layerSettings(spec), ...change };
+  useWeatherLayerState.setState((s) => ({ settings: { ...s.settings, [spec.stateId]: settings } }));
+  const controller = useWeatherContext.getState().controller;
+  if (!controller || !isWeatherStateOn(spec.stateId)) return;
+  const onlyOpacity = Object.keys(change).every((key) => key === 'opacity');
+  try {
+    if (onlyOpacity && controller.setPaintProperty) {
+      controller.setPaintProperty(spec.stateId, 'opacity', settings.opacity ?? 1);
+      return;
+    }
+    removeLayer(controller, spec.stateId);
+    controller.addWeatherLayer(spec.weatherId, overridesFor(controller, spec));
+  } catch (error) {
+    console.warn('[map] weather layer settings', spec.stateId, error);
+  }
+}
+
+// Whether the engine draws a code as one layer (a list of layers has no single settings).
+export function isSingleLayer(code: string): boolean {
+  const controller = useWeatherContext.getState().controller;
+  if (!controller) return false;
+  try {
+    return !Array.isArray(controller.weatherProvider.getWeatherLayerConfig(code));
+  } catch {
+    return false;
+  }
+}
+
+export function railEntrySpec(code: string): WeatherLayerSpec {
+  return railEntryConfig(code);
+}
+
+// Turns a rail code (and its fixed configuration's sub-layers) on or off.
+export function setWeatherCode(code: string, on: boolean): void {
+  switchWeatherLayer(railEntrySpec(code), on);
+}
+
+// Every layer on that paints data, by code, whoever turned it on: the rail, the drawer or
+// a map setup. A closed drawer leaves its layers on, so they must still count.
+function activeDataCodes(): string[] {
+  return [...new Set(topLevel().map(([id, entry]) => codeOfEntry(id, entry)))].filter(isWeatherData);
+}
+
+function turnCodesOff(codes: readonly string[]): void {
+  const controller = useWeatherContext.getState().controller;
+  if (!controller) return;
+  for (const [id, entry] of topLevel()) if (codes.includes(codeOfEntry(id, entry))) turnOff(controller, id);
+}
+
+const pinned = (code: string) => useLayerRailStore.getState().weather.includes(code);
+
+function ownerOf(id: string, onRail: boolean): WeatherLayerOwner {
+  return {
+    id,
     active: () =>
-      Object.entries(useWeatherLayerState.getState().states)
-        .filter(([, entry]) => entry.active && !entry.parentId)
-        .map(([id]) => codeOfStateId(id))
-        .filter((code) => useLayerRailStore.getState().weather.includes(code) && isWeatherData(code)),
-    turnOff: (codes) => codes.forEach((code) => setWeatherCode(code, false)),
-  });
+      topLevel()
+        .map(([stateId, entry]) => ({ stateId, weatherId: codeOfEntry(stateId, entry) }))
+        .filter((layer) => pinned(layer.weatherId) === onRail),
+    setActive: (stateIds, on) => {
+      const controller = useWeatherContext.getState().controller;
+      if (!controller) return;
+      for (const stateId of stateIds) {
+        const spec = onRail
+          ? railEntrySpec(codeOfStateId(stateId))
+          : (treeLayer(stateId) ?? railEntrySpec(stateId));
+        if (!on) turnOff(controller, stateId);
+        else if (!isWeatherStateOn(stateId)) switchWeatherLayer(spec, true);
+      }
+    },
+  };
+}
+
+// The weather family of the layer-mode rule and the two owners of weather layers (the
+// rail's codes and the drawer's others), for the page's lifetime.
+export function installWeatherFamily(): () => void {
+  const stops = [
+    registerLayerFamily({
+      id: WEATHER_FAMILY,
+      scope: WEATHER_SCOPE,
+      active: activeDataCodes,
+      turnOff: turnCodesOff,
+    }),
+    announceWeatherLayerOwner(ownerOf(WEATHER_FAMILY, true)),
+    announceWeatherLayerOwner(ownerOf(WEATHER_DRAWER_OWNER, false)),
+  ];
+  return () => stops.forEach((stop) => stop());
 }
 
 // Forgets every state when the controller goes (a new one starts empty).

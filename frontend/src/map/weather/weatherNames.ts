@@ -15,6 +15,14 @@ export function weatherName(code: string, intl: Messages): string {
   return weatherLayerName(code, languageOf(intl.locale)) ?? code;
 }
 
+// The code's own name, without the rail's shorter wording: in the drawer's tree a node
+// sits under a head that already says "Winds" or "Waves".
+export function plainWeatherName(code: string, intl: Messages): string {
+  const id = `map.${code}`;
+  if (intl.messages[id]) return intl.formatMessage({ id });
+  return weatherLayerName(code, languageOf(intl.locale), false) ?? code;
+}
+
 export function categoryName(category: string, intl: Messages): string {
   const id = `map.category.${category}`;
   return intl.messages[id] ? intl.formatMessage({ id }) : category;

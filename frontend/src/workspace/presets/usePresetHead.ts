@@ -8,7 +8,7 @@ import { subscribeOceanCatalog } from '../../map/ocean/catalogStore';
 import { isHabitatInstance } from '../../map/ocean/stack/instances';
 import { useOceanStackStore } from '../../map/ocean/stack/stackStore';
 import { railRecords, subscribeRegistry } from '../setup/railRegistry';
-import { captureWorkspace } from '../setup/workspaceSetups';
+import { presentForEditedMark } from '../setup/workspaceSetups';
 import { expectationOf } from './applyPresets';
 import { isPresetEdited } from './editedMark';
 import type { PresetRef } from './presetStorage';
@@ -60,7 +60,7 @@ export function usePresetHead(): {
     }
     try {
       const expected = expectationOf(shown);
-      const present = captureWorkspace();
+      const present = presentForEditedMark();
       const strict = presets.appliedThisSession && presets.current !== undefined;
       setEdited(expected ? isPresetEdited(expected, present, strict) : false);
     } catch {

@@ -140,7 +140,7 @@ async function applyWeather(list: readonly string[], keep: boolean, h: SetupHook
     }
     for (const owner of weatherOwners()) {
       if (owner.id === 'weather') continue;
-      const on = ownerLayers(owner).filter((l) => paintsData(l.weatherId));
+      const on = ownerLayers(owner).filter((l) => paintsData(l.weatherId) && !list.includes(l.weatherId));
       if (on.length > 0)
         owner.setActive(
           on.map((l) => l.stateId),

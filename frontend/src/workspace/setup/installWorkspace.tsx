@@ -17,7 +17,13 @@ import { useWeatherContext } from '../../map/weather/weatherContext';
 import { registerDrawerCloser } from '../assistantToggle';
 import { setPanels } from '../panels';
 import { setSetupHooks, type SetupHooks } from './applyMapSetup';
-import { addWeatherOwner, removeRailRecord, subscribeRegistry, writeRailRecord } from './railRegistry';
+import {
+  addWeatherOwner,
+  bumpRegistryVersion,
+  removeRailRecord,
+  subscribeRegistry,
+  writeRailRecord,
+} from './railRegistry';
 import { setSetupKnowledge } from './workspaceSetups';
 
 // Writes its entry into the registry on every render; removes it on unmount only while
@@ -68,8 +74,12 @@ const hooks: SetupHooks = {
   isWeatherData,
   pinWeather: (code) => useLayerRailStore.getState().pinWeather(code),
   weatherReady: () => useWeatherContext.getState().controller !== null,
-  // The weather engine here has no timeline of its own: the map date is the one clock.
-  weatherTimeline: () => null,
+  weatherTimeline: () => {
+    const timeline = useWeatherContext.getState().controller?.timeline;
+    return timeline
+      ? { start: timeline.startDate, end: timeline.endDate, goTo: (time) => timeline.goToDate(time) }
+      : null;
+  },
   // The overlay is switched through its state, as a fisher's click would; the toggle
   // shows that state wherever it is drawn.
   setClosures: (on) => {
@@ -100,6 +110,10 @@ export function installWorkspace(): void {
     closuresState: () => useClosuresStore.getState().on,
   });
   registerRailExtension({ id: 'workspace', LayerGate: RegistryGate, weatherLayerOwner: addWeatherOwner });
+  // The registry's version also counts the closures toggle, which the edited mark reads.
+  useClosuresStore.subscribe((state, previous) => {
+    if (state.on !== previous.on) bumpRegistryVersion();
+  });
   // The assistant takes the right side: the waypoint and zone drawers make way for it.
   registerDrawerCloser(() => {
     setPanels({ waypointsOpen: false });

@@ -142,6 +142,14 @@ export function captureWorkspace(): {
   };
 }
 
+// What the presets' edited mark compares: the workspace with its weather codes reduced to
+// those that paint data, since alerts or cyclones on the map change no preset's picture.
+export function presentForEditedMark(): ReturnType<typeof captureWorkspace> {
+  const present = captureWorkspace();
+  const paintsData = (code: string) => setupHooks().isWeatherData(code) && !isParticleCompanion(code);
+  return { ...present, weather: present.weather.filter(paintsData) };
+}
+
 export function stackWithoutUids(stack: readonly LayerInstance[]) {
   return stack.map(withoutUid);
 }

@@ -1,0 +1,192 @@
+// The weather layers in the real window. No machine here may reach the weather service,
+// so the page first shows the engine unavailable (the Marine Layers drawer holds only the
+// status card); then the page's test hook hands it an engine double that records what
+// the page asks of it, and the drawer shows the layer tree, the rail entries their
+// settings, and a double-click on the chart the weather at that point.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { waitForChart } from '../driver/chart.mjs';
+import { startApp, waitFor } from '../driver/app.mjs';
+
+let app;
+
+const SEA = [110, 9];
+
+before(async () => {
+  app = await startApp();
+  await app.openWorkspace({ bareChart: true });
+  await app.chooseLanguage('en-US');
+  await waitForChart(app, 'Pelora offline');
+  await app.browser.execute((centre) => {
+    window.__PELORA_CHART__.jumpTo({ center: centre, zoom: 5 });
+  }, SEA);
+  await app.browser.$('.pl-rail-column').waitForExist({ timeout: 30000 });
+});
+
+after(async () => {
+  if (app) await app.quit();
+});
+
+// Builds the engine double inside the page and hands it to the weather layers.
+function useEngineDouble() {
+  return app.browser.execute(() => {
+    const layers = new Map();
+    const calls = (window.__weatherCalls = []);
+    const noop = () => {};
+    const controller = {
+      container: document.querySelector('.maplibregl-map'),
+      addWeatherLayer(code, overrides) {
+        const id = overrides && typeof overrides.id === 'string' ? overrides.id : code;
+        calls.push(`add ${id} ${JSON.stringify(overrides ?? null)}`);
+        layers.set(id, overrides);
+      },
+      removeWeatherLayer(id) {
+        calls.push(`remove ${id}`);
+        layers.delete(id);
+      },
+      hasLayer: (id) => layers.has(id),
+      setPaintProperty: (id, name, value) => calls.push(`paint ${id} ${name} ${value}`),
+      weatherProvider: {
+        getWeatherLayerConfig: (code) =>
+          code === 'precip' ? ['precip-rate'] : { layer: { type: 'sample' } },
+      },
+      timeline: {
+        startDate: new Date(Date.now() - 72 * 3600e3),
+        endDate: new Date(Date.now() + 168 * 3600e3),
+        goToDate: (date) => calls.push(`timeline ${date.toISOString()}`),
+        on: noop,
+        off: noop,
+        play: noop,
+        stop: noop,
+        enable: noop,
+        disable: noop,
+      },
+      addLegendControl: () => (calls.push('legend'), {}),
+      removeLegendControl: noop,
+      addDataInspectorControl: () => (calls.push('inspector'), { enable: noop, disable: noop }),
+      removeDataInspectorControl: () => calls.push('inspector removed'),
+      queryPromise: async () => ({
+        'wind-gusts': { value: 18.26, unit: 'kn' },
+        'wave-heights': { value: 1.4, unit: 'm' },
+        radar: { value: 0, nodata: true },
+        temperatures: { value: 27.9, unit: '°C' },
+      }),
+    };
+    window.__PELORA_WEATHER__.useEngine(controller);
+  });
+}
+
+const calls = () => app.browser.execute(() => window.__weatherCalls ?? []);
+
+async function textsOf(selector) {
+  return app.browser.execute(
+    (s) => [...document.querySelectorAll(s)].map((n) => n.textContent.trim()),
+    selector,
+  );
+}
+
+async function check(selector) {
+  const box = await app.browser.$(selector);
+  await box.waitForClickable({ timeout: 10000 });
+  await box.click();
+}
+
+test('the drawer shows the status card while the engine is unavailable, then the layer tree', async () => {
+  await app.browser.$('.svb-weather-status.is-down').waitForExist({ timeout: 30000 });
+  // Several data layers at once: the drawer's and the rail's stay on together.
+  await app.browser.$('.pl-mode-option[data-mode="multi"]').click();
+  await app.browser.$('.pl-rail-all-layers').click();
+  await app.browser
+    .$('[data-testid="marine-layers-drawer"] .svb-weather-card')
+    .waitForExist({ timeout: 5000 });
+  assert.equal(await app.browser.$('.sv-weather-tree').isExisting(), false);
+
+  await useEngineDouble();
+  const tree = await app.browser.$('[data-testid="marine-layers-drawer"] .sv-weather-tree');
+  await tree.waitForExist({ timeout: 10000 });
+  assert.equal(await app.browser.$('.svb-weather-card').isExisting(), false);
+  assert.deepEqual(await textsOf('.sv-tree-multi-head'), ['Winds', 'Waves', 'Swell', 'Ocean Currents']);
+  assert.deepEqual((await textsOf('.sv-tree-group > summary')).slice(0, 5), [
+    'Conditions',
+    'Severe',
+    'Other',
+    'Maritime',
+    'Wind',
+  ]);
+  // The engine start turned the cyclones on, the legend is the kit's, the timeline stands
+  // at the map's date.
+  const started = await calls();
+  assert.ok(started.includes('add topical-cyclones {"id":"topical-cyclones"}'), started.join('\n'));
+  assert.ok(started.includes('legend'));
+  assert.ok(started.some((c) => c.startsWith('timeline ')));
+
+  // Waves is a multi-select item: heights and their flow together.
+  await check('[data-tree-node="wave-heights"] input');
+  await check('[data-tree-node="wave-particles"] input');
+  await check('[data-tree-node="temperatures"] input');
+  await app.browser.$('[data-layer-controls="wave-heights"]').waitForExist({ timeout: 5000 });
+  const on = await calls();
+  assert.ok(on.includes('add wave-heights {"paint":{"opacity":0.6}}'), on.join('\n'));
+  assert.ok(on.includes('add wave-particles {"paint":{"opacity":0.9}}'), on.join('\n'));
+  await app.browser.execute(() => {
+    document.querySelector('.sv-weather-drawer-body').scrollTop = 0;
+  });
+  await app.screenshot('weather-drawer-en');
+
+  const engineLoaded = await app.browser.execute(() =>
+    performance.getEntriesByType('resource').some((entry) => entry.name.includes('WeatherEngineHost')),
+  );
+  assert.equal(engineLoaded, false, 'the weather engine is never loaded without keys');
+  await app.browser.$('.sv-weather-drawer-close').click();
+});
+
+test('a rail entry turns on with its fixed configuration and offers its settings', async () => {
+  const button = await app.browser.$('.pl-rail-entry[data-layer-id="wind-gusts"] .pl-rail-button');
+  await button.waitForClickable({ timeout: 10000 });
+  await button.click();
+  await waitFor(
+    async () => (await calls()).some((c) => c.startsWith('add wind-particles')),
+    10000,
+    'wind gusts with their flow',
+  );
+  const all = await calls();
+  assert.ok(
+    all.includes('add wind-gusts {"paint":{"sample":{"colorscale":{"range":{"min":0,"max":60}}}}}'),
+    all.join('\n'),
+  );
+  // The drawer's layer stays on while the rail draws again.
+  assert.ok(!all.includes('remove temperatures'), all.join('\n'));
+  await app.browser.$('.pl-rail-entry[data-layer-id="wind-gusts"] .pl-rail-settings-button').click();
+  const popover = await app.browser.$('.sv-weather-popover');
+  await popover.waitForExist({ timeout: 5000 });
+  assert.match(await popover.getText(), /^Winds[\s\S]*Opacity[\s\S]*Range \(kn\)/);
+  await app.screenshot('weather-rail-settings-en');
+});
+
+test('a double-click on the chart opens the weather at that point, read through the engine', async () => {
+  const canvas = await app.browser.$('.maplibregl-canvas');
+  await canvas.doubleClick();
+  const drawer = await app.browser.$('[data-testid="weather-point-drawer"]');
+  await drawer.waitForExist({ timeout: 10000 });
+  await app.browser.$('[data-reading="wind-gusts"]').waitForExist({ timeout: 10000 });
+  assert.match(await drawer.getText(), /Weather at this point[\s\S]*° [\d.]+' [NS] · \d+° [\d.]+' [EW]/);
+  assert.ok((await calls()).includes('inspector'));
+  await app.screenshot('weather-point-en');
+
+  await app.chooseLanguage('vi-VN');
+  await app.browser.$('[data-reading="wind-gusts"]').waitForExist({ timeout: 10000 });
+  assert.match(await drawer.getText(), /Thời tiết tại điểm[\s\S]*Điều kiện tại điểm/);
+  await app.screenshot('weather-point-vi');
+  await app.browser.$('.sv-weather-drawer-close').click();
+
+  await app.browser.$('.pl-rail-all-layers').click();
+  await app.browser.$('.sv-weather-tree').waitForExist({ timeout: 5000 });
+  assert.deepEqual(await textsOf('.sv-tree-multi-head'), ['Gió', 'Sóng', 'Sóng lừng', 'Dòng chảy biển']);
+  await app.screenshot('weather-drawer-vi');
+  await app.browser.$('.sv-weather-drawer-close').click();
+  await app.browser.$('.pl-rail-entry[data-layer-id="wind-gusts"] .pl-rail-settings-button').click();
+  await app.browser.$('.sv-weather-popover').waitForExist({ timeout: 5000 });
+  await app.screenshot('weather-rail-settings-vi');
+  await app.chooseLanguage('en-US');
+});

@@ -1,0 +1,256 @@
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+
+import { LocaleProvider } from '../../i18n/LocaleProvider';
+import { useMapStore } from '../mapStore';
+import { resetLayerFamiliesForTests } from '../rail/layerFamilies';
+import { engineDouble, type EngineDouble } from '../testing/weatherEngineDouble';
+import { WEATHER_LAYERS } from './weatherCatalog';
+import { publishWeatherController } from './weatherContext';
+import { WeatherKitViews } from './WeatherKitViews';
+import { setWeatherCode, switchWeatherLayer, useWeatherLayerState } from './weatherLayerState';
+import { WeatherLayerTree } from './WeatherLayerTree';
+import { readingsOf, WeatherPointBody } from './WeatherPointBody';
+import { WeatherRailEntries } from './WeatherRailEntries';
+import { TOP_NODES, TREE_GROUPS, TREE_LAYERS, treeLayer } from './weatherTree';
+
+let engine: EngineDouble;
+
+function inLanguage(tag: string, ui: React.ReactNode) {
+  localStorage.setItem('umi_locale', tag);
+  return render(<LocaleProvider>{ui}</LocaleProvider>);
+}
+
+beforeEach(() => {
+  resetLayerFamiliesForTests();
+  useWeatherLayerState.setState({ states: {}, settings: {} });
+  engine = engineDouble({ precip: ['precip-rate', 'precip-accum'] });
+  publishWeatherController(engine);
+});
+afterEach(() => {
+  cleanup();
+  publishWeatherController(null);
+  localStorage.clear();
+});
+
+describe('the weather layer tree', () => {
+  it('puts the top items first, then the groups in order, covering every catalogue code', () => {
+    expect(
+      TOP_NODES.map((n) => (n.kind === 'multi' ? `${n.id}[${n.children.map((c) => c.stateId)}]` : n.stateId)),
+    ).toEqual([
+      'winds[wind-gusts,wind-particles]',
+      'waves[wave-heights,wave-periods,wave-particles]',
+      'swell[swell-heights,swell-periods,swell-particles]',
+      'ocean-currents[ocean-currents,ocean-currents-particles]',
+      'radar',
+      'satellite',
+      'satellite-geocolor',
+    ]);
+    expect(TREE_GROUPS.map((g) => g.title)).toEqual([
+      'map.layerGroup.conditions',
+      'map.layerGroup.alerts',
+      'map.layerGroup.fires',
+      ...[
+        'maritime',
+        'wind',
+        'clouds-satellite',
+        'precipitation',
+        'temperature',
+        'pressure',
+        'tropical',
+        'severe',
+        'air-quality',
+        'other',
+      ].map((c) => `map.category.${c}`),
+    ]);
+    const groupCodes = (id: string) =>
+      TREE_GROUPS.find((g) => g.id === id)!.children.map((c) => (c.kind === 'layer' ? c.stateId : c.id));
+    expect(groupCodes('conditions')).toEqual([
+      'precip',
+      'temperatures-boundaries',
+      'temperatures',
+      'temperatures-contour',
+      'dew-points',
+      'pressure-msl',
+      'humidity',
+      'feels-like',
+      'storm-surge',
+      'tide-heights',
+      'swell-heights',
+      'sst',
+    ]);
+    expect(groupCodes('alerts')).toEqual(['alerts', 'topical-cyclones']);
+    expect(groupCodes('maritime')).toEqual([
+      'wave-dir',
+      'swell-dir',
+      'swell2-heights',
+      'swell2-periods',
+      'swell2-dir',
+      'swell3-heights',
+      'swell3-periods',
+      'swell3-dir',
+    ]);
+    expect(groupCodes('tropical')).not.toContain('tropical-cyclones');
+    // Every code is reachable, and the category groups repeat none placed above them.
+    const codes = new Set(TREE_LAYERS.map((l) => l.weatherId));
+    expect(WEATHER_LAYERS.filter((l) => !codes.has(l.id))).toEqual([]);
+    const inCategories = TREE_GROUPS.slice(3).flatMap((g) =>
+      g.children.map((c) => (c as { stateId: string }).stateId),
+    );
+    expect(new Set(inCategories).size).toBe(inCategories.length);
+    expect(treeLayer('temperatures-boundaries')?.controls).toMatchObject({
+      colorScales: ['Default', 'Inferno', 'Viridis', 'White'],
+      interval: { value: 10, choices: [0, 1, 2, 5, 10] },
+      range: { min: -60, max: 120 },
+      labels: true,
+    });
+    expect(treeLayer('topical-cyclones')).toMatchObject({ weatherId: 'tropical-cyclones', selected: true });
+  });
+
+  it.each([
+    [
+      'en-US',
+      ['Winds', 'Waves', 'Swell', 'Ocean Currents'],
+      ['Conditions', 'Severe', 'Other', 'Maritime'],
+      'Wind Direction (Animated Flow)',
+    ],
+    [
+      'vi-VN',
+      ['Gió', 'Sóng', 'Sóng lừng', 'Dòng chảy biển'],
+      ['Tình hình thời tiết', 'Nguy hiểm', 'Khác', 'Hàng hải'],
+      'Hướng gió (dòng chuyển động)',
+    ],
+  ])('titles the nodes in %s', (tag, tops, groups, flow) => {
+    const { container } = inLanguage(tag, <WeatherLayerTree />);
+    const multiTitles = [...container.querySelectorAll('.sv-tree-multi-head')].map((n) => n.textContent);
+    expect(multiTitles).toEqual(tops);
+    const summaries = [...container.querySelectorAll('.sv-tree-group > summary')].map((n) => n.textContent);
+    expect(summaries.slice(0, 4)).toEqual(groups);
+    expect(container.querySelector('[data-tree-node="wind-particles"]')?.textContent).toBe(flow);
+  });
+
+  it('lets a multi-select item keep several layers on, each with its controls', () => {
+    const { container } = inLanguage('en-US', <WeatherLayerTree />);
+    const box = (id: string) => container.querySelector(`[data-tree-node="${id}"] input[type="checkbox"]`)!;
+    act(() => void fireEvent.click(box('wave-heights')));
+    act(() => void fireEvent.click(box('wave-particles')));
+    expect([...engine.layers.keys()]).toEqual(['wave-heights', 'wave-particles']);
+    expect(engine.layers.get('wave-heights')).toEqual({ paint: { opacity: 0.6 } });
+    expect(engine.layers.get('wave-particles')).toEqual({ paint: { opacity: 0.9 } });
+    const controls = container.querySelector('[data-layer-controls="wave-heights"]')!;
+    expect(within(controls as HTMLElement).getByLabelText('Opacity')).toHaveProperty('value', '0.6');
+    // The temperatures drawn with boundaries are a layer of their own beside the plain ones.
+    act(() => void fireEvent.click(box('temperatures-boundaries')));
+    act(() => void fireEvent.click(box('temperatures')));
+    expect(engine.layers.get('temperatures-boundaries')).toMatchObject({ id: 'temperatures-boundaries' });
+    expect(engine.layers.has('temperatures')).toBe(true);
+    act(() => void fireEvent.click(box('wave-heights')));
+    expect(engine.layers.has('wave-heights')).toBe(false);
+    expect(engine.layers.has('wave-particles')).toBe(true);
+  });
+});
+
+describe('the rail entries on the engine', () => {
+  const range = (min: number, max: number, more: object = {}) => ({
+    paint: { sample: { colorscale: { range: { min, max }, ...more } } },
+  });
+  it.each([
+    ['radar', undefined, []],
+    ['satellite-geocolor', undefined, []],
+    ['ocean-currents', range(0, 4), ['ocean-currents-particles']],
+    ['sst', range(0, 35, { interval: 2 }), []],
+    ['wind-gusts', range(0, 60), ['wind-particles']],
+    ['wave-heights', range(0, 15), ['wave-particles']],
+  ])('turns %s on with its fixed configuration', (code, overrides, subLayers) => {
+    setWeatherCode(code, true);
+    expect(engine.layers.get(code)).toEqual(overrides);
+    expect([...engine.layers.keys()]).toEqual([code, ...subLayers]);
+    setWeatherCode(code, false);
+    expect(engine.layers.size).toBe(0);
+  });
+
+  it('shows the settings button on an active single-layer entry, and the settings redraw the layer', () => {
+    const { container } = inLanguage('en-US', <WeatherRailEntries codes={['sst', 'precip']} />);
+    const press = (code: string) =>
+      act(() => void fireEvent.click(container.querySelector(`[data-layer-id="${code}"] .pl-rail-button`)!));
+    expect(container.querySelector('.pl-rail-settings-button')).toBeNull();
+    press('precip');
+    expect(container.querySelector('.pl-rail-settings-button')).toBeNull();
+    press('sst');
+    const button = screen.getByRole('button', { name: 'Sea surface temperature: Layer settings' });
+    act(() => void fireEvent.click(button));
+    const popover = screen.getByRole('dialog');
+    expect(within(popover).getByRole('heading').textContent).toBe('Temperature Contours');
+    const from = within(popover).getByLabelText('From') as HTMLInputElement;
+    expect([from.min, from.max, from.step]).toEqual(['0', '35', '1']);
+    const interval = within(popover).getByRole('combobox') as HTMLSelectElement;
+    expect([...interval.options].map((o) => o.textContent)).toEqual([
+      'Smooth',
+      '1 °C',
+      '2 °C',
+      '5 °C',
+      '10 °C',
+    ]);
+    act(() => void fireEvent.change(interval, { target: { value: '5' } }));
+    expect(engine.layers.get('sst')).toEqual(range(0, 35, { interval: 5 }));
+    const opacity = within(popover).getByLabelText('Opacity');
+    act(() => void fireEvent.change(opacity, { target: { value: '0.4' } }));
+    act(() => void fireEvent.pointerUp(opacity));
+    expect(engine.setPaintProperty).toHaveBeenCalledWith('sst', 'opacity', 0.4);
+  });
+});
+
+describe("the kit's views on the engine", () => {
+  it('adds the legend, holds the timeline at the map date inside its window, and turns the cyclones on', () => {
+    useMapStore.setState({ timestamp: '2026-12-15T05:00:00.000Z' });
+    render(<WeatherKitViews controller={engine} />);
+    expect(engine.addLegendControl).toHaveBeenCalledWith(
+      engine.container,
+      expect.objectContaining({ metric: true }),
+    );
+    expect(engine.timeline.goToDate).toHaveBeenLastCalledWith(new Date('2026-12-15T05:00:00.000Z'));
+    act(() => useMapStore.setState({ timestamp: '2027-01-30T12:00:00.000Z' }));
+    expect(engine.timeline.goToDate).toHaveBeenLastCalledWith(engine.timeline.endDate);
+    expect(engine.layers.get('topical-cyclones')).toEqual({ id: 'topical-cyclones' });
+    cleanup();
+    expect(engine.removeLegendControl).toHaveBeenCalled();
+  });
+
+  it('reads the values of the layers on at the point, and the button shows or hides the rest', async () => {
+    for (const code of ['wind-gusts', 'wave-heights', 'sst', 'precip']) setWeatherCode(code, true);
+    engine.queryPromise.mockResolvedValue({
+      'wind-gusts': { value: 23.46, unit: 'kts', nodata: false },
+      'wave-heights': [{ value: 1.8, unit: 'm' }],
+      sst: { value: 0, nodata: true },
+      precip: { value: 2, unit: ' mm/h ' },
+      radar: { value: 10 },
+    });
+    inLanguage('en-US', <WeatherPointBody lat={10} lon={108} />);
+    expect(engine.addDataInspectorControl).toHaveBeenCalledWith({ event: 'click' });
+    const card = await screen.findByText('Wind gusts');
+    const rows = () => [...card.closest('table')!.querySelectorAll('tr')].map((row) => row.textContent);
+    expect(rows()).toEqual(['Wind gusts23.5 kts', 'Wave heights1.8 m', 'Sea surface temperatureno data']);
+    act(() => void fireEvent.click(screen.getByRole('button', { name: 'Full Details' })));
+    expect(rows()).toHaveLength(4);
+    expect(screen.getByRole('button', { name: 'Hide Details' })).toBeTruthy();
+    expect(engine.queryPromise).toHaveBeenCalledWith({ lat: 10, lon: 108 });
+  });
+
+  it('keeps only the layers on from an answer, in their order', () => {
+    expect(readingsOf({ b: { value: 1 }, a: { value: Number.NaN } }, ['a', 'b', 'c'])).toEqual([
+      { stateId: 'a', value: null, unit: undefined },
+      { stateId: 'b', value: 1, unit: undefined },
+    ]);
+  });
+});
+
+describe('switching tree layers', () => {
+  it('removes an existing engine layer of the same id before adding it again', () => {
+    engine.layers.set('radar', undefined);
+    switchWeatherLayer(treeLayer('radar')!, true);
+    expect(engine.calls).toEqual(['remove radar', 'add radar']);
+    expect(engine.layers.get('radar')).toEqual({
+      paint: { sample: { colorscale: { interval: 10 }, quality: 'exact' } },
+    });
+  });
+});
