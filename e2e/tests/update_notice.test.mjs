@@ -189,7 +189,9 @@ test('an update offered by the stand-in downloads with progress and is refused w
     await app.screenshot('update-refused-vi-VN');
 
     // A forced release: a dialog that neither Escape nor the toast's buttons put away.
-    await offer(signature, { force_update: true });
+    // Another version than 9.1.0, whose tampered package the page has already seen
+    // refused: that one is never forced again.
+    await offer(signature, { version: '9.2.0', force_update: true });
     await app.browser.execute(() => window.dispatchEvent(new Event('online')));
     await app.browser.$('[data-update-dialog]').waitForExist({ timeout: 15000 });
     // The page handles a key before the driver answers (React applies the state of a key
@@ -202,7 +204,7 @@ test('an update offered by the stand-in downloads with progress and is refused w
     }));
     assert.deepEqual([dialog.open, dialog.toast], [true, false]);
     assert.match(dialog.text, /Cần cập nhật để tiếp tục/);
-    assert.match(dialog.text, /Phiên bản 9\.1\.0 là bản cập nhật bắt buộc\. Bạn đang dùng bản 0\.4\.8/);
+    assert.match(dialog.text, /Phiên bản 9\.2\.0 là bản cập nhật bắt buộc\. Bạn đang dùng bản 0\.4\.8/);
     await app.screenshot('update-forced-vi-VN');
 
     // A forced 99.0.0 whose genuinely signed package is 9.1.0: refused before any

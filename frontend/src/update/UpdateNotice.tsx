@@ -16,7 +16,11 @@ export function ProgressLine({ phase }: { phase: UpdatePhase }) {
     return (
       <Alert type="error" title={text('failed')} className="tw-mt-3">
         {phase.message && <div data-update-error>{phase.message}</div>}
-        {phase.refused && <div data-update-refused>{text('refused')}</div>}
+        {phase.refused && (
+          <div data-update-refused className="tw-mt-1.5">
+            {text('refused')}
+          </div>
+        )}
       </Alert>
     );
   }
