@@ -11,17 +11,9 @@ function words(vi: string, en: string, th: string, zhCN: string, zhTW: string): 
   return { vi, en, th, 'zh-CN': zhCN, 'zh-TW': zhTW };
 }
 
-// Whole messages.
-export const NATIVE_MESSAGES: readonly Words[] = [
-  // Updates.
-  words(
-    'Chưa có bản cập nhật nào để cài',
-    'There is no update to install',
-    'ยังไม่มีอัปเดตให้ติดตั้ง',
-    '还没有可安装的更新',
-    '還沒有可安裝的更新',
-  ),
-  // The update package refused after its signature verified: not the release advertised.
+// The refusals of a signed update package that is not the release advertised; the update
+// notice never forces such an update again.
+export const UPDATE_PACKAGE_REFUSALS: readonly Words[] = [
   words(
     'Không đọc được tên và phiên bản của gói cập nhật',
     'The update package’s name and version could not be read',
@@ -50,6 +42,19 @@ export const NATIVE_MESSAGES: readonly Words[] = [
     '更新包并不比已安装的版本新',
     '更新套件並不比已安裝的版本新',
   ),
+];
+
+// Whole messages.
+export const NATIVE_MESSAGES: readonly Words[] = [
+  // Updates.
+  words(
+    'Chưa có bản cập nhật nào để cài',
+    'There is no update to install',
+    'ยังไม่มีอัปเดตให้ติดตั้ง',
+    '还没有可安装的更新',
+    '還沒有可安裝的更新',
+  ),
+  ...UPDATE_PACKAGE_REFUSALS,
   words(
     'Bản cập nhật đang được cài',
     'The update is already being installed',

@@ -1,5 +1,6 @@
 // The update notice's rules, free of React: the snooze record, the phases of an
 // installation, the progress figures and what the notice shows.
+import { UPDATE_PACKAGE_REFUSALS } from '../native/nativeTexts';
 
 export const FIRST_CHECK_MS = 5000;
 export const CHECK_EVERY_MS = 4 * 60 * 60 * 1000;
@@ -14,10 +15,7 @@ export const REFUSED_STORAGE_KEY = 'sv_update_refused';
 // gets the same bytes, so such an update can never be forced on the user: whoever
 // answers for the update service could otherwise lock the chart behind a dialog.
 export const PACKAGE_REFUSALS: readonly string[] = [
-  'Không đọc được tên và phiên bản của gói cập nhật',
-  'Gói cập nhật không phải của Solvane Pelora',
-  'Phiên bản trong gói cập nhật khác phiên bản được công bố',
-  'Gói cập nhật không mới hơn bản đang cài',
+  ...UPDATE_PACKAGE_REFUSALS.map((texts) => texts.vi),
   'The signature verification failed',
   'The signature was created with a different key than the one provided',
   'Unexpected signature algorithm',
