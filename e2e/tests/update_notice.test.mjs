@@ -95,6 +95,12 @@ function notice(app) {
   });
 }
 
+// After two frames: the toast that replaced the dialog is painted, not only in the
+// document, when the screenshot is taken.
+function painted(app) {
+  return app.browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
+}
+
 // Clicks the primary button and records every percentage drawn until the attempt ends;
 // `shot` names a picture of the download under way.
 async function install(app, shot) {
@@ -230,6 +236,7 @@ test('an update offered by the stand-in downloads with progress and is refused w
       dialog: false,
       note: 'Gói cập nhật này bị từ chối nên không có gì được cài. Bạn vẫn dùng tiếp được ứng dụng như hiện tại.',
     });
+    await painted(app);
     await app.screenshot('update-forced-refused-vi-VN');
 
     // After a reload the same forced release is an offer like any other, here in English.
@@ -244,6 +251,7 @@ test('an update offered by the stand-in downloads with progress and is refused w
       (await refusedNote()).note,
       'This update package was refused, so nothing was installed. You can keep using the app as it is.',
     );
+    await painted(app);
     await app.screenshot('update-forced-refused-en-US');
   } finally {
     await app.quit();
