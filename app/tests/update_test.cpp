@@ -435,7 +435,7 @@ TEST_F(UpdateTest, InstallsAVerifiedPackageWithItsEventsInOrderThenRestarts) {
 TEST_F(UpdateTest, SendsTheEventsInTheirRecordOrder) {
   // The page reads the messages as written: "event" before "data".
   const std::string package = release_package(100, 3);
-  ASSERT_LT(package.size(), 16384u) << "one piece";
+  ASSERT_LT(package.size(), 16384u) << "one read of the body";
   offer_package(package, signature_for(package, *key_), Json{{"lengthless", true}});
   ASSERT_TRUE(install().ok);
   drain_page();

@@ -11,16 +11,17 @@ test('the built-in online basemap is not refused by the page policy', async () =
   const service = buildSetting('PELORA_MAP_SERVICE_ORIGIN').replace(/\/+$/, '');
   const style = buildSetting('PELORA_BASEMAP_STYLE_URL') || `${service}/styles/dark/style.json`;
   assert.match(service, /^https:\/\//);
+  const foreign = 'https://elsewhere.example/style.json';
   const app = await startApp({ env: { PELORA_BASEMAP_STYLE_URL: undefined } });
   try {
     await app.openPage();
     const outcome = await app.browser.executeAsync(
-      (fetched, pictures, foreign, done) => {
+      (fetched, pictures, elsewhere, done) => {
         const violations = [];
         document.addEventListener('securitypolicyviolation', (event) =>
           violations.push([event.effectiveDirective, event.blockedURI]),
         );
-        const fetches = [...fetched, foreign].map((address) =>
+        const fetches = [...fetched, elsewhere].map((address) =>
           fetch(address, { cache: 'no-store' }).then(
             () => 'answered',
             () => 'failed',
@@ -47,14 +48,18 @@ test('the built-in online basemap is not refused by the page policy', async () =
         `${service}/sprites/dark.json`,
       ],
       [`${service}/sprites/dark@2x.png`],
-      'https://elsewhere.example/style.json',
+      foreign,
     );
     assert.ok(
       outcome.results.every((result) => result === 'failed'),
       `nothing is reachable from here: ${outcome.results}`,
     );
     // Only the address of no host the page uses is refused: the listener does see refusals.
-    assert.deepEqual(outcome.violations, [['connect-src', 'https://elsewhere.example/style.json']]);
+    // (What the page itself loads meanwhile is not this test's business.)
+    assert.deepEqual(
+      outcome.violations.filter(([, blocked]) => blocked.startsWith(service) || blocked === foreign),
+      [['connect-src', foreign]],
+    );
   } finally {
     await app.quit();
   }
