@@ -49,17 +49,22 @@ void new_session(gpointer) { setsid(); }
 }  // namespace
 
 Result<ProgramRun> run_program(const std::vector<std::string>& words,
-                               const std::vector<std::pair<std::string, std::string>>& extra_env) {
+                               const std::vector<std::pair<std::string, std::string>>& extra_env,
+                               ProgramOutput output) {
   std::vector<std::string> copy = words;
   auto argv = argv_of(copy);
   gchar** env = g_get_environ();
   for (const auto& [name, value] : extra_env) env = g_environ_setenv(env, name.c_str(), value.c_str(), TRUE);
+  const bool keep = output == ProgramOutput::keep;
+  gchar* out = nullptr;
   gchar* errors = nullptr;
   ProgramRun run;
   GError* error = nullptr;
-  const gboolean ran = g_spawn_sync(nullptr, argv.data(), env, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr,
-                                    &errors, &run.wait_status, &error);
+  const gboolean ran = g_spawn_sync(nullptr, argv.data(), env, keep ? G_SPAWN_DEFAULT : G_SPAWN_STDOUT_TO_DEV_NULL,
+                                    nullptr, nullptr, keep ? &out : nullptr, &errors, &run.wait_status, &error);
   g_strfreev(env);
+  if (out != nullptr) run.output = out;
+  g_free(out);
   run.last_error_line = last_line(errors != nullptr ? errors : "");
   g_free(errors);
   if (!ran) return fail(spawn_error(error, words.empty() ? std::string_view() : words.front()));
@@ -77,16 +82,18 @@ std::string program_failure_text(std::string_view what, const ProgramRun& run) {
 
 std::vector<std::string> helper_install_command(const std::filesystem::path& helper,
                                                 const std::filesystem::path& package, std::string_view signature_base64,
-                                                bool running_as_root) {
+                                                std::string_view version, bool running_as_root) {
   std::vector<std::string> command;
   if (!running_as_root) command.emplace_back(kPkexec);
-  command.insert(command.end(), {helper.string(), package.string(), std::string(signature_base64)});
+  command.insert(command.end(),
+                 {helper.string(), package.string(), std::string(signature_base64), std::string(version)});
   return command;
 }
 
-Status HelperPackageInstaller::install(const std::filesystem::path& package, std::string_view signature_base64) {
+Status HelperPackageInstaller::install(const std::filesystem::path& package, std::string_view signature_base64,
+                                       std::string_view version) {
   const bool as_root = geteuid() == 0;
-  auto run = run_program(helper_install_command(helper_, package, signature_base64, as_root));
+  auto run = run_program(helper_install_command(helper_, package, signature_base64, version, as_root));
   if (!run) return fail(std::move(run).error());
   const int status = WIFEXITED(run->wait_status) ? WEXITSTATUS(run->wait_status) : -1;
   if (status == 0) return {};

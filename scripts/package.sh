@@ -25,6 +25,7 @@ version=$(cache_value CMAKE_PROJECT_VERSION)
 maker_domain=$(cache_value PELORA_MAKER_DOMAIN)
 installed_exe=$(cache_value PELORA_INSTALLED_EXECUTABLE)
 arch=$(dpkg --print-architecture)
+# The updater installs only a package of this name (core/update/package_identity.h).
 name=solvane-pelora
 app_id=qx.solvane.pelora
 if [[ $installed_exe != /usr/bin/$name ]]; then
@@ -96,8 +97,8 @@ Description: sea chart for fishers in Vietnamese and Thai waters
  .
  Updates are downloaded from the maker and verified against the maker's signing
  key; pkexec asks for the administrator's password, and a small helper copies
- the package where only root can write, verifies that copy again and installs
- it with apt-get.
+ the package where only root can write, verifies that copy again, checks its
+ name and version and installs it with apt-get.
 CONTROL
 
 mkdir -p "$out"

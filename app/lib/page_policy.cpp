@@ -49,10 +49,16 @@ std::string page_content_policy(const std::vector<std::string>& hosts) {
          "object-src 'none'; base-uri 'none'; form-action 'none'; frame-src 'none'";
 }
 
-std::string current_page_content_policy() {
-  std::vector<std::string> hosts{map_data_base_url(), backend_base_url()};
+std::vector<std::string> page_hosts() {
+  // Without the override the page takes its online basemap from the built-in style, so
+  // that style's origin and the map service must be allowed even when an override is
+  // set: the page falls back to the built-in address when it cannot ask for one.
+  std::vector<std::string> hosts{map_data_base_url(), backend_base_url(), built_in_basemap_style_url(),
+                                 map_service_origin()};
   if (auto style = basemap_style_override()) hosts.push_back(*style);
-  return page_content_policy(hosts);
+  return hosts;
 }
+
+std::string current_page_content_policy() { return page_content_policy(page_hosts()); }
 
 }  // namespace pelora

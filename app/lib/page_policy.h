@@ -14,8 +14,12 @@ namespace pelora {
 // anything that is no plain http(s) origin is left out).
 std::string page_content_policy(const std::vector<std::string>& hosts);
 
-// The policy for the addresses this run uses: the map-data host, the backend and the
-// online basemap style, each with its override when one is set.
+// The hosts the page of this run talks to: the map-data host and the backend (each
+// with its override when one is set), the built-in online basemap style and the map
+// service its sources live on, and the style override when one is set.
+std::vector<std::string> page_hosts();
+
+// The policy for page_hosts().
 std::string current_page_content_policy();
 
 }  // namespace pelora

@@ -8,6 +8,19 @@
 
 namespace pelora {
 
+std::string map_service_origin() {
+  std::string_view origin = PELORA_MAP_SERVICE_ORIGIN;
+  // The page drops trailing slashes the same way before it appends a path.
+  while (origin.ends_with('/')) origin.remove_suffix(1);
+  return std::string(origin);
+}
+
+std::string built_in_basemap_style_url() {
+  const std::string_view setting = PELORA_BUILT_IN_BASEMAP_STYLE_URL;
+  if (!setting.empty()) return std::string(setting);
+  return map_service_origin() + "/styles/dark/style.json";
+}
+
 std::optional<std::string> basemap_style_override() {
   const char* value = std::getenv("PELORA_BASEMAP_STYLE_URL");
   if (value == nullptr) return std::nullopt;

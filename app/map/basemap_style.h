@@ -15,6 +15,14 @@
 
 namespace pelora {
 
+// The style the page loads without an override, as the page's build names it: the build
+// setting PELORA_BASEMAP_STYLE_URL, else the dark style of the maker's map service.
+std::string built_in_basemap_style_url();
+
+// The maker's map service (build setting PELORA_MAP_SERVICE_ORIGIN), whose dark style
+// takes its tiles, glyphs and sprites from the same origin.
+std::string map_service_origin();
+
 // Reads PELORA_BASEMAP_STYLE_URL anew at every call; none when unset or refused.
 std::optional<std::string> basemap_style_override();
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+
+#include "app/account/backend_base.h"
+#include "app/map/basemap_style.h"
+#include "app/tests/standin_fixture.h"
 
 namespace pelora {
 namespace {
@@ -27,6 +32,42 @@ TEST(PagePolicy, RunsOnlyOwnScriptsAndTalksOnlyToTheHostsInUse) {
   EXPECT_EQ(directive(policy, "object-src"), "object-src 'none'");
   EXPECT_EQ(policy.find("unsafe-eval"), std::string::npos);
   EXPECT_EQ(policy.find("x.example"), std::string::npos);
+}
+
+// Whether `directive` lists the origin of `address` as one of its sources.
+bool allows(const std::string& directive, const std::string& address) {
+  std::istringstream sources(directive);
+  const std::string origin = backend_origin(address);
+  for (std::string source; sources >> source;) {
+    if (source == origin) return true;
+  }
+  return false;
+}
+
+// A release build sets no override: the page loads the built-in online style, and its
+// tiles, glyphs and sprites come from the map service.
+TEST(PagePolicy, AllowsTheBuiltInOnlineBasemapWithAndWithoutAnOverride) {
+  const testing::ScopedEnv backend("PELORA_BACKEND_URL", std::nullopt);
+  const testing::ScopedEnv map_data("PELORA_MAPDATA_URL", std::nullopt);
+  const std::string service = PELORA_MAP_SERVICE_ORIGIN;
+  const std::string built_in = built_in_basemap_style_url();
+  if (std::string_view(PELORA_BUILT_IN_BASEMAP_STYLE_URL).empty()) {
+    EXPECT_EQ(built_in, service + "/styles/dark/style.json") << "the address the page builds";
+  }
+  const std::string loads[] = {built_in, service + "/tiles/5/25/14.pbf", service + "/fonts/Noto Sans/0-255.pbf",
+                               service + "/sprites/dark@2x.png"};
+  for (const auto& override :
+       {std::optional<std::string>(), std::optional<std::string>("http://127.0.0.1:4555/s.json")}) {
+    SCOPED_TRACE(override.value_or("no override"));
+    const testing::ScopedEnv style("PELORA_BASEMAP_STYLE_URL", override);
+    const std::string policy = current_page_content_policy();
+    for (const char* name : {"connect-src", "img-src"}) {
+      for (const auto& load : loads) EXPECT_TRUE(allows(directive(policy, name), load)) << name << ' ' << load;
+      if (override) {
+        EXPECT_TRUE(allows(directive(policy, name), *override)) << name;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "app/lib/command_args.h"
 #include "app/lib/update_state.h"
+#include "app/tests/deb_packages.h"
 #include "app/tests/minisign_keys.h"
 #include "app/tests/standin_fixture.h"
 #include "app/update/package_download.h"
@@ -23,6 +24,7 @@
 #include "app/update/update_commands.h"
 #include "app/update/updater.h"
 #include "core/update/minisign.h"
+#include "core/update/package_identity.h"
 #include "platform/page_outbox.h"
 
 namespace pelora {
@@ -43,9 +45,12 @@ struct RecordingInstaller : platform::PackageInstaller {
   std::vector<std::string> problems;
   std::optional<std::string> failure;
 
-  Status install(const std::filesystem::path& package, std::string_view signature) override {
+  std::vector<std::string> versions;  // the version it was advertised as
+
+  Status install(const std::filesystem::path& package, std::string_view signature, std::string_view version) override {
     std::lock_guard lock(mutex);
     signatures.emplace_back(signature);
+    versions.emplace_back(version);
     struct stat file {};
     struct stat folder {};
     if (::stat(package.c_str(), &file) != 0 || (file.st_mode & 0777) != 0600) problems.push_back("file not 0600");
@@ -178,6 +183,12 @@ class UpdateTest : public ::testing::Test {
                     {{"url", server_->http_base() + "/downloads/solvane-pelora_0.5.0_amd64.deb"},
                      {"signature", testing::to_base64(signature_text)}}}}}});
     ASSERT_TRUE(check().ok);
+  }
+
+  // This application's package of `version` around `payload_size` random bytes.
+  std::string release_package(std::size_t payload_size, unsigned seed, std::string_view version = "0.5.0",
+                              std::string_view name = kApplicationPackageName) {
+    return testing::make_deb(work_.path(), name, version, random_bytes(payload_size, seed));
   }
 
   // A package signed by `key` as `signed_bytes`, written where minisign can read it.
@@ -390,7 +401,7 @@ TEST_F(UpdateTest, InstallsAVerifiedPackageWithItsEventsInOrderThenRestarts) {
     page_.scripts.clear();
     installer_->packages.clear();
     installer_->signatures.clear();
-    const std::string package = random_bytes(50000, legacy ? 2 : 1);
+    const std::string package = release_package(50000, legacy ? 2 : 1);
     const std::string signature = signature_for(package, *key_, legacy);
     offer_package(package, signature);
 
@@ -399,13 +410,15 @@ TEST_F(UpdateTest, InstallsAVerifiedPackageWithItsEventsInOrderThenRestarts) {
     ASSERT_EQ(installer_->packages.size(), 1u);
     EXPECT_EQ(installer_->packages[0], package);
     EXPECT_EQ(installer_->signatures[0], testing::to_base64(signature)) << "the helper verifies it again";
+    EXPECT_EQ(installer_->versions[0], "0.5.0") << "and checks the copy's version again";
     EXPECT_TRUE(installer_->problems.empty()) << installer_->problems.front();
     EXPECT_FALSE(update().installing);
     EXPECT_FALSE(restarter_->downloads_left) << "the package goes before the restart";
 
     const auto messages = channel_messages();
     ASSERT_GE(messages.size(), 3u);
-    EXPECT_EQ(messages.front().dump(), R"({"data":{"contentLength":50000},"event":"started"})");
+    EXPECT_EQ(messages.front().dump(),
+              R"({"data":{"contentLength":)" + std::to_string(package.size()) + R"(},"event":"started"})");
     std::uint64_t received = 0;
     for (std::size_t i = 1; i + 1 < messages.size(); ++i) {
       EXPECT_EQ(messages[i]["event"], "progress");
@@ -421,19 +434,21 @@ TEST_F(UpdateTest, InstallsAVerifiedPackageWithItsEventsInOrderThenRestarts) {
 
 TEST_F(UpdateTest, SendsTheEventsInTheirRecordOrder) {
   // The page reads the messages as written: "event" before "data".
-  const std::string package = random_bytes(100, 3);
+  const std::string package = release_package(100, 3);
+  ASSERT_LT(package.size(), 16384u) << "one read of the body";
   offer_package(package, signature_for(package, *key_), Json{{"lengthless", true}});
   ASSERT_TRUE(install().ok);
   drain_page();
   const std::string prefix = "window.__PELORA_INTERNALS__?.channel(41,";
   ASSERT_EQ(page_.scripts.size(), 3u);
   EXPECT_EQ(page_.scripts[0], prefix + R"({"event":"started","data":{"contentLength":null}}))");
-  EXPECT_EQ(page_.scripts[1], prefix + R"({"event":"progress","data":{"chunkLength":100}}))");
+  EXPECT_EQ(page_.scripts[1],
+            prefix + R"({"event":"progress","data":{"chunkLength":)" + std::to_string(package.size()) + "}})");
   EXPECT_EQ(page_.scripts[2], prefix + R"({"event":"finished"}))");
 }
 
 TEST_F(UpdateTest, NeverInstallsAPackageThatFailsVerification) {
-  const std::string package = random_bytes(30000, 4);
+  const std::string package = release_package(30000, 4);
   std::string tampered = package;
   tampered[12345] = static_cast<char>(tampered[12345] ^ 0x01);
   const std::string good = signature_for(package, *key_);
@@ -535,7 +550,7 @@ TEST_F(UpdateTest, FailsBeforeAnyEventWithoutAnUpdateOrAPackage) {
 TEST_F(UpdateTest, OneInstallAtATime) {
   // A slow download holds the flag; a second install meanwhile fails at once, and once
   // the first has ended a third goes ahead.
-  const std::string package = random_bytes(40000, 10);
+  const std::string package = release_package(40000, 10);
   offer_package(package, signature_for(package, *key_), Json{{"chunkSize", 4000}, {"chunkDelayMs", 100}});
   Answer first;
   std::thread running([&] { first = install(); });
@@ -557,14 +572,51 @@ TEST_F(UpdateTest, OneInstallAtATime) {
 
 TEST_F(UpdateTest, AnEmptyPackageSendsOnlyFinished) {
   offer_package("", signature_for("", *key_));
-  ASSERT_TRUE(install().ok);
+  EXPECT_EQ(install().json, Json(kPackageUnreadable).dump()) << "a signed nothing is no package";
   const auto messages = channel_messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0]["event"], "finished");
+  EXPECT_TRUE(installer_->packages.empty());
+}
+
+// A genuinely signed package is still only the release it says it is: whoever answers
+// for the update service could advertise any version, forced, with an older package.
+// Refused before the installer (and its password prompt), the update kept for the page.
+TEST_F(UpdateTest, RefusesASignedPackageThatIsNotTheAdvertisedRelease) {
+  const struct {
+    const char* name;
+    std::string package;
+    const char* advertised;
+    std::string_view error;
+  } cases[] = {
+      {"another package's name", release_package(2000, 11, "0.5.0", "solvane-pelora-maps"), "0.5.0",
+       kPackageOfAnotherApp},
+      {"another version", release_package(2000, 12, "0.5.1"), "0.5.0", kPackageOtherVersion},
+      {"an older package as a forced 99.0.0", release_package(2000, 13, "0.4.7"), "99.0.0", kPackageOtherVersion},
+      {"the installed version as a forced 99.0.0", release_package(2000, 14, "0.4.8"), "99.0.0", kPackageOtherVersion},
+      {"a signed file that is no package", random_bytes(2000, 15), "0.5.0", kPackageUnreadable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_->control(HttpMethod::post, "/__standin/update/package",
+                     Json{{"name", "p.deb"}, {"bodyBase64", testing::to_base64(c.package)}});
+    publish(Json{{"version", c.advertised},
+                 {"force_update", true},
+                 {"url", server_->http_base() + "/downloads/p.deb"},
+                 {"signature", testing::to_base64(signature_for(c.package, *key_))}});
+    ASSERT_TRUE(check().ok);
+    const auto kept = pending();
+    EXPECT_EQ(install().json, Json(c.error).dump());
+    EXPECT_TRUE(installer_->packages.empty());
+    EXPECT_FALSE(downloads_left());
+    EXPECT_FALSE(update().installing);
+    EXPECT_EQ(pending(), kept);
+  }
+  EXPECT_EQ(restarter_->restarts, 0);
 }
 
 TEST_F(UpdateTest, AnInstallerFailureIsTheAnswerAndNothingRestarts) {
-  const std::string package = random_bytes(1000, 7);
+  const std::string package = release_package(1000, 7);
   offer_package(package, signature_for(package, *key_));
   installer_->failure = "apt-get install failed with status 100: E: Unable to locate package";
   EXPECT_EQ(install().json, R"("apt-get install failed with status 100: E: Unable to locate package")");
@@ -587,7 +639,7 @@ TEST(UpdateOverTls, ChecksDownloadsAndInstallsOverHttpsOnly) {
   StandinServer server(/*with_tls=*/true);
   TempDir work;
   const MinisignKey key = testing::make_minisign_key(work.path(), "release");
-  const std::string package = random_bytes(20000, 8);
+  const std::string package = testing::make_deb(work.path(), kApplicationPackageName, "0.5.0", random_bytes(20000, 8));
   testing::write_file_bytes(work.path() / "package.deb", package);
   const std::string signature = testing::minisign_signature(key, work.path() / "package.deb");
   server.control(HttpMethod::post, "/__standin/update/package",
@@ -654,10 +706,10 @@ TEST(UpdatePieces, ReadsTheContentLengthAsAnUnsignedDecimal) {
 TEST(UpdatePieces, HandsThePackageToTheHelperThroughPkexecUnlessAlreadyRoot) {
   const std::filesystem::path helper = "/usr/libexec/solvane-pelora/pelora-install-update";
   const std::filesystem::path package = "/home/fisher/.cache/qx.solvane.pelora/updates/download-a1B2c3/u.deb";
-  EXPECT_EQ(platform::helper_install_command(helper, package, "c2ln", false),
-            (std::vector<std::string>{"/usr/bin/pkexec", helper.string(), package.string(), "c2ln"}));
-  EXPECT_EQ(platform::helper_install_command(helper, package, "c2ln", true),
-            (std::vector<std::string>{helper.string(), package.string(), "c2ln"}));
+  EXPECT_EQ(platform::helper_install_command(helper, package, "c2ln", "0.5.0", false),
+            (std::vector<std::string>{"/usr/bin/pkexec", helper.string(), package.string(), "c2ln", "0.5.0"}));
+  EXPECT_EQ(platform::helper_install_command(helper, package, "c2ln", "0.5.0", true),
+            (std::vector<std::string>{helper.string(), package.string(), "c2ln", "0.5.0"}));
 }
 
 // The helper's failure comes back as its last line; arguments travel one by one, never
@@ -671,7 +723,8 @@ TEST(UpdatePieces, TheHelperInstallerReportsTheHelpersReason) {
   std::filesystem::permissions(helper, std::filesystem::perms::owner_all);
   if (geteuid() != 0) GTEST_SKIP() << "without root the installer would ask pkexec for a password";
   platform::HelperPackageInstaller installer(helper);
-  const Status installed = installer.install(folder.path() / ("u $(touch " + marker.string() + ").deb"), "c2ln");
+  const Status installed =
+      installer.install(folder.path() / ("u $(touch " + marker.string() + ").deb"), "c2ln", "0.5.0");
   EXPECT_EQ(installed.ok() ? "" : installed.error(), "The signature verification failed");
   EXPECT_FALSE(std::filesystem::exists(marker));
 }

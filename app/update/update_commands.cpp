@@ -7,6 +7,7 @@
 #include "core/base/unicode_text.h"
 #include "core/update/minisign.h"
 #include "platform/app_events.h"
+#include "platform/update_package.h"
 
 namespace pelora {
 namespace {
@@ -44,7 +45,12 @@ Status download_verify_install(const Updater& updater, const PendingUpdate& upda
       !verified) {
     return verified;
   }
-  return updater.installer->install(package->file, update.signature);
+  // Refused here, before the installer asks for the administrator's password.
+  if (auto bound = platform::check_update_package(package->file, update.version, updater.settings.current_version);
+      !bound) {
+    return bound;
+  }
+  return updater.installer->install(package->file, update.signature, update.version);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ namespace {
 
 class RefusingInstaller final : public platform::PackageInstaller {
  public:
-  Status install(const std::filesystem::path&, std::string_view) override {
+  Status install(const std::filesystem::path&, std::string_view, std::string_view) override {
     return fail("this end-to-end run installs no update");
   }
 };

@@ -17,6 +17,13 @@ export const APP_ENTRY = process.env.PELORA_PAGE_URL ?? 'pelora://localhost/';
 export const appBinary = process.env.PELORA_APP ?? path.join(buildDir, 'app', 'solvane-pelora');
 export const artifactsDir = process.env.PELORA_E2E_ARTIFACTS ?? path.join(root, 'e2e', 'artifacts');
 
+// A setting of the build the application comes from (its CMake cache), or '' when unset.
+export function buildSetting(name) {
+  const cache = readFileSync(path.join(buildDir, 'CMakeCache.txt'), 'utf8');
+  const line = cache.split('\n').find((l) => l.startsWith(`${name}:`));
+  return line ? line.slice(line.indexOf('=') + 1) : '';
+}
+
 // Polls `predicate` until it is truthy; fails with `what` once `deadlineMs` has passed.
 export async function waitFor(predicate, deadlineMs, what) {
   const end = Date.now() + deadlineMs;

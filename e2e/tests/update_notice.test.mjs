@@ -1,16 +1,17 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import { startApp, startStandin, waitFor } from '../driver/app.mjs';
 
-// The update notice in the real window: the stand-in offers a release signed with a key
-// made here, the page downloads it with its progress drawn from the native channel, and
-// the application refuses it when the signature was tampered with. The run points the
+// The update notice in the real window: the stand-in offers a release (a Debian package
+// built here) signed with a key made here, the page downloads it with its progress drawn
+// from the native channel, and the application refuses it when the signature was
+// tampered with, or when the genuinely signed package is not the version advertised. The run points the
 // updater at the stand-in (PELORA_E2E_UPDATE_BASE_URL, honoured only under WebKitWebDriver),
 // whose installer never installs: a verified package fails there, with its own text.
 const PACKAGE = 'solvane-pelora_9.1.0_amd64.deb';
@@ -31,8 +32,8 @@ function tampered(text) {
 function offer(signatureText, extra = {}) {
   return standin.call('POST', '/__standin/update/release', {
     document: {
-      ...extra,
       version: '9.1.0',
+      ...extra,
       notes: 'Faster chart drawing\nThe spot book exports to GPX',
       pub_date: '2026-12-01T00:00:00Z',
       url: `${standin.url}/downloads/${PACKAGE}`,
@@ -46,8 +47,17 @@ before(async () => {
   folder = mkdtempSync(path.join(os.tmpdir(), 'pelora-update-e2e-'));
   const [pub, secret, file] = ['release.pub', 'release.key', PACKAGE].map((name) => path.join(folder, name));
   execFileSync('minisign', ['-G', '-W', '-p', pub, '-s', secret], { stdio: 'ignore' });
-  const body = randomBytes(3 * 1024 * 1024);
-  writeFileSync(file, body);
+  // The application reads the verified package's own name and version: a real package.
+  const stage = path.join(folder, 'stage');
+  mkdirSync(path.join(stage, 'DEBIAN'), { recursive: true });
+  writeFileSync(
+    path.join(stage, 'DEBIAN', 'control'),
+    'Package: solvane-pelora\nVersion: 9.1.0\nArchitecture: all\n' +
+      'Maintainer: Solvane <support@solvane.example>\nDescription: a release of the test\n',
+  );
+  writeFileSync(path.join(stage, 'payload'), randomBytes(3 * 1024 * 1024));
+  execFileSync('dpkg-deb', ['--root-owner-group', '-Zgzip', '--build', stage, file], { stdio: 'ignore' });
+  const body = readFileSync(file);
   execFileSync(
     'minisign',
     ['-S', '-s', secret, '-m', file, '-x', `${file}.minisig`, '-t', 'solvane-pelora 9.1.0'],
@@ -83,6 +93,12 @@ function notice(app) {
       button: toast?.querySelector('[data-update-now]')?.textContent ?? null,
     };
   });
+}
+
+// After two frames: the toast that replaced the dialog is painted, not only in the
+// document, when the screenshot is taken.
+function painted(app) {
+  return app.browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
 }
 
 // Clicks the primary button and records every percentage drawn until the attempt ends;
@@ -179,7 +195,9 @@ test('an update offered by the stand-in downloads with progress and is refused w
     await app.screenshot('update-refused-vi-VN');
 
     // A forced release: a dialog that neither Escape nor the toast's buttons put away.
-    await offer(signature, { force_update: true });
+    // Another version than 9.1.0, whose tampered package the page has already seen
+    // refused: that one is never forced again.
+    await offer(signature, { version: '9.2.0', force_update: true });
     await app.browser.execute(() => window.dispatchEvent(new Event('online')));
     await app.browser.$('[data-update-dialog]').waitForExist({ timeout: 15000 });
     // The page handles a key before the driver answers (React applies the state of a key
@@ -192,8 +210,49 @@ test('an update offered by the stand-in downloads with progress and is refused w
     }));
     assert.deepEqual([dialog.open, dialog.toast], [true, false]);
     assert.match(dialog.text, /Cần cập nhật để tiếp tục/);
-    assert.match(dialog.text, /Phiên bản 9\.1\.0 là bản cập nhật bắt buộc\. Bạn đang dùng bản 0\.4\.8/);
+    assert.match(dialog.text, /Phiên bản 9\.2\.0 là bản cập nhật bắt buộc\. Bạn đang dùng bản 0\.4\.8/);
     await app.screenshot('update-forced-vi-VN');
+
+    // A forced 99.0.0 whose genuinely signed package is 9.1.0: refused before any
+    // password prompt, and the dialog gives way to the toast that says why.
+    await offer(signature, { version: '99.0.0', force_update: true });
+    await app.browser.execute(() => window.dispatchEvent(new Event('online')));
+    await waitFor(
+      () =>
+        app.browser.execute(() =>
+          /99\.0\.0/.test(document.querySelector('[data-update-dialog]')?.textContent ?? ''),
+        ),
+      15000,
+      'the forced dialog of 99.0.0',
+    );
+    const bound = await install(app);
+    assert.equal(bound.end.failure, 'Phiên bản trong gói cập nhật khác phiên bản được công bố');
+    const refusedNote = () =>
+      app.browser.execute(() => ({
+        dialog: !!document.querySelector('[data-update-dialog]'),
+        note: document.querySelector('[data-update-toast] [data-update-refused]')?.textContent ?? null,
+      }));
+    assert.deepEqual(await refusedNote(), {
+      dialog: false,
+      note: 'Gói cập nhật này bị từ chối nên không có gì được cài. Bạn vẫn dùng tiếp được ứng dụng như hiện tại.',
+    });
+    await painted(app);
+    await app.screenshot('update-forced-refused-vi-VN');
+
+    // After a reload the same forced release is an offer like any other, here in English.
+    await app.writeStorage('umi_locale', 'en-US');
+    await app.openPage();
+    await waitFor(async () => (await notice(app)).shown, 20000, 'the toast of the refused release');
+    assert.equal((await refusedNote()).dialog, false);
+    assert.match((await notice(app)).text, /Version 99\.0\.0 is available/);
+    const again = await install(app);
+    assert.equal(again.end.failure, 'The update package holds another version than the one announced');
+    assert.equal(
+      (await refusedNote()).note,
+      'This update package was refused, so nothing was installed. You can keep using the app as it is.',
+    );
+    await painted(app);
+    await app.screenshot('update-forced-refused-en-US');
   } finally {
     await app.quit();
   }

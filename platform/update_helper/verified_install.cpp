@@ -12,6 +12,7 @@
 #include "core/base/owned_fd.h"
 #include "core/update/minisign.h"
 #include "platform/package_installer.h"
+#include "platform/update_package.h"
 
 namespace pelora::platform {
 namespace {
@@ -30,11 +31,28 @@ Status check_private_root(const std::filesystem::path& root) {
   return {};
 }
 
+// Opens `package` for reading only once it is known to be a regular file. Opening a
+// device as root can act on it (a watchdog starts, a tape rewinds) and a named pipe can
+// block or feed anything, so the path is first taken without opening what it names
+// (O_PATH), judged by its own inode, and that very inode is then opened for reading
+// through /proc: the path may change meanwhile, the inode cannot.
+Result<OwnedFd> open_regular_file(const std::filesystem::path& package) {
+  // No symbolic link as the last step.
+  OwnedFd path(::open(package.c_str(), O_PATH | O_CLOEXEC | O_NOFOLLOW));
+  if (!path) return fail(system_error_text(package.string(), errno));
+  struct stat info {};
+  if (::fstat(path.get(), &info) != 0 || !S_ISREG(info.st_mode)) return fail(std::string(kNotAPackageFile));
+  const std::string same_inode = "/proc/self/fd/" + std::to_string(path.get());
+  OwnedFd in(::open(same_inode.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!in) return fail(system_error_text(package.string(), errno));
+  return in;
+}
+
 // The package's bytes as they are when opened, read once into `copy` (0600, new).
 Status copy_package(const std::filesystem::path& package, const std::filesystem::path& copy, std::uint64_t max_bytes) {
-  // No symbolic link as the last step, and no waiting on a named pipe.
-  OwnedFd in(::open(package.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-  if (!in) return fail(system_error_text(package.string(), errno));
+  auto opened = open_regular_file(package);
+  if (!opened) return fail(std::move(opened).error());
+  const OwnedFd in = std::move(*opened);
   struct stat info {};
   if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return fail(std::string(kNotAPackageFile));
   if (static_cast<std::uint64_t>(info.st_size) > max_bytes) return fail(std::string(kPackageTooLarge));
@@ -80,7 +98,7 @@ class FolderRemoval {
 }  // namespace
 
 Status install_verified_copy(const VerifiedInstallSettings& settings, const std::filesystem::path& package,
-                             std::string_view signature_base64) {
+                             std::string_view signature_base64, std::string_view version) {
   if (settings.public_key.empty()) return fail(std::string(kNoUpdateKey));
   if (auto root = check_private_root(settings.private_root); !root) return root;
 
@@ -95,6 +113,7 @@ Status install_verified_copy(const VerifiedInstallSettings& settings, const std:
   if (auto verified = verify_minisign_file_base64(settings.public_key, signature_base64, copy); !verified) {
     return verified;
   }
+  if (auto bound = check_update_package(copy, version, settings.installed_version); !bound) return bound;
   std::vector<std::string> command = settings.installer;
   command.push_back(copy.string());
   auto run = run_program(command, {{"DEBIAN_FRONTEND", "noninteractive"}});

@@ -27,6 +27,9 @@ struct VerifiedInstallSettings {
   std::filesystem::path private_root;
   // Base64 of the minisign public-key file the package must be signed with.
   std::string public_key;
+  // The version installed now (the helper comes in the same package as the
+  // application): the package must be newer.
+  std::string installed_version;
   // The installer program and its arguments; the copy's path is appended. In the helper:
   // apt-get install -y. Tests name a program of their own.
   std::vector<std::string> installer;
@@ -35,9 +38,10 @@ struct VerifiedInstallSettings {
 };
 
 // Copies `package`, verifies the copy against `signature_base64` (base64 of its minisign
-// signature file) and hands the copy to the installer. Nothing is installed unless the
-// copy verifies.
+// signature file), checks that the copy is this application's package of exactly
+// `version` and newer than the installed one, and hands the copy to the installer.
+// Nothing is installed unless the copy passes all of it.
 Status install_verified_copy(const VerifiedInstallSettings& settings, const std::filesystem::path& package,
-                             std::string_view signature_base64);
+                             std::string_view signature_base64, std::string_view version);
 
 }  // namespace pelora::platform

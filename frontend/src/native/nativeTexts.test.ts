@@ -6,6 +6,16 @@ describe('native messages in the page language', () => {
   it.each([
     ['Chưa có bản cập nhật nào để cài', 'en', 'There is no update to install'],
     ['Bản cập nhật đang được cài', 'zh-TW', '更新正在安裝中'],
+    [
+      'Gói cập nhật không mới hơn bản đang cài',
+      'en',
+      'The update package is not newer than the installed version',
+    ],
+    [
+      'Phiên bản trong gói cập nhật khác phiên bản được công bố',
+      'th',
+      'เวอร์ชันในแพ็กเกจอัปเดตไม่ตรงกับเวอร์ชันที่ประกาศไว้',
+    ],
     ['Phản hồi quá lớn', 'th', 'คำตอบมีขนาดใหญ่เกินไป'],
     ['Đăng nhập không đi qua API chung của giao diện', 'zh-CN', '登录不经过界面的通用 API'],
     // A head keeps the value after it.

@@ -11,6 +11,39 @@ function words(vi: string, en: string, th: string, zhCN: string, zhTW: string): 
   return { vi, en, th, 'zh-CN': zhCN, 'zh-TW': zhTW };
 }
 
+// The refusals of a signed update package that is not the release advertised; the update
+// notice never forces such an update again.
+export const UPDATE_PACKAGE_REFUSALS: readonly Words[] = [
+  words(
+    'Không đọc được tên và phiên bản của gói cập nhật',
+    'The update package’s name and version could not be read',
+    'อ่านชื่อและเวอร์ชันของแพ็กเกจอัปเดตไม่ได้',
+    '无法读取更新包的名称和版本',
+    '無法讀取更新套件的名稱和版本',
+  ),
+  words(
+    'Gói cập nhật không phải của Solvane Pelora',
+    'The update package is not Solvane Pelora’s',
+    'แพ็กเกจอัปเดตนี้ไม่ใช่ของ Solvane Pelora',
+    '此更新包不属于 Solvane Pelora',
+    '此更新套件不屬於 Solvane Pelora',
+  ),
+  words(
+    'Phiên bản trong gói cập nhật khác phiên bản được công bố',
+    'The update package holds another version than the one announced',
+    'เวอร์ชันในแพ็กเกจอัปเดตไม่ตรงกับเวอร์ชันที่ประกาศไว้',
+    '更新包中的版本与公布的版本不一致',
+    '更新套件中的版本與公布的版本不一致',
+  ),
+  words(
+    'Gói cập nhật không mới hơn bản đang cài',
+    'The update package is not newer than the installed version',
+    'แพ็กเกจอัปเดตไม่ใหม่กว่าเวอร์ชันที่ติดตั้งอยู่',
+    '更新包并不比已安装的版本新',
+    '更新套件並不比已安裝的版本新',
+  ),
+];
+
 // Whole messages.
 export const NATIVE_MESSAGES: readonly Words[] = [
   // Updates.
@@ -21,6 +54,7 @@ export const NATIVE_MESSAGES: readonly Words[] = [
     '还没有可安装的更新',
     '還沒有可安裝的更新',
   ),
+  ...UPDATE_PACKAGE_REFUSALS,
   words(
     'Bản cập nhật đang được cài',
     'The update is already being installed',

@@ -16,6 +16,11 @@ export function ProgressLine({ phase }: { phase: UpdatePhase }) {
     return (
       <Alert type="error" title={text('failed')} className="tw-mt-3">
         {phase.message && <div data-update-error>{phase.message}</div>}
+        {phase.refused && (
+          <div data-update-refused className="tw-mt-1.5">
+            {text('refused')}
+          </div>
+        )}
       </Alert>
     );
   }
@@ -176,8 +181,9 @@ function UpdateToast({
 
 // Mounted beside the page's main tree: it runs whether or not anybody is signed in.
 export function UpdateNotice() {
-  const { update, phase, snoozedVersion, notesOpen, setNotesOpen, install, later, quit } = useUpdateNotice();
-  const view = noticeView(update, phase, snoozedVersion);
+  const { update, phase, snoozedVersion, refused, notesOpen, setNotesOpen, install, later, quit } =
+    useUpdateNotice();
+  const view = noticeView(update, phase, snoozedVersion, refused);
   if (!update || view === 'none') return null;
   if (view === 'dialog') {
     return <ForcedUpdateDialog update={update} phase={phase} onInstall={install} onQuit={quit} />;

@@ -30,6 +30,7 @@ import {
   FIRST_CHECK_MS,
   isSnoozed,
   noticeView,
+  REFUSED_STORAGE_KEY,
   SNOOZE_MS,
   SNOOZE_STORAGE_KEY,
   type UpdateInfo,
@@ -87,6 +88,14 @@ describe('what the notice shows', () => {
     ['a forced update, snoozed or not', forced, { kind: 'idle' }, '0.5.0', 'dialog'],
   ])('%s', (_, update, phase, snoozed, view) => {
     expect(noticeView(update, phase, snoozed)).toBe(view);
+  });
+
+  it.each<[string, string | null, string | null, string]>([
+    ['its package refused: an offer like any other', null, '0.5.0', 'toast'],
+    ['refused and snoozed', '0.5.0', '0.5.0', 'none'],
+    ['another version refused: still forced', null, '0.4.9', 'dialog'],
+  ])('a forced update, %s', (_, snoozed, refused, view) => {
+    expect(noticeView(forced, { kind: 'idle' }, snoozed, refused)).toBe(view);
   });
 
   it.each<[string, UpdatePhase, string[], string | null]>([
@@ -251,6 +260,58 @@ describe('a forced update', () => {
     await advance(150);
     send({ event: 'progress', data: { chunkLength: 2048 } });
     expect(screen.getByText('Downloaded 4 KB')).toBeTruthy();
+  });
+
+  it('whose package is refused leaves the app usable, says why, and is no longer forced after a restart', async () => {
+    answers.set('update_check', () => Promise.resolve({ ...offer, version: '99.0.0', forceUpdate: true }));
+    answers.set('update_install', () =>
+      Promise.reject('Phiên bản trong gói cập nhật khác phiên bản được công bố'),
+    );
+    const first = render(
+      <LocaleProvider>
+        <UpdateNotice />
+      </LocaleProvider>,
+    );
+    await advance(FIRST_CHECK_MS);
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Update now' })));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(screen.getByText('The update failed.')).toBeTruthy();
+    expect(screen.getByText('The update package holds another version than the one announced')).toBeTruthy();
+    expect(
+      screen.getByText(
+        'This update package was refused, so nothing was installed. You can keep using the app as it is.',
+      ),
+    ).toBeTruthy();
+    expect(JSON.parse(window.localStorage.getItem(REFUSED_STORAGE_KEY)!)).toEqual({ version: '99.0.0' });
+    fireEvent.click(screen.getByRole('button', { name: 'Later' }));
+    expect(screen.queryByText('Version 99.0.0 is available')).toBeNull();
+    first.unmount();
+
+    window.localStorage.removeItem(SNOOZE_STORAGE_KEY);
+    render(
+      <LocaleProvider>
+        <UpdateNotice />
+      </LocaleProvider>,
+    );
+    await advance(FIRST_CHECK_MS);
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(screen.getByText('Version 99.0.0 is available')).toBeTruthy();
+  });
+
+  it('that fails for another reason stays forced with a retry', async () => {
+    answers.set('update_check', () => Promise.resolve({ ...offer, forceUpdate: true }));
+    answers.set('update_install', () => Promise.reject('Download request failed with status: 404 Not Found'));
+    render(
+      <LocaleProvider>
+        <UpdateNotice />
+      </LocaleProvider>,
+    );
+    await advance(FIRST_CHECK_MS);
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Update now' })));
+    expect(screen.getByRole('dialog')).toBeTruthy();
+    expect(screen.getByText('Download request failed with status: 404 Not Found')).toBeTruthy();
+    expect(screen.getByRole('button', { name: 'Try again' })).toBeTruthy();
+    expect(window.localStorage.getItem(REFUSED_STORAGE_KEY)).toBeNull();
   });
 
   it('in Vietnamese, quits on request', async () => {

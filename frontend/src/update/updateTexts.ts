@@ -85,6 +85,13 @@ export const UPDATE_TEXTS = {
     'zh-CN': '更新失败。',
     'zh-TW': '更新失敗。',
   },
+  refused: {
+    vi: 'Gói cập nhật này bị từ chối nên không có gì được cài. Bạn vẫn dùng tiếp được ứng dụng như hiện tại.',
+    en: 'This update package was refused, so nothing was installed. You can keep using the app as it is.',
+    th: 'แพ็กเกจอัปเดตนี้ถูกปฏิเสธ จึงไม่มีการติดตั้งใดๆ คุณยังใช้แอปต่อได้ตามเดิม',
+    'zh-CN': '此更新包已被拒绝，因此没有安装任何内容。您可以继续照常使用本应用。',
+    'zh-TW': '此更新套件已被拒絕，因此沒有安裝任何內容。您可以繼續照常使用本應用程式。',
+  },
   retry: { vi: 'Thử lại', en: 'Try again', th: 'ลองอีกครั้ง', 'zh-CN': '重试', 'zh-TW': '重試' },
   quit: {
     vi: 'Thoát ứng dụng',

@@ -8,7 +8,10 @@ import {
   CHECK_EVERY_MS,
   FIRST_CHECK_MS,
   isSnoozed,
+  PACKAGE_REFUSALS,
   REDRAW_MS,
+  refusedVersion,
+  rememberRefused,
   snooze,
   type DownloadEvent,
   type UpdateInfo,
@@ -19,6 +22,8 @@ export interface UpdateNoticeState {
   update: UpdateInfo | null;
   phase: UpdatePhase;
   snoozedVersion: string | null;
+  // The version whose package was refused (its forced flag then no longer counts).
+  refused: string | null;
   notesOpen: boolean;
   setNotesOpen: (open: boolean) => void;
   install: () => void;
@@ -26,10 +31,18 @@ export interface UpdateNoticeState {
   quit: () => void;
 }
 
+// The native side's own wording of a failure, before it is put in the page's language.
+function nativeMessage(failure: unknown): string {
+  if (typeof failure === 'string') return failure;
+  const message = (failure as { message?: unknown } | null)?.message;
+  return typeof message === 'string' ? message : '';
+}
+
 export function useUpdateNotice(): UpdateNoticeState {
   const [update, setUpdate] = useState<UpdateInfo | null>(null);
   const [phase, setPhase] = useState<UpdatePhase>({ kind: 'idle' });
   const [snoozedVersion, setSnoozedVersion] = useState<string | null>(null);
+  const [refused, setRefused] = useState<string | null>(null);
   const [notesOpen, setNotesOpen] = useState(false);
   const installing = useRef(false);
 
@@ -40,6 +53,7 @@ export function useUpdateNotice(): UpdateNoticeState {
         if (installing.current) return;
         setUpdate(info ?? null);
         setSnoozedVersion(info && isSnoozed(info.version, Date.now()) ? info.version : null);
+        setRefused(refusedVersion());
       },
       (failure: unknown) => console.warn('[update] check failed', failure),
     );
@@ -61,7 +75,7 @@ export function useUpdateNotice(): UpdateNoticeState {
   useEffect(() => setNotesOpen(false), [version]);
 
   const install = useCallback(() => {
-    if (installing.current) return;
+    if (installing.current || version === undefined) return;
     installing.current = true;
     let received = 0;
     let total: number | null = null;
@@ -87,13 +101,20 @@ export function useUpdateNotice(): UpdateNoticeState {
     invoke('update_install', { onEvent: channel })
       .then(
         () => setPhase({ kind: 'installing' }),
-        (failure: unknown) => setPhase({ kind: 'error', message: failureText(failure, '') }),
+        (failure: unknown) => {
+          const refusal = PACKAGE_REFUSALS.includes(nativeMessage(failure));
+          if (refusal) {
+            rememberRefused(version);
+            setRefused(version);
+          }
+          setPhase({ kind: 'error', message: failureText(failure, ''), refused: refusal });
+        },
       )
       .finally(() => {
         installing.current = false;
         channel.close();
       });
-  }, []);
+  }, [version]);
 
   const later = useCallback(() => {
     if (!update) return;
@@ -105,5 +126,5 @@ export function useUpdateNotice(): UpdateNoticeState {
 
   const quit = useCallback(() => void invoke('app_quit').catch(() => undefined), []);
 
-  return { update, phase, snoozedVersion, notesOpen, setNotesOpen, install, later, quit };
+  return { update, phase, snoozedVersion, refused, notesOpen, setNotesOpen, install, later, quit };
 }

@@ -1,0 +1,31 @@
+#include "core/update/package_identity.h"
+
+#include "core/update/semantic_version.h"
+
+namespace pelora {
+
+std::optional<PackageIdentity> parse_package_identity(std::string_view shown) {
+  const std::size_t first = shown.find('\n');
+  if (first == std::string_view::npos) return std::nullopt;
+  const std::size_t second = shown.find('\n', first + 1);
+  if (second == std::string_view::npos || second + 1 != shown.size()) return std::nullopt;
+  PackageIdentity identity{std::string(shown.substr(0, first)),
+                           std::string(shown.substr(first + 1, second - first - 1))};
+  if (identity.name.empty() || identity.version.empty()) return std::nullopt;
+  return identity;
+}
+
+Status check_package_identity(const PackageIdentity& package, std::string_view advertised_version,
+                              std::string_view installed_version) {
+  if (package.name != kApplicationPackageName) return fail(std::string(kPackageOfAnotherApp));
+  if (package.version != advertised_version) return fail(std::string(kPackageOtherVersion));
+  const auto offered = parse_semantic_version(package.version);
+  const auto installed = parse_semantic_version(installed_version);
+  // A version that orders against nothing is never taken for a newer one.
+  if (!offered || !installed || compare_versions(*offered, *installed) <= 0) {
+    return fail(std::string(kPackageNotNewer));
+  }
+  return {};
+}
+
+}  // namespace pelora
