@@ -11,6 +11,7 @@ import { runBench } from '../e2e/driver/bench.mjs';
 
 const SHORT = process.env.PELORA_BENCH_SHORT === '1';
 const DECODES = SHORT ? 5 : 21;
+const ROUNDS = SHORT ? 3 : 7;
 // Back and forth over the South China Sea, inside the ocean data.
 const PAN = { centre: [110, 11], swing: [3, 2], ms: SHORT ? 1000 : 5000 };
 
@@ -84,22 +85,28 @@ await runBench(async (app) => {
   console.log(`value_tile_decode_512_median ${decode.worker.toFixed(2)} ms`);
   console.log(`value_tile_decode_512_in_page_median ${decode.page.toFixed(2)} ms`);
   console.log(`value_tile_bitmap_512_median ${decode.bitmap.toFixed(2)} ms`);
-  // Eight tiles at once, as a pan brings them, under the main-thread watch.
+  // Eight tiles at once, as a pan brings them, under the main-thread watch: the median
+  // over several rounds, as on a shared machine a round now and then waits for a core.
   for (const [name, where] of [
     ['value_tile_decode_8_longest_main_task', 'decodeValueTile'],
     ['value_tile_decode_8_in_page_longest_main_task', 'decodeValueTileHere'],
   ]) {
-    await app.browser.execute(startMainThreadWatch);
-    const failed = await app.browser.executeAsync((decoder, done) => {
-      const bytes = window.__PELORA_BENCH_TILE__;
-      const decodeTile = window.__PELORA_OCEAN__[decoder];
-      Promise.all(Array.from({ length: 8 }, () => decodeTile(bytes.slice(0)))).then(
-        () => setTimeout(() => done(null), 20),
-        (error) => done(String(error)),
-      );
-    }, where);
-    if (failed) throw new Error(failed);
-    console.log(`${name} ${(await app.browser.execute(stopMainThreadWatch)).toFixed(1)} ms`);
+    const longest = [];
+    for (let round = 0; round < ROUNDS; round++) {
+      await app.browser.execute(startMainThreadWatch);
+      const failed = await app.browser.executeAsync((decoder, done) => {
+        const bytes = window.__PELORA_BENCH_TILE__;
+        const decodeTile = window.__PELORA_OCEAN__[decoder];
+        Promise.all(Array.from({ length: 8 }, () => decodeTile(bytes.slice(0)))).then(
+          () => setTimeout(() => done(null), 20),
+          (error) => done(String(error)),
+        );
+      }, where);
+      if (failed) throw new Error(failed);
+      longest.push(await app.browser.execute(stopMainThreadWatch));
+    }
+    longest.sort((a, b) => a - b);
+    console.log(`${name} ${longest[longest.length >> 1].toFixed(1)} ms`);
   }
 
   await app.browser.execute(() => {
