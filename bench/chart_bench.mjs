@@ -3,15 +3,14 @@
 // Run with bench/chart_bench.sh (a private X server in a loopback-only namespace).
 // PELORA_BENCH_SHORT=1: one load and one second of panning, for a run that shows the
 // bench still works.
-import { startApp } from '../e2e/driver/app.mjs';
 import { panFrameRate, waitForChart } from '../e2e/driver/chart.mjs';
+import { runBench } from '../e2e/driver/bench.mjs';
 
 const SHORT = process.env.PELORA_BENCH_SHORT === '1';
 const LOADS = SHORT ? 1 : 3;
 const PAN_MS = SHORT ? 1000 : 5000;
 
-const app = await startApp();
-try {
+await runBench(async (app) => {
   // The chart lives in the workspace, behind the sign-in gate; the session then stays.
   await app.openWorkspace();
   const runs = [];
@@ -29,6 +28,4 @@ try {
   // Back and forth across the Gulf of Thailand and the South China Sea.
   const fps = await panFrameRate(app, { centre: [106, 10], swing: [6, 3], ms: PAN_MS });
   console.log(`chart_pan_fps ${fps.toFixed(1)} fps`);
-} finally {
-  await app.quit();
-}
+});

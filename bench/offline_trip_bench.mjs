@@ -3,16 +3,16 @@
 // the dialog from the stand-in host (requests, bytes, seconds), then the median time to
 // find and decode one stored tile with the host gone, as the chart does at sea. Prints
 // `name value unit` lines. Run with bench/offline_trip_bench.sh.
-import { startApp, waitFor } from '../e2e/driver/app.mjs';
+import { waitFor } from '../e2e/driver/app.mjs';
 import { waitForChart } from '../e2e/driver/chart.mjs';
 import { setOceanStack } from '../e2e/driver/ocean.mjs';
+import { runBench } from '../e2e/driver/bench.mjs';
 
 // PELORA_BENCH_SHORT=1: a smaller view (zoomed in), for a run that shows the bench works.
 const SHORT = process.env.PELORA_BENCH_SHORT === '1';
 const ZOOM = SHORT ? 7 : 5;
 
-const app = await startApp();
-try {
+await runBench(async (app) => {
   const base = app.standin.url;
   await app.openWorkspace();
   await app.chooseLanguage('en-US');
@@ -96,6 +96,4 @@ try {
   if (timing.error) throw new Error(timing.error);
   if (timing.found !== timing.tried) throw new Error(`only ${timing.found} of ${timing.tried} stored tiles found`);
   console.log(`offline_stored_tile_median ${timing.median.toFixed(2)} ms`);
-} finally {
-  await app.quit();
-}
+});

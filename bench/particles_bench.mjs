@@ -3,8 +3,8 @@
 // often; then how many particles the page keeps once it has adapted to the renderer,
 // and its frame time with them. Prints `name value unit` lines.
 // Run with bench/particles_bench.sh (a private X server in a loopback-only namespace).
-import { startApp } from '../e2e/driver/app.mjs';
 import { waitForChart } from '../e2e/driver/chart.mjs';
+import { runBench } from '../e2e/driver/bench.mjs';
 
 const SHORT = process.env.PELORA_BENCH_SHORT === '1';
 // The page drops particles after its first second below 20 frames per second: the full
@@ -46,8 +46,7 @@ function report(name, times) {
   console.log(`${name}_frame_ms_p95 ${at(0.95).toFixed(1)} ms`);
 }
 
-const app = await startApp();
-try {
+await runBench(async (app) => {
   await app.browser.setWindowSize(1920, 1080).catch(() => undefined);
   await app.openWorkspace();
   await waitForChart(app, 'Pelora offline', 60000);
@@ -82,6 +81,4 @@ try {
   const settled = await app.browser.execute(() => window.__PELORA_OCEAN__.engine().handlerOf('flow').system.count);
   console.log(`particles_settled_count ${settled} particles`);
   report('particles_settled', await frameTimes(app, MEASURE_MS));
-} finally {
-  await app.quit();
-}
+});

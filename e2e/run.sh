@@ -8,6 +8,7 @@
 #   bash e2e/run.sh                      every file of tests/
 #   bash e2e/run.sh tests/map.test.mjs   one file (or several, or folders)
 #   bash e2e/run.sh --bench FILE         one benchmark script with plain node, same setting
+#                                        and the same tries after a crash or a hang
 #
 # PELORA_E2E_JOBS sets how many files run at once (default: half the cores, at least 1).
 # Arguments that are not files or folders (e.g. --test-name-pattern=…) go to node's test
@@ -69,9 +70,47 @@ in_setting() {
   )
 }
 
+# tries <folder> <log> <limit> <command...>: the command in a setting of its own, made
+# again when its try crashed or hung, three tries at most; its output lands in <log>,
+# with every failed try's output kept after it. Sets $status to the last try's.
+#
+# Mesa's software renderer, which stands in for a GPU here, now and then crashes in
+# WebKit's compositor thread (a segfault in swrast_dri.so, never in the page's code, more
+# often on a busy machine); the application says so and reloads its page, or the driver
+# reports the session gone, or (a benchmark says so) the application is gone. A try that
+# hangs is stopped after <limit> seconds; its namespace ends with it, taking any
+# application it left running along.
+tries() {
+  local dir=$1 log=$2 limit=$3 attempt why
+  local -a failed=()
+  shift 3
+  for attempt in 1 2 3; do
+    status=0
+    in_setting "$dir.$attempt" timeout --kill-after=10 "$limit" "$@" >"$log" 2>&1 || status=$?
+    ((status != 0)) || break
+    if ((status == 124 || status == 137)); then
+      why="it hung and was stopped after $limit s"
+    elif grep -qE "session deleted because of page crash|the page's process ended \(it crashed\)|^bench: the application ended" "$log"; then
+      why="the page's process or the application crashed"
+    else
+      break
+    fi
+    failed+=("$why")
+    cp "$log" "$log.failed.$attempt"
+  done
+  for attempt in "${!failed[@]}"; do
+    {
+      echo "# an earlier try failed (${failed[attempt]}); it ran again. That try's output:"
+      sed 's/^/#   /' "$log.failed.$((attempt + 1))"
+    } >>"$log"
+  done
+}
+
 if [[ -n $bench ]]; then
-  in_setting "$work/bench" node "$bench" "$@"
-  exit
+  # Short runs take a minute or two, full runs several.
+  tries "$work/bench" "$work/bench.log" "${PELORA_BENCH_LIMIT:-1200}" node "$bench" "$@"
+  cat "$work/bench.log"
+  exit "$status"
 fi
 
 files=()
@@ -115,29 +154,9 @@ echo "# ${#files[@]} test files, $jobs_max at a time"
 # run_file <index> <file>: one file in its own setting; its TAP output, exit status and
 # duration land in $work/<index>.*.
 run_file() {
-  local index=$1 file=$2 start status=0 attempt crashed
+  local index=$1 file=$2 start status=0
   start=$(date +%s)
-  for attempt in 1 2 3; do
-    status=0
-    # A file that hangs is stopped and counts as failed; the other files' results stand.
-    # Its namespace ends with it, taking any application it left running along.
-    in_setting "$work/$index.$attempt" timeout --kill-after=10 "$file_limit" \
-      node --test --test-reporter=tap "${node_args[@]}" "$file" >"$work/$index.log" 2>&1 || status=$?
-    # Mesa's software renderer, which stands in for a GPU here, now and then crashes
-    # in WebKit's compositor thread (a segfault in swrast_dri.so, never in the page's
-    # code, more often on a busy machine); the application says so and reloads its page,
-    # or the driver reports the session gone. Such a file runs again, three times at most.
-    ((status != 0)) && grep -qE "session deleted because of page crash|the page's process ended \(it crashed\)" \
-      "$work/$index.log" || break
-    cp "$work/$index.log" "$work/$index.crashed.$attempt.log"
-  done
-  for crashed in "$work/$index".crashed.*.log; do
-    [[ -f $crashed ]] || continue
-    {
-      echo "# the page's process crashed in this earlier run; the file ran again:"
-      sed 's/^/#   /' "$crashed"
-    } >>"$work/$index.log"
-  done
+  tries "$work/$index" "$work/$index.log" "$file_limit" node --test --test-reporter=tap "${node_args[@]}" "$file"
   echo "$status" >"$work/$index.status"
   echo "$(($(date +%s) - start)) $(basename "$file")" >"$work/$index.time"
 }

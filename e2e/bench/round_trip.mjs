@@ -11,7 +11,7 @@
 // the same loop, whose rate it measured over whole ticks, until the next tick: the call
 // took the ticks in between less that rest. For the small command the mean of calls
 // made back to back, read from the coarse clock over all of them, checks the method.
-import { startApp } from '../driver/app.mjs';
+import { runBench } from '../driver/bench.mjs';
 
 // PELORA_BENCH_SHORT=1: a few calls, for a run that shows the bench still works.
 const SHORT = process.env.PELORA_BENCH_SHORT === '1';
@@ -103,13 +103,10 @@ async function bench(app, name, command, args, { check = false } = {}) {
   figure(`${name}_answer`, length / KIB, 'KiB');
 }
 
-const app = await startApp();
-try {
+await runBench(async (app) => {
   await app.openPage();
   await app.browser.setTimeout({ script: 10 * 60 * 1000 });
   await bench(app, 'round_trip_app_release', 'app_release', {}, { check: true });
   // Only a run under WebDriver has this command (app/lib/automation_commands.h).
   await bench(app, 'round_trip_1mib', 'automation_payload', { bytes: KIB * KIB });
-} finally {
-  await app.quit();
-}
+});

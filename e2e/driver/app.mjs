@@ -106,12 +106,41 @@ export async function startStandin() {
   };
 }
 
+// The last lines the driver and the application it started wrote, both streams in the
+// order they came: a failed benchmark shows them first, ahead of its whole output.
+const KEPT_LINES = 40;
+const keptLines = [];
+let partialLine = '';
+
+function keepOutput(chunk) {
+  const lines = (partialLine + chunk.toString('utf8')).split('\n');
+  partialLine = lines.pop();
+  keptLines.push(...lines);
+  keptLines.splice(0, Math.max(0, keptLines.length - KEPT_LINES));
+}
+
+export function applicationLastLines() {
+  return partialLine ? [...keptLines, partialLine].slice(-KEPT_LINES) : [...keptLines];
+}
+
 async function startDriver(env) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
-    stdio: ['ignore', 'inherit', 'inherit'],
+    stdio: ['ignore', 'pipe', 'pipe'],
     env,
   });
+  // Passed on as they come, as when the streams were inherited; like inherited streams
+  // they keep no run alive (a web process left behind may hold them open).
+  driver.stdout.on('data', (chunk) => {
+    process.stdout.write(chunk);
+    keepOutput(chunk);
+  });
+  driver.stderr.on('data', (chunk) => {
+    process.stderr.write(chunk);
+    keepOutput(chunk);
+  });
+  driver.stdout.unref();
+  driver.stderr.unref();
   await waitFor(
     async () => {
       try {
@@ -367,8 +396,13 @@ export class App {
     }
   }
 
+  // The processes the driver started: the application.
+  launched() {
+    return childProcesses(this.driver.pid);
+  }
+
   async quit() {
-    const launched = childProcesses(this.driver.pid);
+    const launched = this.launched();
     try {
       // After app_quit the application is gone; the driver only has to be stopped.
       if (!this.quitByPage) await this.browser.deleteSession();

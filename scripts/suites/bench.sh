@@ -23,6 +23,12 @@ bench() {
     echo "ok - $name"
     passed=$((passed + 1))
   else
+    # A benchmark that drives the window says first why it failed, with the application's
+    # last lines (e2e/driver/bench.mjs); then the end of everything it printed.
+    if grep -q '^bench: ' "$out"; then
+      grep '^bench: ' "$out"
+      echo "-- the last lines of its output:"
+    fi
     tail -n 40 "$out"
     echo "not ok - $name (exit $status)"
     failed=$((failed + 1))
@@ -47,6 +53,7 @@ bench round_trip bash "$root/e2e/run.sh" --bench bench/round_trip.mjs
 bench chart bash "$root/bench/chart_bench.sh"
 bench particles bash "$root/bench/particles_bench.sh"
 bench offline_trip bash "$root/bench/offline_trip_bench.sh"
+bench ocean bash "$root/bench/ocean_bench.sh"
 
 echo "$passed passed, $failed failed"
 ((failed == 0))

@@ -12,6 +12,7 @@ import { useOceanRuntimeStore } from '../stack/runtimeStore';
 import { useOceanStackStore } from '../stack/stackStore';
 import type { OceanCatalog } from '../types';
 import { decodeValueTile } from '../valueTiles';
+import { decodeValueTileHere } from '../valueTileDecode';
 import { useMapStore } from '../../mapStore';
 
 export type EngineFactory = (map: MapLibreMap, catalog: OceanCatalog) => OceanEngine;
@@ -29,7 +30,9 @@ declare global {
       setView(view: { time?: string; depth?: number }): void;
       engine(): OceanEngine | null;
       errors: ErrorEvent[];
+      // The chart's decoding (in the value-tile worker) and the same in the page itself.
       decodeValueTile: typeof decodeValueTile;
+      decodeValueTileHere: typeof decodeValueTileHere;
     };
   }
 }
@@ -92,6 +95,7 @@ export function useOceanEngine(
       engine: () => engine,
       errors,
       decodeValueTile,
+      decodeValueTileHere,
     });
     setState({ engine, failed: null });
     return () => {
