@@ -704,7 +704,7 @@ export const AIS_TEXTS = {
   ),
   summaryLine: t(
     '{active}/{total} nguồn có dữ liệu · {rate} · {targets} tàu (10 phút)',
-    '{active}/{total} sources with data · {rate} · {targets} {targets|vessel|vessels} (10 min)',
+    '{active}/{total} {total|source|sources} with data · {rate} · {targets} {targets|vessel|vessels} (10 min)',
     '{active}/{total} แหล่งมีข้อมูล · {rate} · เรือ {targets} ลำ (10 นาที)',
     '{active}/{total} 个来源有数据 · {rate} · {targets} 艘船（10 分钟）',
     '{active}/{total} 個來源有資料 · {rate} · {targets} 艘船（10 分鐘）',

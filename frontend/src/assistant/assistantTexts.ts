@@ -109,7 +109,7 @@ export const ASSISTANT_TEXTS = {
   },
   tokens: {
     vi: '{n} token',
-    en: '{n} tokens',
+    en: '{n, plural, one {# token} other {# tokens}}',
     th: '{n} โทเคน',
     'zh-CN': '{n} 个 token',
     'zh-TW': '{n} 個 token',
@@ -131,7 +131,7 @@ export const ASSISTANT_TEXTS = {
   },
   mapPoints: {
     vi: 'Bản đồ {n} điểm',
-    en: 'Map of {n} points',
+    en: 'Map of {n, plural, one {# point} other {# points}}',
     th: 'แผนที่ {n} จุด',
     'zh-CN': '{n} 个点的地图',
     'zh-TW': '{n} 個點的地圖',
@@ -306,7 +306,7 @@ export function assistantText(
   language: Language,
   values: Record<string, string> = {},
 ): string {
-  return fillPlaceholders(pickText(ASSISTANT_TEXTS[key], language), values);
+  return fillPlaceholders(pickText(ASSISTANT_TEXTS[key], language), values, language);
 }
 
 // A tool's name in the user's words, or the tool's own name when it has none.

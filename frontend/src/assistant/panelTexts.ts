@@ -319,7 +319,7 @@ export const PANEL_TEXTS = {
   },
   messagesCount: {
     vi: '{n} tin nhắn',
-    en: '{n} messages',
+    en: '{n, plural, one {# message} other {# messages}}',
     th: '{n} ข้อความ',
     'zh-CN': '{n} 条消息',
     'zh-TW': '{n} 則訊息',
@@ -540,7 +540,7 @@ export const PANEL_TEXTS = {
   closures: { vi: 'Vùng cấm', en: 'Closures', th: 'เขตห้ามจับปลา', 'zh-CN': '禁渔区', 'zh-TW': '禁漁區' },
   unseenProposals: {
     vi: '{n} đề xuất mới',
-    en: '{n} new proposals',
+    en: '{n, plural, one {# new proposal} other {# new proposals}}',
     th: 'ข้อเสนอใหม่ {n} รายการ',
     'zh-CN': '{n} 条新建议',
     'zh-TW': '{n} 則新建議',

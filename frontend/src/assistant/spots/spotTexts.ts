@@ -42,7 +42,7 @@ export const SPOT_TEXTS = {
   },
   agoDays: {
     vi: '{n} ngày trước',
-    en: '{n} days ago',
+    en: '{n, plural, one {# day} other {# days}} ago',
     th: '{n} วันที่แล้ว',
     'zh-CN': '{n} 天前',
     'zh-TW': '{n} 天前',

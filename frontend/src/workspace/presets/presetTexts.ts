@@ -100,7 +100,6 @@ export const PRESET_NAMES: Record<
   },
 };
 
-// English needs a singular for some counts: "<key>One" is used when the count is 1.
 export const PRESET_TEXTS = {
   presets: { vi: 'Bộ mẫu', en: 'Presets', th: 'ชุดสำเร็จรูป', 'zh-CN': '预设', 'zh-TW': '預設' },
   presetsHint: {
@@ -120,14 +119,7 @@ export const PRESET_TEXTS = {
   edited: { vi: 'đã sửa', en: 'edited', th: 'แก้ไขแล้ว', 'zh-CN': '已修改', 'zh-TW': '已修改' },
   counts: {
     vi: '{layers} lớp · {species} loài',
-    en: '{layers} layers · {species} species',
-    th: '{layers} ชั้น · {species} ชนิด',
-    'zh-CN': '{layers} 个图层 · {species} 种',
-    'zh-TW': '{layers} 個圖層 · {species} 種',
-  },
-  countsOne: {
-    vi: '{layers} lớp · {species} loài',
-    en: '{layers} layer · {species} species',
+    en: '{layers, plural, one {# layer} other {# layers}} · {species} species',
     th: '{layers} ชั้น · {species} ชนิด',
     'zh-CN': '{layers} 个图层 · {species} 种',
     'zh-TW': '{layers} 個圖層 · {species} 種',
@@ -160,14 +152,7 @@ export const PRESET_TEXTS = {
   remove: { vi: 'Xoá', en: 'Delete', th: 'ลบ', 'zh-CN': '删除', 'zh-TW': '刪除' },
   savedMeta: {
     vi: 'Lưu {date} · {n} lớp',
-    en: 'Saved {date} · {n} layers',
-    th: 'บันทึก {date} · {n} ชั้น',
-    'zh-CN': '保存于 {date} · {n} 个图层',
-    'zh-TW': '儲存於 {date} · {n} 個圖層',
-  },
-  savedMetaOne: {
-    vi: 'Lưu {date} · {n} lớp',
-    en: 'Saved {date} · {n} layer',
+    en: 'Saved {date} · {n, plural, one {# layer} other {# layers}}',
     th: 'บันทึก {date} · {n} ชั้น',
     'zh-CN': '保存于 {date} · {n} 个图层',
     'zh-TW': '儲存於 {date} · {n} 個圖層',
@@ -181,14 +166,7 @@ export const PRESET_TEXTS = {
   },
   unavailableSkipped: {
     vi: '{n} mục chưa bật được lúc này.',
-    en: '{n} items could not be turned on now.',
-    th: 'เปิด {n} รายการไม่ได้ในตอนนี้',
-    'zh-CN': '有 {n} 项暂时无法开启。',
-    'zh-TW': '有 {n} 項暫時無法開啟。',
-  },
-  unavailableSkippedOne: {
-    vi: '{n} mục chưa bật được lúc này.',
-    en: '{n} item could not be turned on now.',
+    en: '{n, plural, one {# item} other {# items}} could not be turned on now.',
     th: 'เปิด {n} รายการไม่ได้ในตอนนี้',
     'zh-CN': '有 {n} 项暂时无法开启。',
     'zh-TW': '有 {n} 項暫時無法開啟。',
@@ -225,14 +203,14 @@ export const PRESET_TEXTS = {
   },
   saveSummary: {
     vi: '{s} lớp biển · {f} loài',
-    en: '{s} sea layers · {f} species',
+    en: '{s, plural, one {# sea layer} other {# sea layers}} · {f} species',
     th: 'ชั้นข้อมูลทะเล {s} ชั้น · {f} ชนิด',
     'zh-CN': '{s} 个海洋图层 · {f} 种',
     'zh-TW': '{s} 個海洋圖層 · {f} 種',
   },
   saveSummaryWeather: {
     vi: ' · {w} lớp thời tiết',
-    en: ' · {w} weather layers',
+    en: ' · {w, plural, one {# weather layer} other {# weather layers}}',
     th: ' · ชั้นสภาพอากาศ {w} ชั้น',
     'zh-CN': ' · {w} 个天气图层',
     'zh-TW': ' · {w} 個天氣圖層',
@@ -312,14 +290,7 @@ export const PRESET_TEXTS = {
   },
   suggestionCount: {
     vi: '{n} gợi ý',
-    en: '{n} suggestions',
-    th: 'คำแนะนำ {n} รายการ',
-    'zh-CN': '{n} 条建议',
-    'zh-TW': '{n} 則建議',
-  },
-  suggestionCountOne: {
-    vi: '{n} gợi ý',
-    en: '{n} suggestion',
+    en: '{n, plural, one {# suggestion} other {# suggestions}}',
     th: 'คำแนะนำ {n} รายการ',
     'zh-CN': '{n} 条建议',
     'zh-TW': '{n} 則建議',
@@ -418,11 +389,8 @@ export function presetText(
   key: PresetTextKey,
   language: Language,
   values: Record<string, string | number> = {},
-  count?: number,
 ): string {
-  const singular = `${key}One` as PresetTextKey;
-  const chosen = count === 1 && singular in PRESET_TEXTS ? singular : key;
-  return fillPlaceholders(pickText(PRESET_TEXTS[chosen], language), values);
+  return fillPlaceholders(pickText(PRESET_TEXTS[key], language), values, language);
 }
 
 export function presetDisplayName(id: string, language: Language): string {

@@ -36,7 +36,7 @@ export const TRIP_TEXTS = {
   },
   days: { vi: 'Số ngày', en: 'Days', th: 'จำนวนวัน', 'zh-CN': '天数', 'zh-TW': '天數' },
   dayToday: { vi: 'Hôm nay', en: 'Today', th: 'วันนี้', 'zh-CN': '今天', 'zh-TW': '今天' },
-  dayMany: { vi: '{n} ngày', en: '{n} days', th: '{n} วัน', 'zh-CN': '{n} 天', 'zh-TW': '{n} 天' },
+  dayMany: { vi: '{n} ngày', en: '{n, plural, one {# day} other {# days}}', th: '{n} วัน', 'zh-CN': '{n} 天', 'zh-TW': '{n} 天' },
   layers: { vi: 'Lớp dữ liệu', en: 'Layers', th: 'ชั้นข้อมูล', 'zh-CN': '图层', 'zh-TW': '圖層' },
   noLayers: {
     vi: 'Chưa bật lớp nào trong bảng Đại dương.',
@@ -47,7 +47,7 @@ export const TRIP_TEXTS = {
   },
   estimate: {
     vi: 'Khoảng {size} · {n} phần dữ liệu',
-    en: 'About {size} · {n} data parts',
+    en: 'About {size} · {n, plural, one {# data part} other {# data parts}}',
     th: 'ประมาณ {size} · {n} ส่วนข้อมูล',
     'zh-CN': '约 {size} · {n} 个数据块',
     'zh-TW': '約 {size} · {n} 個資料塊',
@@ -78,7 +78,7 @@ export const TRIP_TEXTS = {
   },
   doneSome: {
     vi: 'Đã tải {size}; {n} phần bị lỗi, hãy thử lại khi mạng tốt hơn',
-    en: 'Downloaded {size}; {n} parts failed, try again on a better connection',
+    en: 'Downloaded {size}; {n, plural, one {# part} other {# parts}} failed, try again on a better connection',
     th: 'ดาวน์โหลดแล้ว {size} แต่ {n} ส่วนล้มเหลว ลองอีกครั้งเมื่อสัญญาณดีขึ้น',
     'zh-CN': '已下载 {size}；{n} 个数据块失败，请在网络较好时重试',
     'zh-TW': '已下載 {size}；{n} 個資料塊失敗，請在網路較好時重試',
@@ -180,7 +180,7 @@ const NUMBER_LOCALES: Record<Language, string> = {
 };
 
 export function tripText(language: Language): TripText {
-  return (key, values = {}) => fillPlaceholders(pickText(TRIP_TEXTS[key], language), values);
+  return (key, values = {}) => fillPlaceholders(pickText(TRIP_TEXTS[key], language), values, language);
 }
 
 export function useTripText(): { text: TripText; language: Language } {
