@@ -175,8 +175,8 @@ const TERMS: { english: RegExp; agreed: Partial<Record<Language, RegExp>>; other
     },
     {
       english: /\bpresets?\b/i,
-      agreed: { vi: /bộ mẫu/i, th: /ชุดสำเร็จรูป/, 'zh-CN': /预设/, 'zh-TW': /組合/ },
-      others: {},
+      agreed: { vi: /bộ mẫu/i, th: /ชุดตั้งค่า/, 'zh-CN': /预设/, 'zh-TW': /組合/ },
+      others: { vi: /cấu hình mẫu/i, th: /ชุดสำเร็จรูป/ },
     },
     {
       english: /\bdefault\b/i,
@@ -184,14 +184,16 @@ const TERMS: { english: RegExp; agreed: Partial<Record<Language, RegExp>>; other
       others: { 'zh-CN': /缺省/, 'zh-TW': /默認|預設值組/ },
     },
     {
+      // A short "point" for a waypoint in a button is fine; another name for it is not.
       english: /\bwaypoints?\b/i,
-      agreed: { vi: /điểm hành trình/i, th: /จุดนำทาง/, 'zh-CN': /航点/, 'zh-TW': /航點/ },
+      agreed: {},
       others: { vi: /điểm tuyến/i, th: /จุดเดินทาง|จุดเส้นทาง/, 'zh-CN': /航路点|路点/ },
     },
     {
+      // Capitalised: the panel's name, not the ocean of "oceanic tuna".
       english: /\bocean panel\b/i,
       agreed: { vi: /hải dương/i },
-      others: { vi: /đại dương/i },
+      others: { vi: /[Bb]ảng [Đđ]ại dương|Đại dương/ },
     },
   ];
 
@@ -210,7 +212,7 @@ describe('the page’s words', () => {
         for (const language of LANGUAGES) {
           const text = texts[language] ?? '';
           const word = agreed[language];
-          if (word && english.test(texts.en ?? '') && !word.test(text)) found.push(`${where}:${language} "${text}"`);
+          if (word && english.test((texts.en ?? '').replace(/\{\w+\}/g, '')) && !word.test(text)) found.push(`${where}:${language} "${text}"`);
           if (others[language]?.test(text)) found.push(`${where}:${language} "${text}"`);
         }
       }

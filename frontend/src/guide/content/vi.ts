@@ -433,7 +433,7 @@ const STATIC_START: ArticleText[] = [
 - **Thanh lớp**: đầy đủ, chỉ biểu tượng hoặc ẩn hẳn để bản đồ rộng hơn.
 - **Bảng bên phải**: mở hoặc thu gọn; thu gọn vẫn còn nút mở nhanh trợ lý.
 - **Mật độ**: gọn cho màn hình nhỏ trên tàu, thoải mái cho màn hình lớn.
-- **Lưu thành bộ**: lưu bố cục và các lớp đang bật để lần sau mở lại bằng một cú bấm.
+- **Lưu thành bộ mẫu**: lưu bố cục và các lớp đang bật để lần sau mở lại bằng một cú bấm.
 
 Bố cục được nhớ trên máy này. Nút **Đặt lại** đưa mọi thứ về mặc định.`,
   },

@@ -101,7 +101,7 @@ export const PRESET_NAMES: Record<
 };
 
 export const PRESET_TEXTS = {
-  presets: { vi: 'Bộ mẫu', en: 'Presets', th: 'ชุดสำเร็จรูป', 'zh-CN': '预设', 'zh-TW': '預設' },
+  presets: { vi: 'Bộ mẫu', en: 'Presets', th: 'ชุดตั้งค่า', 'zh-CN': '预设', 'zh-TW': '組合' },
   presetsHint: {
     vi: 'Lớp, loài cá và cách bày màn hình',
     en: 'Layers, fish species and screen layout',
@@ -112,9 +112,9 @@ export const PRESET_TEXTS = {
   noPreset: {
     vi: 'Chưa chọn bộ mẫu',
     en: 'No preset',
-    th: 'ยังไม่เลือกชุด',
+    th: 'ยังไม่เลือกชุดตั้งค่า',
     'zh-CN': '未选预设',
-    'zh-TW': '未選預設',
+    'zh-TW': '未選組合',
   },
   edited: { vi: 'đã sửa', en: 'edited', th: 'แก้ไขแล้ว', 'zh-CN': '已修改', 'zh-TW': '已修改' },
   counts: {
@@ -171,28 +171,28 @@ export const PRESET_TEXTS = {
     'zh-CN': '有 {n} 项暂时无法开启。',
     'zh-TW': '有 {n} 項暫時無法開啟。',
   },
-  usePreset: { vi: 'Dùng bộ mẫu', en: 'Use preset', th: 'ใช้ชุดนี้', 'zh-CN': '使用预设', 'zh-TW': '使用預設' },
+  usePreset: { vi: 'Dùng bộ mẫu', en: 'Use preset', th: 'ใช้ชุดตั้งค่านี้', 'zh-CN': '使用预设', 'zh-TW': '使用組合' },
   saveTitle: {
     vi: 'Lưu thành bộ mẫu',
     en: 'Save as preset',
-    th: 'บันทึกเป็นชุดสำเร็จรูป',
+    th: 'บันทึกเป็นชุดตั้งค่า',
     'zh-CN': '保存为预设',
-    'zh-TW': '儲存為預設',
+    'zh-TW': '儲存為組合',
   },
   renameTitle: {
     vi: 'Đổi tên bộ mẫu',
     en: 'Rename preset',
-    th: 'เปลี่ยนชื่อชุดสำเร็จรูป',
+    th: 'เปลี่ยนชื่อชุดตั้งค่า',
     'zh-CN': '重命名预设',
-    'zh-TW': '重新命名預設',
+    'zh-TW': '重新命名組合',
   },
-  nameLabel: { vi: 'Tên bộ mẫu', en: 'Preset name', th: 'ชื่อชุด', 'zh-CN': '预设名称', 'zh-TW': '預設名稱' },
+  nameLabel: { vi: 'Tên bộ mẫu', en: 'Preset name', th: 'ชื่อชุดตั้งค่า', 'zh-CN': '预设名称', 'zh-TW': '組合名稱' },
   nameDefault: {
     vi: 'Bộ mẫu của tôi {n}',
     en: 'My preset {n}',
-    th: 'ชุดของฉัน {n}',
+    th: 'ชุดตั้งค่าของฉัน {n}',
     'zh-CN': '我的预设 {n}',
-    'zh-TW': '我的預設 {n}',
+    'zh-TW': '我的組合 {n}',
   },
   includeLayout: {
     vi: 'Lưu cả cách bày màn hình',
@@ -234,9 +234,9 @@ export const PRESET_TEXTS = {
   deleteConfirm: {
     vi: 'Xoá bộ mẫu “{name}”?',
     en: 'Delete the preset “{name}”?',
-    th: 'ลบชุด “{name}” หรือไม่',
+    th: 'ลบชุดตั้งค่า “{name}” หรือไม่',
     'zh-CN': '删除预设“{name}”？',
-    'zh-TW': '刪除預設「{name}」？',
+    'zh-TW': '刪除組合「{name}」？',
   },
   deleteHint: {
     vi: 'Lớp đang bật trên bản đồ vẫn giữ nguyên.',
@@ -255,16 +255,16 @@ export const PRESET_TEXTS = {
   menuSpeciesBody: {
     vi: 'Bạn đang bật {species}. Bộ mẫu “{preset}” có sẵn các lớp hợp với loài này.',
     en: '{species} is on. The preset “{preset}” has the layers that suit it.',
-    th: 'คุณเปิด{species}อยู่ ชุด “{preset}” มีชั้นข้อมูลที่เหมาะกับชนิดนี้',
+    th: 'คุณเปิด{species}อยู่ ชุดตั้งค่า “{preset}” มีชั้นข้อมูลที่เหมาะกับชนิดนี้',
     'zh-CN': '你已开启{species}。预设“{preset}”含有适合它的图层。',
-    'zh-TW': '你已開啟{species}。預設「{preset}」含有適合牠的圖層。',
+    'zh-TW': '你已開啟{species}。組合「{preset}」含有適合牠的圖層。',
   },
   menuFirstRunBody: {
     vi: 'Chọn một bộ mẫu bên dưới để bật đúng lớp và loài cho nghề của bạn.',
     en: 'Pick a preset below to turn on the right layers and species for your fishing.',
-    th: 'เลือกชุดด้านล่างเพื่อเปิดชั้นข้อมูลและชนิดปลาที่เหมาะกับงานประมงของคุณ',
+    th: 'เลือกชุดตั้งค่าด้านล่างเพื่อเปิดชั้นข้อมูลและชนิดปลาที่เหมาะกับงานประมงของคุณ',
     'zh-CN': '在下方选择一个预设，为你的作业开启合适的图层和鱼种。',
-    'zh-TW': '在下方選擇一個預設，為你的作業開啟合適的圖層和魚種。',
+    'zh-TW': '在下方選擇一個組合，為你的作業開啟合適的圖層和魚種。',
   },
   fromAi: {
     vi: 'Gợi ý từ AI',
@@ -306,9 +306,9 @@ export const PRESET_TEXTS = {
   firstRunTitle: {
     vi: 'Chọn bộ mẫu theo nghề của bạn',
     en: 'Pick a preset for your fishing',
-    th: 'เลือกชุดที่เหมาะกับงานประมงของคุณ',
+    th: 'เลือกชุดตั้งค่าที่เหมาะกับงานประมงของคุณ',
     'zh-CN': '按你的作业选择预设',
-    'zh-TW': '依你的作業選擇預設',
+    'zh-TW': '依你的作業選擇組合',
   },
   firstRunBody: {
     vi: 'Một chạm bật đúng lớp biển và loài cá.',

@@ -39,7 +39,7 @@ export const TRIP_TEXTS = {
   dayMany: { vi: '{n} ngày', en: '{n, plural, one {# day} other {# days}}', th: '{n} วัน', 'zh-CN': '{n} 天', 'zh-TW': '{n} 天' },
   layers: { vi: 'Lớp dữ liệu', en: 'Layers', th: 'ชั้นข้อมูล', 'zh-CN': '图层', 'zh-TW': '圖層' },
   noLayers: {
-    vi: 'Chưa bật lớp nào trong bảng Đại dương.',
+    vi: 'Chưa bật lớp nào trong bảng Hải dương.',
     en: 'No layer is on in the Ocean panel.',
     th: 'ยังไม่ได้เปิดชั้นข้อมูลใดในแผงมหาสมุทร',
     'zh-CN': '海洋面板中没有开启任何图层。',
