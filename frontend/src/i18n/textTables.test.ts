@@ -12,6 +12,7 @@ import { REQUEST_TEXTS } from '../http/requestTexts';
 import { CLOSURE_TEXTS } from '../map/closures/closureTexts';
 import { FISH_TEXTS } from '../map/fish/fishTexts';
 import { WEATHER_TEXTS } from '../map/weather/weatherTexts';
+import { MAP_CONTROL_TEXTS } from '../map/basemap/mapLocale';
 import { MAP_TEXTS } from '../map/mapTexts';
 import { TRIP_TEXTS } from '../map/ocean/trip/tripTexts';
 import { oceanTextsByKey } from '../map/ocean/texts';
@@ -41,6 +42,7 @@ const TABLES: Record<string, Record<string, Partial<Record<Language, string>>>> 
   guide: GUIDE_TEXTS,
   request: REQUEST_TEXTS,
   map: MAP_TEXTS,
+  mapControls: MAP_CONTROL_TEXTS,
   trip: TRIP_TEXTS,
   ocean: oceanTextsByKey(),
   closures: CLOSURE_TEXTS,
