@@ -161,8 +161,16 @@ describe('the stack on the map', () => {
     engine.setLayers(stack);
     engine.setLayers(stack);
     expect(errors).toEqual([
-      { uid: 'x', message: 'Unknown ocean layer "ocean-nothing"' },
-      { uid: 's', message: 'Salinity: no data available' },
+      {
+        uid: 'x',
+        message: 'Unknown ocean layer "ocean-nothing"',
+        failure: { reason: 'unknown-layer', layerId: 'ocean-nothing' },
+      },
+      {
+        uid: 's',
+        message: 'Salinity: no data available',
+        failure: { reason: 'no-data', layerId: 'ocean-salinity' },
+      },
     ]);
     expect(map.getLayer('oceano-a-color-1')).toBeDefined();
   });
@@ -180,6 +188,7 @@ describe('the stack on the map', () => {
       {
         uid: 'a',
         message: 'Water temperature: tile request failed (HTTP 503): HTTP 503 Service Unavailable',
+        failure: { reason: 'tiles', layerId: 'ocean-temp-depth', status: 503 },
       },
     ]);
   });
