@@ -40,3 +40,19 @@ export function oceanTextsByKey(): Record<string, Partial<Record<Language, strin
   }
   return out;
 }
+
+// The catalogue's layer groups in the order the panel and the rail list them.
+export const OCEAN_GROUPS = ['physical', 'biology', 'chemistry', 'terrain', 'pelora'] as const;
+const GROUP_KEYS: Record<(typeof OCEAN_GROUPS)[number], OceanTextKey> = {
+  physical: 'groupPhysical',
+  biology: 'groupBiology',
+  chemistry: 'groupChemistry',
+  terrain: 'groupTerrain',
+  pelora: 'groupPelora',
+};
+
+// A group's name; a group the page has no words for shows as the catalogue names it.
+export function oceanGroupName(group: string, s: OceanTexts): string {
+  const key = GROUP_KEYS[group as (typeof OCEAN_GROUPS)[number]];
+  return key ? s[key] : group;
+}
