@@ -132,7 +132,7 @@ export function MapView() {
   }, [map, tag]);
 
   useClosuresOverlay(map);
-  useEffect(() => (map ? attachRuler(map) : undefined), [map]);
+  useEffect(() => (map ? attachRuler(map, languageOf(tag)) : undefined), [map, tag]);
 
   return (
     <section className="svd-map-view" aria-label={text('chart')}>

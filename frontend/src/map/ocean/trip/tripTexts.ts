@@ -1,6 +1,7 @@
 // The trip download's words in the five UI languages, and how it writes sizes and days.
 import { useLanguage } from '../../../i18n/LocaleProvider';
 import { fillPlaceholders, pickText, type Language, type Texts } from '../../../i18n/locale';
+import { joinList } from '../../../i18n/numbers';
 import { presentationNameKey } from '../panel/presentationIcons';
 import { OCEAN_TEXTS } from '../texts';
 
@@ -200,9 +201,9 @@ export function formatSize(bytes: number, language: Language): string {
 }
 
 // "DD/MM" each; more than three days as the first and the last.
-export function formatDays(days: readonly string[]): string {
+export function formatDays(days: readonly string[], language: Language): string {
   const short = days.map((day) => `${day.slice(8, 10)}/${day.slice(5, 7)}`);
-  return short.length > 3 ? `${short[0]} – ${short[short.length - 1]}` : short.join(', ');
+  return short.length > 3 ? `${short[0]} – ${short[short.length - 1]}` : joinList(short, language);
 }
 
 export function formatWhen(ms: number, language: Language): string {
