@@ -353,9 +353,9 @@ TEST_F(MakerHosts, AdministratorSignIn) {
 
   const std::size_t before = server_->requests().size();
   EXPECT_EQ(call_command(state_, "desktop_login", {{"usr", "  "}, {"pwd", "x"}, {"deviceInfo", ""}}).value,
-            "Thiếu username hoặc mật khẩu");
+            "Thiếu tên đăng nhập hoặc mật khẩu");
   EXPECT_EQ(call_command(state_, "desktop_login", {{"usr", "admin"}, {"pwd", ""}, {"deviceInfo", ""}}).value,
-            "Thiếu username hoặc mật khẩu");
+            "Thiếu tên đăng nhập hoặc mật khẩu");
   EXPECT_EQ(server_->requests().size(), before);
 }
 
