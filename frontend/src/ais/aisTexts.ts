@@ -236,8 +236,8 @@ export const AIS_TEXTS = {
 
   // Target popup
   fieldSog: t('Tốc độ', 'Speed', 'ความเร็ว', '航速', '航速'),
-  fieldCog: t('Hướng đi', 'Course', 'เส้นทาง', '航向', '航向'),
-  fieldHdg: t('Mũi tàu', 'Heading', 'หัวเรือ', '船首向', '船首向'),
+  fieldCog: t('Hướng đi', 'Course', 'ทิศทางเดินเรือ', '航向', '航向'),
+  fieldHdg: t('Hướng mũi tàu', 'Heading', 'ทิศหัวเรือ', '船首向', '船首向'),
   fieldNav: t('Trạng thái', 'Status', 'สถานะ', '状态', '狀態'),
   fieldPos: t('Vị trí', 'Position', 'ตำแหน่ง', '位置', '位置'),
   fieldRange: t('Cách tàu mình', 'From own ship', 'ห่างจากเรือเรา', '距本船', '距本船'),
