@@ -120,7 +120,7 @@ export const ACCOUNT_TEXTS = {
     'zh-CN': '密码已修改',
     'zh-TW': '密碼已變更',
   },
-  cancel: { vi: 'Huỷ', en: 'Cancel', th: 'ยกเลิก', 'zh-CN': '取消', 'zh-TW': '取消' },
+  cancel: { vi: 'Hủy', en: 'Cancel', th: 'ยกเลิก', 'zh-CN': '取消', 'zh-TW': '取消' },
   devicesIntro: {
     vi: 'Các thiết bị đang đăng nhập tài khoản này.',
     en: 'Devices signed in to this account.',

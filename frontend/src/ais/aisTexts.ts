@@ -105,7 +105,7 @@ export const AIS_TEXTS = {
 
   // Errors
   errNoCommand: t(
-    'Bản app này chưa có chức năng AIS',
+    'Phiên bản ứng dụng này chưa có chức năng AIS',
     'This app version has no AIS function',
     'แอปเวอร์ชันนี้ยังไม่มีฟังก์ชัน AIS',
     '此版本应用没有 AIS 功能',
@@ -185,7 +185,7 @@ export const AIS_TEXTS = {
   errGeneric: t('Đã có lỗi xảy ra', 'Something went wrong', 'เกิดข้อผิดพลาด', '出错了', '發生錯誤'),
   errInvalidTime: t('Thời gian không hợp lệ', 'Invalid time', 'เวลาไม่ถูกต้อง', '时间无效', '時間無效'),
   errDesktopOnly: t(
-    'AIS chỉ chạy trong app Pelora trên máy tính',
+    'AIS chỉ chạy trong ứng dụng Pelora trên máy tính',
     'AIS only works in the Pelora desktop app',
     'AIS ใช้งานได้เฉพาะในแอป Pelora บนคอมพิวเตอร์',
     'AIS 仅可在 Pelora 桌面应用中使用',
@@ -256,7 +256,7 @@ export const AIS_TEXTS = {
   // Status pill
   pillOffline: t('AIS tắt', 'AIS off', 'AIS ปิด', 'AIS 关闭', 'AIS 關閉'),
   pillOfflineTitle: t(
-    'AIS chỉ có trong app Pelora trên máy tính',
+    'AIS chỉ có trong ứng dụng Pelora trên máy tính',
     'AIS is only in the Pelora desktop app',
     'AIS มีเฉพาะในแอป Pelora บนคอมพิวเตอร์',
     'AIS 仅在 Pelora 桌面应用中提供',
@@ -635,7 +635,7 @@ export const AIS_TEXTS = {
     '例如 192.168.4.1',
   ),
   unavailableBefore: t(
-    'Kết nối thiết bị AIS chỉ có trong app Pelora trên máy tính.',
+    'Kết nối thiết bị AIS chỉ có trong ứng dụng Pelora trên máy tính.',
     'AIS device connections are only in the Pelora desktop app.',
     'การเชื่อมต่ออุปกรณ์ AIS มีเฉพาะในแอป Pelora บนคอมพิวเตอร์',
     'AIS 设备连接仅在 Pelora 桌面应用中提供。',

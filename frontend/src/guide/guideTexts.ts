@@ -17,7 +17,7 @@ export const GUIDE_TEXTS = {
     'zh-TW': '搜尋指南…',
   },
   clear: {
-    vi: 'Xoá tìm kiếm',
+    vi: 'Xóa tìm kiếm',
     en: 'Clear search',
     th: 'ล้างการค้นหา',
     'zh-CN': '清除搜索',

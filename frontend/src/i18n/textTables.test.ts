@@ -132,7 +132,9 @@ function allTexts(): { where: string; texts: Partial<Record<Language, string>> }
   const pageKeys = Object.keys(LOCALE_TABLES['en-US']);
   for (const key of pageKeys) {
     const texts: Partial<Record<Language, string>> = {};
-    LANGUAGES.forEach((language, i) => (texts[language] = LOCALE_TABLES[UI_TAGS[i] as (typeof UI_TAGS)[number]][key]));
+    LANGUAGES.forEach(
+      (language, i) => (texts[language] = LOCALE_TABLES[UI_TAGS[i] as (typeof UI_TAGS)[number]][key]),
+    );
     rows.push({ where: `page.${key}`, texts });
   }
   return rows;
@@ -168,36 +170,50 @@ function fixedPlurals(text: string): string[] {
 
 // One word per thing: where the English names the thing, each language uses its agreed
 // word, and no other form of it appears anywhere in that language.
-const TERMS: { english: RegExp; agreed: Partial<Record<Language, RegExp>>; others: Partial<Record<Language, RegExp>> }[] =
-  [
-    {
-      english: /\bassistant\b/i,
-      agreed: { vi: /trợ lý/i, th: /ผู้ช่วย/, 'zh-CN': /助手/, 'zh-TW': /助理/ },
-      others: { 'zh-TW': /助手/, 'zh-CN': /助理/ },
+const TERMS: {
+  english: RegExp;
+  agreed: Partial<Record<Language, RegExp>>;
+  others: Partial<Record<Language, RegExp>>;
+}[] = [
+  {
+    english: /\bassistant\b/i,
+    agreed: { vi: /trợ lý/i, th: /ผู้ช่วย/, 'zh-CN': /助手/, 'zh-TW': /助理/ },
+    others: { 'zh-TW': /助手/, 'zh-CN': /助理/ },
+  },
+  {
+    english: /\bpresets?\b/i,
+    agreed: { vi: /bộ mẫu/i, th: /ชุดตั้งค่า/, 'zh-CN': /预设/, 'zh-TW': /組合/ },
+    others: { vi: /cấu hình mẫu/i, th: /ชุดสำเร็จรูป/ },
+  },
+  {
+    english: /\bdefault\b/i,
+    agreed: { vi: /mặc định/i, th: /ค่าเริ่มต้น/, 'zh-CN': /默认/, 'zh-TW': /預設/ },
+    others: { 'zh-CN': /缺省/, 'zh-TW': /默認|預設值組/ },
+  },
+  {
+    // A short "point" for a waypoint in a button is fine; another name for it is not.
+    english: /\bwaypoints?\b/i,
+    agreed: {},
+    others: { vi: /điểm tuyến/i, th: /จุดเดินทาง|จุดเส้นทาง/, 'zh-CN': /航路点|路点/ },
+  },
+  {
+    // Capitalised: the panel's name, not the ocean of "oceanic tuna".
+    english: /\bocean panel\b/i,
+    agreed: { vi: /hải dương/i },
+    others: { vi: /[Bb]ảng [Đđ]ại dương|Đại dương/ },
+  },
+  {
+    // One spelling of a word throughout: tone marks placed one way in Vietnamese, one
+    // Thai "chat", one Traditional Chinese "send".
+    english: /$^/,
+    agreed: {},
+    others: {
+      vi: /(?<!\p{L})(huỷ|xoá|tuỳ|khoá|toạ|app)(?!\p{L})|phần mềm/iu,
+      th: /แชต|แช็ต|แช็ท/,
+      'zh-TW': /送出/,
     },
-    {
-      english: /\bpresets?\b/i,
-      agreed: { vi: /bộ mẫu/i, th: /ชุดตั้งค่า/, 'zh-CN': /预设/, 'zh-TW': /組合/ },
-      others: { vi: /cấu hình mẫu/i, th: /ชุดสำเร็จรูป/ },
-    },
-    {
-      english: /\bdefault\b/i,
-      agreed: { vi: /mặc định/i, th: /ค่าเริ่มต้น/, 'zh-CN': /默认/, 'zh-TW': /預設/ },
-      others: { 'zh-CN': /缺省/, 'zh-TW': /默認|預設值組/ },
-    },
-    {
-      // A short "point" for a waypoint in a button is fine; another name for it is not.
-      english: /\bwaypoints?\b/i,
-      agreed: {},
-      others: { vi: /điểm tuyến/i, th: /จุดเดินทาง|จุดเส้นทาง/, 'zh-CN': /航路点|路点/ },
-    },
-    {
-      // Capitalised: the panel's name, not the ocean of "oceanic tuna".
-      english: /\bocean panel\b/i,
-      agreed: { vi: /hải dương/i },
-      others: { vi: /[Bb]ảng [Đđ]ại dương|Đại dương/ },
-    },
-  ];
+  },
+];
 
 describe('the page’s words', () => {
   it('choose the English noun after a count by the count', () => {
@@ -207,14 +223,15 @@ describe('the page’s words', () => {
     expect(found).toEqual([]);
   });
 
-  it('name the assistant, presets, defaults, waypoints and the ocean panel one way per language', () => {
+  it('name the assistant, presets, defaults, waypoints and the ocean panel one way per language, and spell words one way', () => {
     const found: string[] = [];
     for (const { where, texts } of allTexts()) {
       for (const { english, agreed, others } of TERMS) {
         for (const language of LANGUAGES) {
           const text = texts[language] ?? '';
           const word = agreed[language];
-          if (word && english.test((texts.en ?? '').replace(/\{\w+\}/g, '')) && !word.test(text)) found.push(`${where}:${language} "${text}"`);
+          if (word && english.test((texts.en ?? '').replace(/\{\w+\}/g, '')) && !word.test(text))
+            found.push(`${where}:${language} "${text}"`);
           if (others[language]?.test(text)) found.push(`${where}:${language} "${text}"`);
         }
       }

@@ -12,7 +12,7 @@ const T = (vi: string, en: string, th: string, zhCN: string, zhTW: string): Text
 
 export const SETTINGS_TEXTS = {
   customiseTitle: T(
-    'Tuỳ chỉnh không gian làm việc',
+    'Tùy chỉnh không gian làm việc',
     'Customise the workspace',
     'ปรับแต่งพื้นที่ทำงาน',
     '自定义工作区',

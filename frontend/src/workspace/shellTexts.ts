@@ -19,7 +19,7 @@ export const TAB_TEXTS: Record<Tab, Texts> = {
 
 export const SHELL_TEXTS = {
   settingsHint: {
-    vi: 'Tuỳ chỉnh không gian làm việc',
+    vi: 'Tùy chỉnh không gian làm việc',
     en: 'Customise the workspace',
     th: 'ปรับแต่งพื้นที่ทำงาน',
     'zh-CN': '自定义工作区',

@@ -411,7 +411,7 @@ const STATIC_START: ArticleText[] = [
 2. **Thanh lớp** bên trái: các nút tròn bật tắt lớp thời tiết, đại dương và loài cá.
 3. **Bản đồ** ở giữa, với thanh công cụ ở góc trên bên phải.
 4. **Bảng bên phải**: các lớp đang bật và trợ lý AI.
-5. **Thanh trạng thái** ở dưới: toạ độ và số liệu tại chỗ con trỏ.
+5. **Thanh trạng thái** ở dưới: tọa độ và số liệu tại chỗ con trỏ.
 
 ## Ba bước đầu tiên
 - Chọn ngôn ngữ ở thanh ứng dụng.
@@ -425,10 +425,10 @@ const STATIC_START: ArticleText[] = [
   {
     id: 'tuy-chinh',
     group: 'start',
-    title: 'Tuỳ chỉnh không gian làm việc',
+    title: 'Tùy chỉnh không gian làm việc',
     summary: 'Sắp xếp thanh lớp, bảng bên phải và mật độ hiển thị cho vừa màn hình.',
     keywords: 'tuy chinh cau hinh bo cuc layout',
-    body: `Thẻ **Cấu hình** mở bảng tuỳ chỉnh ở bên cạnh bản đồ.
+    body: `Thẻ **Cấu hình** mở bảng tùy chỉnh ở bên cạnh bản đồ.
 
 - **Thanh lớp**: đầy đủ, chỉ biểu tượng hoặc ẩn hẳn để bản đồ rộng hơn.
 - **Bảng bên phải**: mở hoặc thu gọn; thu gọn vẫn còn nút mở nhanh trợ lý.
@@ -705,7 +705,7 @@ const STATIC_TOOLS: ArticleText[] = [
     body: `1. **Quả cầu / 2D**: đổi giữa bản đồ quả cầu và bản đồ phẳng.
 2. **Đọc số liệu**: hiện giá trị các lớp thời tiết tại con trỏ.
 3. **Vị trí của tôi**: bay đến vị trí máy tính báo.
-4. **Thước đo**: bấm liên tiếp trên bản đồ để đo; mỗi đoạn ghi độ dài. Bấm lại nút để xoá.
+4. **Thước đo**: bấm liên tiếp trên bản đồ để đo; mỗi đoạn ghi độ dài. Bấm lại nút để xóa.
 5. **Vẽ vùng**: bấm các đỉnh, bấm đỉnh đầu để khép vùng, rồi lưu vào tài khoản.
 6. **Vùng đánh bắt & trợ lý**: mở ngăn vùng đánh bắt.`,
   },
@@ -782,7 +782,7 @@ Trợ lý cần mạng và tài khoản đã đăng nhập.`,
     keywords: 'so ngu truong diem cau luu diem spot',
     body: `Sổ ngư trường nằm ở thẻ **Ngư trường** của bảng trợ lý.
 
-- **Thêm điểm**: nhập toạ độ hoặc dùng vị trí tàu hiện tại.
+- **Thêm điểm**: nhập tọa độ hoặc dùng vị trí tàu hiện tại.
 - Ghi tên, loài, độ sâu, số sao và ghi chú.
 - Các điểm hiện trên bản đồ; bấm điểm để sửa hoặc hỏi trợ lý về điều kiện ở đó.
 
@@ -801,7 +801,7 @@ const STATIC_UNITS: ArticleText[] = [
 |---|---|---|
 | Khoảng cách | hải lý | 1 hải lý = 1,852 km |
 | Tốc độ, dòng chảy | hải lý/giờ | 1 hải lý/giờ ≈ 0,51 m/s |
-| Toạ độ | độ, phút | 10°30′ = 10,5° |
+| Tọa độ | độ, phút | 10°30′ = 10,5° |
 | Độ sâu, sóng | m | |
 | Nhiệt độ | °C | |
 
@@ -811,9 +811,9 @@ Thước đo ghi độ dài theo km; nhân 0,54 để ra hải lý.`,
     id: 'doc-so-lieu',
     group: 'units',
     title: 'Đọc số liệu tại một điểm',
-    summary: 'Thanh trạng thái hiện toạ độ và giá trị mọi lớp đang bật dưới con trỏ.',
+    summary: 'Thanh trạng thái hiện tọa độ và giá trị mọi lớp đang bật dưới con trỏ.',
     keywords: 'doc so lieu thanh trang thai toa do con tro',
-    body: `Rê chuột trên biển: thanh trạng thái ở dưới hiện toạ độ (độ phút) và giá trị của từng lớp đang bật tại điểm đó.
+    body: `Rê chuột trên biển: thanh trạng thái ở dưới hiện tọa độ (độ phút) và giá trị của từng lớp đang bật tại điểm đó.
 
 - Ô trống nghĩa là không có số liệu (bị mây che, trên đất liền hoặc ngoài vùng).
 - Giá trị có dấu ≈ là nội suy giữa các ô gần nhất.`,

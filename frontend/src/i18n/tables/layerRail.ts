@@ -63,7 +63,7 @@ const en: Messages = {
 
 const vi: Messages = {
   'map.layerRail.open': 'Mở thanh lớp',
-  'map.layerRail.customise': 'Tuỳ chỉnh thanh lớp bản đồ',
+  'map.layerRail.customise': 'Tùy chỉnh thanh lớp bản đồ',
   'map.layerRail.allLayers': 'Tất cả lớp',
   'map.layerRail.allLayersTip': 'Mở danh sách đầy đủ các lớp thời tiết',
   'map.layerRail.groupWeather': 'Thời tiết',
@@ -98,7 +98,7 @@ const vi: Messages = {
   'map.layerRail.noData': 'Chưa có dữ liệu',
   'map.layerRail.restore': 'Khôi phục mặc định',
   'map.layerRail.restoreConfirm': 'Khôi phục thanh lớp về mặc định?',
-  'map.layerRail.cancel': 'Huỷ',
+  'map.layerRail.cancel': 'Hủy',
   'map.layerRail.done': 'Xong',
   'map.layerMode.label': 'Chế độ lớp',
   'map.layerMode.single': 'Một lớp',

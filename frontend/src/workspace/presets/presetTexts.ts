@@ -124,7 +124,7 @@ export const PRESET_TEXTS = {
     'zh-CN': '{layers} 个图层 · {species} 种',
     'zh-TW': '{layers} 個圖層 · {species} 種',
   },
-  customise: { vi: 'Tuỳ chỉnh', en: 'Customise', th: 'ปรับแต่ง', 'zh-CN': '自定义', 'zh-TW': '自訂' },
+  customise: { vi: 'Tùy chỉnh', en: 'Customise', th: 'ปรับแต่ง', 'zh-CN': '自定义', 'zh-TW': '自訂' },
   forYou: {
     vi: 'Gợi ý cho bạn',
     en: 'Suggested for you',
@@ -149,7 +149,7 @@ export const PRESET_TEXTS = {
     'zh-TW': '儲存目前設定',
   },
   rename: { vi: 'Đổi tên', en: 'Rename', th: 'เปลี่ยนชื่อ', 'zh-CN': '重命名', 'zh-TW': '重新命名' },
-  remove: { vi: 'Xoá', en: 'Delete', th: 'ลบ', 'zh-CN': '删除', 'zh-TW': '刪除' },
+  remove: { vi: 'Xóa', en: 'Delete', th: 'ลบ', 'zh-CN': '删除', 'zh-TW': '刪除' },
   savedMeta: {
     vi: 'Lưu {date} · {n} lớp',
     en: 'Saved {date} · {n, plural, one {# layer} other {# layers}}',
@@ -215,7 +215,7 @@ export const PRESET_TEXTS = {
     'zh-CN': ' · {w} 个天气图层',
     'zh-TW': ' · {w} 個天氣圖層',
   },
-  cancel: { vi: 'Huỷ', en: 'Cancel', th: 'ยกเลิก', 'zh-CN': '取消', 'zh-TW': '取消' },
+  cancel: { vi: 'Hủy', en: 'Cancel', th: 'ยกเลิก', 'zh-CN': '取消', 'zh-TW': '取消' },
   save: { vi: 'Lưu', en: 'Save', th: 'บันทึก', 'zh-CN': '保存', 'zh-TW': '儲存' },
   saved: {
     vi: 'Đã lưu “{name}”.',
@@ -232,7 +232,7 @@ export const PRESET_TEXTS = {
     'zh-TW': '已重新命名為「{name}」。',
   },
   deleteConfirm: {
-    vi: 'Xoá bộ mẫu “{name}”?',
+    vi: 'Xóa bộ mẫu “{name}”?',
     en: 'Delete the preset “{name}”?',
     th: 'ลบชุดตั้งค่า “{name}” หรือไม่',
     'zh-CN': '删除预设“{name}”？',
@@ -246,7 +246,7 @@ export const PRESET_TEXTS = {
     'zh-TW': '地圖上已開啟的圖層保持不變。',
   },
   deleted: {
-    vi: 'Đã xoá “{name}”.',
+    vi: 'Đã xóa “{name}”.',
     en: 'Deleted “{name}”.',
     th: 'ลบ “{name}” แล้ว',
     'zh-CN': '已删除“{name}”。',

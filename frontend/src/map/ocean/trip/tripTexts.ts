@@ -113,14 +113,14 @@ export const TRIP_TEXTS = {
     'zh-TW': '本機尚未儲存任何資料。',
   },
   clear: {
-    vi: 'Xoá dữ liệu đã tải',
+    vi: 'Xóa dữ liệu đã tải',
     en: 'Delete downloaded data',
     th: 'ลบข้อมูลที่ดาวน์โหลดไว้',
     'zh-CN': '删除已下载的数据',
     'zh-TW': '刪除已下載的資料',
   },
   clearTitle: {
-    vi: 'Xoá dữ liệu đã tải?',
+    vi: 'Xóa dữ liệu đã tải?',
     en: 'Delete the downloaded data?',
     th: 'ลบข้อมูลที่ดาวน์โหลดไว้หรือไม่',
     'zh-CN': '删除已下载的数据？',
@@ -133,9 +133,9 @@ export const TRIP_TEXTS = {
     'zh-CN': '没有网络时，地图在下次下载之前将没有图层数据。',
     'zh-TW': '沒有網路時，地圖在下次下載之前將沒有圖層資料。',
   },
-  clearConfirm: { vi: 'Xoá', en: 'Delete', th: 'ลบ', 'zh-CN': '删除', 'zh-TW': '刪除' },
+  clearConfirm: { vi: 'Xóa', en: 'Delete', th: 'ลบ', 'zh-CN': '删除', 'zh-TW': '刪除' },
   cleared: {
-    vi: 'Đã xoá dữ liệu đã tải',
+    vi: 'Đã xóa dữ liệu đã tải',
     en: 'Downloaded data deleted',
     th: 'ลบข้อมูลที่ดาวน์โหลดไว้แล้ว',
     'zh-CN': '已删除下载的数据',
