@@ -19,6 +19,9 @@ import { oceanTextsByKey } from '../map/ocean/texts';
 import { NAVIGATION_TEXTS } from '../map/navigation/navigationTexts';
 import { ZONE_TEXTS } from '../map/zones/zoneTexts';
 import { COUNTRIES, SEA_AREAS } from '../map/region';
+import { RAIL_SPECIES, tableSpeciesName } from '../map/fish/species';
+import { SPECIES_NAMES } from '../map/ocean/format/catalogTranslations';
+import { MODULES } from '../guide/assemble';
 import { SESSION_TEXTS } from '../session/sessionTexts';
 import { SETTINGS_TEXTS } from '../settings/settingsTexts';
 import { NATIVE_MESSAGE_HEADS, NATIVE_MESSAGES } from '../native/nativeTexts';
@@ -234,6 +237,27 @@ describe('the page’s words', () => {
             found.push(`${where}:${language} "${text}"`);
           if (others[language]?.test(text)) found.push(`${where}:${language} "${text}"`);
         }
+      }
+    }
+    expect(found).toEqual([]);
+  });
+});
+
+describe('a species', () => {
+  it('has one name per language in the species table, its guide article and the habitat layers', () => {
+    const found: string[] = [];
+    for (const id of Object.keys(MODULES.en.SPECIES)) {
+      for (const language of LANGUAGES) {
+        const title = MODULES[language].SPECIES[id]?.title;
+        if (title !== tableSpeciesName(id, language)) found.push(`${id}:${language} guide "${title}"`);
+      }
+    }
+    for (const { id } of RAIL_SPECIES) {
+      const catalogue = SPECIES_NAMES[tableSpeciesName(id, 'en') ?? ''];
+      if (!catalogue) continue;
+      const names = { th: catalogue.th, 'zh-CN': catalogue.zhCN, 'zh-TW': catalogue.zhTW };
+      for (const [language, name] of Object.entries(names) as [Language, string][]) {
+        if (name !== tableSpeciesName(id, language)) found.push(`${id}:${language} habitat layer "${name}"`);
       }
     }
     expect(found).toEqual([]);

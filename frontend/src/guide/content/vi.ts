@@ -352,10 +352,10 @@ const SPECIES: Record<string, SpeciesText> = {
     note: 'Nhóm này có mặt quanh năm; mô hình không cộng điểm theo mùa.',
   },
   ca_nuc_suong: {
-    title: 'Cá nục sò',
+    title: 'Cá nục suông',
     summary: 'Cá nục của vùng thềm, tụ ở rìa xoáy lạnh và mép dốc.',
     keywords: 'ca nuc so round scad decapterus',
-    lives: 'Cá nục sò sống ở vùng thềm sâu 40–150 m, nhiều ở ngư trường Nam Trung Bộ trong mùa nước trồi.',
+    lives: 'Cá nục suông sống ở vùng thềm sâu 40–150 m, nhiều ở ngư trường Nam Trung Bộ trong mùa nước trồi.',
     toolbar: 'Bấm biểu tượng cá nục trong nhóm **Loài cá** của thanh lớp.',
     tips: [
       'Mép thềm có đáy dốc là nơi cá nục hay tụ.',
@@ -364,7 +364,7 @@ const SPECIES: Record<string, SpeciesText> = {
     boxNames: ['Mùa nước trồi Nam Trung Bộ'],
   },
   ca_chich: {
-    title: 'Cá nổi ven bờ',
+    title: 'Cá nổi nhỏ ven bờ',
     summary: 'Các loài cá nổi sống sát bờ, trong vùng nước nông ấm và đục.',
     keywords: 'ca noi ven bo coastal pelagic ca chich',
     lives:

@@ -333,7 +333,7 @@ const SPECIES: Record<string, SpeciesText> = {
     boxNames: ['中南部上升流季'],
   },
   ca_chich: {
-    title: '近岸中上层鱼类',
+    title: '近岸小型中上层鱼类',
     summary: '紧贴海岸、生活在温暖浅水和浑水中的中上层鱼类。',
     keywords: '近岸中上层鱼类',
     lives: '近岸中上层鱼类生活在 30 米以内的浅水，靠近河口和潟湖，那里水体营养丰富。',

@@ -306,7 +306,7 @@ const SPECIES: Record<string, SpeciesText> = {
     boxNames: ['南海漁季'],
   },
   ca_thu: {
-    title: '康氏馬加鰆（土魠）',
+    title: '土魠魚',
     summary: '陸棚上的掠食者，沿水團邊界追隨餌料魚群。',
     keywords: '土魠 馬加鰆',
     lives: '土魠生活在水深 20–80 公尺的大陸棚上，在綠水與清水相遇處捕食圓鰺和鯷魚群。',
@@ -333,7 +333,7 @@ const SPECIES: Record<string, SpeciesText> = {
     boxNames: ['中南部湧升流季'],
   },
   ca_chich: {
-    title: '沿岸表層魚類',
+    title: '近岸小型表層魚類',
     summary: '緊貼海岸、生活在溫暖淺水和濁水中的表層魚類。',
     keywords: '沿岸表層魚類',
     lives: '沿岸表層魚類生活在 30 公尺以內的淺水，靠近河口和潟湖，那裡水體營養豐富。',

@@ -48,16 +48,16 @@ export const HABITAT_PREFIXES: Translation = {
 export const SPECIES_NAMES: Record<string, Translation> = {
   'Bigeye tuna': { th: 'ปลาทูน่าตาโต', zhCN: '大眼金枪鱼', zhTW: '大目鮪' },
   'Yellowfin tuna': { th: 'ปลาทูน่าครีบเหลือง', zhCN: '黄鳍金枪鱼', zhTW: '黃鰭鮪' },
-  'Spanish mackerel': { th: 'ปลาอินทรี', zhCN: '马鲛鱼', zhTW: '土魠魚' },
+  'Spanish mackerel': { th: 'ปลาอินทรีบั้ง', zhCN: '康氏马鲛', zhTW: '土魠魚' },
   'Oceanic tuna': { th: 'ปลาทูน่ามหาสมุทร', zhCN: '大洋性金枪鱼', zhTW: '大洋性鮪類' },
   Mackerel: { th: 'ปลาทู', zhCN: '鲭鱼', zhTW: '鯖魚' },
   Scad: { th: 'ปลาสีกุน', zhCN: '鲹鱼', zhTW: '鰺魚' },
   'Coastal small pelagic': {
     th: 'ปลาผิวน้ำขนาดเล็กชายฝั่ง',
     zhCN: '近岸小型中上层鱼类',
-    zhTW: '近岸小型洄游魚類',
+    zhTW: '近岸小型表層魚類',
   },
-  'Small pelagic mix': { th: 'ปลาผิวน้ำขนาดเล็กรวม', zhCN: '小型中上层鱼类混合', zhTW: '小型洄游魚類混合' },
+  'Small pelagic mix': { th: 'ปลาผิวน้ำขนาดเล็กรวม', zhCN: '小型中上层鱼类混合', zhTW: '小型表層魚類混合' },
   'Pelagic squid': { th: 'หมึกผิวน้ำ', zhCN: '大洋性鱿鱼', zhTW: '大洋性魷魚' },
   'Demersal squid': { th: 'หมึกหน้าดิน', zhCN: '底栖鱿鱼', zhTW: '底棲魷魚' },
 };
