@@ -215,7 +215,7 @@ export const FIGURES: Record<string, GuideFigure[]> = {
       '帶直方圖的圖例',
     ),
     t(
-      'Chú giải của một lớp đại dương.',
+      'Chú giải của một lớp hải dương.',
       'The legend of an ocean layer.',
       'คำอธิบายสัญลักษณ์ของชั้นมหาสมุทร',
       '海洋图层的图例。',

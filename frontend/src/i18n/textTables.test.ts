@@ -21,7 +21,7 @@ import { ZONE_TEXTS } from '../map/zones/zoneTexts';
 import { COUNTRIES, SEA_AREAS } from '../map/region';
 import { RAIL_SPECIES, tableSpeciesName } from '../map/fish/species';
 import { SPECIES_NAMES } from '../map/ocean/format/catalogTranslations';
-import { MODULES } from '../guide/assemble';
+import { guideArticles, MODULES } from '../guide/assemble';
 import { SESSION_TEXTS } from '../session/sessionTexts';
 import { SETTINGS_TEXTS } from '../settings/settingsTexts';
 import { NATIVE_MESSAGE_HEADS, NATIVE_MESSAGES } from '../native/nativeTexts';
@@ -236,6 +236,22 @@ describe('the page’s words', () => {
           if (word && english.test((texts.en ?? '').replace(/\{\w+\}/g, '')) && !word.test(text))
             found.push(`${where}:${language} "${text}"`);
           if (others[language]?.test(text)) found.push(`${where}:${language} "${text}"`);
+        }
+      }
+    }
+    expect(found).toEqual([]);
+  });
+
+  it('keep the agreed words and spellings in the guide’s articles too', () => {
+    const found: string[] = [];
+    for (const article of guideArticles()) {
+      for (const part of ['title', 'summary', 'body'] as const) {
+        for (const language of LANGUAGES) {
+          const text = article[part][language] ?? '';
+          for (const { others } of TERMS) {
+            const match = others[language]?.exec(text);
+            if (match) found.push(`${article.id}.${part}:${language} "${match[0]}"`);
+          }
         }
       }
     }
