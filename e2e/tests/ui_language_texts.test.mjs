@@ -64,7 +64,8 @@ after(() => app?.quit());
 
 const labels = () =>
   app.browser.execute(() => {
-    const label = (selector, attribute = 'aria-label') => document.querySelector(selector)?.getAttribute(attribute);
+    const label = (selector, attribute = 'aria-label') =>
+      document.querySelector(selector)?.getAttribute(attribute);
     return {
       zoomIn: label('.maplibregl-ctrl-zoom-in', 'title'),
       compass: label('.maplibregl-ctrl-compass'),

@@ -112,9 +112,9 @@ describe('native messages', () => {
     expect(
       translateNativeMessage('Không lưu được cấu hình: Nguồn UDP "mới" cần số cổng từ 1 đến 65535', 'en'),
     ).toBe('Could not save the settings: The UDP source "new" needs a port from 1 to 65535');
-    expect(translateNativeMessage('Không đọc được /x/a.json: nội dung không phải văn bản UTF-8 hợp lệ', 'en')).toBe(
-      'Could not read /x/a.json: the content is not valid UTF-8 text',
-    );
+    expect(
+      translateNativeMessage('Không đọc được /x/a.json: nội dung không phải văn bản UTF-8 hợp lệ', 'en'),
+    ).toBe('Could not read /x/a.json: the content is not valid UTF-8 text');
   });
 });
 

@@ -171,8 +171,9 @@ function pluralCase(body: string, value: string | number, language: Language): s
   }
   const count = Number(String(value).trim());
   const chosen =
-    (Number.isFinite(count) ? (cases.get(`=${count}`) ?? cases.get(pluralCategory(count, language))) : undefined) ??
-    cases.get('other');
+    (Number.isFinite(count)
+      ? (cases.get(`=${count}`) ?? cases.get(pluralCategory(count, language)))
+      : undefined) ?? cases.get('other');
   return chosen ?? null;
 }
 
@@ -197,10 +198,19 @@ export function fillPlaceholders(
     const end = closingBrace(text, start);
     const name = head[1] as string;
     if (end < 0 || !(name in values)) continue;
-    const chosen = pluralCase(text.slice(start + head[0].length, end), values[name] as string | number, language);
+    const chosen = pluralCase(
+      text.slice(start + head[0].length, end),
+      values[name] as string | number,
+      language,
+    );
     if (chosen === null) continue;
     const count = String(values[name]);
-    out += fillNames(text.slice(at, start), values) + chosen.split('#').map((part) => fillNames(part, values)).join(count);
+    out +=
+      fillNames(text.slice(at, start), values) +
+      chosen
+        .split('#')
+        .map((part) => fillNames(part, values))
+        .join(count);
     at = end + 1;
   }
   return out + fillNames(text.slice(at), values);

@@ -80,7 +80,9 @@ describe('spots on the chart', () => {
     expect(popup.querySelector('strong')!.textContent).toBe('<img src=x onerror=alert(1)>');
     expect(popup.querySelector('.sv-as-popup-note')!.textContent).toBe('<b>đá</b>');
     expect(popup.textContent).toContain('Cá thu, Mực');
-    expect(spotPopupContent(spot({ species: ['鲐鱼', '鱿鱼'] }), 'zh-CN').textContent).toContain('鲐鱼、鱿鱼');
+    expect(spotPopupContent(spot({ species: ['鲐鱼', '鱿鱼'] }), 'zh-CN').textContent).toContain(
+      '鲐鱼、鱿鱼',
+    );
   });
 
   it('sorts by distance from the vessel and finds a spot by its species in any letter case', () => {

@@ -15,7 +15,11 @@ function builtMap() {
     <button class="maplibregl-popup-close-button" aria-label="Close popup"></button>
     <div class="maplibregl-marker" aria-label="Điểm 1"></div>`;
   const map = { _locale: { 'Popup.Close': 'Close popup' }, getContainer: () => container };
-  return { map, container, label: (selector: string) => container.querySelector(selector)?.getAttribute('aria-label') };
+  return {
+    map,
+    container,
+    label: (selector: string) => container.querySelector(selector)?.getAttribute('aria-label'),
+  };
 }
 
 describe('the map library’s texts', () => {
@@ -34,6 +38,9 @@ describe('the map library’s texts', () => {
   });
 
   it('give the map its table when it is built', () => {
-    expect(mapControlLocale('vi')).toMatchObject({ 'NavigationControl.ZoomIn': 'Phóng to', 'Map.Title': 'Bản đồ' });
+    expect(mapControlLocale('vi')).toMatchObject({
+      'NavigationControl.ZoomIn': 'Phóng to',
+      'Map.Title': 'Bản đồ',
+    });
   });
 });

@@ -16,8 +16,20 @@ type ControlKey =
   | 'AttributionControl.MapFeedback';
 
 export const MAP_CONTROL_TEXTS: Record<ControlKey, Record<Language, string>> = {
-  'NavigationControl.ZoomIn': { vi: 'Phóng to', en: 'Zoom in', th: 'ซูมเข้า', 'zh-CN': '放大', 'zh-TW': '放大' },
-  'NavigationControl.ZoomOut': { vi: 'Thu nhỏ', en: 'Zoom out', th: 'ซูมออก', 'zh-CN': '缩小', 'zh-TW': '縮小' },
+  'NavigationControl.ZoomIn': {
+    vi: 'Phóng to',
+    en: 'Zoom in',
+    th: 'ซูมเข้า',
+    'zh-CN': '放大',
+    'zh-TW': '放大',
+  },
+  'NavigationControl.ZoomOut': {
+    vi: 'Thu nhỏ',
+    en: 'Zoom out',
+    th: 'ซูมออก',
+    'zh-CN': '缩小',
+    'zh-TW': '縮小',
+  },
   'NavigationControl.ResetBearing': {
     vi: 'Kéo để xoay bản đồ, bấm để quay về hướng bắc',
     en: 'Drag to rotate the map, click to turn north up',

@@ -98,7 +98,13 @@ const SPECIES_TABLE: Record<string, SpeciesRow> = {
     regions: OCEANIC,
   },
   muc_noi: {
-    names: { vi: 'Mực đại dương', en: 'Oceanic squid', th: 'หมึกมหาสมุทร', 'zh-CN': '大洋性鱿鱼', 'zh-TW': '大洋性魷魚' },
+    names: {
+      vi: 'Mực đại dương',
+      en: 'Oceanic squid',
+      th: 'หมึกมหาสมุทร',
+      'zh-CN': '大洋性鱿鱼',
+      'zh-TW': '大洋性魷魚',
+    },
     regions: OCEANIC,
   },
   ca_noi_nho: {

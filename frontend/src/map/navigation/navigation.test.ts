@@ -70,8 +70,12 @@ describe('the ruler', () => {
       `${legKm(points[1], points[2]).toFixed(2)} km`,
     ]);
     // Vietnamese writes the same lengths with a decimal comma.
-    const vietnamese = rulerFeatures(points, 'vi').features.filter((f) => f.properties?.type === 'segment-label');
-    expect(vietnamese[0]?.properties?.label).toBe(`${legKm(points[0], points[1]).toFixed(2).replace('.', ',')} km`);
+    const vietnamese = rulerFeatures(points, 'vi').features.filter(
+      (f) => f.properties?.type === 'segment-label',
+    );
+    expect(vietnamese[0]?.properties?.label).toBe(
+      `${legKm(points[0], points[1]).toFixed(2).replace('.', ',')} km`,
+    );
     // One degree of a meridian on a sphere of 6371.0088 km.
     expect(labels[1].properties?.label).toBe('111.20 km');
     // Along the great circle the midpoint of a parallel leg lies north of the parallel.

@@ -171,7 +171,13 @@ export const PRESET_TEXTS = {
     'zh-CN': '有 {n} 项暂时无法开启。',
     'zh-TW': '有 {n} 項暫時無法開啟。',
   },
-  usePreset: { vi: 'Dùng bộ mẫu', en: 'Use preset', th: 'ใช้ชุดตั้งค่านี้', 'zh-CN': '使用预设', 'zh-TW': '使用組合' },
+  usePreset: {
+    vi: 'Dùng bộ mẫu',
+    en: 'Use preset',
+    th: 'ใช้ชุดตั้งค่านี้',
+    'zh-CN': '使用预设',
+    'zh-TW': '使用組合',
+  },
   saveTitle: {
     vi: 'Lưu thành bộ mẫu',
     en: 'Save as preset',
@@ -186,7 +192,13 @@ export const PRESET_TEXTS = {
     'zh-CN': '重命名预设',
     'zh-TW': '重新命名組合',
   },
-  nameLabel: { vi: 'Tên bộ mẫu', en: 'Preset name', th: 'ชื่อชุดตั้งค่า', 'zh-CN': '预设名称', 'zh-TW': '組合名稱' },
+  nameLabel: {
+    vi: 'Tên bộ mẫu',
+    en: 'Preset name',
+    th: 'ชื่อชุดตั้งค่า',
+    'zh-CN': '预设名称',
+    'zh-TW': '組合名稱',
+  },
   nameDefault: {
     vi: 'Bộ mẫu của tôi {n}',
     en: 'My preset {n}',

@@ -13,10 +13,18 @@ describe('a failed ocean layer in the row’s language', () => {
   it.each<[LayerFailure, 'vi' | 'en' | 'th' | 'zh-TW', string]>([
     [{ reason: 'no-data', layerId: 'ocean-salinity' }, 'vi', 'Độ mặn: chưa có dữ liệu'],
     [{ reason: 'no-data', layerId: 'ocean-salinity' }, 'en', 'Salinity: no data available'],
-    [{ reason: 'tiles', layerId: 'ocean-salinity', status: 503 }, 'zh-TW', '鹽度：地圖圖磚下載失敗 (HTTP 503)'],
+    [
+      { reason: 'tiles', layerId: 'ocean-salinity', status: 503 },
+      'zh-TW',
+      '鹽度：地圖圖磚下載失敗 (HTTP 503)',
+    ],
     [{ reason: 'tiles', layerId: 'ocean-gone' }, 'th', 'ocean-gone: ดาวน์โหลดไทล์แผนที่ไม่สำเร็จ'],
     [{ reason: 'tiles', status: 404 }, 'en', 'Layer failed to load (HTTP 404)'],
-    [{ reason: 'unknown-layer', layerId: 'ocean-x' }, 'vi', 'Lớp hải dương “ocean-x” không có trong danh mục'],
+    [
+      { reason: 'unknown-layer', layerId: 'ocean-x' },
+      'vi',
+      'Lớp hải dương “ocean-x” không có trong danh mục',
+    ],
     [{ reason: 'other', detail: 'quota' }, 'en', 'Layer failed to load: quota'],
   ])('%j in %s', (failure, lang, expected) => {
     expect(failureText(failure, OCEAN_TEXTS[lang], lang, specs)).toBe(expected);

@@ -84,11 +84,7 @@ export function StackRow({ instance, resolved, isTop, isBottom }: Props) {
 
   const title = spec ? layerTitleText(layerTitle(spec, lang, instance, depth)) : instance.layerId;
   const stale = spec?.available ? staleHours(spec, time) : null;
-  const warning = error
-    ? failureText(error, s, lang, specs)
-    : stale !== null
-      ? staleText(stale, lang)
-      : null;
+  const warning = error ? failureText(error, s, lang, specs) : stale !== null ? staleText(stale, lang) : null;
   const presentation = s[presentationNameKey(instance.presentation)];
 
   const openMenu = (event: MouseEvent) => {

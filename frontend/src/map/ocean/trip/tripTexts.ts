@@ -37,7 +37,13 @@ export const TRIP_TEXTS = {
   },
   days: { vi: 'Số ngày', en: 'Days', th: 'จำนวนวัน', 'zh-CN': '天数', 'zh-TW': '天數' },
   dayToday: { vi: 'Hôm nay', en: 'Today', th: 'วันนี้', 'zh-CN': '今天', 'zh-TW': '今天' },
-  dayMany: { vi: '{n} ngày', en: '{n, plural, one {# day} other {# days}}', th: '{n} วัน', 'zh-CN': '{n} 天', 'zh-TW': '{n} 天' },
+  dayMany: {
+    vi: '{n} ngày',
+    en: '{n, plural, one {# day} other {# days}}',
+    th: '{n} วัน',
+    'zh-CN': '{n} 天',
+    'zh-TW': '{n} 天',
+  },
   layers: { vi: 'Lớp dữ liệu', en: 'Layers', th: 'ชั้นข้อมูล', 'zh-CN': '图层', 'zh-TW': '圖層' },
   noLayers: {
     vi: 'Chưa bật lớp nào trong bảng Hải dương.',
