@@ -157,7 +157,8 @@ function pluralCategory(count: number, language: Language): string {
   return rules.select(count);
 }
 
-// The case of "{n, plural, =0 {…} one {…} other {…}}" that `value` selects; the same message form the page-wide tables give react-intl.
+// The case of "{n, plural, =0 {…} one {…} other {…}}" that `value` selects: the message
+// form the page-wide tables give react-intl, so one way of writing counts serves both.
 function pluralCase(body: string, value: string | number, language: Language): string | null {
   const cases = new Map<string, string>();
   let at = 0;
