@@ -1,5 +1,6 @@
 // The chart in the desktop workspace: creates the map, registers it, keeps its label
-// language and its controls' texts with the UI language, and carries the toolbar and the day timeline.
+// language and its controls' texts with the UI language, and carries the toolbar and the
+// day timeline.
 import 'maplibre-gl/dist/maplibre-gl.css';
 import './map.css';
 
