@@ -34,6 +34,7 @@ import type {
   HandlerContext,
   HandlerFactory,
   LayerHandler,
+  LayerFailure,
   LayerInstance,
   OceanDataClient,
 } from './types';
