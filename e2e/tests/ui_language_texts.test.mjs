@@ -6,7 +6,7 @@ import { after, before, test } from 'node:test';
 
 import { waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
-import { setOceanStack } from '../driver/ocean.mjs';
+import { hostJson, setOceanStack } from '../driver/ocean.mjs';
 
 const CASES = [
   {
@@ -14,7 +14,7 @@ const CASES = [
     zoomIn: 'ซูมเข้า',
     compass: 'ลากเพื่อหมุนแผนที่ คลิกเพื่อหันทิศเหนือขึ้น',
     canvas: 'แผนที่',
-    failed: 'ชั้นข้อมูลมหาสมุทร “ocean-gone” ไม่อยู่ในรายการข้อมูล',
+    failed: 'อุณหภูมิน้ำ: ดาวน์โหลดไทล์แผนที่ไม่สำเร็จ (HTTP 503)',
     launcher: 'ผู้ช่วย',
   },
   {
@@ -22,7 +22,7 @@ const CASES = [
     zoomIn: '放大',
     compass: '拖曳可旋轉地圖，點一下恢復正北朝上',
     canvas: '地圖',
-    failed: '海洋圖層「ocean-gone」不在資料目錄中',
+    failed: '水溫：地圖圖磚下載失敗 (HTTP 503)',
     launcher: '助理',
   },
   {
@@ -30,7 +30,7 @@ const CASES = [
     zoomIn: 'Zoom in',
     compass: 'Drag to rotate the map, click to turn north up',
     canvas: 'Map',
-    failed: 'The ocean layer “ocean-gone” is not in the catalog',
+    failed: 'Water temperature: the map tiles could not be downloaded (HTTP 503)',
     launcher: 'Assistant',
   },
   {
@@ -38,26 +38,57 @@ const CASES = [
     zoomIn: 'Phóng to',
     compass: 'Kéo để xoay bản đồ, bấm để quay về hướng bắc',
     canvas: 'Bản đồ',
-    failed: 'Lớp hải dương “ocean-gone” không có trong danh mục',
+    failed: 'Nhiệt độ nước: không tải được các ô bản đồ (HTTP 503)',
     launcher: 'Trợ lý',
   },
 ];
 
 let app;
 
+// Tiles asked for over a sea no earlier run has shown, while the host answers 503: the
+// page keeps no copy that could stand in for them.
+const NEVER_SHOWN = [121, 27.5];
+
 before(async () => {
   app = await startApp();
+  const base = app.standin.url;
+  const catalog = await hostJson(`${base}/api/ocean/catalog`);
+  const earliest = catalog.layers.find((layer) => layer.id === 'ocean-temp-depth').times[0];
   await app.openWorkspace();
   await waitForChart(app, 'Pelora offline');
-  // A layer the catalogue does not know, beside one it draws.
+  await app.browser.execute((centre) => {
+    window.__PELORA_CHART__.jumpTo({ center: centre, zoom: 7 });
+  }, NEVER_SHOWN);
+  await hostJson(`${base}/__standin/mapdata/mode`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ mode: 'unavailable' }),
+  });
   await setOceanStack(
     app,
     [
-      { uid: 'gone', layerId: 'ocean-gone', presentation: 'color' },
-      { uid: 'sst', layerId: 'ocean-temp-depth', presentation: 'color' },
+      {
+        uid: 'failing',
+        layerId: 'ocean-temp-depth',
+        presentation: 'color',
+        visible: true,
+        zoomValues: false,
+      },
     ],
-    { depth: 0 },
+    { time: earliest, depth: 0 },
   );
+  await waitFor(
+    () =>
+      app.browser.execute(
+        () => !!document.querySelector('.sv-ocean-row[data-uid="failing"] .sv-ocean-row-warning'),
+      ),
+    30000,
+    'the failed ocean row',
+  );
+  // The chart goes back where the controls and the launcher show against the sea.
+  await app.browser.execute(() => {
+    window.__PELORA_CHART__.jumpTo({ center: [108, 12], zoom: 5 });
+  });
 });
 
 after(() => app?.quit());
@@ -70,7 +101,7 @@ const labels = () =>
       zoomIn: label('.maplibregl-ctrl-zoom-in', 'title'),
       compass: label('.maplibregl-ctrl-compass'),
       canvas: label('.maplibregl-canvas'),
-      failed: label('.sv-ocean-row[data-uid="gone"] .sv-ocean-row-warning'),
+      failed: label('.sv-ocean-row[data-uid="failing"] .sv-ocean-row-warning'),
       launcher: document.querySelector('[data-testid="assistant-launcher"]')?.textContent?.trim(),
     };
   });
@@ -78,6 +109,7 @@ const labels = () =>
 for (const { tag, ...expected } of CASES) {
   test(`in ${tag} the map controls, a failed ocean row and the assistant launcher speak the language`, async () => {
     await app.chooseLanguage(tag);
+    await app.screenshot(`ui-language-${tag}`);
     let shown;
     await waitFor(
       async () => {
@@ -87,6 +119,5 @@ for (const { tag, ...expected } of CASES) {
       10000,
       `the ${tag} texts (last seen ${JSON.stringify(shown)})`,
     ).catch(() => assert.deepEqual(shown, expected));
-    await app.screenshot(`ui-language-${tag}`);
   });
 }
