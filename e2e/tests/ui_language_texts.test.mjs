@@ -72,6 +72,9 @@ before(async () => {
         layerId: 'ocean-temp-depth',
         presentation: 'color',
         visible: true,
+        // A fixed range asks the host for no statistics: the tiles are what fails.
+        rangeMode: 'manual',
+        range: [24, 31],
         zoomValues: false,
       },
     ],

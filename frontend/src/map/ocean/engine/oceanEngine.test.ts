@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { asMap, type MapDouble } from '../../testing/mapDouble';
+import { OceanRequestError } from '../oceanClient';
 import { splitOceanTileUrl } from '../oceanProtocol';
 import { CATALOG, fakeClient, motionQuery, settle, STATS, testMap } from './engineFixtures';
 import { OceanEngine } from './oceanEngine';
@@ -8,7 +9,7 @@ import { arrowSdf, circleRing } from './overlays';
 import { PointHandler } from './pointLayer';
 import { SWAP_FALLBACK_MS } from './shadedField';
 import { StatsCache, statsKey } from './statsCache';
-import type { LayerHandler, LayerInstance } from './types';
+import type { ErrorEvent, LayerHandler, LayerInstance } from './types';
 
 const temp = (uid: string, over: Partial<LayerInstance> = {}): LayerInstance => ({
   uid,
@@ -268,13 +269,15 @@ describe('questions about a point', () => {
       temp('f', { presentation: 'footprint' }),
     ]);
     client.stats.mockClear();
-    client.stats.mockRejectedValueOnce(new Error('503 Service Unavailable'));
-    const errors: unknown[] = [];
+    client.stats.mockRejectedValueOnce(new OceanRequestError('The service is unavailable.', 503));
+    const errors: ErrorEvent[] = [];
     engine.on('error', (e) => errors.push(e));
     const ranges = await engine.autoFilter({ lng: 110, lat: 10 }, 5);
     expect(Object.keys(ranges)).toHaveLength(1);
     expect(Object.values(ranges)[0]).toEqual([25, 30]);
     expect(errors).toHaveLength(1);
+    // The host's own words stay in the message; the panel says the status in its language.
+    expect(errors[0]?.failure).toEqual({ reason: 'request', layerId: 'ocean-temp-depth', status: 503 });
     expect(client.stats.mock.calls[0][1]).toEqual({ lat: 10, lon: 110, radiusKm: 5 });
   });
 

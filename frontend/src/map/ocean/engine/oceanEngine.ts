@@ -6,7 +6,14 @@ import type { Map as MapLibreMap, MapSourceDataEvent } from 'maplibre-gl';
 
 import { automaticRange } from '../colourScales';
 import { isMultiDepth } from '../layerDepth';
-import { fetchContours, fetchPoint, fetchSamples, fetchStats } from '../oceanClient';
+import {
+  fetchContours,
+  fetchPoint,
+  fetchSamples,
+  fetchStats,
+  isNetworkFailure,
+  OceanRequestError,
+} from '../oceanClient';
 import type { OceanCatalog, OceanLayerSpec, PointAnswer, PointValue } from '../types';
 import { ContourHandler } from './contourLayer';
 import { layerViewOf } from './layerView';
@@ -364,7 +371,16 @@ export class OceanEngine {
     if (isAbortError(error) || this.errors.has(uid)) return;
     this.errors.add(uid);
     const message = messageOf(error);
-    this.emit('error', { uid, message, failure: failure ?? { reason: 'other', detail: message } });
+    this.emit('error', { uid, message, failure: failure ?? this.failureOf(uid, error, message) });
+  }
+
+  // A request of the map-data host that failed is said in the UI language; its words and
+  // the browser's stay in the message.
+  private failureOf(uid: string, error: unknown, message: string): LayerFailure {
+    const layerId = this.stack.find((i) => i.uid === uid || i.uid + COMPANION_SUFFIX === uid)?.layerId;
+    if (error instanceof OceanRequestError) return { reason: 'request', layerId, status: error.status };
+    if (isNetworkFailure(error)) return { reason: 'request', layerId };
+    return { reason: 'other', detail: message };
   }
 
   private announceColourScale(layerId: string): void {

@@ -77,6 +77,7 @@ export type LayerFailure =
   | { reason: 'unknown-layer'; layerId: string }
   | { reason: 'no-data'; layerId: string }
   | { reason: 'tiles'; layerId?: string; status?: number }
+  | { reason: 'request'; layerId?: string; status?: number }
   | { reason: 'other'; detail: string };
 export interface ErrorEvent {
   uid: string;

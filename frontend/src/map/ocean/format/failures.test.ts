@@ -25,6 +25,12 @@ describe('a failed ocean layer in the row’s language', () => {
       'vi',
       'Lớp hải dương “ocean-x” không có trong danh mục',
     ],
+    [
+      { reason: 'request', layerId: 'ocean-salinity', status: 503 },
+      'th',
+      'ความเค็ม: บริการข้อมูลแผนที่ไม่ตอบสนอง (HTTP 503)',
+    ],
+    [{ reason: 'request', layerId: 'ocean-salinity' }, 'vi', 'Độ mặn: máy chủ dữ liệu bản đồ không trả lời'],
     [{ reason: 'other', detail: 'quota' }, 'en', 'Layer failed to load: quota'],
   ])('%j in %s', (failure, lang, expected) => {
     expect(failureText(failure, OCEAN_TEXTS[lang], lang, specs)).toBe(expected);

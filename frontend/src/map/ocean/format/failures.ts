@@ -26,6 +26,11 @@ export function failureText(
       if (failure.layerId === undefined) return `${s.layerError}${status}`;
       return oceanText(s, 'layerTilesFailed', { layer: layer(failure.layerId) }) + status;
     }
+    case 'request': {
+      const status = failure.status === undefined ? '' : ` (HTTP ${failure.status})`;
+      if (failure.layerId === undefined) return `${s.layerError}${status}`;
+      return oceanText(s, 'layerRequestFailed', { layer: layer(failure.layerId) }) + status;
+    }
     case 'other':
       return `${s.layerError}: ${failure.detail}`;
   }
