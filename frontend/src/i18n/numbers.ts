@@ -1,5 +1,6 @@
-// How the page writes numbers and lists: one form per language, so a speed reads
-// "5,2" in Vietnamese wherever it appears, not "5,2" in one panel and "5.2" in the next.
+// How the page writes numbers, lists and labelled values: one form per language, so a
+// speed reads "5,2" in Vietnamese wherever it appears, not "5,2" in one panel and "5.2" in
+// the next.
 import { LOCALE_TAG_OF, type Language } from './locale';
 
 const formatters = new Map<string, Intl.NumberFormat>();
@@ -25,4 +26,9 @@ export function listSeparator(language: Language): string {
 
 export function joinList(items: readonly string[], language: Language): string {
   return items.join(listSeparator(language));
+}
+
+// "Presets: Default", but "組合：預設": Chinese takes the full-width colon, with no space.
+export function labelled(label: string, value: string, language: Language): string {
+  return language === 'zh-CN' || language === 'zh-TW' ? `${label}：${value}` : `${label}: ${value}`;
 }

@@ -24,7 +24,7 @@ export const OCEAN_VI: OceanTexts = {
   presetApplied: 'Đã áp dụng “{name}”',
   presetAppliedSkipped: 'Đã áp dụng “{name}” (bỏ qua {n} lớp chưa có dữ liệu)',
   presetMissing: '{n} lớp chưa có dữ liệu',
-  modified: 'đã chỉnh',
+  modified: 'đã sửa',
   save: 'Lưu',
   cancel: 'Hủy',
   depth: 'Độ sâu',
