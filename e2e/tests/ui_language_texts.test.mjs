@@ -3,6 +3,7 @@
 // may be left on them outside English.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { isDeepStrictEqual } from 'node:util';
 
 import { waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
@@ -88,6 +89,8 @@ before(async () => {
     30000,
     'the failed ocean row',
   );
+  // Opened, the row says it in its notes as well.
+  await (await app.browser.$('.sv-ocean-row[data-uid="failing"] .sv-ocean-row-title')).click();
   // The chart goes back where the controls and the launcher show against the sea.
   await app.browser.execute(() => {
     window.__PELORA_CHART__.jumpTo({ center: [108, 12], zoom: 5 });
@@ -105,6 +108,7 @@ const labels = () =>
       compass: label('.maplibregl-ctrl-compass'),
       canvas: label('.maplibregl-canvas'),
       failed: label('.sv-ocean-row[data-uid="failing"] .sv-ocean-row-warning'),
+      note: document.querySelector('.sv-ocean-row[data-uid="failing"] .sv-ocean-note.is-error')?.textContent,
       launcher: document.querySelector('[data-testid="assistant-launcher"]')?.textContent?.trim(),
     };
   });
@@ -112,15 +116,15 @@ const labels = () =>
 for (const { tag, ...expected } of CASES) {
   test(`in ${tag} the map controls, a failed ocean row and the assistant launcher speak the language`, async () => {
     await app.chooseLanguage(tag);
-    await app.screenshot(`ui-language-${tag}`);
     let shown;
     await waitFor(
       async () => {
         shown = await labels();
-        return JSON.stringify(shown) === JSON.stringify(expected);
+        return isDeepStrictEqual(shown, { ...expected, note: expected.failed });
       },
       10000,
       `the ${tag} texts (last seen ${JSON.stringify(shown)})`,
-    ).catch(() => assert.deepEqual(shown, expected));
+    ).catch(() => assert.deepEqual(shown, { ...expected, note: expected.failed }));
+    await app.screenshot(`ui-language-${tag}`);
   });
 }
