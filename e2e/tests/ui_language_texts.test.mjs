@@ -125,6 +125,9 @@ for (const { tag, ...expected } of CASES) {
       10000,
       `the ${tag} texts (last seen ${JSON.stringify(shown)})`,
     ).catch(() => assert.deepEqual(shown, { ...expected, note: expected.failed }));
+    await app.browser.execute(() =>
+      document.querySelector('.sv-ocean-row[data-uid="failing"] .sv-ocean-note.is-error')?.scrollIntoView(),
+    );
     await app.screenshot(`ui-language-${tag}`);
   });
 }
