@@ -175,6 +175,37 @@ test('asking again removes the old answer and asks the same question as a new tu
   await app.screenshot('assistant-chat-en');
 });
 
+test('a question sent while the transcript is scrolled up ends with its answer in view', async () => {
+  // An answer longer than the panel, then the reader scrolls back to the top.
+  const long = Array.from(
+    { length: 40 },
+    (_, i) => `${i + 1}. Arrows point where the water goes; a longer arrow is a faster current.`,
+  ).join('\n\n');
+  await ask('How do I read the current arrows?', long);
+  await app.browser.execute(() => {
+    document.querySelector('[data-testid="assistant-transcript"]').scrollTop = 0;
+  });
+  await $('.sv-as-to-bottom').waitForDisplayed({ timeout: 5000 });
+
+  const transcript = await ask('When is slack water at Vũng Tàu?', 'Slack water at 14:20 today.');
+  assert.deepEqual(transcript.at(-1), ['assistant', 'Slack water at 14:20 today.']);
+  const view = await app.browser.execute(() => {
+    const list = document.querySelector('[data-testid="assistant-transcript"]');
+    const last = [...list.querySelectorAll('li[data-role]')].at(-1).getBoundingClientRect();
+    const box = list.getBoundingClientRect();
+    return {
+      overflows: list.scrollHeight > list.clientHeight * 2,
+      fromBottom: list.scrollHeight - list.scrollTop - list.clientHeight,
+      answerInside: last.top >= box.top - 1 && last.bottom <= box.bottom + 1,
+      button: !!document.querySelector('.sv-as-to-bottom'),
+    };
+  });
+  const { fromBottom, ...seen } = view;
+  assert.deepEqual(seen, { overflows: true, answerInside: true, button: false });
+  assert.ok(fromBottom < 60, `${fromBottom} px from the end`);
+  await app.screenshot('assistant-answer-in-view-en');
+});
+
 test('a spot saved through the form shows in the list and on the chart; its popup shows markup as characters', async () => {
   const name = '<b>Gò</b> & <img src=x>';
   await $('[data-testid="assistant-tab-spots"]').click();

@@ -1,7 +1,7 @@
 // Reading the sea in the real window over the stand-in map-data host: the readout under
 // the mouse against the host's own point values, the right-click filter with its circle
 // and the legend's new range, the depth profile against the host's profile, and
-// currents drawn as moving particles.
+// currents drawn as moving particles, over the colour field of the default preset too.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -100,6 +100,58 @@ before(async () => {
 
 after(async () => {
   if (app) await app.quit();
+});
+
+// Points over open sea around the view's centre, and which of them are near white.
+const SEA_GRID = [];
+for (let i = 0; i < 40; i++) for (let j = 0; j < 30; j++) SEA_GRID.push([106.5 + i * 0.18, 6.5 + j * 0.18]);
+const bright = (pixels) => pixels.map(([r, g, b]) => (r > 140 && g > 140 && b > 140 ? 1 : 0));
+
+// Bright pixels of the grid that change between two reads: particles on the move.
+function movingBrightPixels(what) {
+  let first = null;
+  return waitFor(
+    async () => {
+      const now = bright(await chartPixels(app, SEA_GRID));
+      if (first === null) first = now;
+      return now.some(Boolean) && now.join('') !== first.join('') ? now : null;
+    },
+    20000,
+    what,
+  );
+}
+
+// The stack of a first start (the default preset) draws white flow particles above an
+// opaque temperature field whose palette has no near-white colour: bright pixels that
+// move can only be particles drawn over the field.
+test('the default preset of a first start shows its flow particles over its colour field', async () => {
+  const ids = await waitFor(
+    async () => {
+      const order = await chartScript(app, () => window.__PELORA_CHART__.getLayersOrder());
+      const field = order.findIndex((id) => /^oceano-.*-color-\d$/.test(id));
+      const particles = order.findIndex((id) => /^oceano-.*-particles$/.test(id));
+      return field >= 0 && particles >= 0 ? { field, particles } : null;
+    },
+    30000,
+    'the default preset on the chart',
+  );
+  assert.ok(ids.particles > ids.field, 'particles above the colour field in the map');
+  await movingBrightPixels('particles that move over the field');
+  assert.equal(await app.browser.execute(() => window.__PELORA_OCEAN__.errors.length), 0);
+  if (process.env.PELORA_E2E_SHOTS) {
+    // The preset with the readout and the water column under a resting cursor.
+    for (const lang of ['en-US', 'vi-VN']) {
+      await app.chooseLanguage(lang);
+      await mouseAt('mousemove', SEA);
+      await waitFor(
+        () => app.browser.execute(() => !!document.querySelector('.sv-profile-chart .sv-profile-dot')),
+        20000,
+        'the depth profile',
+      );
+      await app.browser.saveScreenshot(`${process.env.PELORA_E2E_SHOTS}/default-preset-${lang}.png`);
+    }
+    await app.chooseLanguage('en-US');
+  }
 });
 
 test("the readout under the mouse shows the host's values at that point, and the profile its water column", async () => {
@@ -286,18 +338,6 @@ test('currents drawn as particles put moving pixels over the sea', async () => {
     await app.browser.execute(() => !!window.__PELORA_CHART__.getLayer('oceano-flow-particles')),
     true,
   );
-  const points = [];
-  for (let i = 0; i < 40; i++) for (let j = 0; j < 30; j++) points.push([106.5 + i * 0.18, 6.5 + j * 0.18]);
-  const bright = (pixels) => pixels.map(([r, g, b]) => (r > 140 && g > 140 && b > 140 ? 1 : 0));
-  const first = bright(await chartPixels(app, points));
-  const second = await waitFor(
-    async () => {
-      const now = bright(await chartPixels(app, points));
-      return now.some(Boolean) && now.join('') !== first.join('') ? now : null;
-    },
-    20000,
-    'particles that move',
-  );
-  assert.ok(first.some(Boolean) || second.some(Boolean));
+  await movingBrightPixels('particles that move');
   assert.equal(await app.browser.execute(() => window.__PELORA_OCEAN__.errors.length), 0);
 });

@@ -3,6 +3,7 @@
 import { invoke, isInsideApp } from '../native/bridge';
 import { aisText } from './aisLanguage';
 import type {
+  AisBackend,
   AisStatus,
   DemoSeedResult,
   LinksConfig,
@@ -29,10 +30,6 @@ export function bridgeMode(search: string = window.location.search): BridgeMode 
 
 export function aisAvailable(): boolean {
   return bridgeMode() !== 'none';
-}
-
-export interface AisBackend {
-  invoke(name: string, args: Record<string, unknown>): Promise<unknown>;
 }
 
 let mockBackend: Promise<AisBackend> | null = null;

@@ -1,6 +1,11 @@
 // The records of the AIS and links commands, as the native side writes them (absent
 // values are null).
 
+// What answers the AIS commands: the native side, or the simulated back end.
+export interface AisBackend {
+  invoke(name: string, args: Record<string, unknown>): Promise<unknown>;
+}
+
 export type SourceKind = 'udp' | 'tcp' | 'serial' | 'gpsd';
 export type LinkOrigin = 'auto' | 'manual';
 export type LinkState =

@@ -2,24 +2,43 @@ import { cleanup, fireEvent, render, screen, within } from '@testing-library/rea
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 const chats: unknown[] = [];
+// Answers a test sets for a command; the others as below.
+const answers = new Map<string, () => Promise<unknown>>();
 vi.mock('../native/bridge', async (original) => ({
   ...(await original<typeof import('../native/bridge')>()),
   invoke: (command: string, args: Record<string, unknown>) => {
     chats.push([command, args]);
+    const answer = answers.get(command);
+    if (answer) return answer();
     // A turn ends (failing) right after the test has looked at it, so none outlives its test.
     return command === 'assistant_chat' ? Promise.reject('offline') : new Promise(() => {});
   },
 }));
 
 import { LocaleProvider } from '../i18n/LocaleProvider';
+import { notify } from '../ui/notify';
 import { TooltipProvider } from '../ui/Tooltip';
 import { AssistantPanel } from './AssistantPanel';
 import { assistantChat } from './assistantChat';
+import { openConversation } from './panelActions';
 
 afterEach(() => {
   cleanup();
+  answers.clear();
+  chats.length = 0;
+  vi.restoreAllMocks();
   assistantChat.useChat.setState({ conversationId: null, title: '', messages: [], running: false });
   window.localStorage.clear();
+});
+
+// A stored message; answers hold their text as a text part.
+const message = (id: string, role: 'user' | 'assistant' | 'error', text: string) => ({
+  id,
+  role,
+  text,
+  parts: role === 'user' ? [] : [{ type: 'text' as const, text }],
+  meta: {},
+  createdAt: '',
 });
 
 function renderPanel() {
@@ -114,14 +133,6 @@ describe('assistant panel', () => {
   });
 
   it('offers asking again on the last answer and editing on the last question, and Escape ends an edit', () => {
-    const message = (id: string, role: 'user' | 'assistant' | 'error', text: string) => ({
-      id,
-      role,
-      text,
-      parts: role === 'user' ? [] : [{ type: 'text' as const, text }],
-      meta: {},
-      createdAt: '',
-    });
     assistantChat.useChat.setState({
       conversationId: 'c',
       messages: [
@@ -145,5 +156,71 @@ describe('assistant panel', () => {
     fireEvent.keyDown(input, { key: 'Escape' });
     expect(input.value).toBe('');
     expect(screen.queryByTestId('assistant-editing')).toBeNull();
+  });
+});
+
+describe('the transcript’s end', () => {
+  // jsdom lays nothing out: the transcript gets a height, a content height and a scroll
+  // position of its own, and starts scrolled to the top.
+  function scrolledUp(): { top: () => number } {
+    const list = screen.getByTestId('assistant-transcript');
+    let top = 0;
+    Object.defineProperty(list, 'scrollHeight', { configurable: true, get: () => 2000 });
+    Object.defineProperty(list, 'clientHeight', { configurable: true, get: () => 300 });
+    Object.defineProperty(list, 'scrollTop', {
+      configurable: true,
+      get: () => top,
+      set: (value: number) => void (top = value),
+    });
+    fireEvent.scroll(list);
+    expect(screen.getByRole('button', { name: 'Go to the latest message' })).toBeTruthy();
+    return { top: () => top };
+  }
+
+  it.each([
+    [
+      'a question sent',
+      async () => {
+        fireEvent.change(screen.getByTestId('assistant-input'), { target: { value: 'Waves?' } });
+        fireEvent.keyDown(screen.getByTestId('assistant-input'), { key: 'Enter' });
+      },
+    ],
+    [
+      'a conversation opened',
+      async () => {
+        answers.set('chat_get', async () => ({
+          conversation: { id: 'c2', title: 'Other' },
+          messages: [message('u9', 'user', 'Tide?'), message('a9', 'assistant', 'Rising.')],
+        }));
+        await openConversation('c2');
+      },
+    ],
+  ])('%s brings a transcript scrolled up to its end', async (_, act) => {
+    assistantChat.useChat.setState({
+      conversationId: 'c1',
+      messages: [message('u1', 'user', 'Wind?'), message('a1', 'assistant', 'Light.')],
+    });
+    renderPanel();
+    const list = scrolledUp();
+    await act();
+    await vi.waitFor(() => expect(list.top()).toBe(2000));
+    await vi.waitFor(() =>
+      expect(screen.queryByRole('button', { name: 'Go to the latest message' })).toBeNull(),
+    );
+  });
+
+  it('shows a refused stop as a notice and keeps the turn', async () => {
+    let endTurn: (reason: unknown) => void = () => {};
+    answers.set('assistant_chat', () => new Promise((_, reject) => (endTurn = reject)));
+    answers.set('assistant_cancel', () => Promise.reject(new Error('Cannot reach the application.')));
+    const shown = vi.spyOn(notify, 'error');
+    renderPanel();
+    fireEvent.change(screen.getByTestId('assistant-input'), { target: { value: 'Wind?' } });
+    fireEvent.click(screen.getByTestId('assistant-send'));
+    fireEvent.click(screen.getByTestId('assistant-stop'));
+    await vi.waitFor(() => expect(shown).toHaveBeenCalledWith('Cannot reach the application.'));
+    expect(screen.getByTestId('assistant-stop')).toBeTruthy();
+    endTurn('offline');
+    await vi.waitFor(() => expect(screen.getByTestId('assistant-send')).toBeTruthy());
   });
 });

@@ -26,7 +26,7 @@ import { useAttachedZone } from './attachedZone';
 import { ComposerContext } from './ComposerContext';
 import { moveMapTo } from './mapMoves';
 import { MessageView } from './MessageView';
-import { askAgain, sendQuestion } from './panelActions';
+import { askAgain, sendQuestion, stopAnswer } from './panelActions';
 import { usePanelUi } from './panelUi';
 
 const MAX_QUESTION_CHARS = 4000;
@@ -127,12 +127,7 @@ function Composer({ language, running }: { language: Language; running: boolean 
           data-testid="assistant-input"
         />
         {running ? (
-          <Button
-            variant="danger"
-            size="sm"
-            onClick={() => void assistantChat.stop()}
-            data-testid="assistant-stop"
-          >
+          <Button variant="danger" size="sm" onClick={() => void stopAnswer()} data-testid="assistant-stop">
             {text('stop')}
           </Button>
         ) : (
@@ -216,15 +211,23 @@ function editableIndex(messages: readonly PageMessage[]): number {
 }
 
 export function ChatTab({ language, visible }: { language: Language; visible: boolean }) {
-  const { messages, running } = assistantChat.useChat();
+  const { messages, running, toEnd } = assistantChat.useChat();
   const list = useRef<HTMLOListElement>(null);
   const [stick, setStick] = useState(true);
   const stickRef = useRef(true);
 
+  // A question sent or a conversation opened: back to sticking, before the scroll below
+  // runs in the same commit.
+  useEffect(() => {
+    if (toEnd === 0) return;
+    stickRef.current = true;
+    setStick(true);
+  }, [toEnd]);
+
   useEffect(() => {
     const element = list.current;
     if (element && stickRef.current) element.scrollTop = element.scrollHeight;
-  }, [messages, visible]);
+  }, [messages, visible, toEnd]);
 
   const lastAnswer = messages.length > 0 && messages.at(-1)!.role !== 'user' ? messages.length - 1 : -1;
   const editable = editableIndex(messages);

@@ -4,11 +4,21 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { TooltipProvider } from '../ui/Tooltip';
 import type { PageMessage } from './assistantChat';
 import { MessageView } from './MessageView';
+import { OwnVesselLine } from './OwnVesselLine';
+import { useSpotBook } from './spots/spotBook';
+import type { VesselPosition } from './spots/spotApi';
 import { metaLine } from './transcriptView';
 
 vi.mock('./cards/echartsLoader', () => ({ loadCharts: () => new Promise(() => {}) }));
 const moves = vi.hoisted(() => ({ moveMapTo: vi.fn() }));
 vi.mock('./mapMoves', () => moves);
+const overlay = vi.hoisted(() => ({
+  show: vi.fn<(card: { id: string }) => Promise<void>>(async () => undefined),
+}));
+vi.mock('./cardOverlay', async (original) => ({
+  ...(await original<typeof import('./cardOverlay')>()),
+  showCardOnMap: overlay.show,
+}));
 
 afterEach(cleanup);
 
@@ -89,6 +99,10 @@ describe('message view', () => {
     expect(rows[0].textContent).toBe("Own vessel10°30.00'N 107°15.00'E");
     fireEvent.click(rows[1]);
     expect(onFocus).toHaveBeenCalledWith({ lat: 11, lon: 108, zoom: 10, label: 'Hòn Tre' });
+    // The sketch shows the card on the chart as its button does.
+    fireEvent.click(root.querySelector('[data-testid="map-sketch-show"]') as HTMLElement);
+    fireEvent.click(root.querySelector('[data-testid="map-card-toggle"]') as HTMLElement);
+    expect(overlay.show.mock.calls.map(([card]) => card.id)).toEqual(['a1-1', 'a1-1']);
 
     const proposal = root.querySelector('[data-card="proposal"]') as HTMLElement;
     expect([...proposal.querySelectorAll('.sv-ai-proposal-tags li')].map((li) => li.textContent)).toEqual([
@@ -123,5 +137,32 @@ describe('message view', () => {
     expect(metaLine({ cancelled: false }, 'en')).toBeNull();
     const root = view(answer([{ type: 'text', text: 'ok' }], { usage, durationMs: 800 }));
     expect(root.querySelector('[data-testid="assistant-meta"]')?.textContent).toBe('2,234 tokens · 0.8 s');
+  });
+});
+
+describe('own-vessel line', () => {
+  const fix: VesselPosition = {
+    mmsi: 574000123,
+    name: null,
+    isOwn: true,
+    shipClass: 'A',
+    lat: 10.25,
+    lon: 107.5,
+    cog: null,
+    sog: null,
+    heading: null,
+    navStatus: null,
+    positionAt: new Date().toISOString(),
+  };
+
+  it.each([
+    ['its name', { name: ' Thanh Bình 05 ' }, 'Thanh Bình 05'],
+    ['"Own vessel" without a name', { name: '  ' }, 'Own vessel'],
+  ])('moves the chart to the vessel labelled with %s', (_, more, label) => {
+    useSpotBook.setState({ own: { ...fix, ...more } });
+    const { getByTestId } = render(<OwnVesselLine language="en" />);
+    fireEvent.click(getByTestId('assistant-own'));
+    expect(moves.moveMapTo).toHaveBeenLastCalledWith({ lat: 10.25, lon: 107.5, zoom: 10, label });
+    useSpotBook.setState({ own: null });
   });
 });

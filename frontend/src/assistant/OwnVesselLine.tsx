@@ -1,4 +1,5 @@
-// The own vessel's last fix under the panel's header; a click moves the chart to it.
+// The own vessel's last fix under the panel's header; a click moves the chart to it,
+// with the vessel's name on the pin.
 import { Navigation } from 'lucide-react';
 
 import type { Language } from '../i18n/locale';
@@ -20,12 +21,13 @@ export function OwnVesselLine({ language }: { language: Language }) {
       </p>
     );
   }
+  const name = own.name?.trim() || assistantText('ownVessel', language);
   return (
     <button
       type="button"
       className="sv-as-own"
-      title={own.name?.trim() || assistantText('ownVessel', language)}
-      onClick={() => moveMapTo({ lat: own.lat, lon: own.lon, zoom: 10 })}
+      title={name}
+      onClick={() => moveMapTo({ lat: own.lat, lon: own.lon, zoom: 10, label: name })}
       data-testid="assistant-own"
     >
       <Navigation size={13} aria-hidden />

@@ -168,14 +168,40 @@ describe('assistant chat', () => {
     expect(chat.useChat.getState().messages.at(-1)!.text).toBe('x');
   });
 
-  it('stops the running turn by its request id, and nothing when none runs', async () => {
+  it('stops the running turn by its request id, nothing when none runs, and says so when the stop fails', async () => {
     const native = fakeNative();
     const chat = createAssistantChat(native.deps);
-    await chat.stop();
+    await chat.stop('x');
     expect(native.deps.cancel).not.toHaveBeenCalled();
     void chat.ask('q', { language: 'en' }, 'x');
-    await chat.stop();
+    await chat.stop('x');
     expect(native.deps.cancel).toHaveBeenCalledWith(native.requests[0].requestId);
+    // A refused stop is a notice in its own words, else the fallback; the turn goes on.
+    vi.mocked(native.deps.cancel).mockRejectedValueOnce(new Error('bridge closed'));
+    await expect(chat.stop('Something went wrong')).resolves.toBeUndefined();
+    vi.mocked(native.deps.cancel).mockRejectedValueOnce({ code: 7 });
+    await chat.stop('Something went wrong');
+    expect(vi.mocked(native.deps.showError).mock.calls).toEqual([
+      ['bridge closed'],
+      ['Something went wrong'],
+    ]);
+    expect(chat.isRunning()).toBe(true);
+  });
+
+  it('shows a failed open in its own words or the fallback, never an empty notice', async () => {
+    const native = fakeNative();
+    const chat = createAssistantChat(native.deps);
+    native.deps.getChat = vi
+      .fn<ChatDeps['getChat']>()
+      .mockRejectedValueOnce(new Error('database is locked'))
+      .mockRejectedValueOnce({ code: 'E_IO' })
+      .mockRejectedValueOnce('');
+    for (let i = 0; i < 3; i++) expect(await chat.open('c1', 'Something went wrong')).toBe(false);
+    expect(vi.mocked(native.deps.showError).mock.calls).toEqual([
+      ['database is locked'],
+      ['Something went wrong'],
+      ['Something went wrong'],
+    ]);
   });
 
   it('asks again by cutting the conversation at the question, then sending it as a new turn', async () => {
@@ -199,7 +225,7 @@ describe('assistant chat', () => {
         message('e2', 'error', 'Cannot reach the server.'),
       ],
     });
-    expect(await chat.open('c1')).toBe(true);
+    expect(await chat.open('c1', 'x')).toBe(true);
     expect(native.stored.get(LAST_CONVERSATION_KEY)).toBe('c1');
 
     const asking = chat.askAgain('e2', { language: 'vi-VN' }, 'x');
@@ -226,7 +252,7 @@ describe('assistant chat', () => {
       title: 't',
       messages: [{ id: 'u1', role: 'user', text: 'q', parts: [], meta: {}, createdAt: '' }],
     });
-    await chat.open('c1');
+    await chat.open('c1', 'x');
     vi.mocked(native.deps.truncate).mockRejectedValueOnce('database is locked');
     chat.edit('u1');
     expect(chat.useChat.getState()).toMatchObject({ editingId: 'u1', draft: 'q' });
@@ -251,20 +277,21 @@ describe('assistant chat', () => {
     const native = fakeNative();
     const chat = createAssistantChat(native.deps);
     native.stored.set(LAST_CONVERSATION_KEY, 'gone');
-    await chat.reopenLast();
+    await chat.reopenLast('x');
     expect(native.stored.has(LAST_CONVERSATION_KEY)).toBe(false);
     expect(chat.useChat.getState()).toMatchObject({ conversationId: null, messages: [] });
 
     native.conversations.set('kept', { id: 'kept', title: 'Kept', messages: [] });
     native.stored.set(LAST_CONVERSATION_KEY, 'kept');
-    await chat.reopenLast();
+    await chat.reopenLast('x');
     expect(chat.useChat.getState()).toMatchObject({ conversationId: 'kept', title: 'Kept' });
 
-    // Deleting the current conversation elsewhere empties the panel.
+    // Deleting the current conversation elsewhere empties the panel, composer included.
+    chat.setDraft('half a question');
     chat.forget('other');
-    expect(chat.useChat.getState().conversationId).toBe('kept');
+    expect(chat.useChat.getState()).toMatchObject({ conversationId: 'kept', draft: 'half a question' });
     chat.forget('kept');
-    expect(chat.useChat.getState()).toMatchObject({ conversationId: null, title: '' });
+    expect(chat.useChat.getState()).toMatchObject({ conversationId: null, title: '', draft: '' });
     expect(native.stored.has(LAST_CONVERSATION_KEY)).toBe(false);
   });
 

@@ -12,6 +12,7 @@ import { mustSignIn, openConnectionDialog, refreshConnection, useConnection } fr
 import { reloadSpots } from './spots/spotBook';
 import { flyToTarget, moveMapTo, type MapTarget } from './mapMoves';
 import { applyAssistantEvent, proposalArtifact } from './transcriptParts';
+import { browserKeyStore, type KeyStore } from './keyStore';
 
 // The chat's tests and callers read failures through this module.
 export { failureText };
@@ -30,6 +31,9 @@ export interface ChatState {
   editingId: string | null;
   // Grows after every turn, so the conversation list reloads.
   historyRefresh: number;
+  // Grows when a question is sent or a conversation opened: the transcript goes to its
+  // end and follows it again, wherever the user had scrolled.
+  toEnd: number;
 }
 
 export interface AskOptions {
@@ -69,37 +73,6 @@ export interface ChatDeps {
   storage: KeyStore;
 }
 
-// Local storage as the chat uses it: every access may fail and is then ignored.
-export interface KeyStore {
-  get(key: string): string | null;
-  set(key: string, value: string): void;
-  remove(key: string): void;
-}
-
-export const browserKeyStore: KeyStore = {
-  get: (key) => {
-    try {
-      return window.localStorage.getItem(key);
-    } catch {
-      return null;
-    }
-  },
-  set: (key, value) => {
-    try {
-      window.localStorage.setItem(key, value);
-    } catch {
-      // Blocked storage: the conversation is not reopened after a reload.
-    }
-  },
-  remove: (key) => {
-    try {
-      window.localStorage.removeItem(key);
-    } catch {
-      // As above.
-    }
-  },
-};
-
 // A random UUID, or where the browser has none, the time and a random number in base 36.
 export function newId(): string {
   if (typeof crypto !== 'undefined' && typeof crypto.randomUUID === 'function') return crypto.randomUUID();
@@ -111,20 +84,23 @@ export interface AssistantChat {
   // Subscribes to the event stream; resolves to the end of the subscription.
   listen(): Promise<() => void>;
   // Sends one question as a new turn; settles when the turn has ended either way.
+  // `failedText` is what a failure without words of its own is shown as.
   ask(text: string, options: AskOptions, failedText: string): Promise<void>;
-  stop(): Promise<void>;
+  // Asks the running turn to stop; a refused request is a notice, the turn goes on.
+  stop(failedText: string): Promise<void>;
   // Refused while a turn runs; the composer is emptied unless `keepDraft`.
   newConversation(options?: { keepDraft?: boolean }): void;
-  // Makes a stored conversation current; false when it no longer exists.
-  open(id: string): Promise<boolean>;
+  // Makes a stored conversation current; false when it no longer exists or could not be read.
+  open(id: string, failedText: string): Promise<boolean>;
   // Reopens the conversation of the last session, when it still exists.
-  reopenLast(): Promise<void>;
+  reopenLast(failedText: string): Promise<void>;
   // The question before `answerId`, asked again as a new turn.
   askAgain(answerId: string, options: AskOptions, failedText: string): Promise<void>;
   edit(messageId: string): void;
   cancelEdit(): void;
   setDraft(text: string): void;
-  // A conversation deleted elsewhere: the panel starts afresh when it was the current one.
+  // A conversation deleted elsewhere: the panel starts afresh, its composer emptied, when
+  // it was the current one.
   forget(id: string): void;
   isRunning(): boolean;
 }
@@ -138,6 +114,7 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
     draft: '',
     editingId: null,
     historyRefresh: 0,
+    toEnd: 0,
   }));
   // Read synchronously by the event handler: an event can arrive before React has seen
   // the state of the send that caused it.
@@ -229,6 +206,7 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
       messages: [...state.messages, asked, answer],
       running: true,
       editingId: null,
+      toEnd: state.toEnd + 1,
       ...(options.fromComposer ? { draft: '' } : {}),
     }));
     try {
@@ -260,13 +238,13 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
     }
   };
 
-  const open = async (id: string) => {
+  const open = async (id: string, failedText: string) => {
     if (runningRequest !== null) return false;
     let stored: StoredConversation | null;
     try {
       stored = await deps.getChat(id);
     } catch (error) {
-      deps.showError(failureText(error, ''));
+      deps.showError(failureText(error, failedText));
       return false;
     }
     if (stored === null) {
@@ -275,12 +253,13 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
     }
     // A turn started while the conversation loaded keeps the panel.
     if (runningRequest !== null) return false;
-    useChat.setState({
+    useChat.setState((state) => ({
       conversationId: stored.id,
       title: stored.title,
       messages: stored.messages,
       editingId: null,
-    });
+      toEnd: state.toEnd + 1,
+    }));
     deps.storage.set(LAST_CONVERSATION_KEY, stored.id);
     return true;
   };
@@ -289,8 +268,13 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
     useChat,
     listen: () => deps.onEvent(handle),
     ask,
-    stop: async () => {
-      if (runningRequest !== null) await deps.cancel(runningRequest);
+    stop: async (failedText) => {
+      if (runningRequest === null) return;
+      try {
+        await deps.cancel(runningRequest);
+      } catch (error) {
+        deps.showError(failureText(error, failedText));
+      }
     },
     newConversation: (options = {}) => {
       if (runningRequest !== null) return;
@@ -298,9 +282,9 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
       if (!options.keepDraft) useChat.setState({ draft: '' });
     },
     open,
-    reopenLast: async () => {
+    reopenLast: async (failedText) => {
       const id = deps.storage.get(LAST_CONVERSATION_KEY);
-      if (id) await open(id);
+      if (id) await open(id, failedText);
     },
     askAgain: async (answerId, options, failedText) => {
       if (runningRequest !== null) return;
@@ -324,6 +308,7 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
       if (useChat.getState().conversationId !== id) return;
       if (runningRequest !== null) return;
       clear();
+      useChat.setState({ draft: '' });
     },
     isRunning: () => runningRequest !== null,
   };

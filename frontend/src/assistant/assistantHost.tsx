@@ -13,12 +13,14 @@ import { subscribeCurrentMap } from '../map/currentMap';
 import { isInsideApp } from '../native/bridge';
 import { toggleAssistantPanel } from '../workspace/assistantToggle';
 import { useWorkspaceUi } from '../workspace/workspaceUi';
-import { assistantChat, browserKeyStore } from './assistantChat';
+import { assistantChat } from './assistantChat';
+import { browserKeyStore } from './keyStore';
 import { refreshConnection } from './assistantConnection';
 import { assistantText } from './assistantTexts';
 import { listenForAsks } from './askEvent';
 import { restoreShownCard } from './cardOverlay';
 import { clearPin, setPin } from './mapPins';
+import { reopenLastConversation } from './panelActions';
 import { requestComposerFocus, usePanelUi } from './panelUi';
 import { reloadOwnPosition, reloadSpots, useSpotBook } from './spots/spotBook';
 import { bindSpotClicks, renderSpotLayers, spotLayersMissing } from './spots/spotLayers';
@@ -104,7 +106,7 @@ export function useAssistantHost(): void {
       browserKeyStore.remove(OLD_HISTORY_KEY);
       void reloadSpots();
       void reloadOwnPosition();
-      void assistantChat.reopenLast();
+      void reopenLastConversation();
     }
     return () => void subscription.then((stop) => stop());
   }, []);

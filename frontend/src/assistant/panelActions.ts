@@ -34,5 +34,13 @@ export function startNewConversation(): void {
 
 export async function openConversation(id: string): Promise<void> {
   usePanelUi.setState({ tab: 'chat', historyOpen: false });
-  await assistantChat.open(id);
+  await assistantChat.open(id, failedText());
+}
+
+export function reopenLastConversation(): Promise<void> {
+  return assistantChat.reopenLast(failedText());
+}
+
+export function stopAnswer(): Promise<void> {
+  return assistantChat.stop(failedText());
 }

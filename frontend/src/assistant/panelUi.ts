@@ -2,7 +2,7 @@
 // (kept in local storage), the conversation list, the picked point and the attached zone.
 import { create } from 'zustand';
 
-import { browserKeyStore } from './assistantChat';
+import { browserKeyStore } from './keyStore';
 
 export const WIDE_KEY = 'sv-assistant-wide';
 

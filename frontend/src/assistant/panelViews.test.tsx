@@ -123,11 +123,12 @@ describe('conversation list', () => {
     expect(screen.getByText('Gió nhẹ sóng 1 m')).toBeTruthy();
   });
 
-  it('stays in rename mode on a blank title; deleting the open conversation empties the panel', async () => {
+  it('stays in rename mode on a blank title; deleting the open conversation empties the panel and its composer', async () => {
     answer = async (command) => (command === 'chat_delete' ? true : null);
     assistantChat.useChat.setState({
       conversationId: 'c1',
       title: 'Open one',
+      draft: 'and the swell tomorrow?',
       messages: [{ id: 'u', role: 'user', text: 'q', parts: [], meta: {}, createdAt: '' }],
     });
     const list = vi.fn(async () => [summary('c1', new Date().toISOString(), 'Open one')]);
@@ -157,7 +158,7 @@ describe('conversation list', () => {
     fireEvent.click(within(confirm).getByRole('button', { name: 'Delete' }));
     await vi.waitFor(() => expect(assistantChat.useChat.getState().conversationId).toBeNull());
     expect(calls).toContainEqual(['chat_delete', { id: 'c1' }]);
-    expect(assistantChat.useChat.getState().messages).toEqual([]);
+    expect(assistantChat.useChat.getState()).toMatchObject({ messages: [], draft: '' });
   });
 });
 

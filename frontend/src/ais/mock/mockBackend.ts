@@ -2,9 +2,9 @@
 // commands and record shapes as the native side, over a made-up fleet and made-up links.
 // Nothing of it is stored; it lives until the page reloads.
 import { aisText } from '../aisLanguage';
-import type { AisBackend } from '../aisBridge';
 import {
   blankLinkStatus,
+  type AisBackend,
   type LinksConfig,
   type LinksStatus,
   type LinkStatus,

@@ -1,5 +1,6 @@
-// A mini-map card: a sketch of its points and lines, a legend of the kinds it holds and
-// the list of its first 30 points, each of which moves the chart there.
+// A mini-map card: a sketch of its points and lines (a click on it shows the card on the
+// chart, as the card's button does), a legend of the kinds it holds and the list of its
+// first 30 points, each of which moves the chart there.
 import { EyeOff, Map as MapIcon, MapPin } from 'lucide-react';
 
 import type { Language } from '../../i18n/locale';
@@ -105,7 +106,16 @@ export function MapCardView({
           {text(shown ? 'cardHideFromMap' : 'cardShowOnMap')}
         </button>
       </figcaption>
-      <Sketch card={card} />
+      <button
+        type="button"
+        className="sv-ai-map-sketch-button"
+        title={text('cardShowOnMap')}
+        aria-label={text('cardShowOnMap')}
+        onClick={() => void showCardOnMap(card)}
+        data-testid="map-sketch-show"
+      >
+        <Sketch card={card} />
+      </button>
       {kinds.length > 1 && (
         <ul className="sv-ai-map-legend">
           {kinds.map((kind) => (

@@ -4,7 +4,7 @@
 import { create } from 'zustand';
 
 import type { MapSetupResult } from '../../workspace/setup/mapSetupTypes';
-import { browserKeyStore, type KeyStore } from '../assistantChat';
+import { browserKeyStore, type KeyStore } from '../keyStore';
 
 export const PROPOSALS_KEY = 'sv-assistant-proposals';
 export const MAX_STORED = 200;

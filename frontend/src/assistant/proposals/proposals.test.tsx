@@ -7,7 +7,7 @@ import { TooltipProvider } from '../../ui/Tooltip';
 import { setUi } from '../../workspace/workspaceUi';
 import { useSuggestions } from '../../workspace/suggestions/suggestionStore';
 import type { MapSetupResult } from '../../workspace/setup/mapSetupTypes';
-import type { KeyStore } from '../assistantChat';
+import type { KeyStore } from '../keyStore';
 import { readCard, type ProposalCard } from '../cards/cardTypes';
 import { ProposalCardView } from '../cards/ProposalCardView';
 import { usePanelUi } from '../panelUi';

@@ -36,11 +36,16 @@ describe('value-tile keys', () => {
   it.each([
     [
       'https://h.test/api/ocean/ocean-temp-depth/values/6/51/29.png?time=2025-06-01T00:00&depth=30&size=256',
-      'ocean-temp-depth|value|30',
+      'https://h.test|ocean-temp-depth|value|30',
       '2025-06-01',
       256,
     ],
-    ['https://h.test/api/ocean/a%20b/values/1/0/1.png?field=gradient', 'a b|gradient|', '', 512],
+    [
+      'https://h.test/api/ocean/a%20b/values/1/0/1.png?field=gradient',
+      'https://h.test|a b|gradient|',
+      '',
+      512,
+    ],
   ])('%s', (url, series, time, size) => {
     const key = valueTileKey(url)!;
     expect(key).toMatchObject({ series, time, size });

@@ -7,6 +7,7 @@ import { LruCache } from './lru';
 import { dataTokenHeader } from '../../http/dataToken';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
 import { isNetworkFailure } from './oceanClient';
+import { tileAddressKey } from './offline/cacheKeys';
 import { offlineStore, type StoredValueTile, type ValueTileKey } from './offlineStore';
 import { decodePng } from './pngDecode';
 import type { ValueEncoding } from './types';
@@ -93,29 +94,9 @@ export async function decodeValueTile(bytes: ArrayBuffer): Promise<DecodedTile> 
 
 // ---- keys ------------------------------------------------------------------------
 
-const VALUE_PATH = /\/api\/ocean\/([^/]+)\/values\/(\d+)\/(\d+)\/(\d+)\.png$/;
-
+// The tile's place in the offline cache, from its address.
 export function valueTileKey(url: string): ValueTileKey | null {
-  let parsed: URL;
-  try {
-    parsed = new URL(url);
-  } catch {
-    return null;
-  }
-  const m = VALUE_PATH.exec(parsed.pathname);
-  if (!m) return null;
-  let layer: string;
-  try {
-    layer = decodeURIComponent(m[1]);
-  } catch {
-    return null;
-  }
-  const q = parsed.searchParams;
-  const series = [layer, q.get('field') ?? 'value', q.get('depth') ?? ''].join('|');
-  const time = (q.get('time') ?? '').slice(0, 10);
-  const [z, x, y] = [Number(m[2]), Number(m[3]), Number(m[4])];
-  const size = q.has('size') ? Number(q.get('size')) : 512;
-  return { layer, series, time, z, x, y, size, key: [series, time, `${z}/${x}/${y}`].join('|') };
+  return tileAddressKey(url);
 }
 
 // ---- offline fallback ------------------------------------------------------------

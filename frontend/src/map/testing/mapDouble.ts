@@ -109,8 +109,14 @@ export class MapDouble {
   }
 
   // ---- style ----
+  // As in MapLibre 5, the style document leaves custom layers out; only the layer
+  // order names them.
   getStyle(): StyleSpecification {
-    return { ...this.styleDoc, sources: this.sources, layers: this.layers };
+    const layers = this.layers.filter((l) => (l.type as string) !== 'custom');
+    return { ...this.styleDoc, sources: this.sources, layers };
+  }
+  getLayersOrder(): string[] {
+    return this.layerIds();
   }
   setStyle(style: string | StyleSpecification, options?: { diff?: boolean }): this {
     this.calls.push({ op: 'setStyle', style, diff: options?.diff });

@@ -9,7 +9,7 @@ import { arrowSdf, circleRing } from './overlays';
 import { PointHandler } from './pointLayer';
 import { SWAP_FALLBACK_MS } from './shadedField';
 import { StatsCache, statsKey } from './statsCache';
-import type { ErrorEvent, LayerHandler, LayerInstance } from './types';
+import type { ErrorEvent, HandlerContext, LayerHandler, LayerInstance } from './types';
 
 const temp = (uid: string, over: Partial<LayerInstance> = {}): LayerInstance => ({
   uid,
@@ -102,6 +102,40 @@ describe('the stack on the map', () => {
     ]);
     expect(order.indexOf('sdk.internal')).toBeLessThan(order.indexOf('oceano-a-color-1'));
     expect(map.getLayoutProperty('oceano-i-iso-label', 'visibility')).toBe('none');
+  });
+
+  it('draws flow particles, a custom layer, above the colour field below them, also after a restyle', () => {
+    const map = testMap();
+    // Like the real handler: one custom layer, added below the anchor when attached.
+    const particles = (context: HandlerContext, instance: LayerInstance): LayerHandler => {
+      const id = `oceano-${instance.uid}-particles`;
+      return {
+        uid: instance.uid,
+        presentation: instance.presentation,
+        layerId: instance.layerId,
+        layerIds: () => [id],
+        attach: () => context.addLayer({ id, type: 'custom', renderingMode: '2d' } as never),
+        update: () => {},
+        viewSet: () => {},
+        refresh: () => {},
+        colorScaleChanged: () => {},
+        detach: () => map.removeLayer(id),
+        view: () => ({}),
+      };
+    };
+    const { engine } = start(map, { particles });
+    engine.setLayers([{ uid: 'p', layerId: 'ocean-currents', presentation: 'particles' }]);
+    engine.setLayers([
+      temp('f', { zoomValues: false }),
+      { uid: 'p', layerId: 'ocean-currents', presentation: 'particles' },
+    ]);
+    const below = (m: MapDouble) => {
+      const order = m.layerIds();
+      return order.slice(order.indexOf('roads') + 1, order.indexOf('oceano-coastline'));
+    };
+    expect(below(map)).toEqual(['oceano-f-color-1', 'oceano-p-particles']);
+    map.loadStyle(map.styleDoc);
+    expect(below(map)).toEqual(['oceano-f-color-1', 'oceano-p-particles']);
   });
 
   it('gives colour layers value labels from zoom 7 unless they are switched off', () => {

@@ -3,7 +3,7 @@
 import type { GeoJSONSource, Map as MapLibreMap } from 'maplibre-gl';
 
 import { findWaterFill, WATER_DARK } from '../../basemap/water';
-import { removeLayer, removeSource } from './mapUtils';
+import { layerOrder, removeLayer, removeSource } from './mapUtils';
 
 export const COASTLINE = 'oceano-coastline';
 export const REFERENCE_SOURCE = 'oceano-reference-src';
@@ -120,7 +120,7 @@ export function removeOverlays(map: MapLibreMap): void {
 export function placeDarkWater(map: MapLibreMap): void {
   const water = findWaterFill(map);
   if (!water || !map.getLayer(WATER_DARK)) return;
-  const order = (map.getStyle()?.layers ?? []).map((l) => l.id);
+  const order = layerOrder(map);
   const at = order.indexOf(water.layerId);
   if (order[at + 1] === WATER_DARK) return;
   map.moveLayer(WATER_DARK, order[at + 1]);

@@ -6,6 +6,7 @@ import { catalogText, layerTitle, layerTitleText, shortName } from './layerNames
 import {
   depthLabel,
   depthLevelText,
+  formatFrontLevel,
   formatGradient,
   formatLocaleNumber,
   formatOceanValue,
@@ -109,6 +110,18 @@ describe('plain numbers, ranges and gradients', () => {
     [temperature, 0.05, '0.050 °C/km'],
     [temperature, null, '—'],
   ] as const)('front of %s at %s writes %s', (layer, v, text) => expect(formatGradient(layer, v)).toBe(text));
+
+  it.each([
+    [temperature, 0.05, '0.050 °C/km'],
+    [temperature, 0.5, '0.500 °C/km'],
+    [temperature, 1.234, '1.23 °C/km'],
+    [depth, 0.0004, '0.400 mm/km'],
+    [depth, 0.012, '12.00 mm/km'],
+    [chlorophyll, 0.25, '0.250 log₁₀(mg/m³)/km'],
+    [temperature, undefined, '—'],
+  ] as const)('front level beside the slider of %s at %s writes %s', (layer, v, text) =>
+    expect(formatFrontLevel(layer, v)).toBe(text),
+  );
 
   it('names the front unit of a layer in metres in mm/km', () => {
     expect(frontUnit(depth)).toEqual({ unit: 'mm/km', factor: 1000 });

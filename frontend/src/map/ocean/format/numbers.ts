@@ -70,16 +70,26 @@ export function formatRange(
   return withUnit && !isUnitless(spec) ? `${text} ${shown.unit}` : text;
 }
 
-export function formatGradient(
-  spec: Pick<OceanLayerSpec, 'unit' | 'transfer'>,
-  v: number | null | undefined,
-): string {
+type FrontSpec = Pick<OceanLayerSpec, 'unit' | 'transfer'>;
+
+// A gradient in the front unit, its number written by `write`.
+function gradientText(spec: FrontSpec, v: number | null | undefined, write: (x: number) => string): string {
   if (v === null || v === undefined || !Number.isFinite(v)) return NO_VALUE;
   const { unit, factor } = frontUnit(spec);
-  const x = v * factor;
-  const size = Math.abs(x);
-  const text = x !== 0 && size < 0.001 ? x.toExponential(1) : x.toFixed(size < 0.1 ? 3 : 2);
-  return `${text} ${unit}`;
+  return `${write(v * factor)} ${unit}`;
+}
+
+export function formatGradient(spec: FrontSpec, v: number | null | undefined): string {
+  return gradientText(spec, v, (x) => {
+    const size = Math.abs(x);
+    return x !== 0 && size < 0.001 ? x.toExponential(1) : x.toFixed(size < 0.1 ? 3 : 2);
+  });
+}
+
+// A front's threshold and strongest level beside its slider: two decimals from 1 up,
+// else three.
+export function formatFrontLevel(spec: FrontSpec, v: number | null | undefined): string {
+  return gradientText(spec, v, (x) => x.toFixed(Math.abs(x) >= 1 ? 2 : 3));
 }
 
 // Depths of the readout: "7.5 m", "8 m", "1.250 m" (Vietnamese grouping in every language).

@@ -5,16 +5,24 @@ import { noteNetworkSuccess } from '../networkState';
 import { setOfflineStore } from '../offlineStore';
 import { testLayerSpec } from '../testing/layerSpec';
 import type { OceanFeatureCollection } from '../types';
-import { codeQuantity, type DecodedTile } from '../valueTiles';
+import { codeQuantity, valueTileKey, type DecodedTile } from '../valueTiles';
 import { catalogUrl, contoursUrl, samplesUrl, statsUrl, valuesTileUrl } from '../oceanUrls';
-import { answerKey, nearestDay } from './cacheKeys';
+import { configureMapDataHost } from '../mapDataHost';
+import { answerKey, catalogKey, nearestDay, tileSeries } from './cacheKeys';
 import { OfflineCache, openDatabase, type CacheEntry, type CacheOptions } from './offlineCache';
 import { cacheAsOceanStore } from './openCache';
+import { quotaDatabase } from '../testing/quotaDatabase';
 
 const HOUR = 3_600_000;
 const MIB = 1024 * 1024;
 
 const START = Date.UTC(2026, 5, 10, 12);
+
+// Every address the URL builders make is on this host; a second host stands beside it.
+const HOST = 'https://h.example';
+const OTHER_HOST = 'http://127.0.0.1:8765';
+configureMapDataHost(HOST);
+const onHost = (url: string, host: string) => url.replace(HOST, host);
 
 // A fresh database per test and a clock that moves one second per save, so "newest"
 // is the order of the calls.
@@ -36,7 +44,7 @@ function tileUrl(
   y: number,
   opts: Parameters<typeof valuesTileUrl>[1] = {},
 ) {
-  return `https://h.example${valuesTileUrl(layer, opts)}`
+  return valuesTileUrl(layer, opts)
     .replace('{z}', String(z))
     .replace('{x}', String(x))
     .replace('{y}', String(y));
@@ -45,6 +53,12 @@ function tileUrl(
 async function entriesOf(cache: OfflineCache, keys: string[]): Promise<Set<string>> {
   return cache.knownEntries(keys, () => true);
 }
+
+const keyOf = (url: string) => valueTileKey(url)!.key;
+
+// The stored sea-temperature tile of the host at a place, on any day.
+const findSstTile = (cache: OfflineCache, z: number, x: number, y: number) =>
+  cache.findValueTile({ series: tileSeries(HOST, 'ocean-sst', 'value', ''), time: '', z, x, y });
 
 function allEntries(cache: OfflineCache): Promise<CacheEntry[]> {
   return cache.listEntries();
@@ -105,11 +119,11 @@ afterEach(() => {
 
 describe('answer keys', () => {
   it.each([
-    [catalogUrl(), 'catalog', 'catalog'],
+    [catalogUrl(), 'https://h.example|catalog', 'https://h.example|catalog'],
     [
       statsUrl('ocean-sst', { bbox: [100, 5, 110, 15] }, { time: '2026-06-10T00:00', depth: 10 }),
-      'stats|ocean-sst|value|10',
-      'stats|ocean-sst|value|10||2026-06-10|z=|',
+      'https://h.example|stats|ocean-sst|value|10',
+      'https://h.example|stats|ocean-sst|value|10||2026-06-10|z=|',
     ],
     [
       contoursUrl('ocean sst', {
@@ -119,13 +133,13 @@ describe('answer keys', () => {
         smooth: 1,
         zoom: 5.04,
       }),
-      'contours|ocean sst|value|',
-      'contours|ocean sst|value||count=8&levels=&interval=&smooth=1|2026-06-10|z=5|100,5,110,15',
+      'https://h.example|contours|ocean sst|value|',
+      'https://h.example|contours|ocean sst|value||count=8&levels=&interval=&smooth=1|2026-06-10|z=5|100,5,110,15',
     ],
     [
       samplesUrl('ocean-currents', { time: '2026-06-10', zoom: 7, density: 3 }),
-      'samples|ocean-currents|value|',
-      'samples|ocean-currents|value||density=3|2026-06-10|z=7|',
+      'https://h.example|samples|ocean-currents|value|',
+      'https://h.example|samples|ocean-currents|value||density=3|2026-06-10|z=7|',
     ],
   ])('%s', (url, series, key) => {
     expect(answerKey(url)).toMatchObject({ series, key });
@@ -133,7 +147,7 @@ describe('answer keys', () => {
 
   it('takes the series of a point question from its layers, and refuses other paths', () => {
     expect(answerKey('https://h.example/api/ocean/point?lat=1&lon=2&layers=a,b')?.series).toBe(
-      'point|a,b|value|',
+      'https://h.example|point|a,b|value|',
     );
     expect(answerKey('https://h.example/api/ocean/ocean-sst/profile?lat=1')).toBeNull();
     expect(answerKey('https://h.example/api/ocean/%E0%A4/stats')).toBeNull();
@@ -163,16 +177,16 @@ describe('storing', () => {
   it('keeps unpinned tiles only up to zoom 7, pinned tiles at any zoom', async () => {
     const { cache } = await freshCache();
     const bytes = new Uint8Array(10).buffer;
-    await cache.storeValueTile(tileUrl('ocean-sst', 8, 200, 120, { time: '2026-06-10' }), bytes);
-    await cache.storeValueTile(tileUrl('ocean-sst', 6, 50, 30, { time: '2026-06-10' }), bytes);
-    await cache.storeValueTile(tileUrl('ocean-sst', 10, 800, 480, { time: '2026-06-10' }), bytes, true);
-    expect(await entriesOf(cache, ['ocean-sst|value||2026-06-10|8/200/120'])).toEqual(new Set());
-    expect(
-      await entriesOf(cache, [
-        'ocean-sst|value||2026-06-10|6/50/30',
-        'ocean-sst|value||2026-06-10|10/800/480',
-      ]),
-    ).toEqual(new Set(['ocean-sst|value||2026-06-10|6/50/30', 'ocean-sst|value||2026-06-10|10/800/480']));
+    const [z8, z6, z10] = [
+      tileUrl('ocean-sst', 8, 200, 120, { time: '2026-06-10' }),
+      tileUrl('ocean-sst', 6, 50, 30, { time: '2026-06-10' }),
+      tileUrl('ocean-sst', 10, 800, 480, { time: '2026-06-10' }),
+    ];
+    expect(await cache.storeValueTile(z8, bytes)).toBe('skipped');
+    expect(await cache.storeValueTile(z6, bytes)).toBe('stored');
+    expect(await cache.storeValueTile(z10, bytes, true)).toBe('stored');
+    expect(await entriesOf(cache, [keyOf(z8)])).toEqual(new Set());
+    expect(await entriesOf(cache, [keyOf(z6), keyOf(z10)])).toEqual(new Set([keyOf(z6), keyOf(z10)]));
     expect(await cache.cacheUsage()).toMatchObject({ bytes: 20, tiles: 2, docs: 0 });
   });
 
@@ -185,11 +199,11 @@ describe('storing', () => {
       const time = `2026-06-${String(day).padStart(2, '0')}`;
       await cache.storeOceanAnswer(statsUrl('ocean-sst', where, { time }), { count: day });
     }
-    const stored = (await allEntries(cache)).filter((e) => e.series === 'stats|ocean-sst|value|');
+    const stored = (await allEntries(cache)).filter((e) => e.series === `${HOST}|stats|ocean-sst|value|`);
     expect(stored).toHaveLength(17);
     expect(stored.map((e) => e.time)).not.toContain('2026-06-01');
     expect(stored.map((e) => e.time)).toContain('2026-05-01');
-    expect((await allEntries(cache)).some((e) => e.key === 'catalog')).toBe(true);
+    expect((await allEntries(cache)).some((e) => e.key === catalogKey(HOST))).toBe(true);
   });
 
   it('lets statistics of one series and day replace each other whatever their box', async () => {
@@ -233,16 +247,135 @@ describe('storing', () => {
     expect(await cache.cacheUsage()).toEqual({ bytes: 0, tiles: 0, docs: 0 });
   });
 
-  it('without IndexedDB stores and finds nothing', async () => {
+  it('without IndexedDB stores and finds nothing, and says so', async () => {
     const cache = new OfflineCache(await openDatabase(undefined));
-    await cache.storeOceanAnswer(catalogUrl(), { layers: [], palettes: [] });
+    expect(await cache.storeOceanAnswer(catalogUrl(), { layers: [], palettes: [] })).toBe('unavailable');
+    expect(await cache.storeValueTile(tileUrl('ocean-sst', 5, 1, 2), new ArrayBuffer(4), true)).toBe(
+      'unavailable',
+    );
     expect(await cache.cachedOceanAnswer(catalogUrl())).toBeUndefined();
     expect(await cache.cacheUsage()).toEqual({ bytes: 0, tiles: 0, docs: 0 });
   });
 });
 
+describe('hosts and key parts', () => {
+  const day = { time: '2026-06-03' };
+  const pointUrl = (host: string) =>
+    `${host}/api/ocean/point?lat=10.5&lon=107.5&layers=ocean-sst&time=2026-06-03`;
+
+  it('never answers one host with what another host served', async () => {
+    const { cache } = await freshCache();
+    const tile = tileUrl('ocean-sst', 7, 102, 60, day);
+    const stats = statsUrl('ocean-sst', { bbox: [100, 5, 110, 15] }, day);
+    const list = samplesUrl('ocean-currents', { ...day, zoom: 7, density: 3, bbox: [107, 10, 108, 11] });
+    await cache.storeOceanAnswer(onHost(catalogUrl(), OTHER_HOST), catalog());
+    await cache.storeValueTile(onHost(tile, OTHER_HOST), fakeTile(1, 1, 40000));
+    await cache.storeOceanAnswer(onHost(stats, OTHER_HOST), { count: 9 });
+    await cache.storeOceanAnswer(onHost(list, OTHER_HOST), samples([[107.5, 10.5]]));
+
+    for (const url of [catalogUrl(), stats, list, pointUrl(HOST)])
+      expect(await cache.cachedOceanAnswer(url)).toBeUndefined();
+    const want = { time: '2026-06-03', z: 7, x: 102, y: 60 };
+    expect(
+      await cache.findValueTile({ ...want, series: tileSeries(HOST, 'ocean-sst', 'value', '') }),
+    ).toBeUndefined();
+    // The host that served them finds them.
+    expect(
+      await cache.findValueTile({ ...want, series: tileSeries(OTHER_HOST, 'ocean-sst', 'value', '') }),
+    ).toMatchObject({ z: 7 });
+    expect(await cache.cachedOceanAnswer(onHost(stats, OTHER_HOST))).toEqual({ count: 9 });
+    expect(await cache.cachedOceanAnswer(pointUrl(OTHER_HOST))).toMatchObject({
+      values: { 'ocean-sst': { date: '2026-06-03' } },
+    });
+  });
+
+  it('keeps a layer id holding "|" apart from the series it would spell', async () => {
+    const { cache } = await freshCache();
+    // Joined without escaping, both keys read "a|b|value||2026-06-03|5/1/2".
+    const piped = `${HOST}/api/ocean/a%7Cb/values/5/1/2.png?time=2026-06-03`;
+    const plain = `${HOST}/api/ocean/a/values/5/1/2.png?time=2026-06-03&field=b%7Cvalue`;
+    await cache.storeValueTile(piped, fakeTile(1, 1, 1), { tripEnd: '2026-06-05' });
+    await cache.storeValueTile(plain, fakeTile(1, 1, 2));
+    expect(keyOf(piped)).not.toBe(keyOf(plain));
+    expect(await allEntries(cache)).toHaveLength(2);
+    const found = await cache.findValueTile({
+      series: tileSeries(HOST, 'a|b', 'value', ''),
+      time: '2026-06-03',
+      z: 5,
+      x: 1,
+      y: 2,
+    });
+    expect(new Uint8Array(found!.data)[3]).toBe(1);
+  });
+
+  it('serves no entry stored before keys carried the host, and the next trim removes them', async () => {
+    const { cache, db } = await freshCache();
+    const legacy = (key: string, series: string, store: 'tiles' | 'docs'): CacheEntry => ({
+      key,
+      store,
+      series,
+      time: store === 'tiles' ? '2026-06-03' : '',
+      savedAt: START,
+      bytes: 10,
+      pinned: true,
+    });
+    await putStored(db, legacy('catalog', 'catalog', 'docs'));
+    await putStored(db, legacy('ocean-sst|value||2026-06-03|7/102/60', 'ocean-sst|value|', 'tiles'));
+    await cache.storeValueTile(tileUrl('ocean-sst', 7, 102, 60, day), fakeTile(1, 1, 1));
+    expect(await cache.cachedOceanAnswer(catalogUrl())).toBeUndefined();
+    expect(
+      await cache.findValueTile({ series: 'ocean-sst|value|', time: '2026-06-03', z: 7, x: 102, y: 60 }),
+    ).toBeUndefined();
+    await cache.trimCache(START);
+    expect((await allEntries(cache)).map((e) => e.key)).toEqual([
+      keyOf(tileUrl('ocean-sst', 7, 102, 60, day)),
+    ]);
+  });
+});
+
+describe('writes that do not land', () => {
+  it('say the storage is full once the quota is used up, and store nothing of that write', async () => {
+    const db = quotaDatabase((await openDatabase(new IDBFactory()))!, 25);
+    const cache = new OfflineCache(db, { now: () => START });
+    const url = (x: number) => tileUrl('ocean-sst', 5, x, 14, { time: '2026-06-03' });
+    expect(await cache.storeValueTile(url(1), new ArrayBuffer(10), true)).toBe('stored');
+    expect(await cache.storeValueTile(url(2), new ArrayBuffer(10), true)).toBe('stored');
+    expect(await cache.storeValueTile(url(3), new ArrayBuffer(10), true)).toBe('full');
+    expect(await cache.storeOceanAnswer(statsUrl('ocean-sst', { bbox: [1, 2, 3, 4] }), { n: 1234 })).toBe(
+      'full',
+    );
+    expect(await cache.cacheUsage()).toMatchObject({ tiles: 2, docs: 0, bytes: 20 });
+  });
+
+  it.each([
+    ['stored again', (cache: OfflineCache, url: string) => cache.storeValueTile(url, new ArrayBuffer(10))],
+    [
+      'stored again for a trip',
+      (cache: OfflineCache, url: string) =>
+        cache.storeValueTile(url, new ArrayBuffer(10), { tripEnd: '2099-01-01' }),
+    ],
+  ])('an entry %s by a parallel download while a trim runs is kept', async (_, write) => {
+    const { cache, db } = await freshCache({ now: () => START });
+    const url = tileUrl('ocean-sst', 5, 25, 14, { time: '2026-06-03' });
+    const key = keyOf(url);
+    await putStored(db, {
+      key,
+      store: 'tiles',
+      origin: HOST,
+      series: tileSeries(HOST, 'ocean-sst', 'value', ''),
+      time: '2026-06-03',
+      zoom: 5,
+      savedAt: START - 300 * HOUR,
+      bytes: 10,
+    });
+    await Promise.all([cache.trimCache(START), write(cache, url)]);
+    expect(await entriesOf(cache, [key])).toEqual(new Set([key]));
+    expect(await findSstTile(cache, 5, 25, 14)).toBeDefined();
+  });
+});
+
 describe('lookups', () => {
-  const series = 'ocean-sst|value|';
+  const series = tileSeries(HOST, 'ocean-sst', 'value', '');
 
   it.each([
     ['2026-06-05', '2026-06-03'],
@@ -278,7 +411,13 @@ describe('lookups', () => {
     expect(await find(12, 3200, 1900)).toMatchObject({ z: 4, x: 12, y: 7 });
     expect(await find(13, 6400, 3800)).toBeUndefined();
     expect(
-      await cache.findValueTile({ series: 'ocean-sss|value|', time: '', z: 4, x: 12, y: 7 }),
+      await cache.findValueTile({
+        series: tileSeries(HOST, 'ocean-sss', 'value', ''),
+        time: '',
+        z: 4,
+        x: 12,
+        y: 7,
+      }),
     ).toBeUndefined();
   });
 
@@ -357,7 +496,7 @@ describe('offline point answers', () => {
       ]),
     );
     const answer = await cache.cachedOceanAnswer(
-      `https://h.example/api/ocean/point?lat=10.50000&lon=107.50000&layers=ocean-sst,ocean-temp-depth,ocean-currents,ocean-chlorophyll,ocean-unknown&time=2026-06-05&depth=50`,
+      `${HOST}/api/ocean/point?lat=10.50000&lon=107.50000&layers=ocean-sst,ocean-temp-depth,ocean-currents,ocean-chlorophyll,ocean-unknown&time=2026-06-05&depth=50`,
     );
     expect(answer).toEqual({
       lat: 10.5,
@@ -399,7 +538,7 @@ describe('offline point answers', () => {
 
   it('has no answer without a stored catalog or a position, and null values without tiles', async () => {
     const { cache } = await freshCache();
-    const url = 'https://h.example/api/ocean/point?lat=10.5&lon=107.5&layers=ocean-sst&time=2026-06-05';
+    const url = `${HOST}/api/ocean/point?lat=10.5&lon=107.5&layers=ocean-sst&time=2026-06-05`;
     expect(await cache.cachedOceanAnswer(url)).toBeUndefined();
     await cache.storeOceanAnswer(catalogUrl(), catalog);
     expect(await cache.cachedOceanAnswer(url.replace('lat=10.5', 'lat=x'))).toBeUndefined();
@@ -430,6 +569,7 @@ describe('trimming', () => {
   const entry = (key: string, hoursAgo: number, over: Partial<CacheEntry> = {}): CacheEntry => ({
     key,
     store: 'tiles',
+    origin: HOST,
     series: 's',
     time: '',
     zoom: 5,
@@ -462,13 +602,16 @@ describe('trimming', () => {
   it('above 600 MiB drops the oldest down to 500 MiB, trip entries included, never the catalog', async () => {
     const { cache, db } = await freshCache();
     const tripEnd = tripDay(START + 72 * HOUR);
-    await putStored(db, entry('catalog', 200, { store: 'docs', series: 'catalog', bytes: 1000 }));
+    await putStored(
+      db,
+      entry(catalogKey(HOST), 200, { store: 'docs', series: catalogKey(HOST), bytes: 1000 }),
+    );
     await putStored(db, entry('trip', 100, { pinned: true, tripEnd, bytes: 150 * MIB }));
     await putStored(db, entry('older', 50, { bytes: 150 * MIB }));
     await putStored(db, entry('newer', 10, { bytes: 300 * MIB }));
     await putStored(db, entry('newest', 1, { bytes: 60 * MIB }));
     await cache.trimCache(START);
-    expect((await allEntries(cache)).map((e) => e.key)).toEqual(['catalog', 'newer', 'newest']);
+    expect((await allEntries(cache)).map((e) => e.key)).toEqual([catalogKey(HOST), 'newer', 'newest']);
     expect((await cache.cacheUsage()).bytes).toBe(360 * MIB);
   });
 
@@ -486,9 +629,7 @@ describe('trimming', () => {
     stop();
     expect(changed).toHaveBeenCalledTimes(1);
     expect(await cache.cacheUsage()).toMatchObject({ tiles: 0, docs: 0 });
-    expect(
-      await cache.findValueTile({ series: 'ocean-sst|value|', time: '', z: 5, x: 25, y: 14 }),
-    ).toBeUndefined();
+    expect(await findSstTile(cache, 5, 25, 14)).toBeUndefined();
   });
 });
 

@@ -1,13 +1,24 @@
 // The offline ocean-data cache: value tiles and JSON answers kept in IndexedDB, so the
 // map still has data at sea. Every storage failure is logged and gives the neutral
-// result (nothing stored, nothing found): the caller then keeps its own failure.
+// result (nothing found): the caller then keeps its own failure. A write says what became
+// of it, so a trip download never counts what did not land.
 
 import { LruCache } from '../lru';
 import type { Bbox } from '../oceanUrls';
 import { tileFraction } from '../tileMath';
 import type { OceanCatalog, OceanFeatureCollection, PointAnswer, PointValue } from '../types';
-import { decodeValueTile, valueAt, valueTileKey, type DecodedTile, type ValueTileKey } from '../valueTiles';
-import { answerKey, boxesOverlap, nearestDay, type AnswerKey } from './cacheKeys';
+import { decodeValueTile, valueAt, type DecodedTile } from '../valueTiles';
+import {
+  answerKey,
+  answerSeries,
+  boxesOverlap,
+  catalogKey,
+  nearestDay,
+  tileAddressKey,
+  tileKey,
+  tileSeries,
+  type AnswerKey,
+} from './cacheKeys';
 
 export const DB_NAME = 'pelora-offline';
 const HOUR = 3_600_000;
@@ -25,6 +36,9 @@ type StoreName = 'tiles' | 'docs';
 export interface CacheEntry {
   key: string;
   store: StoreName;
+  // The host that served the item; absent only in entries stored before keys carried it,
+  // which are never answered and go at the next trim.
+  origin?: string;
   series: string;
   time: string;
   zoom?: number;
@@ -40,6 +54,16 @@ export interface CacheEntry {
 
 // How an item is stored: unpinned (seen online), pinned, or pinned for a trip.
 export type Pinning = boolean | { tripEnd: string };
+
+// What became of a write: stored, left out by the storing rules, or not stored because
+// the storage is full or cannot be used (no IndexedDB, a blocked or failing database).
+export type StoreOutcome = 'stored' | 'skipped' | 'full' | 'unavailable';
+
+function failureOutcome(error: unknown): 'full' | 'unavailable' {
+  return (error as { name?: unknown } | null)?.name === 'QuotaExceededError' ? 'full' : 'unavailable';
+}
+
+const isCatalog = (entry: CacheEntry) => entry.origin !== undefined && entry.key === catalogKey(entry.origin);
 
 export interface FoundTile {
   data: ArrayBuffer;
@@ -70,11 +94,16 @@ function request<T>(r: IDBRequest<T>): Promise<T> {
   });
 }
 
+// Settles with the transaction. A failed request aborts it; the abort carries the cause
+// (a full quota among them), which the request's error names when the transaction's does not.
 function finished(tx: IDBTransaction): Promise<void> {
   return new Promise((resolve, reject) => {
+    let cause: DOMException | null = null;
     tx.oncomplete = () => resolve();
-    tx.onerror = () => reject(tx.error);
-    tx.onabort = () => reject(tx.error ?? new DOMException('Transaction aborted', 'AbortError'));
+    tx.onerror = (event) => {
+      cause ??= (event.target as IDBRequest | null)?.error ?? null;
+    };
+    tx.onabort = () => reject(tx.error ?? cause ?? new DOMException('Transaction aborted', 'AbortError'));
   });
 }
 
@@ -137,7 +166,8 @@ export class OfflineCache {
   private readonly decode: (bytes: ArrayBuffer) => Promise<DecodedTile>;
   private readonly seriesMemory = new Map<string, { at: number; entries: Promise<CacheEntry[]> }>();
   private readonly decoded = new LruCache<string, Promise<DecodedTile | null>>(8);
-  private catalog: OceanCatalog | undefined;
+  // The last catalog of each host.
+  private readonly catalogs = new Map<string, OceanCatalog>();
   private readonly listeners = new Set<() => void>();
 
   constructor(
@@ -177,6 +207,17 @@ export class OfflineCache {
 
   // ---- storing ----
 
+  private async write(work: (db: IDBDatabase) => Promise<void>): Promise<StoreOutcome> {
+    if (!this.db) return 'unavailable';
+    try {
+      await work(this.db);
+      return 'stored';
+    } catch (error) {
+      console.warn('[offline] storage', error);
+      return failureOutcome(error);
+    }
+  }
+
   // Entry and data in one transaction; an entry pinned before stays pinned.
   private async put(
     db: IDBDatabase,
@@ -201,17 +242,18 @@ export class OfflineCache {
     this.seriesMemory.delete(entry.series);
   }
 
-  storeValueTile(tile: ValueTileKey | string, bytes: ArrayBuffer, pin: Pinning = false): Promise<void> {
-    const key = typeof tile === 'string' ? valueTileKey(tile) : tile;
-    if (!key) return Promise.resolve();
-    if (pin === false && key.z > MAX_UNPINNED_TILE_ZOOM) return Promise.resolve();
-    return this.guarded(undefined, (db) =>
+  storeValueTile(url: string, bytes: ArrayBuffer, pin: Pinning = false): Promise<StoreOutcome> {
+    const key = tileAddressKey(url);
+    if (!key) return Promise.resolve('skipped');
+    if (pin === false && key.z > MAX_UNPINNED_TILE_ZOOM) return Promise.resolve('skipped');
+    return this.write((db) =>
       this.put(
         db,
         'tiles',
         {
           key: key.key,
           store: 'tiles',
+          origin: key.origin,
           series: key.series,
           time: key.time,
           zoom: key.z,
@@ -224,62 +266,75 @@ export class OfflineCache {
     );
   }
 
-  storeOceanAnswer(url: string, body: unknown, pin: Pinning = false): Promise<void> {
+  async storeOceanAnswer(url: string, body: unknown, pin: Pinning = false): Promise<StoreOutcome> {
     const parsed = answerKey(url);
-    if (!parsed || parsed.kind === 'point') return Promise.resolve();
-    return this.guarded(undefined, async (db) => {
-      const entry: CacheEntry = {
-        key: parsed.key,
-        store: 'docs',
-        series: parsed.series,
-        time: parsed.time,
-        savedAt: this.now(),
-        bytes: JSON.stringify(body)?.length ?? 0,
-      };
-      if (parsed.zoom !== undefined) entry.zoom = parsed.zoom;
-      if (parsed.variant) entry.variant = parsed.variant;
-      if (parsed.bbox) entry.bbox = parsed.bbox;
-      await this.put(db, 'docs', entry, body, pin);
-      if (parsed.kind === 'catalog') {
-        this.catalog = body as OceanCatalog;
-        return;
-      }
-      if (pin === false) await this.keepNewestDocs(db, parsed.series);
-    });
+    if (!parsed || parsed.kind === 'point') return 'skipped';
+    const entry: CacheEntry = {
+      key: parsed.key,
+      store: 'docs',
+      origin: parsed.origin,
+      series: parsed.series,
+      time: parsed.time,
+      savedAt: this.now(),
+      bytes: JSON.stringify(body)?.length ?? 0,
+    };
+    if (parsed.zoom !== undefined) entry.zoom = parsed.zoom;
+    if (parsed.variant) entry.variant = parsed.variant;
+    if (parsed.bbox) entry.bbox = parsed.bbox;
+    const outcome = await this.write((db) => this.put(db, 'docs', entry, body, pin));
+    if (outcome !== 'stored') return outcome;
+    if (parsed.kind === 'catalog') this.catalogs.set(parsed.origin, body as OceanCatalog);
+    else if (pin === false) await this.guarded(undefined, (db) => this.keepNewestDocs(db, parsed.series));
+    return outcome;
   }
 
-  // Pins items already stored, which a trip download found fresh and so did not fetch
-  // again: they stay until that trip's last day like the ones it fetched.
-  pinEntries(keys: Iterable<string>, pin: Exclude<Pinning, false>): Promise<void> {
-    return this.guarded(undefined, async (db) => {
+  // Pins the items already stored that `accept` takes (a trip download's fresh ones, which
+  // it does not fetch again): they stay until that trip's last day like the ones it
+  // fetched. Looked up and pinned in one transaction, so the keys returned are still
+  // stored once the call ends, whatever a parallel trim did; the rest must be fetched.
+  pinEntries(
+    keys: Iterable<string>,
+    pin: Exclude<Pinning, false>,
+    accept: (entry: CacheEntry) => boolean = () => true,
+  ): Promise<Set<string>> {
+    return this.guarded(new Set<string>(), async (db) => {
       const tx = db.transaction('entries', 'readwrite');
       const done = finished(tx);
       const entries = tx.objectStore('entries');
+      const pinned = new Set<string>();
       for (const key of new Set(keys)) {
         const read = entries.get(key);
         read.onsuccess = () => {
           const entry = read.result as CacheEntry | undefined;
-          if (entry) entries.put({ ...entry, ...mergedPinning(pin, entry) });
+          if (!entry || entry.origin === undefined || !accept(entry)) return;
+          entries.put({ ...entry, ...mergedPinning(pin, entry) });
+          pinned.add(key);
         };
       }
       await done;
+      return pinned;
     });
   }
 
   private async keepNewestDocs(db: IDBDatabase, series: string): Promise<void> {
-    const all = await this.readSeries(db, series);
-    const surplus = all
-      .filter((entry) => entry.store === 'docs' && !entry.pinned)
-      .sort((a, b) => b.savedAt - a.savedAt)
-      .slice(DOCS_PER_SERIES);
-    if (surplus.length > 0) await this.remove(db, surplus, false);
+    await this.removeWhere(
+      db,
+      (entries) => entries.index('series').getAll(series),
+      (all) =>
+        all
+          .filter((entry) => entry.store === 'docs' && !entry.pinned)
+          .sort((a, b) => b.savedAt - a.savedAt)
+          .slice(DOCS_PER_SERIES),
+    );
+    this.seriesMemory.delete(series);
   }
 
   // ---- reading ----
 
   private async readSeries(db: IDBDatabase, series: string): Promise<CacheEntry[]> {
     const tx = db.transaction('entries', 'readonly');
-    return (await request(tx.objectStore('entries').index('series').getAll(series))) as CacheEntry[];
+    const all = (await request(tx.objectStore('entries').index('series').getAll(series))) as CacheEntry[];
+    return all.filter((entry) => entry.origin !== undefined);
   }
 
   private seriesEntries(db: IDBDatabase, series: string): Promise<CacheEntry[]> {
@@ -309,7 +364,9 @@ export class OfflineCache {
       const found = await Promise.all(
         [...new Set(keys)].map((key) => request(store.get(key)) as Promise<CacheEntry | undefined>),
       );
-      return new Set(found.filter((e): e is CacheEntry => e !== undefined && accept(e)).map((e) => e.key));
+      const usable = (e: CacheEntry | undefined): e is CacheEntry =>
+        e !== undefined && e.origin !== undefined && accept(e);
+      return new Set(found.filter(usable).map((e) => e.key));
     });
   }
 
@@ -323,7 +380,7 @@ export class OfflineCache {
     return this.guarded({ bytes: 0, tiles: 0, docs: 0 }, async (db) => {
       const usage: CacheUsage = { bytes: 0, tiles: 0, docs: 0 };
       for (const entry of await this.allEntries(db)) {
-        if (entry.key === 'catalog') continue;
+        if (isCatalog(entry)) continue;
         usage.bytes += entry.bytes;
         usage[entry.store] += 1;
         if (entry.pinned && (usage.lastTrip === undefined || entry.savedAt > usage.lastTrip))
@@ -356,7 +413,7 @@ export class OfflineCache {
         const z = want.z - up;
         const x = Math.floor(want.x / 2 ** up);
         const y = Math.floor(want.y / 2 ** up);
-        const key = [want.series, day, `${z}/${x}/${y}`].join('|');
+        const key = tileKey(want.series, day, z, x, y);
         if (!known.has(key)) continue;
         const data = await this.read<ArrayBuffer>(db, 'tiles', key);
         if (isBuffer(data)) return { data, z, x, y, time: day };
@@ -371,17 +428,23 @@ export class OfflineCache {
     if (!parsed) return Promise.resolve(undefined);
     return this.guarded<unknown>(undefined, async (db) => {
       if (parsed.kind === 'point') return this.pointAnswer(db, parsed);
-      if (parsed.kind === 'catalog') return this.storedCatalog(db);
+      if (parsed.kind === 'catalog') return this.storedCatalog(db, parsed.origin);
       return this.storedDoc(db, parsed);
     });
   }
 
-  private async storedCatalog(db: IDBDatabase): Promise<OceanCatalog | undefined> {
-    this.catalog ??= await this.read<OceanCatalog>(db, 'docs', 'catalog');
-    return this.catalog;
+  private async storedCatalog(db: IDBDatabase, origin: string): Promise<OceanCatalog | undefined> {
+    const known = this.catalogs.get(origin);
+    if (known) return known;
+    const stored = await this.read<OceanCatalog>(db, 'docs', catalogKey(origin));
+    if (stored) this.catalogs.set(origin, stored);
+    return stored;
   }
 
-  private async storedDoc(db: IDBDatabase, want: Omit<AnswerKey, 'key' | 'params'>): Promise<unknown> {
+  private async storedDoc(
+    db: IDBDatabase,
+    want: Omit<AnswerKey, 'key' | 'params' | 'origin'>,
+  ): Promise<unknown> {
     const docs = (await this.seriesEntries(db, want.series)).filter((entry) => entry.store === 'docs');
     const day = nearestDay(
       docs.map((entry) => entry.time),
@@ -421,7 +484,7 @@ export class OfflineCache {
   }
 
   private decodedTile(found: FoundTile, series: string): Promise<DecodedTile | null> {
-    const key = [series, found.time, `${found.z}/${found.x}/${found.y}`].join('|');
+    const key = tileKey(series, found.time, found.z, found.x, found.y);
     let tile = this.decoded.get(key);
     if (!tile) {
       tile = this.decode(found.data).catch((error: unknown) => {
@@ -435,7 +498,7 @@ export class OfflineCache {
 
   private async pointAnswer(db: IDBDatabase, want: AnswerKey): Promise<PointAnswer | undefined> {
     const q = want.params;
-    const catalog = await this.storedCatalog(db);
+    const catalog = await this.storedCatalog(db, want.origin);
     const lat = Number(q.get('lat') ?? NaN);
     const lon = Number(q.get('lon') ?? NaN);
     if (!catalog || !Array.isArray(catalog.layers) || !Number.isFinite(lat) || !Number.isFinite(lon))
@@ -449,7 +512,7 @@ export class OfflineCache {
       const spec = catalog.layers.find((layer) => layer.id === id);
       if (!spec) continue;
       const depth = (spec.depths?.length ?? 0) > 1 ? depthText : '';
-      const series = [id, 'value', depth].join('|');
+      const series = tileSeries(want.origin, id, 'value', depth);
       const found = await this.findValueTile({
         series,
         time: (time ?? '').slice(0, 10),
@@ -471,7 +534,16 @@ export class OfflineCache {
       };
       if (spec.vector && value !== null) {
         entry.speed = value;
-        Object.assign(entry, await this.nearestFlow(db, id, depth, time, lon, lat));
+        Object.assign(
+          entry,
+          await this.nearestFlow(
+            db,
+            answerSeries(want.origin, 'samples', id, 'value', depth),
+            time,
+            lon,
+            lat,
+          ),
+        );
       }
       values[id] = entry;
     }
@@ -480,15 +552,14 @@ export class OfflineCache {
 
   private async nearestFlow(
     db: IDBDatabase,
-    layer: string,
-    depth: string,
+    series: string,
     time: string | null,
     lon: number,
     lat: number,
   ): Promise<{ u?: number; v?: number; direction?: number }> {
     const samples = (await this.storedDoc(db, {
       kind: 'samples',
-      series: ['samples', layer, 'value', depth].join('|'),
+      series,
       time: (time ?? '').slice(0, 10),
       variant: '',
       zoom: POINT_ZOOM,
@@ -509,51 +580,78 @@ export class OfflineCache {
 
   // ---- trimming ----
 
-  // Drops entries older than 240 hours (trip entries only once their trip is over), then
-  // the oldest (never the catalog) while more than 600 MiB are stored, down to 500 MiB.
+  // Drops entries older than 240 hours (trip entries only once their trip is over) and
+  // those stored before keys carried their host, then the oldest (never a catalog) while
+  // more than 600 MiB are stored, down to 500 MiB.
   trimCache(now: number = this.now()): Promise<void> {
     return this.guarded(undefined, async (db) => {
-      const entries = await this.allEntries(db);
-      const today = localDay(now);
-      const removed: CacheEntry[] = [];
-      const kept: CacheEntry[] = [];
-      for (const entry of entries) {
-        const tripGoesOn = entry.pinned === true && entry.tripEnd !== undefined && entry.tripEnd >= today;
-        (now - entry.savedAt > MAX_AGE_MS && !tripGoesOn ? removed : kept).push(entry);
-      }
-      let bytes = kept.reduce((sum, entry) => sum + entry.bytes, 0);
-      if (bytes > TRIM_ABOVE_BYTES) {
-        for (const entry of kept) {
-          if (bytes <= TRIM_TO_BYTES) break;
-          if (entry.key === 'catalog') continue;
-          removed.push(entry);
-          bytes -= entry.bytes;
-        }
-      }
-      if (removed.length > 0) await this.remove(db, removed);
+      const removed = await this.removeWhere(
+        db,
+        (entries) => entries.index('savedAt').getAll(),
+        (entries) => trimmed(entries, now),
+      );
+      if (removed.length > 0) this.notifyCacheChange();
     });
   }
 
   // ---- removing ----
 
-  private async remove(db: IDBDatabase, entries: CacheEntry[], notify = true): Promise<void> {
+  // Reads the entries and deletes the chosen ones with their data in one transaction: an
+  // entry that a parallel download has just stored again or pinned is judged as it is
+  // now, never deleted on an older reading of it.
+  private async removeWhere(
+    db: IDBDatabase,
+    read: (entries: IDBObjectStore) => IDBRequest<unknown[]>,
+    choose: (entries: CacheEntry[]) => CacheEntry[],
+  ): Promise<CacheEntry[]> {
     const tx = db.transaction(['tiles', 'docs', 'entries'], 'readwrite');
     const done = finished(tx);
-    for (const entry of entries) {
-      tx.objectStore(entry.store).delete(entry.key);
-      tx.objectStore('entries').delete(entry.key);
-    }
+    const entries = tx.objectStore('entries');
+    const removed: CacheEntry[] = [];
+    const listing = read(entries);
+    listing.onsuccess = () => {
+      for (const entry of choose(listing.result as CacheEntry[])) {
+        if (entry.store === 'tiles' || entry.store === 'docs') tx.objectStore(entry.store).delete(entry.key);
+        entries.delete(entry.key);
+        removed.push(entry);
+      }
+    };
     await done;
-    if (notify) this.notifyCacheChange();
-    else for (const series of new Set(entries.map((e) => e.series))) this.seriesMemory.delete(series);
+    return removed;
   }
 
   clearOfflineCache(): Promise<void> {
     return this.guarded(undefined, async (db) => {
-      const removed = (await this.allEntries(db)).filter((entry) => entry.key !== 'catalog');
-      await this.remove(db, removed);
+      await this.removeWhere(
+        db,
+        (entries) => entries.getAll(),
+        (all) => all.filter((entry) => !isCatalog(entry)),
+      );
+      this.notifyCacheChange();
     });
   }
+}
+
+// What a trim removes of the entries, oldest first.
+function trimmed(entries: CacheEntry[], now: number): CacheEntry[] {
+  const today = localDay(now);
+  const removed: CacheEntry[] = [];
+  const kept: CacheEntry[] = [];
+  for (const entry of entries) {
+    const tripGoesOn = entry.pinned === true && entry.tripEnd !== undefined && entry.tripEnd >= today;
+    const tooOld = now - entry.savedAt > MAX_AGE_MS && !tripGoesOn;
+    (tooOld || entry.origin === undefined ? removed : kept).push(entry);
+  }
+  let bytes = kept.reduce((sum, entry) => sum + entry.bytes, 0);
+  if (bytes > TRIM_ABOVE_BYTES) {
+    for (const entry of kept) {
+      if (bytes <= TRIM_TO_BYTES) break;
+      if (isCatalog(entry)) continue;
+      removed.push(entry);
+      bytes -= entry.bytes;
+    }
+  }
+  return removed;
 }
 
 // Checked by its tag: a buffer read back from storage may come from another realm.

@@ -23,8 +23,9 @@ export function cacheAsOceanStore(
 ): OfflineOceanStore {
   return {
     cachedOceanAnswer: async (url) => (await cache()).cachedOceanAnswer(url),
-    storeOceanAnswer: async (url, body) => (await cache()).storeOceanAnswer(url, body),
-    storeValueTile: async (url, bytes) => (await cache()).storeValueTile(url, bytes),
+    // What is seen online is kept when it can be; a failed write only costs the offline copy.
+    storeOceanAnswer: async (url, body) => void (await (await cache()).storeOceanAnswer(url, body)),
+    storeValueTile: async (url, bytes) => void (await (await cache()).storeValueTile(url, bytes)),
     offlineValueTile: async (key) => {
       const found = await (await cache()).findValueTile(key);
       if (!found) return undefined;

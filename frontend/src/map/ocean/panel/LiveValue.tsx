@@ -1,11 +1,12 @@
-// A row's value under the cursor: speed and a small arrow for flows, the gradient unit
-// for fronts, "—" where the cursor has none.
+// A row's value under the cursor: speed and a small arrow for flows, the layer's unit
+// for fronts (the sample is the layer's value there, not its gradient), "—" where the
+// cursor has none.
 import { ArrowUp } from 'lucide-react';
 
 import type { LayerInstance } from '../engine/types';
 import { formatOceanValue, NO_VALUE } from '../format/numbers';
 import { flowArrowDegrees } from '../format/places';
-import { frontUnit } from '../format/units';
+import { displayUnit, isUnitless } from '../format/units';
 import type { OceanLayerSpec } from '../types';
 import { useOcean } from './context';
 import { useCursorSampleStore } from '../readout/cursorSampleStore';
@@ -16,7 +17,8 @@ export function LiveValue({ instance, spec }: { instance: LayerInstance; spec: O
   const over = useCursorSampleStore((st) => st.live);
   const raw = entry ? (spec.vector ? (entry.speed ?? entry.value) : entry.value) : null;
   let text = formatOceanValue(spec, raw, lang) ?? NO_VALUE;
-  if (text !== NO_VALUE && instance.presentation === 'front') text += ` ${frontUnit(spec).unit}`;
+  if (text !== NO_VALUE && instance.presentation === 'front' && !isUnitless(spec))
+    text += ` ${displayUnit(spec).unit}`;
   const degrees = entry && spec.vector ? flowArrowDegrees(entry) : undefined;
   return (
     <span className={`sv-ocean-live${over ? '' : ' is-dim'}`} title={s.liveValueHint}>

@@ -25,6 +25,14 @@ const palettes = [
       { t: 1, color: '#ff0000' },
     ],
   },
+  {
+    id: 'algae',
+    name: 'Algae',
+    stops: [
+      { t: 0, color: '#00ff00' },
+      { t: 1, color: '#003300' },
+    ],
+  },
 ];
 const temperature = testLayerSpec('ocean-temp-depth', {
   label: { en: 'Sea temperature' },
@@ -36,6 +44,9 @@ const temperature = testLayerSpec('ocean-temp-depth', {
   depths: [0.5, 60],
 });
 const sla = testLayerSpec('ocean-sla', { presentations: ['color', 'isoline'] });
+const fsle = testLayerSpec('ocean-fsle-backward', { unit: '1/day', presentations: ['color', 'front'] });
+// A single-depth layer whose own palette is not the catalog's first.
+const chlorophyll = testLayerSpec('ocean-chlorophyll', { unit: 'mg/m³', defaultPalette: 'algae' });
 const catalogWith = (...layers: OceanCatalog['layers']): OceanCatalog => ({ layers, palettes });
 
 function fakeEngine() {
@@ -83,6 +94,20 @@ function renderApp(catalogs: OceanCatalog[], props: Partial<OceanAppProps> = {})
     />,
   );
   return { ...view, fake, loadCatalog };
+}
+
+// The cursor over the chart with a sample that has `value` for the row `uid`.
+function cursorOn(uid: string, value: number) {
+  act(() =>
+    useCursorSampleStore.getState().setSample({
+      lat: 9,
+      lon: 110,
+      time: null,
+      depth: 0,
+      values: {},
+      entries: { [uid]: { value, unit: '', date: null, depth: 0 } },
+    }),
+  );
 }
 
 beforeEach(() => {
@@ -161,20 +186,65 @@ describe('the ocean panel', () => {
     renderApp([catalogWith(temperature)]);
     await waitFor(() => expect(document.querySelector('[data-uid="t"]')).not.toBeNull());
     const value = (uid: string) => document.querySelector(`[data-uid="${uid}"] .sv-ocean-live`)!;
-    act(() =>
-      useCursorSampleStore.getState().setSample({
-        lat: 9,
-        lon: 110,
-        time: null,
-        depth: 0,
-        values: {},
-        entries: { t: { value: 28.34, unit: '°C', date: null, depth: 0 } },
-      }),
-    );
+    cursorOn('t', 28.34);
     expect(value('t').textContent).toBe('28.3');
     expect(value('u').textContent).toBe('—');
     act(() => useCursorSampleStore.getState().setLive(false));
     expect(value('t').className).toContain('is-dim');
+  });
+
+  it.each([
+    // A front's value under the cursor is the layer's value, in the layer's unit.
+    ['a temperature front', layer('f', { presentation: 'front' }), 28.34, '28.3 °C'],
+    ['a colour layer', layer('f'), 28.34, '28.3'],
+    [
+      'a front on a unitless layer',
+      layer('f', { layerId: 'ocean-fsle-backward', presentation: 'front' }),
+      0.52,
+      '0.52',
+    ],
+  ])('writes the live value of %s in its own unit', async (_, instance, value, text) => {
+    useOceanStackStore.getState().setStack([instance]);
+    renderApp([catalogWith(temperature, fsle)]);
+    await waitFor(() => expect(document.querySelector('[data-uid="f"]')).not.toBeNull());
+    cursorOn('f', value);
+    expect(document.querySelector('[data-uid="f"] .sv-ocean-live')!.textContent).toBe(text);
+  });
+
+  it("paints a row's tile and range track with the palette the map uses, the layer's own by default", async () => {
+    useOceanStackStore
+      .getState()
+      .setStack([
+        layer('own', { layerId: 'ocean-chlorophyll', paletteId: undefined }),
+        layer('named', { layerId: 'ocean-chlorophyll', paletteId: 'p' }),
+      ]);
+    renderApp([catalogWith(temperature, chlorophyll)]);
+    await waitFor(() => expect(document.querySelector('[data-uid="own"]')).not.toBeNull());
+    const paints = (uid: string) =>
+      ['.sv-ocean-tile-face', '.sv-ocean-dual-fill'].map(
+        (part) => (document.querySelector(`[data-uid="${uid}"] ${part}`) as HTMLElement).style.background,
+      );
+    for (const paint of paints('own')) expect(paint).toMatch(/rgb\(0, 255, 0\)|#00ff00/i);
+    for (const paint of paints('named')) expect(paint).toMatch(/rgb\(0, 0, 255\)|#0000ff/i);
+  });
+
+  it("measures the view for manual scales at each layer's own depth, and a single-depth layer at none", async () => {
+    useOceanStackStore
+      .getState()
+      .setStack(
+        [layer('deep', { depth: 60 }), layer('shared'), layer('flat', { layerId: 'ocean-chlorophyll' })],
+        undefined,
+        0.5,
+      );
+    renderApp([catalogWith(temperature, chlorophyll)]);
+    const asked = () =>
+      (fetch as unknown as ReturnType<typeof vi.fn>).mock.calls
+        .map(([url]) => new URL(String(url), 'http://host.invalid'))
+        .filter((url) => url.pathname.endsWith('/stats'))
+        .map((url) => `${url.pathname.split('/').at(-2)} ${url.searchParams.get('depth')}`)
+        .sort();
+    await waitFor(() => expect(asked()).toHaveLength(3));
+    expect(asked()).toEqual(['ocean-chlorophyll null', 'ocean-temp-depth 0.5', 'ocean-temp-depth 60']);
   });
 
   it('offers a reset after a rendering failure that forgets the stored stack', async () => {

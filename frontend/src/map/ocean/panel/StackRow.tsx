@@ -4,11 +4,13 @@ import { type MouseEvent, type ReactNode, useState } from 'react';
 
 import { Spinner } from '../../../ui/Spinner';
 import { paletteOf } from '../colourScales';
+import { paletteStops } from '../engine/instanceColours';
 import type { LayerInstance } from '../engine/types';
 import { failureText } from '../format/failures';
 import { layerTitle, layerTitleText } from '../format/layerNames';
 import { staleHours, staleText } from '../format/ranges';
 import { useOceanRuntimeStore } from '../stack/runtimeStore';
+import type { OceanLayerSpec } from '../types';
 import { useOceanStackStore } from '../stack/stackStore';
 import { LayerSettings } from '../settings/LayerSettings';
 import { RowSummary } from '../settings/RowSummary';
@@ -26,7 +28,11 @@ interface Props {
   isBottom: boolean;
 }
 
-function ToggleTile({ instance, resolved }: Pick<Props, 'instance' | 'resolved'>) {
+function ToggleTile({
+  instance,
+  resolved,
+  spec,
+}: Pick<Props, 'instance' | 'resolved'> & { spec: OceanLayerSpec | undefined }) {
   const { s, catalog } = useOcean();
   const visible = instance.visible !== false;
   const toggle = () => {
@@ -35,7 +41,10 @@ function ToggleTile({ instance, resolved }: Pick<Props, 'instance' | 'resolved'>
   };
   let face;
   if (instance.presentation === 'color') {
-    const stops = paletteOf(catalog, instance.paletteId ?? '').stops;
+    // The palette the map paints with: the layer's own default when the row names none.
+    const stops = spec
+      ? paletteStops(catalog, instance, spec)
+      : paletteOf(catalog, instance.paletteId ?? '').stops;
     const parts = stops.map((stop) => `${stop.color} ${Math.round(stop.t * 100)}%`).join(', ');
     face = (
       <span className="sv-ocean-tile-face" style={{ background: `conic-gradient(from 200deg, ${parts})` }} />
@@ -99,7 +108,7 @@ export function StackRow({ instance, resolved, isTop, isBottom }: Props) {
       onContextMenu={openMenu}
     >
       <div className="sv-ocean-row-main">
-        <ToggleTile instance={instance} resolved={resolved} />
+        <ToggleTile instance={instance} resolved={resolved} spec={spec} />
         <div className="sv-ocean-row-text">
           <button
             type="button"

@@ -17,8 +17,9 @@ export interface OceanPanelContext {
   s: OceanTexts;
   msg: typeof notify;
   time: string | undefined;
-  // The statistics of the visible map box for one layer, for manual scales.
-  fetchViewStats(layerId: string, signal?: AbortSignal): Promise<OceanStats>;
+  // The statistics of the visible map box for one layer, for manual scales, at the
+  // layer's own depth when it has one.
+  fetchViewStats(layerId: string, signal?: AbortSignal, ownDepth?: number): Promise<OceanStats>;
 }
 
 export const OceanContext = createContext<OceanPanelContext | null>(null);

@@ -4,9 +4,10 @@
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { useCallback, useEffect, useMemo } from 'react';
 
-import type { LayerInstance } from '../engine/types';
+import { layerViewOf, viewKey } from '../engine/layerView';
+import type { EngineView, LayerInstance } from '../engine/types';
 import { fetchStats } from '../oceanClient';
-import type { Bbox } from '../oceanUrls';
+import type { Bbox, LayerView } from '../oceanUrls';
 import { useOceanRuntimeStore } from '../stack/runtimeStore';
 import type { OceanCatalog, OceanStats } from '../types';
 
@@ -32,39 +33,83 @@ export function manualScaleInstances(
   );
 }
 
+export interface ViewStatsRequest {
+  layerId: string;
+  view: LayerView;
+  uids: string[];
+}
+
+// One request per layer and the day and depth it is drawn at, as the engine asks for
+// its automatic scales: a layer at its own depth is measured there, a single-depth layer
+// is asked without a depth.
+export function viewStatsRequests(
+  stack: readonly LayerInstance[],
+  catalog: OceanCatalog,
+  view: EngineView,
+): ViewStatsRequest[] {
+  const specs = new Map(catalog.layers.map((l) => [l.id, l]));
+  const requests = new Map<string, ViewStatsRequest>();
+  for (const instance of manualScaleInstances(stack, catalog)) {
+    const layerView = layerViewOf(specs.get(instance.layerId)!, instance, view);
+    const key = `${instance.layerId}|${viewKey(layerView)}`;
+    const request = requests.get(key) ?? { layerId: instance.layerId, view: layerView, uids: [] };
+    request.uids.push(instance.uid);
+    requests.set(key, request);
+  }
+  return [...requests.values()];
+}
+
+export type FetchViewStats = (
+  layerId: string,
+  signal?: AbortSignal,
+  ownDepth?: number,
+) => Promise<OceanStats>;
+
 export function useViewStats(
   map: MapLibreMap | null,
   catalog: OceanCatalog | null,
   stack: readonly LayerInstance[],
   time: string | undefined,
   depth: number | undefined,
-): (layerId: string, signal?: AbortSignal) => Promise<OceanStats> {
-  const fetchViewStats = useCallback(
-    (layerId: string, signal?: AbortSignal) => {
+): FetchViewStats {
+  const fetchView = useCallback(
+    (layerId: string, view: LayerView, signal?: AbortSignal) => {
       if (!map) return Promise.reject(new Error('no map'));
-      return fetchStats(layerId, { bbox: visibleBox(map) }, { time: time || undefined, depth }, signal);
+      return fetchStats(layerId, { bbox: visibleBox(map) }, view, signal);
     },
-    [map, time, depth],
+    [map],
+  );
+  const engineView = useMemo<EngineView>(() => ({ time: time || undefined, depth }), [time, depth]);
+  const fetchViewStats = useCallback<FetchViewStats>(
+    (layerId, signal, ownDepth) => {
+      const spec = catalog?.layers.find((l) => l.id === layerId);
+      const view = spec ? layerViewOf(spec, { depth: ownDepth }, engineView) : engineView;
+      return fetchView(layerId, view, signal);
+    },
+    [catalog, engineView, fetchView],
   );
 
-  const wanted = useMemo(() => (catalog ? manualScaleInstances(stack, catalog) : []), [catalog, stack]);
-  // A new round only when the set of layers and uids changes, not on every edit.
-  const key = wanted.map((i) => `${i.uid}:${i.layerId}:${i.depth ?? ''}`).join('|');
+  const requests = useMemo(
+    () => (catalog ? viewStatsRequests(stack, catalog, engineView) : []),
+    [catalog, stack, engineView],
+  );
+  // A new round only when the layers, their uids or their views change, not on every edit.
+  const key = JSON.stringify(requests);
 
   useEffect(() => {
-    if (!map || !wanted.length) return;
+    if (!map || !requests.length) return;
     let round: AbortController | null = null;
     let timer: ReturnType<typeof setTimeout> | null = null;
     const run = () => {
       round?.abort();
       const abort = new AbortController();
       round = abort;
-      for (const layerId of new Set(wanted.map((i) => i.layerId))) {
-        fetchViewStats(layerId, abort.signal).then(
+      for (const request of requests) {
+        fetchView(request.layerId, request.view, abort.signal).then(
           (stats) => {
             if (abort.signal.aborted) return;
             const runtime = useOceanRuntimeStore.getState();
-            for (const i of wanted) if (i.layerId === layerId) runtime.setStats(i.uid, stats);
+            for (const uid of request.uids) runtime.setStats(uid, stats);
           },
           () => undefined,
         );
@@ -81,9 +126,9 @@ export function useViewStats(
       if (timer) clearTimeout(timer);
       round?.abort();
     };
-    // `key` stands for `wanted`.
+    // `key` stands for `requests`.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [map, key, fetchViewStats]);
+  }, [map, key, fetchView]);
 
   return fetchViewStats;
 }

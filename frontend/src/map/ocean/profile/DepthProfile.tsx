@@ -147,14 +147,29 @@ export function DepthProfile({
           {geometry.depthTicks.map((t) => (
             <g key={`d${t.depth}`}>
               <line x1={left} x2={width - right} y1={t.y} y2={t.y} stroke="#2b4a63" strokeWidth={0.5} />
-              <text x={left - 3} y={t.y + 3} textAnchor="end" fontSize={8} fill="#9cc3dd">
-                {formatLocaleNumber(t.depth, 0, lang)}
+              <text
+                className="sv-profile-depth-tick"
+                x={left - 3}
+                y={t.y + 3}
+                textAnchor="end"
+                fontSize={8}
+                fill="#9cc3dd"
+              >
+                {formatLocaleNumber(t.depth, geometry.depthTickDecimals, lang)}
               </text>
             </g>
           ))}
           {geometry.valueTicks.map((t) => (
-            <text key={`v${t.value}`} x={t.x} y={top - 4} textAnchor="middle" fontSize={8} fill="#9cc3dd">
-              {formatLocaleNumber(t.value, decimals === 2 && Math.abs(t.value) < 10 ? 1 : 0, lang)}
+            <text
+              key={`v${t.value}`}
+              className="sv-profile-value-tick"
+              x={t.x}
+              y={top - 4}
+              textAnchor="middle"
+              fontSize={8}
+              fill="#9cc3dd"
+            >
+              {formatLocaleNumber(t.value, geometry.valueTickDecimals, lang)}
             </text>
           ))}
           <text x={2} y={10} fontSize={7.5} fill="#9cc3dd">

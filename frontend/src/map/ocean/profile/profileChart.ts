@@ -14,6 +14,13 @@ export function niceStep(span: number, steps: number): number {
   return (m < 1.5 ? 1 : m < 3 ? 2 : m < 7 ? 5 : 10) * power;
 }
 
+// Decimals a tick needs to tell it from its neighbours one step away: none for whole
+// steps, one for 0.5 or 0.2, two for 0.05 (28.0 and 28.5, never "28" and "29").
+export function stepDecimals(step: number): number {
+  if (!(step > 0) || !Number.isFinite(step)) return 0;
+  return Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
+}
+
 function ticksIn(lo: number, hi: number, step: number): number[] {
   const out: number[] = [];
   for (let i = Math.ceil(lo / step - 1e-9); i * step <= hi + step * 1e-9; i++)
@@ -32,6 +39,9 @@ export interface ProfileGeometry {
   points: ProfilePoint[];
   depthTicks: { depth: number; y: number }[];
   valueTicks: { value: number; x: number }[];
+  // Decimals every tick label of each axis is written with.
+  depthTickDecimals: number;
+  valueTickDecimals: number;
   depthEnd: number;
   valueDomain: [number, number];
   seabed?: { depth: number; y: number };
@@ -88,14 +98,13 @@ export function profileGeometry(
     left + ((v - valueDomain[0]) / (valueDomain[1] - valueDomain[0])) * (width - left - right);
   const y = (d: number) => top + (d / depthEnd) * (height - top - bottom);
 
+  const valueStep = niceStep(valueDomain[1] - valueDomain[0], VALUE_STEPS);
   const geometry: ProfileGeometry = {
     points: raw.map((p) => ({ ...p, x: x(p.value), y: y(p.depth) })),
     depthTicks: depthTickValues.map((depth) => ({ depth, y: y(depth) })),
-    valueTicks: ticksIn(
-      valueDomain[0],
-      valueDomain[1],
-      niceStep(valueDomain[1] - valueDomain[0], VALUE_STEPS),
-    ).map((value) => ({ value, x: x(value) })),
+    valueTicks: ticksIn(valueDomain[0], valueDomain[1], valueStep).map((value) => ({ value, x: x(value) })),
+    depthTickDecimals: stepDecimals(depthStep),
+    valueTickDecimals: stepDecimals(valueStep),
     depthEnd,
     valueDomain,
   };

@@ -91,6 +91,26 @@ describe('readout rows', () => {
     expect(inside[0].chip).toBe('#ff0000');
   });
 
+  // The 60 m request failed: the answer holds only the surface group's values.
+  const surfaceOnly: SampleAnswer = { ...answer, entries: { t0: answer.entries.t0 } };
+  it.each([
+    ['a layer at its own 60 m', { uid: 'x', depth: 60 }, 'SWT (°C) · 60.0 m', '—'],
+    ['a layer at its own surface level', { uid: 'x', depth: 0 }, 'SST (°C)', '—'],
+    ['a layer following the shared depth', { uid: 'x' }, 'SST (°C)', '29.0 °C'],
+    ['a layer with its own entry', { uid: 't0', depth: 0 }, 'SST (°C)', '31.0 °C'],
+  ] as const)('%s takes the shared value only without a depth of its own', (_, over, title, text) => {
+    const instance: LayerInstance = { layerId: 'ocean-temp-depth', presentation: 'isoline', ...over };
+    const [row] = readoutRows({
+      stack: [instance],
+      specs,
+      catalog,
+      answer: surfaceOnly,
+      autoRanges: {},
+      lang: 'en',
+    });
+    expect([row.title, row.text]).toEqual([title, text]);
+  });
+
   it('writes "…" while waiting and "—" without a value', () => {
     expect(
       readoutRows({ stack: [stack[3]], specs, catalog, answer: null, autoRanges: {}, lang: 'vi' })[0].text,

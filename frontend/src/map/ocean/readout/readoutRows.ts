@@ -33,8 +33,22 @@ export interface ReadoutInput {
   lang: Language;
 }
 
-export function entryOf(instance: LayerInstance, answer: SampleAnswer): PointValue | undefined {
-  return answer.entries?.[instance.uid] ?? answer.values?.[instance.layerId];
+const ownDepth = (instance: LayerInstance, spec: OceanLayerSpec): number | undefined =>
+  isMultiDepth(spec) && typeof instance.depth === 'number' && Number.isFinite(instance.depth)
+    ? instance.depth
+    : undefined;
+
+// The instance's own value; a layer drawn at its own depth never borrows the value the
+// answer has for the shared depth (a failed 60 m request would show the surface value
+// under a 60 m title).
+export function entryOf(
+  instance: LayerInstance,
+  spec: OceanLayerSpec,
+  answer: SampleAnswer,
+): PointValue | undefined {
+  const entry = answer.entries?.[instance.uid];
+  if (entry || ownDepth(instance, spec) !== undefined) return entry;
+  return answer.values?.[instance.layerId];
 }
 
 function valueText(spec: OceanLayerSpec, entry: PointValue, lang: Language): string {
@@ -84,9 +98,8 @@ export function readoutRows(input: ReadoutInput): ReadoutRow[] {
     const instance = stack[k];
     const spec = specs.get(instance.layerId);
     if (instance.visible === false || !spec?.available) continue;
-    const own = instance.depth;
     const level = isMultiDepth(spec)
-      ? nearestDepth(spec, typeof own === 'number' && Number.isFinite(own) ? own : input.sharedDepth)
+      ? nearestDepth(spec, ownDepth(instance, spec) ?? input.sharedDepth)
       : undefined;
     const key = `${spec.id}|${level ?? ''}`;
     if (seen.has(key)) continue;
@@ -96,7 +109,7 @@ export function readoutRows(input: ReadoutInput): ReadoutRow[] {
       rows.push({ key, uid: instance.uid, title, text: WAITING_TEXT });
       continue;
     }
-    const entry = entryOf(instance, answer);
+    const entry = entryOf(instance, spec, answer);
     const value = spec.vector ? (entry?.speed ?? entry?.value) : entry?.value;
     if (!entry || value === null || value === undefined || !Number.isFinite(value)) {
       rows.push({ key, uid: instance.uid, title, text: NO_VALUE });

@@ -8,7 +8,7 @@ import { FOOTPRINT_COLOURS, LINE_COLOURS } from '../colourScales';
 import type { LayerInstance } from '../engine/types';
 import { failureText } from '../format/failures';
 import { catalogText } from '../format/layerNames';
-import { depthLevelText, formatGradient } from '../format/numbers';
+import { depthLevelText, formatFrontLevel } from '../format/numbers';
 import { currentRange, staleHours, staleText } from '../format/ranges';
 import { isMultiDepth, nearestDepth } from '../layerDepth';
 import { useOcean } from '../panel/context';
@@ -290,7 +290,7 @@ function FrontSettings({ instance, spec }: Props) {
   const levels = useOceanRuntimeStore((st) => st.fronts[instance.uid]);
   const threshold = instance.frontThreshold ?? 0.6;
   const hint = levels
-    ? `${oceanText(s, 'frontValue', { value: formatGradient(spec, levels.threshold) })} · ${oceanText(s, 'frontMax', { value: formatGradient(spec, levels.max) })}`
+    ? `${oceanText(s, 'frontValue', { value: formatFrontLevel(spec, levels.threshold) })} · ${oceanText(s, 'frontMax', { value: formatFrontLevel(spec, levels.max) })}`
     : undefined;
   return (
     <>

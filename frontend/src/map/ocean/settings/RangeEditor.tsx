@@ -2,12 +2,13 @@
 // the data on screen, and two fields to type the ends.
 import { type KeyboardEvent, useEffect, useState } from 'react';
 
-import { cssGradient, paletteOf } from '../colourScales';
+import { cssGradient } from '../colourScales';
+import { DEFAULT_FOOTPRINT_COLOR, paletteStops } from '../engine/instanceColours';
 import type { LayerInstance } from '../engine/types';
 import { formatPlain, formatRange } from '../format/numbers';
 import { displaySpec } from '../format/units';
 import { oceanText } from '../texts';
-import type { OceanLayerSpec, OceanStats } from '../types';
+import type { OceanCatalog, OceanLayerSpec, OceanStats } from '../types';
 import { useOcean } from '../panel/context';
 import { clampDisplayRange, fromDisplay, sliderScale, toDisplay, typedBound } from './rangeMath';
 
@@ -20,10 +21,15 @@ interface Props {
   onChange(range: [number, number]): void;
 }
 
-export function trackBackground(instance: LayerInstance, catalog: Parameters<typeof paletteOf>[0]): string {
-  if (instance.presentation === 'footprint') return instance.footprintColor ?? '#ff8c1a';
-  const palette = paletteOf(catalog, instance.paletteId ?? '');
-  return cssGradient(palette.stops, instance.discrete ? (instance.steps ?? 12) : 0);
+// The footprint colour, or the palette the map paints the layer with (the layer's own
+// default palette when the instance names none).
+export function trackBackground(
+  instance: LayerInstance,
+  spec: OceanLayerSpec,
+  catalog: OceanCatalog,
+): string {
+  if (instance.presentation === 'footprint') return instance.footprintColor ?? DEFAULT_FOOTPRINT_COLOR;
+  return cssGradient(paletteStops(catalog, instance, spec), instance.discrete ? (instance.steps ?? 12) : 0);
 }
 
 function BoundField({
@@ -85,7 +91,7 @@ export function RangeEditor({ instance, spec, range, stats, onChange }: Props) {
 
   return (
     <div className="sv-ocean-range-editor">
-      <div className="sv-ocean-dual" style={{ background: trackBackground(instance, catalog) }}>
+      <div className="sv-ocean-dual" style={{ background: trackBackground(instance, spec, catalog) }}>
         {band && (
           <span
             className="sv-ocean-band"

@@ -4,7 +4,7 @@ import { useState } from 'react';
 
 import { forward, inverse, transferOf } from '../colourScales';
 import type { LayerInstance } from '../engine/types';
-import { formatGradient, formatRange } from '../format/numbers';
+import { formatFrontLevel, formatRange } from '../format/numbers';
 import { clampToScale, currentRange } from '../format/ranges';
 import { useOcean } from '../panel/context';
 import { useOceanRuntimeStore } from '../stack/runtimeStore';
@@ -59,7 +59,7 @@ export function CompactRangeBar({ instance, spec }: { instance: LayerInstance; s
           style={{
             left: `${(Math.max(0, lo) / POSITIONS) * 100}%`,
             width: `${(Math.max(0, Math.min(POSITIONS, hi) - Math.max(0, lo)) / POSITIONS) * 100}%`,
-            background: trackBackground(instance, catalog),
+            background: trackBackground(instance, spec, catalog),
           }}
         />
         <input
@@ -107,7 +107,7 @@ export function FrontBar({ instance, spec }: { instance: LayerInstance; spec: Oc
   return (
     <div className="sv-ocean-compact">
       <span className="sv-ocean-compact-text">
-        {oceanText(s, 'frontValue', { value: formatGradient(spec, levels?.threshold) })}
+        {oceanText(s, 'frontValue', { value: formatFrontLevel(spec, levels?.threshold) })}
       </span>
       <input
         type="range"
@@ -124,7 +124,7 @@ export function FrontBar({ instance, spec }: { instance: LayerInstance; spec: Oc
       />
       <span className="sv-ocean-compact-text">{Math.round(threshold * 100)} %</span>
       <span className="sv-ocean-compact-text is-dim">
-        {oceanText(s, 'frontMax', { value: formatGradient(spec, levels?.max) })}
+        {oceanText(s, 'frontMax', { value: formatFrontLevel(spec, levels?.max) })}
       </span>
     </div>
   );

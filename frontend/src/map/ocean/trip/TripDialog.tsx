@@ -3,6 +3,7 @@
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 
 import { workingDataBox } from '../../region';
+import { Alert } from '../../../ui/Alert';
 import { Button } from '../../../ui/Button';
 import { confirmDialog } from '../../../ui/confirmDialog';
 import { Dialog } from '../../../ui/Dialog';
@@ -21,6 +22,7 @@ import {
   subscribeBackgroundDownload,
 } from './backgroundDownload';
 import { downloadTrip, type TripProgress } from './tripDownload';
+import { tripOutcome, type TripOutcome } from './tripOutcome';
 import { estimateBytes, planDays, planItems, type TripPlan } from './tripPlan';
 import { visibleEntries, viewArea } from './tripSources';
 import {
@@ -35,13 +37,16 @@ import {
 const DAY_CHOICES = [1, 3, 5, 7] as const;
 type AreaChoice = 'view' | 'region';
 
-function useCacheUsage(): CacheUsage | null {
+// What is stored, and whether anything can be (false without a usable IndexedDB).
+function useCacheUsage(): { usage: CacheUsage | null; available: boolean } {
   const [usage, setUsage] = useState<CacheUsage | null>(null);
+  const [available, setAvailable] = useState(true);
   useEffect(() => {
     let live = true;
     let stop = () => {};
     void openCache().then((cache) => {
       if (!live) return;
+      setAvailable(cache.available);
       const read = () => void cache.cacheUsage().then((next) => live && setUsage(next));
       stop = cache.onCacheChange(read);
       read();
@@ -51,8 +56,11 @@ function useCacheUsage(): CacheUsage | null {
       stop();
     };
   }, []);
-  return usage;
+  return { usage, available };
 }
+
+// Seconds a notice that says why parts were not stored stays up.
+const EXPLAINED_NOTICE_S = 8;
 
 function useAutoDownload(): boolean {
   return useSyncExternalStore(subscribeBackgroundDownload, isBackgroundDownloadOn);
@@ -73,8 +81,9 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
   const [days, setDays] = useState<number>(3);
   const [chosen, setChosen] = useState<Set<string>>(() => new Set());
   const [progress, setProgress] = useState<TripProgress | null>(null);
+  const [outcome, setOutcome] = useState<TripOutcome | null>(null);
   const running = useRef<AbortController | null>(null);
-  const usage = useCacheUsage();
+  const { usage, available } = useCacheUsage();
   const auto = useAutoDownload();
 
   // Every layer ticked each time the dialog opens.
@@ -100,7 +109,8 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
     rememberTripArea(plan.bbox);
     const controller = new AbortController();
     running.current = controller;
-    setProgress({ done: 0, total: items.length, bytes: 0, failed: 0 });
+    setOutcome(null);
+    setProgress({ done: 0, total: items.length, bytes: 0, failed: 0, storageFull: 0, storageUnavailable: 0 });
     // Items already stored fresh count as done from the first report on.
     let skipped: number | null = null;
     const onProgress = (next: TripProgress) => {
@@ -110,13 +120,19 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
     try {
       const result = await downloadTrip(plan, { signal: controller.signal, onProgress });
       if (controller.signal.aborted) return;
-      if (result.failed > 0 && result.failed === result.done - (skipped ?? 0)) notify.error(text('failed'));
-      else if (result.failed > 0)
-        notify.warning(text('doneSome', { size: formatSize(result.bytes, language), n: result.failed }));
-      else notify.success(text('done', { size: formatSize(result.bytes, language) }));
+      const ended = tripOutcome(result, skipped ?? 0, language);
+      notify.open({
+        type: ended.type,
+        content: ended.title,
+        description: ended.detail,
+        duration: ended.detail ? EXPLAINED_NOTICE_S : undefined,
+      });
+      // A failure stays in the dialog too: a notice is gone after a few seconds.
+      if (ended.type !== 'success') setOutcome(ended);
     } catch (error) {
       console.warn('[offline] trip download', error);
       notify.error(text('failed'));
+      setOutcome({ type: 'error', title: text('failed') });
     } finally {
       if (running.current === controller) running.current = null;
       setProgress(null);
@@ -255,6 +271,17 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
             )
           )}
         </section>
+        {outcome && !busy && (
+          <div data-testid="trip-outcome" data-trip-outcome={outcome.type}>
+            <Alert
+              type={outcome.type === 'error' ? 'error' : 'warning'}
+              title={outcome.title}
+              onClose={() => setOutcome(null)}
+            >
+              {outcome.detail}
+            </Alert>
+          </div>
+        )}
         <section className="tw-flex tw-items-start tw-gap-3">
           <Switch
             id="trip-auto"
@@ -274,16 +301,18 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
           data-testid="trip-storage"
         >
           <p data-trip-stored={usage?.bytes ?? 0}>
-            {stored
-              ? [
-                  text('stored', { size: formatSize(usage.bytes, language) }),
-                  usage.lastTrip !== undefined
-                    ? text('lastTrip', { date: formatWhen(usage.lastTrip, language) })
-                    : '',
-                ]
-                  .filter(Boolean)
-                  .join(' · ')
-              : text('storedNone')}
+            {!available
+              ? text('storageOff')
+              : stored
+                ? [
+                    text('stored', { size: formatSize(usage.bytes, language) }),
+                    usage.lastTrip !== undefined
+                      ? text('lastTrip', { date: formatWhen(usage.lastTrip, language) })
+                      : '',
+                  ]
+                    .filter(Boolean)
+                    .join(' · ')
+                : text('storedNone')}
           </p>
           <p>{text('keep')}</p>
           {stored && !busy && (

@@ -23,7 +23,14 @@ const PLAN: TripPlan = {
   specs: {},
   days: 3,
 };
-const complete: TripProgress = { done: 4, total: 4, bytes: 10, failed: 0 };
+const complete: TripProgress = {
+  done: 4,
+  total: 4,
+  bytes: 10,
+  failed: 0,
+  storageFull: 0,
+  storageUnavailable: 0,
+};
 
 function harness(result: () => Promise<TripProgress> = async () => complete, offline = false) {
   const download = vi.fn<
@@ -95,6 +102,19 @@ describe('the automatic download', () => {
     expect(download).not.toHaveBeenCalled();
     state.offline = false;
     await vi.advanceTimersByTimeAsync(ATTEMPT_EVERY_MS);
+    expect(download).toHaveBeenCalledTimes(1);
+    expect(localStorage.getItem(AUTO_AT_KEY)).toBeNull();
+    await vi.advanceTimersByTimeAsync(ATTEMPT_EVERY_MS);
+    expect(download).toHaveBeenCalledTimes(2);
+    stop();
+  });
+
+  it.each([
+    ['the storage was full', { failed: 4, storageFull: 4 }],
+    ['the storage could not be used', { failed: 4, storageUnavailable: 4 }],
+  ])('does not count a run as complete when %s', async (_, more) => {
+    const { download, stop } = harness(async () => ({ ...complete, ...more }));
+    await vi.advanceTimersByTimeAsync(FIRST_ATTEMPT_MS);
     expect(download).toHaveBeenCalledTimes(1);
     expect(localStorage.getItem(AUTO_AT_KEY)).toBeNull();
     await vi.advanceTimersByTimeAsync(ATTEMPT_EVERY_MS);

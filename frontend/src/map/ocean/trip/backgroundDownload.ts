@@ -120,7 +120,11 @@ export function startBackgroundDownload(
     running = controller;
     try {
       const progress: TripProgress = await download(plan, { signal: controller.signal, quiet: true });
-      if (!controller.signal.aborted && progress.done === progress.total) write(AUTO_AT_KEY, String(clock()));
+      // Complete only when every item was processed and nothing failed to be stored: a
+      // full or unusable storage is tried again at the next attempt.
+      const stored = progress.storageFull + progress.storageUnavailable === 0;
+      if (!controller.signal.aborted && progress.done === progress.total && stored)
+        write(AUTO_AT_KEY, String(clock()));
     } catch (error) {
       console.warn('[offline] background download', error);
     } finally {

@@ -10,7 +10,9 @@ import { OfflineCache, openDatabase } from '../offline/offlineCache';
 import { startStandin, type Standin } from '../testing/standin.mjs';
 import { testLayerSpec } from '../testing/layerSpec';
 import type { OceanCatalog } from '../types';
+import { quotaDatabase } from '../testing/quotaDatabase';
 import { downloadTrip, type TripProgress } from './tripDownload';
+import { tripOutcome } from './tripOutcome';
 import { planItems, type TripPlan } from './tripPlan';
 
 const HOUR = 3_600_000;
@@ -78,7 +80,7 @@ describe('a trip download from the stand-in host', () => {
 
     const counting = scripted(tileResponse);
     const second = await downloadTrip(plan, { cache: async () => cache, fetch: counting.fetch });
-    expect(second).toEqual({ done: items.length, total: items.length, bytes: 0, failed: 0 });
+    expect(second).toMatchObject({ done: items.length, total: items.length, bytes: 0, failed: 0 });
     expect(counting.calls).toEqual([]);
   });
 });
@@ -157,5 +159,98 @@ describe('a trip download', () => {
     // Once the trip is over it goes.
     await cache.trimCache(NOW.getTime() + 3 * DAY);
     expect((await cache.knownEntries([item.key], () => true)).has(item.key)).toBe(false);
+  });
+  it('counts only what was stored once the storage runs out mid-trip, and fetches no more', async () => {
+    const db = quotaDatabase((await openDatabase(new IDBFactory()))!, 5500);
+    const cache = new OfflineCache(db, { now: () => NOW.getTime() });
+    const host = scripted(tileResponse);
+    const result = await downloadTrip(plan, { cache: async () => cache, fetch: host.fetch, now: () => NOW });
+    expect(result).toEqual({
+      done: total,
+      total,
+      bytes: 5000,
+      failed: total - 5,
+      storageFull: total - 5,
+      storageUnavailable: 0,
+    });
+    expect((await cache.listEntries()).length).toBe(5);
+    // The workers in flight when the first write failed, no more.
+    expect(host.calls.length).toBeLessThanOrEqual(5 + 6);
+    expect(tripOutcome(result, 0, 'en')).toEqual({
+      type: 'warning',
+      title: `Downloaded 0.0 MB; ${total - 5} parts were not saved`,
+      detail: `${total - 5} parts were not saved: the space for offline data on this computer is full. Delete downloaded data or free disk space, then try again.`,
+    });
+  });
+
+  it('without IndexedDB fetches nothing and says that nothing can be stored', async () => {
+    const cache = new OfflineCache(await openDatabase(undefined));
+    const host = scripted(tileResponse);
+    const seen: TripProgress[] = [];
+    const result = await downloadTrip(plan, {
+      cache: async () => cache,
+      fetch: host.fetch,
+      now: () => NOW,
+      onProgress: (p) => seen.push(p),
+    });
+    expect(host.calls).toEqual([]);
+    // The dialog takes the first report's count as the items found stored: none here.
+    expect(seen.map((p) => p.done)).toEqual([0, total]);
+    expect(result).toEqual({
+      done: total,
+      total,
+      bytes: 0,
+      failed: total,
+      storageFull: 0,
+      storageUnavailable: total,
+    });
+    expect(tripOutcome(result, seen[0].done, 'vi')).toEqual({
+      type: 'error',
+      title: 'Chưa lưu được dữ liệu nào cho chuyến đi.',
+      detail: `${total} phần không lưu được vì máy này hiện không lưu được dữ liệu ngoại tuyến.`,
+    });
+  });
+
+  it('fetches again an item that a trim running beside it removed, instead of counting it', async () => {
+    const clock = { now: NOW.getTime() - 11 * DAY };
+    const cache = await freshCache(clock);
+    const [item] = planItems(plan, NOW);
+    await cache.storeValueTile(item.url, new ArrayBuffer(10));
+    clock.now = NOW.getTime();
+    // The trim of a parallel download lands just before this one pins what it found.
+    const racing: OfflineCache = Object.assign(Object.create(cache) as OfflineCache, {
+      pinEntries: async (...args: Parameters<OfflineCache['pinEntries']>) => {
+        await cache.trimCache(NOW.getTime());
+        return cache.pinEntries(...args);
+      },
+    });
+    const host = scripted(tileResponse);
+    const result = await downloadTrip(plan, { cache: async () => racing, fetch: host.fetch, now: () => NOW });
+    expect(host.calls).toContain(item.url);
+    expect(result).toMatchObject({ done: total, failed: 0 });
+    expect((await cache.knownEntries([item.key], () => true)).has(item.key)).toBe(true);
+  });
+
+  it.each([
+    [{ failed: 0 }, 0, { type: 'success', title: 'Downloaded 1.2 MB for the trip' }],
+    [
+      { failed: 2 },
+      0,
+      { type: 'warning', title: 'Downloaded 1.2 MB; 2 parts failed, try again on a better connection' },
+    ],
+    [{ failed: 4 }, 6, { type: 'error', title: 'Download failed. Check the network and try again.' }],
+    [
+      { failed: 3, storageUnavailable: 1 },
+      0,
+      {
+        type: 'warning',
+        title: 'Downloaded 1.2 MB; 3 parts were not saved',
+        detail:
+          '1 parts were not saved: this computer cannot store offline data at the moment. 2 parts could not be downloaded; try again on a better connection.',
+      },
+    ],
+  ])('ending with %j of 10 (%i found stored) says %j', (more, known, expected) => {
+    const result = { done: 10, total: 10, bytes: 1_234_567, storageFull: 0, storageUnavailable: 0, ...more };
+    expect(tripOutcome(result, known, 'en')).toEqual(expected);
   });
 });

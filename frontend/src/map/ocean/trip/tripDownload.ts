@@ -1,8 +1,10 @@
 // Downloads a trip's plan into the offline cache, pinned until the trip's last day,
 // six requests at a time. Items stored fresh are skipped with one look-up of all keys,
-// so a second run fetches only what failed or went stale.
+// so a second run fetches only what failed or went stale. Only what the cache stored
+// counts: a write that did not land is a failed item with its cause, and once the
+// storage is full or cannot be used nothing more is fetched for it.
 import { dataTokenHeader } from '../../../http/dataToken';
-import type { CacheEntry, OfflineCache } from '../offline/offlineCache';
+import type { CacheEntry, OfflineCache, StoreOutcome } from '../offline/offlineCache';
 import { openCache } from '../offline/openCache';
 import { isNetworkFailure } from '../oceanClient';
 import { localDay, planItems, tripWindow, type PlanItem, type TripPlan } from './tripPlan';
@@ -15,9 +17,18 @@ const FORECAST_FRESH_MS = 6 * 3_600_000;
 export interface TripProgress {
   done: number;
   total: number;
+  // Bytes of the items stored.
   bytes: number;
   failed: number;
+  // Of the failed items, those not stored because the storage is full, or cannot be used.
+  storageFull: number;
+  storageUnavailable: number;
 }
+
+type StorageFailure = 'full' | 'unavailable';
+
+const storageFailure = (outcome: StoreOutcome): StorageFailure | null =>
+  outcome === 'full' || outcome === 'unavailable' ? outcome : null;
 
 export interface DownloadOptions {
   signal?: AbortSignal;
@@ -38,25 +49,61 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
   const cache = await (options.cache ?? openCache)();
   const get = options.fetch ?? ((input, init) => fetch(input, init));
   const items = planItems(plan, now);
+  if (!cache.available) {
+    // Nothing is fetched that could not be kept. Reported as a start with nothing found
+    // stored, then every item processed and not stored.
+    const start = {
+      done: 0,
+      total: items.length,
+      bytes: 0,
+      failed: 0,
+      storageFull: 0,
+      storageUnavailable: 0,
+    };
+    options.onProgress?.({ ...start });
+    const progress = { ...start, done: items.length, failed: items.length, storageUnavailable: items.length };
+    options.onProgress?.({ ...progress });
+    return progress;
+  }
   // Kept past the 240-hour age rule until the trip's last day has gone by.
   const pin = { tripEnd: tripWindow(plan.days, now).at(-1)! };
-  const known = await cache.knownEntries(
+  const known = await cache.pinEntries(
     items.map((item) => item.key),
+    pin,
     (entry) => isFresh(entry, now),
   );
   const todo = items.filter((item) => !known.has(item.key));
-  await cache.pinEntries(known, pin);
   const progress: TripProgress = {
     done: items.length - todo.length,
     total: items.length,
     bytes: 0,
     failed: 0,
+    storageFull: 0,
+    storageUnavailable: 0,
   };
   options.onProgress?.({ ...progress });
 
   let next = 0;
   let stopped = false;
+  // Set by the first write that found the storage full or unusable.
+  let storageStop: StorageFailure | null = null;
   const aborted = () => options.signal?.aborted === true;
+  const notStored = (failure: StorageFailure, n: number) => {
+    progress.failed += n;
+    if (failure === 'full') progress.storageFull += n;
+    else progress.storageUnavailable += n;
+  };
+  const stored = (outcome: StoreOutcome, bytes: number) => {
+    if (outcome === 'stored') {
+      progress.bytes += bytes;
+      return;
+    }
+    const failure = storageFailure(outcome);
+    if (failure) {
+      notStored(failure, 1);
+      storageStop ??= failure;
+    } else progress.failed += 1;
+  };
 
   const fetchOne = async (item: PlanItem) => {
     try {
@@ -69,12 +116,10 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
         progress.failed += 1;
       } else if (item.kind === 'tile') {
         const bytes = await response.arrayBuffer();
-        await cache.storeValueTile(item.url, bytes, pin);
-        progress.bytes += bytes.byteLength;
+        stored(await cache.storeValueTile(item.url, bytes, pin), bytes.byteLength);
       } else {
         const text = await response.text();
-        await cache.storeOceanAnswer(item.url, JSON.parse(text) as unknown, pin);
-        progress.bytes += text.length;
+        stored(await cache.storeOceanAnswer(item.url, JSON.parse(text) as unknown, pin), text.length);
       }
     } catch (error) {
       if (aborted()) return false;
@@ -85,7 +130,7 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
   };
 
   const worker = async () => {
-    while (!stopped && !aborted() && next < todo.length) {
+    while (!stopped && storageStop === null && !aborted() && next < todo.length) {
       const item = todo[next++];
       if (await fetchOne(item)) {
         progress.done += 1;
@@ -94,6 +139,13 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
     }
   };
   await Promise.all(Array.from({ length: Math.min(DOWNLOAD_WORKERS, todo.length) }, worker));
+  if (storageStop !== null && !aborted() && next < todo.length) {
+    // What was left would not have been stored either.
+    const left = todo.length - next;
+    notStored(storageStop, left);
+    progress.done += left;
+    options.onProgress?.({ ...progress });
+  }
 
   await cache.trimCache();
   cache.notifyCacheChange();

@@ -141,7 +141,7 @@ describe('plan items', () => {
       planItems(plan([instance('sst', 'color', { zoomValues: false, depth: 30 })], [sst]), NOW),
     );
     const chart = valuesTileUrl('sst', { time: '2026-06-10', size: 512 }).replace('{z}/{x}/{y}', '4/12/7');
-    expect(item.key.split('|').slice(0, 3)).toEqual(valueTileKey(chart)!.key.split('|').slice(0, 3));
+    expect(item.key.split('|').slice(0, 4)).toEqual(valueTileKey(chart)!.key.split('|').slice(0, 4));
   });
 
   it.each([
