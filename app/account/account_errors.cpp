@@ -80,7 +80,7 @@ const std::array<CodeRow, 5> kValidationRows{{
 
 const std::array<CodeRow, 8> kSignInRows{{
     {{"account_disabled"},
-     {"Tài khoản đã bị khoá. Liên hệ hỗ trợ.", "This account is disabled. Contact support.",
+     {"Tài khoản đã bị khóa. Liên hệ hỗ trợ.", "This account is disabled. Contact support.",
       "บัญชีนี้ถูกระงับ กรุณาติดต่อฝ่ายสนับสนุน"},
      ""},
     {{"too_many_attempts"},
@@ -111,7 +111,7 @@ const std::array<CodeRow, 8> kSignInRows{{
 
 const std::array<CodeRow, 5> kZoneRows{{
     {{"zone_not_found"},
-     {"Không tìm thấy vùng này (có thể đã bị xoá).", "This zone was not found (it may have been removed).",
+     {"Không tìm thấy vùng này (có thể đã bị xóa).", "This zone was not found (it may have been removed).",
       "ไม่พบเขตนี้ (อาจถูกลบแล้ว)"},
      ""},
     {{"polygon_too_large"},
@@ -123,7 +123,7 @@ const std::array<CodeRow, 5> kZoneRows{{
       "The zone is not valid: it needs at least 3 points and must be closed.", "เขตไม่ถูกต้อง: ต้องมีอย่างน้อย 3 จุดและปิดรูป"},
      ""},
     {{"zone_limit_reached"},
-     {"Tài khoản đã có số vùng tối đa được phép. Xoá bớt một vùng rồi lưu lại.",
+     {"Tài khoản đã có số vùng tối đa được phép. Xóa bớt một vùng rồi lưu lại.",
       "This account already has the maximum number of zones. Remove one, then save again.",
       "บัญชีนี้มีจำนวนเขตครบตามที่กำหนดแล้ว ลบออกหนึ่งเขตแล้วบันทึกอีกครั้ง"},
      ""},

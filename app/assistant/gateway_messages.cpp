@@ -31,10 +31,10 @@ constexpr Texts kRateLimited{"Trợ lý đang bị giới hạn tốc độ. Đ�
 constexpr Texts kNotConfigured{"Máy chủ Pelora chưa được cấu hình AI. Liên hệ quản trị viên.",
                                "AI is not configured on the Pelora server yet. Contact your administrator.",
                                "เซิร์ฟเวอร์ Pelora ยังไม่ได้ตั้งค่า AI กรุณาติดต่อผู้ดูแลระบบ"};
-constexpr Texts kKeyRejected{"Key AI trên máy chủ Pelora không hợp lệ. Liên hệ quản trị viên.",
+constexpr Texts kKeyRejected{"Khóa AI trên máy chủ Pelora không hợp lệ. Liên hệ quản trị viên.",
                              "The AI key on the Pelora server was rejected. Contact your administrator.",
                              "คีย์ AI บนเซิร์ฟเวอร์ Pelora ไม่ถูกต้อง กรุณาติดต่อผู้ดูแลระบบ"};
-constexpr Texts kModelUnavailable{"Model AI cấu hình trên máy chủ không dùng được. Liên hệ quản trị viên.",
+constexpr Texts kModelUnavailable{"Mô hình AI cấu hình trên máy chủ không dùng được. Liên hệ quản trị viên.",
                                   "The AI model set on the server is unavailable. Contact your administrator.",
                                   "โมเดล AI ที่ตั้งไว้บนเซิร์ฟเวอร์ใช้งานไม่ได้ กรุณาติดต่อผู้ดูแลระบบ"};
 constexpr Texts kOverloaded{"Dịch vụ AI đang quá tải. Thử lại sau ít phút.",

@@ -65,7 +65,9 @@ LoadedLinksConfig load_links_config(const std::filesystem::path& file,
   const FileText read = read_whole_file(file);
   if (read.error == ENOENT) return {default_links_config(), false};
   if (read.error != 0) return fall_back("Không đọc được " + shown + ": " + system_text(read.error));
-  if (!is_valid_utf8(read.text)) return fall_back("Không đọc được " + shown + ": stream did not contain valid UTF-8");
+  if (!is_valid_utf8(read.text)) {
+    return fall_back("Không đọc được " + shown + ": nội dung không phải văn bản UTF-8 hợp lệ");
+  }
 
   auto config = links_config_from_text(read.text);
   if (!config) return fall_back("Tệp cấu hình " + shown + " bị hỏng: " + config.error());

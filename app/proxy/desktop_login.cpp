@@ -10,7 +10,7 @@
 namespace pelora {
 namespace {
 
-constexpr std::string_view kMissingCredentials = "Thiếu username hoặc mật khẩu";
+constexpr std::string_view kMissingCredentials = "Thiếu tên đăng nhập hoặc mật khẩu";
 constexpr std::string_view kCannotReachSignIn = "Không kết nối được máy chủ đăng nhập";
 constexpr std::string_view kUnreadableSignIn = "Máy chủ đăng nhập trả dữ liệu không đọc được";
 constexpr std::string_view kRequestFailed = "Yêu cầu thất bại";

@@ -71,6 +71,11 @@ TEST(GatewayErrorMessage, EveryLanguageHasItsWords) {
   EXPECT_EQ(gateway_error_message(429, "", UiLanguage::vi),
             "Trợ lý đang bị giới hạn tốc độ. Đợi một chút rồi hỏi lại.");
   EXPECT_EQ(gateway_error_message(504, "", UiLanguage::zh_tw), "AI 回答時間太長。請換個更短的問題再試。");
+  // Vietnamese names the key and the model in Vietnamese words.
+  EXPECT_EQ(gateway_error_message(502, R"({"errorCode":"ai_auth_failed"})", UiLanguage::vi),
+            "Khóa AI trên máy chủ Pelora không hợp lệ. Liên hệ quản trị viên.");
+  EXPECT_EQ(gateway_error_message(502, R"({"errorCode":"ai_model_unavailable"})", UiLanguage::vi),
+            "Mô hình AI cấu hình trên máy chủ không dùng được. Liên hệ quản trị viên.");
   // No English left in the Chinese forms of any entry.
   const std::vector<StatusCase> entries = {
       {401, "", ""},

@@ -341,21 +341,21 @@ TEST_F(MakerHosts, AdministratorSignIn) {
 
   server_->script(Json::array({
       {{"path", "/api/v2/auth/admin/login"}, {"status", 200}, {"json", {{"errorCode", 1001}, {"message", ""}}}},
-      {{"path", "/api/v2/auth/admin/login"}, {"status", 401}, {"json", {{"message", "Tài khoản bị khoá"}}}},
+      {{"path", "/api/v2/auth/admin/login"}, {"status", 401}, {"json", {{"message", "Tài khoản bị khóa"}}}},
       {{"path", "/api/v2/auth/admin/login"}, {"status", 200}, {"json", {{"errorCode", 1001.5}}}},
       {{"path", "/api/v2/auth/admin/login"}, {"status", 200}, {"body", "{}"}, {"truncate", true}},
   }));
   const Json args{{"usr", "admin"}, {"pwd", "x"}, {"deviceInfo", ""}};
   EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Yêu cầu thất bại");
-  EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Tài khoản bị khoá");
+  EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Tài khoản bị khóa");
   EXPECT_TRUE(call_command(state_, "desktop_login", args).ok);  // a fractional code is no failure code
   EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Máy chủ đăng nhập trả dữ liệu không đọc được");
 
   const std::size_t before = server_->requests().size();
   EXPECT_EQ(call_command(state_, "desktop_login", {{"usr", "  "}, {"pwd", "x"}, {"deviceInfo", ""}}).value,
-            "Thiếu username hoặc mật khẩu");
+            "Thiếu tên đăng nhập hoặc mật khẩu");
   EXPECT_EQ(call_command(state_, "desktop_login", {{"usr", "admin"}, {"pwd", ""}, {"deviceInfo", ""}}).value,
-            "Thiếu username hoặc mật khẩu");
+            "Thiếu tên đăng nhập hoặc mật khẩu");
   EXPECT_EQ(server_->requests().size(), before);
 }
 

@@ -156,7 +156,8 @@ TEST_F(LinksConfigFileTest, ProblemsGiveTheDefaultsWithOneLine) {
       {"{\"sources\": [{\"port\": 1}]}", "AIS links: Tệp cấu hình " + shown + " bị hỏng: missing field `kind`"},
       {"{\"sources\": [{\"kind\": \"udp\"}]}",
        "AIS links: " + shown + ": Nguồn UDP \"mới\" cần số cổng từ 1 đến 65535"},
-      {"{\"extraHosts\": [\"\xC3\x28\"]}", "AIS links: Không đọc được " + shown + ": "},
+      {"{\"extraHosts\": [\"\xC3\x28\"]}",
+       "AIS links: Không đọc được " + shown + ": nội dung không phải văn bản UTF-8 hợp lệ"},
   };
   for (const auto& c : cases) {
     write_file(file(), c.text);
@@ -208,7 +209,7 @@ TEST_F(LinksConfigFileTest, FailedSavesChangeNothing) {
   bad.sources.push_back(no_path);
   auto refused = save_links_config(*manager, bad);
   ASSERT_FALSE(refused.ok());
-  EXPECT_EQ(refused.error(), "Nguồn serial \"mới\" cần đường dẫn cổng (ví dụ /dev/cu.usbserial-110 hoặc COM3)");
+  EXPECT_EQ(refused.error(), "Nguồn cổng nối tiếp \"mới\" cần đường dẫn cổng (ví dụ /dev/ttyUSB0 hoặc /dev/ttyS0)");
 
   // A temporary file that cannot be created: the folder refuses writing.
   LinksConfig good;

@@ -57,8 +57,8 @@ Status check_source(const ManualSource& source) {
       break;
     case SourceKind::serial:
       if (!source.path) {
-        return fail("Nguồn serial " + quoted(display_name(source)) +
-                    " cần đường dẫn cổng (ví dụ /dev/cu.usbserial-110 hoặc COM3)");
+        return fail("Nguồn cổng nối tiếp " + quoted(display_name(source)) +
+                    " cần đường dẫn cổng (ví dụ /dev/ttyUSB0 hoặc /dev/ttyS0)");
       }
       if (source.baud && *source.baud != 0 && (*source.baud < kLowestBaud || *source.baud > kHighestBaud)) {
         return fail("Tốc độ baud " + std::to_string(*source.baud) + " không hợp lệ");

@@ -80,7 +80,7 @@ TEST(LinksConfigNormalize, SourcesAreCheckedWithTheirDisplayName) {
       {"tcp trailing space trimmed",
        with(source(SourceKind::tcp), [](auto& s) { s.host = "192.168.1.5 ", s.port = 1; }), ""},
       {"serial without path", with(source(SourceKind::serial), [](auto& s) { s.path = "  "; }),
-       "Nguồn serial \"mới\" cần đường dẫn cổng (ví dụ /dev/cu.usbserial-110 hoặc COM3)"},
+       "Nguồn cổng nối tiếp \"mới\" cần đường dẫn cổng (ví dụ /dev/ttyUSB0 hoặc /dev/ttyS0)"},
       {"serial baud 299", with(source(SourceKind::serial), [](auto& s) { s.path = "COM3", s.baud = 299; }),
        "Tốc độ baud 299 không hợp lệ"},
       {"serial baud 0", with(source(SourceKind::serial), [](auto& s) { s.path = "COM3", s.baud = 0; }), ""},

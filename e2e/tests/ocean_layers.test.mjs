@@ -247,6 +247,8 @@ test('a host failure reaches the engine with the layer name and the status', asy
       error.message,
       'Water temperature: tile request failed (HTTP 503): HTTP 503 Service Unavailable',
     );
+    // What the panel words in the UI language.
+    assert.deepEqual(error.failure, { reason: 'tiles', layerId: 'ocean-temp-depth', status: 503 });
   } finally {
     await hostJson(`${base}/__standin/mapdata/mode`, {
       method: 'POST',

@@ -120,7 +120,7 @@ export const ACCOUNT_TEXTS = {
     'zh-CN': '密码已修改',
     'zh-TW': '密碼已變更',
   },
-  cancel: { vi: 'Huỷ', en: 'Cancel', th: 'ยกเลิก', 'zh-CN': '取消', 'zh-TW': '取消' },
+  cancel: { vi: 'Hủy', en: 'Cancel', th: 'ยกเลิก', 'zh-CN': '取消', 'zh-TW': '取消' },
   devicesIntro: {
     vi: 'Các thiết bị đang đăng nhập tài khoản này.',
     en: 'Devices signed in to this account.',
@@ -203,7 +203,7 @@ export const ACCOUNT_TEXTS = {
   },
   daysAgo: {
     vi: '{n} ngày trước',
-    en: '{n} days ago',
+    en: '{n, plural, one {# day} other {# days}} ago',
     th: '{n} วันที่แล้ว',
     'zh-CN': '{n} 天前',
     'zh-TW': '{n} 天前',
@@ -218,7 +218,7 @@ export function accountText(
   key: AccountTextKey,
   values: Record<string, string | number> = {},
 ): string {
-  return fillPlaceholders(ACCOUNT_TEXTS[key][language], values);
+  return fillPlaceholders(ACCOUNT_TEXTS[key][language], values, language);
 }
 
 export function useAccountText(): AccountText {

@@ -105,7 +105,7 @@ export const AIS_TEXTS = {
 
   // Errors
   errNoCommand: t(
-    'Bản app này chưa có chức năng AIS',
+    'Phiên bản ứng dụng này chưa có chức năng AIS',
     'This app version has no AIS function',
     'แอปเวอร์ชันนี้ยังไม่มีฟังก์ชัน AIS',
     '此版本应用没有 AIS 功能',
@@ -185,7 +185,7 @@ export const AIS_TEXTS = {
   errGeneric: t('Đã có lỗi xảy ra', 'Something went wrong', 'เกิดข้อผิดพลาด', '出错了', '發生錯誤'),
   errInvalidTime: t('Thời gian không hợp lệ', 'Invalid time', 'เวลาไม่ถูกต้อง', '时间无效', '時間無效'),
   errDesktopOnly: t(
-    'AIS chỉ chạy trong app Pelora trên máy tính',
+    'AIS chỉ chạy trong ứng dụng Pelora trên máy tính',
     'AIS only works in the Pelora desktop app',
     'AIS ใช้งานได้เฉพาะในแอป Pelora บนคอมพิวเตอร์',
     'AIS 仅可在 Pelora 桌面应用中使用',
@@ -236,8 +236,8 @@ export const AIS_TEXTS = {
 
   // Target popup
   fieldSog: t('Tốc độ', 'Speed', 'ความเร็ว', '航速', '航速'),
-  fieldCog: t('Hướng đi', 'Course', 'เส้นทาง', '航向', '航向'),
-  fieldHdg: t('Mũi tàu', 'Heading', 'หัวเรือ', '船首向', '船首向'),
+  fieldCog: t('Hướng đi', 'Course', 'ทิศทางเดินเรือ', '航向', '航向'),
+  fieldHdg: t('Hướng mũi tàu', 'Heading', 'ทิศหัวเรือ', '船首向', '船首向'),
   fieldNav: t('Trạng thái', 'Status', 'สถานะ', '状态', '狀態'),
   fieldPos: t('Vị trí', 'Position', 'ตำแหน่ง', '位置', '位置'),
   fieldRange: t('Cách tàu mình', 'From own ship', 'ห่างจากเรือเรา', '距本船', '距本船'),
@@ -256,7 +256,7 @@ export const AIS_TEXTS = {
   // Status pill
   pillOffline: t('AIS tắt', 'AIS off', 'AIS ปิด', 'AIS 关闭', 'AIS 關閉'),
   pillOfflineTitle: t(
-    'AIS chỉ có trong app Pelora trên máy tính',
+    'AIS chỉ có trong ứng dụng Pelora trên máy tính',
     'AIS is only in the Pelora desktop app',
     'AIS มีเฉพาะในแอป Pelora บนคอมพิวเตอร์',
     'AIS 仅在 Pelora 桌面应用中提供',
@@ -635,7 +635,7 @@ export const AIS_TEXTS = {
     '例如 192.168.4.1',
   ),
   unavailableBefore: t(
-    'Kết nối thiết bị AIS chỉ có trong app Pelora trên máy tính.',
+    'Kết nối thiết bị AIS chỉ có trong ứng dụng Pelora trên máy tính.',
     'AIS device connections are only in the Pelora desktop app.',
     'การเชื่อมต่ออุปกรณ์ AIS มีเฉพาะในแอป Pelora บนคอมพิวเตอร์',
     'AIS 设备连接仅在 Pelora 桌面应用中提供。',
@@ -704,7 +704,7 @@ export const AIS_TEXTS = {
   ),
   summaryLine: t(
     '{active}/{total} nguồn có dữ liệu · {rate} · {targets} tàu (10 phút)',
-    '{active}/{total} sources with data · {rate} · {targets} {targets|vessel|vessels} (10 min)',
+    '{active}/{total} {total|source|sources} with data · {rate} · {targets} {targets|vessel|vessels} (10 min)',
     '{active}/{total} แหล่งมีข้อมูล · {rate} · เรือ {targets} ลำ (10 นาที)',
     '{active}/{total} 个来源有数据 · {rate} · {targets} 艘船（10 分钟）',
     '{active}/{total} 個來源有資料 · {rate} · {targets} 艘船（10 分鐘）',

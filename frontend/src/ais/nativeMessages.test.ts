@@ -15,7 +15,7 @@ const NATIVE_SAMPLES = [
   'Không mở được UDP 10110',
   // configuration file and save
   'Không đọc được /home/u/.local/share/qx.solvane.pelora/ais-links.json: Permission denied',
-  'Không đọc được /x/ais-links.json: stream did not contain valid UTF-8',
+  'Không đọc được /x/ais-links.json: nội dung không phải văn bản UTF-8 hợp lệ',
   'Tệp cấu hình /x/ais-links.json bị hỏng: expected value at line 1 column 1',
   'Không lưu được cấu hình: No space left on device',
   'Không lưu được cấu hình: Nguồn TCP "mới" cần địa chỉ máy (host) và cổng',
@@ -23,7 +23,7 @@ const NATIVE_SAMPLES = [
   // normalization
   'Nguồn UDP "mới" cần số cổng từ 1 đến 65535',
   'Nguồn TCP "AIS bow" cần địa chỉ máy (host) và cổng',
-  'Nguồn serial "serial-ais" cần đường dẫn cổng (ví dụ /dev/cu.usbserial-110 hoặc COM3)',
+  'Nguồn cổng nối tiếp "serial-ais" cần đường dẫn cổng (ví dụ /dev/ttyUSB0 hoặc /dev/ttyS0)',
   'Tốc độ baud 12 không hợp lệ',
   // UDP
   'Không có quyền mở cổng UDP 10110',
@@ -112,6 +112,9 @@ describe('native messages', () => {
     expect(
       translateNativeMessage('Không lưu được cấu hình: Nguồn UDP "mới" cần số cổng từ 1 đến 65535', 'en'),
     ).toBe('Could not save the settings: The UDP source "new" needs a port from 1 to 65535');
+    expect(
+      translateNativeMessage('Không đọc được /x/a.json: nội dung không phải văn bản UTF-8 hợp lệ', 'en'),
+    ).toBe('Could not read /x/a.json: the content is not valid UTF-8 text');
   });
 });
 

@@ -25,6 +25,13 @@ export const NATIVE_ROWS: readonly NativeRow[] = [
     '無法讀取 $1：$2',
   ),
   row(
+    /^nội dung không phải văn bản UTF-8 hợp lệ$/,
+    'the content is not valid UTF-8 text',
+    'เนื้อหาไม่ใช่ข้อความ UTF-8 ที่ถูกต้อง',
+    '内容不是有效的 UTF-8 文本',
+    '內容不是有效的 UTF-8 文字',
+  ),
+  row(
     /^Không lưu được cấu hình: (.+)$/,
     'Could not save the settings: $1',
     'บันทึกการตั้งค่าไม่ได้: $1',
@@ -233,11 +240,11 @@ export const NATIVE_ROWS: readonly NativeRow[] = [
     'TCP 來源「$1」需要主機位址和連接埠',
   ),
   row(
-    /^Nguồn serial "(.*)" cần đường dẫn cổng \(ví dụ (\S+) hoặc (\S+)\)$/,
+    /^Nguồn cổng nối tiếp "(.*)" cần đường dẫn cổng \(ví dụ (\S+) hoặc (\S+)\)$/,
     'The serial source "$1" needs a port path (e.g. $2 or $3)',
-    'แหล่ง serial "$1" ต้องมีพาธของพอร์ต (เช่น $2 หรือ $3)',
+    'แหล่งพอร์ตอนุกรม "$1" ต้องมีพาธของพอร์ต (เช่น $2 หรือ $3)',
     '串口来源“$1”需要端口路径（例如 $2 或 $3）',
-    '序列來源「$1」需要連接埠路徑（例如 $2 或 $3）',
+    '序列埠來源「$1」需要連接埠路徑（例如 $2 或 $3）',
   ),
   row(
     /^Tốc độ baud (\d+) không hợp lệ$/,

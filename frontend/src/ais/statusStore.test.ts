@@ -63,7 +63,7 @@ describe('the AIS status store', () => {
     await aisStatusStore.refresh();
     expect(useAisStatus.getState()).toMatchObject({
       unavailable: true,
-      error: 'AIS chỉ chạy trong app Pelora trên máy tính',
+      error: 'AIS chỉ chạy trong ứng dụng Pelora trên máy tính',
     });
   });
 

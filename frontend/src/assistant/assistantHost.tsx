@@ -8,7 +8,7 @@ import { useEffect, useState, useSyncExternalStore } from 'react';
 import { createPortal } from 'react-dom';
 
 import { useLanguage, useUiTag } from '../i18n/LocaleProvider';
-import { languageOf, type Language } from '../i18n/locale';
+import { currentUiTag, languageOf, type Language } from '../i18n/locale';
 import { subscribeCurrentMap } from '../map/currentMap';
 import { isInsideApp } from '../native/bridge';
 import { toggleAssistantPanel } from '../workspace/assistantToggle';
@@ -69,7 +69,7 @@ function useSpotsOnChart(): void {
       popup?.remove();
       popup = new maplibregl.Popup({ offset: 12, closeButton: true, className: 'sv-as-popup-wrap' })
         .setLngLat([at.lng, at.lat])
-        .setDOMContent(spotPopupContent(spot))
+        .setDOMContent(spotPopupContent(spot, languageOf(currentUiTag())))
         .addTo(map);
     });
     return () => {

@@ -33,9 +33,9 @@ export const ASSISTANT_TEXTS = {
     en: 'Type a question… (Enter sends, Shift+Enter for a new line)',
     th: 'พิมพ์คำถาม… (Enter เพื่อส่ง, Shift+Enter เพื่อขึ้นบรรทัดใหม่)',
     'zh-CN': '输入问题…（Enter 发送，Shift+Enter 换行）',
-    'zh-TW': '輸入問題…（Enter 送出，Shift+Enter 換行）',
+    'zh-TW': '輸入問題…（Enter 傳送，Shift+Enter 換行）',
   },
-  send: { vi: 'Gửi', en: 'Send', th: 'ส่ง', 'zh-CN': '发送', 'zh-TW': '送出' },
+  send: { vi: 'Gửi', en: 'Send', th: 'ส่ง', 'zh-CN': '发送', 'zh-TW': '傳送' },
   stop: { vi: 'Dừng', en: 'Stop', th: 'หยุด', 'zh-CN': '停止', 'zh-TW': '停止' },
   answering: {
     vi: 'Trợ lý đang trả lời',
@@ -109,7 +109,7 @@ export const ASSISTANT_TEXTS = {
   },
   tokens: {
     vi: '{n} token',
-    en: '{n} tokens',
+    en: '{n, plural, one {# token} other {# tokens}}',
     th: '{n} โทเคน',
     'zh-CN': '{n} 个 token',
     'zh-TW': '{n} 個 token',
@@ -131,7 +131,7 @@ export const ASSISTANT_TEXTS = {
   },
   mapPoints: {
     vi: 'Bản đồ {n} điểm',
-    en: 'Map of {n} points',
+    en: 'Map of {n, plural, one {# point} other {# points}}',
     th: 'แผนที่ {n} จุด',
     'zh-CN': '{n} 个点的地图',
     'zh-TW': '{n} 個點的地圖',
@@ -248,7 +248,7 @@ export const ASSISTANT_TEXTS = {
     'zh-TW': '修改漁點',
   },
   tool_delete_fishing_spot: {
-    vi: 'Xoá ngư trường',
+    vi: 'Xóa ngư trường',
     en: 'Delete a fishing spot',
     th: 'ลบจุดจับปลา',
     'zh-CN': '删除渔点',
@@ -306,7 +306,7 @@ export function assistantText(
   language: Language,
   values: Record<string, string> = {},
 ): string {
-  return fillPlaceholders(pickText(ASSISTANT_TEXTS[key], language), values);
+  return fillPlaceholders(pickText(ASSISTANT_TEXTS[key], language), values, language);
 }
 
 // A tool's name in the user's words, or the tool's own name when it has none.

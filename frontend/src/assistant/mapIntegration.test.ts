@@ -168,7 +168,7 @@ describe('workspace', () => {
 
     // 9 more ocean layers and 1 more weather layer are left out of the line.
     expect(describeWorkspace(workspace, '2026-12-14', 'en')).toBe(
-      'layer-14 · layer-13 · layer-12 · Yellowfin Tuna · Tropical cyclones · Wind speed · Closures +10 · Dec 14',
+      'layer-14 · layer-13 · layer-12 · Yellowfin tuna · Tropical cyclones · Wind speed · Closures +10 · Dec 14',
     );
     expect(describeWorkspace(buildWorkspaceContext('vi'), '2026-12-14', 'vi')).toMatch(/ · 14\/12$/);
   });

@@ -1,5 +1,6 @@
 // The own-vessel line's words: how old a fix is, and speed, course and age together.
 import type { Language } from '../i18n/locale';
+import { formatDecimal } from '../i18n/numbers';
 import { assistantText } from './assistantTexts';
 import { formatLatLon } from './positionText';
 import type { VesselPosition } from './spots/spotApi';
@@ -20,7 +21,7 @@ export function ageText(time: string, now: number, language: Language): string {
 export function ownVesselText(own: VesselPosition, now: number, language: Language): string {
   const speed =
     typeof own.sog === 'number' && Number.isFinite(own.sog)
-      ? `${own.sog.toFixed(1)} ${assistantText('kn', language)}`
+      ? `${formatDecimal(own.sog, 1, language)} ${assistantText('kn', language)}`
       : '—';
   const pieces = [`${formatLatLon(own.lat, own.lon)} ${speed}`];
   if (typeof own.cog === 'number' && Number.isFinite(own.cog)) pieces.push(`${Math.round(own.cog)}°`);

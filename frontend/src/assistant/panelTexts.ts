@@ -33,7 +33,7 @@ export const PANEL_TEXTS = {
     'zh-TW': '連線與帳戶',
   },
   close: { vi: 'Đóng', en: 'Close', th: 'ปิด', 'zh-CN': '关闭', 'zh-TW': '關閉' },
-  tabChat: { vi: 'Trò chuyện', en: 'Chat', th: 'แชต', 'zh-CN': '对话', 'zh-TW': '對話' },
+  tabChat: { vi: 'Trò chuyện', en: 'Chat', th: 'แชท', 'zh-CN': '对话', 'zh-TW': '對話' },
   setupTitle: {
     vi: 'Trợ lý chưa dùng được',
     en: 'The assistant cannot be used yet',
@@ -194,7 +194,7 @@ export const PANEL_TEXTS = {
     en: 'Editing a question: sending asks again from here',
     th: 'กำลังแก้ไขคำถาม: เมื่อส่งจะถามใหม่ตั้งแต่คำถามนี้',
     'zh-CN': '正在编辑问题：发送后从这里重新提问',
-    'zh-TW': '正在編輯問題：送出後從這裡重新提問',
+    'zh-TW': '正在編輯問題：傳送後從這裡重新提問',
   },
   cancelEdit: {
     vi: 'Thôi sửa',
@@ -254,7 +254,7 @@ export const PANEL_TEXTS = {
     en: 'Ask about the picked point… (Enter sends)',
     th: 'ถามเกี่ยวกับจุดที่เลือก… (Enter เพื่อส่ง)',
     'zh-CN': '问问选中的点…（Enter 发送）',
-    'zh-TW': '問問選中的點…（Enter 送出）',
+    'zh-TW': '問問選中的點…（Enter 傳送）',
   },
   settingsTitle: {
     vi: 'Kết nối Trợ lý',
@@ -319,7 +319,7 @@ export const PANEL_TEXTS = {
   },
   messagesCount: {
     vi: '{n} tin nhắn',
-    en: '{n} messages',
+    en: '{n, plural, one {# message} other {# messages}}',
     th: '{n} ข้อความ',
     'zh-CN': '{n} 条消息',
     'zh-TW': '{n} 則訊息',
@@ -540,7 +540,7 @@ export const PANEL_TEXTS = {
   closures: { vi: 'Vùng cấm', en: 'Closures', th: 'เขตห้ามจับปลา', 'zh-CN': '禁渔区', 'zh-TW': '禁漁區' },
   unseenProposals: {
     vi: '{n} đề xuất mới',
-    en: '{n} new proposals',
+    en: '{n, plural, one {# new proposal} other {# new proposals}}',
     th: 'ข้อเสนอใหม่ {n} รายการ',
     'zh-CN': '{n} 条新建议',
     'zh-TW': '{n} 則新建議',

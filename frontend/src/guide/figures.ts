@@ -79,14 +79,14 @@ export const FIGURES: Record<string, GuideFigure[]> = {
     640,
     300,
     t(
-      'Bảng tuỳ chỉnh bên cạnh bản đồ',
+      'Bảng tùy chỉnh bên cạnh bản đồ',
       'The customise panel beside the map',
       'แผงปรับแต่งข้างแผนที่',
       '地图旁的自定义面板',
       '地圖旁的自訂面板',
     ),
     t(
-      'Bảng tuỳ chỉnh mở từ thẻ Cấu hình.',
+      'Bảng tùy chỉnh mở từ thẻ Cấu hình.',
       'The customise panel, opened from the Settings tab.',
       'แผงปรับแต่งที่เปิดจากแท็บตั้งค่า',
       '从设置标签打开的自定义面板。',
@@ -103,11 +103,11 @@ export const FIGURES: Record<string, GuideFigure[]> = {
         '右側面板展開或收合',
       ),
       t(
-        'Lưu thành bộ và Đặt lại',
+        'Lưu thành bộ mẫu và Đặt lại',
         'Save as preset, and Reset',
-        'บันทึกเป็นชุด และรีเซ็ต',
-        '保存为预设和重置',
-        '儲存為預設組合和重設',
+        'บันทึกเป็นชุดตั้งค่า และรีเซ็ต',
+        '另存为预设和重置',
+        '另存為組合和重設',
       ),
     ],
   ),
@@ -215,7 +215,7 @@ export const FIGURES: Record<string, GuideFigure[]> = {
       '帶直方圖的圖例',
     ),
     t(
-      'Chú giải của một lớp đại dương.',
+      'Chú giải của một lớp hải dương.',
       'The legend of an ocean layer.',
       'คำอธิบายสัญลักษณ์ของชั้นมหาสมุทร',
       '海洋图层的图例。',
@@ -741,7 +741,7 @@ export const FIGURES: Record<string, GuideFigure[]> = {
     ),
     [
       t('Một điểm đã lưu', 'A saved spot', 'จุดที่บันทึกไว้', '一个已保存的渔点', '一個已儲存的釣點'),
-      t('Tên và toạ độ', 'Name and position', 'ชื่อและพิกัด', '名称和坐标', '名稱和座標'),
+      t('Tên và tọa độ', 'Name and position', 'ชื่อและพิกัด', '名称和坐标', '名稱和座標'),
       t('Số sao đánh giá', 'Star rating', 'คะแนนดาว', '星级评分', '星等評分'),
       t('Lưu điểm', 'Save the spot', 'บันทึกจุด', '保存渔点', '儲存釣點'),
     ],
@@ -758,7 +758,7 @@ export const FIGURES: Record<string, GuideFigure[]> = {
       '滑鼠指向海面時的狀態列',
     ),
     t(
-      'Toạ độ và giá trị các lớp tại con trỏ.',
+      'Tọa độ và giá trị các lớp tại con trỏ.',
       'Position and layer values under the pointer.',
       'พิกัดและค่าชั้นข้อมูลใต้ตัวชี้',
       '鼠标处的坐标和图层数值。',
@@ -766,7 +766,7 @@ export const FIGURES: Record<string, GuideFigure[]> = {
     ),
     [
       t('Con trỏ trên biển', 'Pointer over the sea', 'ตัวชี้บนทะเล', '海面上的鼠标', '海面上的滑鼠'),
-      t('Toạ độ độ phút', 'Position in degrees and minutes', 'พิกัดองศาลิปดา', '度分坐标', '度分座標'),
+      t('Tọa độ độ phút', 'Position in degrees and minutes', 'พิกัดองศาลิปดา', '度分坐标', '度分座標'),
       t(
         'Giá trị của từng lớp đang bật',
         'Value of each layer that is on',

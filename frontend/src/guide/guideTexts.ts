@@ -17,7 +17,7 @@ export const GUIDE_TEXTS = {
     'zh-TW': '搜尋指南…',
   },
   clear: {
-    vi: 'Xoá tìm kiếm',
+    vi: 'Xóa tìm kiếm',
     en: 'Clear search',
     th: 'ล้างการค้นหา',
     'zh-CN': '清除搜索',
@@ -41,7 +41,7 @@ export const GUIDE_TEXTS = {
   next: { vi: 'Bài tiếp', en: 'Next', th: 'ถัดไป', 'zh-CN': '下一篇', 'zh-TW': '下一篇' },
   count: {
     vi: '{n} bài',
-    en: '{n} articles',
+    en: '{n, plural, one {# article} other {# articles}}',
     th: '{n} บทความ',
     'zh-CN': '{n} 篇文章',
     'zh-TW': '{n} 篇文章',
@@ -59,5 +59,5 @@ export function guideText(
   language: Language,
   values: Record<string, string | number> = {},
 ) {
-  return fillPlaceholders(pickText(GUIDE_TEXTS[key], language), values);
+  return fillPlaceholders(pickText(GUIDE_TEXTS[key], language), values, language);
 }

@@ -1,6 +1,14 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { initialUiTag, languageOf, normalizeTag, pickText, setUiLanguage, subscribeUiTag } from './locale';
+import {
+  fillPlaceholders,
+  initialUiTag,
+  languageOf,
+  normalizeTag,
+  pickText,
+  setUiLanguage,
+  subscribeUiTag,
+} from './locale';
 
 afterEach(() => window.localStorage.clear());
 
@@ -72,5 +80,21 @@ describe('the stored choice', () => {
     stop();
     expect(seen).toEqual(['zh-TW']);
     expect(window.localStorage.getItem('umi_locale')).toBe('zh-TW');
+  });
+});
+
+describe('placeholders and plural cases', () => {
+  const layers = '{n, plural, one {# layer} other {# layers}} on {name}';
+  it.each([
+    [layers, { n: 1, name: 'A' }, 'en', '1 layer on A'],
+    [layers, { n: 0, name: 'A' }, 'en', '0 layers on A'],
+    [layers, { n: 2 }, 'en', '2 layers on {name}'],
+    [layers, { n: 1 }, 'vi', '1 layers on {name}'],
+    ['{n, plural, =0 {none} other {# new}} · {s}', { n: 0, s: '#' }, 'en', 'none · #'],
+    ['{n, plural, one {one {x}} other {#}}', { n: 1, x: '{n}' }, 'en', 'one {n}'],
+    [layers, {}, 'en', layers],
+    ['{n, plural, one {unclosed', { n: 1 }, 'en', '{n, plural, one {unclosed'],
+  ] as const)('%s with %j in %s', (text, values, language, expected) => {
+    expect(fillPlaceholders(text, values, language)).toBe(expected);
   });
 });

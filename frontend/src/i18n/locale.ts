@@ -136,14 +136,90 @@ export const LANGUAGE_CHOICES: ReadonlyArray<{ tag: UiTag; flag: string; name: s
   { tag: 'zh-TW', flag: '🇹🇼', name: '繁體中文' },
 ];
 
-// Replaces each "{name}" with its value; a name without a value stays as written.
-export function fillPlaceholders(text: string, values: Record<string, string | number>): string {
+// The end of the "{…}" group opened at `open`, or -1.
+function closingBrace(text: string, open: number): number {
+  let depth = 0;
+  for (let i = open; i < text.length; i += 1) {
+    if (text[i] === '{') depth += 1;
+    else if (text[i] === '}' && --depth === 0) return i;
+  }
+  return -1;
+}
+
+const pluralRules = new Map<Language, Intl.PluralRules>();
+
+function pluralCategory(count: number, language: Language): string {
+  let rules = pluralRules.get(language);
+  if (!rules) {
+    rules = new Intl.PluralRules(LOCALE_TAG_OF[language]);
+    pluralRules.set(language, rules);
+  }
+  return rules.select(count);
+}
+
+// The case of "{n, plural, =0 {…} one {…} other {…}}" that `value` selects: the message
+// form the page-wide tables give react-intl, so one way of writing counts serves both.
+function pluralCase(body: string, value: string | number, language: Language): string | null {
+  const cases = new Map<string, string>();
+  let at = 0;
+  while (at < body.length) {
+    const open = body.indexOf('{', at);
+    if (open < 0) break;
+    const close = closingBrace(body, open);
+    if (close < 0) return null;
+    cases.set(body.slice(at, open).trim(), body.slice(open + 1, close));
+    at = close + 1;
+  }
+  const count = Number(String(value).trim());
+  const chosen =
+    (Number.isFinite(count)
+      ? (cases.get(`=${count}`) ?? cases.get(pluralCategory(count, language)))
+      : undefined) ?? cases.get('other');
+  return chosen ?? null;
+}
+
+function fillNames(text: string, values: Record<string, string | number>): string {
   return text.replace(/\{(\w+)\}/g, (whole, name: string) => (name in values ? String(values[name]) : whole));
+}
+
+const PLURAL_HEAD = /\{(\w+),\s*plural,/g;
+
+// Replaces each "{name}" with its value and each "{name, plural, …}" with the case its
+// value selects by the language's plural rules; a name without a value stays as written.
+export function fillPlaceholders(
+  text: string,
+  values: Record<string, string | number>,
+  language: Language = 'en',
+): string {
+  let out = '';
+  let at = 0;
+  for (const head of text.matchAll(PLURAL_HEAD)) {
+    const start = head.index ?? 0;
+    if (start < at) continue;
+    const end = closingBrace(text, start);
+    const name = head[1] as string;
+    if (end < 0 || !(name in values)) continue;
+    const chosen = pluralCase(
+      text.slice(start + head[0].length, end),
+      values[name] as string | number,
+      language,
+    );
+    if (chosen === null) continue;
+    const count = String(values[name]);
+    out +=
+      fillNames(text.slice(at, start), values) +
+      chosen
+        .split('#')
+        .map((part) => fillNames(part, values))
+        .join(count);
+    at = end + 1;
+  }
+  return out + fillNames(text.slice(at), values);
 }
 
 export type TextOf<K extends string> = (key: K, values?: Record<string, string | number>) => string;
 
 // A module table's texts in `language`, placeholders filled.
 export function textsOf<K extends string>(table: Record<K, Texts>, language: Language): TextOf<K> {
-  return (key, values) => fillPlaceholders(pickText(table[key], language), values ?? {});
+  return (key, values) => fillPlaceholders(pickText(table[key], language), values ?? {}, language);
 }

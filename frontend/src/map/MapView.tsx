@@ -1,5 +1,6 @@
 // The chart in the desktop workspace: creates the map, registers it, keeps its label
-// language with the UI language, and carries the toolbar and the day timeline.
+// language and its controls' texts with the UI language, and carries the toolbar and the
+// day timeline.
 import 'maplibre-gl/dist/maplibre-gl.css';
 import './map.css';
 
@@ -7,9 +8,11 @@ import maplibregl, { type Map as MapLibreMap } from 'maplibre-gl';
 import { useEffect, useRef, useState } from 'react';
 
 import { useUiTag } from '../i18n/LocaleProvider';
+import { languageOf } from '../i18n/locale';
 import { useClosuresOverlay } from './closures/useClosuresOverlay';
 import { applyMapAdapter } from './adapter';
 import { createMap } from './basemap/createMap';
+import { applyMapLocale, mapControlLocale } from './basemap/mapLocale';
 import { loadOnlineStyleUrl } from './basemap/onlineStyle';
 import { ensureWaterDark } from './basemap/water';
 import { registerMap } from './currentMap';
@@ -91,6 +94,7 @@ export function MapView() {
         minZoom: 4,
         maxZoom: 12,
         maxBounds: mapMaxBounds(),
+        locale: mapControlLocale(languageOf(tag)),
       });
     } catch (error) {
       // No WebGL: the rest of the workspace still works.
@@ -125,10 +129,11 @@ export function MapView() {
 
   useEffect(() => {
     setLabelLanguage(map, labelLanguageOfLocale(tag));
+    if (map) applyMapLocale(map, languageOf(tag));
   }, [map, tag]);
 
   useClosuresOverlay(map);
-  useEffect(() => (map ? attachRuler(map) : undefined), [map]);
+  useEffect(() => (map ? attachRuler(map, languageOf(tag)) : undefined), [map, tag]);
 
   return (
     <section className="svd-map-view" aria-label={text('chart')}>

@@ -64,7 +64,7 @@ export const NATIVE_MESSAGES: readonly Words[] = [
   ),
   // The proxies to the maker's hosts.
   words(
-    'Thiếu username hoặc mật khẩu',
+    'Thiếu tên đăng nhập hoặc mật khẩu',
     'The username or password is missing',
     'ไม่มีชื่อผู้ใช้หรือรหัสผ่าน',
     '缺少用户名或密码',

@@ -193,7 +193,7 @@ const VI = document(
     ],
     termination: [
       '12. Ngừng sử dụng',
-      'Bạn có thể ngừng dùng Pelora và đóng tài khoản bất cứ lúc nào. Chúng tôi có thể tạm khoá hoặc đóng tài khoản vi phạm các điều khoản này, có báo trước khi hợp lý.',
+      'Bạn có thể ngừng dùng Pelora và đóng tài khoản bất cứ lúc nào. Chúng tôi có thể tạm khóa hoặc đóng tài khoản vi phạm các điều khoản này, có báo trước khi hợp lý.',
     ],
     changes: [
       '13. Thay đổi điều khoản',

@@ -12,7 +12,7 @@ const T = (vi: string, en: string, th: string, zhCN: string, zhTW: string): Text
 
 export const SETTINGS_TEXTS = {
   customiseTitle: T(
-    'Tuỳ chỉnh không gian làm việc',
+    'Tùy chỉnh không gian làm việc',
     'Customise the workspace',
     'ปรับแต่งพื้นที่ทำงาน',
     '自定义工作区',
@@ -94,7 +94,7 @@ export const SETTINGS_TEXTS = {
     '选择并排序栏上图层…',
     '選擇並排序列上圖層…',
   ),
-  saveAsPreset: T('Lưu thành mẫu', 'Save as preset', 'บันทึกเป็นชุดตั้งค่า', '另存为预设', '另存為預設'),
+  saveAsPreset: T('Lưu thành bộ mẫu', 'Save as preset', 'บันทึกเป็นชุดตั้งค่า', '另存为预设', '另存為組合'),
   defaults: T('Mặc định', 'Defaults', 'ค่าเริ่มต้น', '默认', '預設值'),
   defaultsHint: T(
     'Đưa bố cục màn hình về mặc định',

@@ -111,7 +111,7 @@ export function updateText(
   key: UpdateTextKey,
   values: Record<string, string | number> = {},
 ): string {
-  return fillPlaceholders(UPDATE_TEXTS[key][language], values);
+  return fillPlaceholders(UPDATE_TEXTS[key][language], values, language);
 }
 
 export function useUpdateText(): (key: UpdateTextKey, values?: Record<string, string | number>) => string {

@@ -19,7 +19,7 @@ export const TAB_TEXTS: Record<Tab, Texts> = {
 
 export const SHELL_TEXTS = {
   settingsHint: {
-    vi: 'Tuỳ chỉnh không gian làm việc',
+    vi: 'Tùy chỉnh không gian làm việc',
     en: 'Customise the workspace',
     th: 'ปรับแต่งพื้นที่ทำงาน',
     'zh-CN': '自定义工作区',
@@ -112,10 +112,10 @@ export const SHELL_TEXTS = {
     'zh-TW': 'AIS 船舶',
   },
   waypointsZone: {
-    vi: 'Điểm tuyến và thước đo',
+    vi: 'Điểm hành trình và thước đo',
     en: 'Waypoints and ruler',
-    th: 'จุดเส้นทางและไม้บรรทัด',
-    'zh-CN': '航路点和测距',
+    th: 'จุดนำทางและไม้บรรทัด',
+    'zh-CN': '航点和测距',
     'zh-TW': '航點和測距',
   },
   termsZone: {

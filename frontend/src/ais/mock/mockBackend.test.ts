@@ -45,6 +45,8 @@ describe('the browser mock', () => {
     const mock = createMockBackend({ search: '?ais-scenario=empty' });
     const status = (await mock.invoke('ais_links_status', {})) as LinksStatus;
     expect([status.links, status.serialPorts, status.targetsLive]).toEqual([[], [], 0]);
-    await expect(mock.invoke('seed_demo', {})).rejects.toBe('AIS chỉ chạy trong app Pelora trên máy tính');
+    await expect(mock.invoke('seed_demo', {})).rejects.toBe(
+      'AIS chỉ chạy trong ứng dụng Pelora trên máy tính',
+    );
   });
 });

@@ -8,7 +8,7 @@ const WEATHER: Record<string, Texts> = {
   'swell-heights': {
     vi: 'Độ cao sóng lừng',
     en: 'Swell height',
-    th: 'ความสูงคลื่นลูกใหญ่',
+    th: 'ความสูงคลื่นลูกยาว',
     'zh-CN': '涌浪高度',
     'zh-TW': '湧浪高度',
   },

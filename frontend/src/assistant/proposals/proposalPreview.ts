@@ -1,6 +1,7 @@
 // A proposal seen as the map setup it would make, in the fisher's words: the tags that
 // preview it on its card, and after an apply the lines saying what came of it.
 import { LOCALE_TAG_OF, type Language } from '../../i18n/locale';
+import { joinList } from '../../i18n/numbers';
 import { speciesName } from '../../map/fish/species';
 import { findOceanPreset } from '../../map/ocean/stack/presets';
 import { builtInWorkspacePreset, workspacePresetSpec } from '../../workspace/presets/builtInPresets';
@@ -97,6 +98,6 @@ export function resultLines(proposal: ProposalCard, result: MapSetupResult, lang
     const names = result[member]
       .map((item) => itemName(item, proposal, skipped, language))
       .filter((name): name is string => name !== null);
-    return names.length ? [assistantText(key, language, { list: names.join(', ') })] : [];
+    return names.length ? [assistantText(key, language, { list: joinList(names, language) })] : [];
   });
 }

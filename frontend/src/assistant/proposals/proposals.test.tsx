@@ -258,7 +258,7 @@ describe('a proposal in words', () => {
       'Diệp lục',
       'Độ cao mặt biển',
       'ocean-currents',
-      'Cá ngừ đại dương',
+      'Cá ngừ mắt to',
       'Cá ngừ vây vàng',
     ]);
   });

@@ -4,7 +4,7 @@ import type { Language } from '../../i18n/locale';
 export const SPECIES_SUGGESTIONS: Record<Language, readonly string[]> = {
   vi: [
     'Cá ngừ vây vàng',
-    'Cá ngừ đại dương',
+    'Cá ngừ mắt to',
     'Cá thu',
     'Cá bạc má',
     'Cá nục',
@@ -19,7 +19,7 @@ export const SPECIES_SUGGESTIONS: Record<Language, readonly string[]> = {
     'Yellowfin tuna',
     'Bigeye tuna',
     'Spanish mackerel',
-    'Indo-Pacific mackerel',
+    'Indian mackerel',
     'Round scad',
     'Anchovy / sardine',
     'Surface squid',
@@ -43,7 +43,7 @@ export const SPECIES_SUGGESTIONS: Record<Language, readonly string[]> = {
   ],
   'zh-CN': [
     '黄鳍金枪鱼',
-    '大目金枪鱼',
+    '大眼金枪鱼',
     '康氏马鲛',
     '羽鳃鲐',
     '蓝圆鲹',
@@ -57,9 +57,9 @@ export const SPECIES_SUGGESTIONS: Record<Language, readonly string[]> = {
   'zh-TW': [
     '黃鰭鮪',
     '大目鮪',
-    '康氏馬加鰆',
-    '白腹鯖',
-    '巴櫳',
+    '土魠魚',
+    '羽鰓鯖',
+    '藍圓鰺',
     '沙丁魚',
     '鳶烏賊',
     '底棲魷魚',

@@ -2,6 +2,7 @@
 // distance line of a row.
 import { bearingDeg, distanceNm } from '../../ais/live/seaGeometry';
 import type { Language } from '../../i18n/locale';
+import { formatDecimal } from '../../i18n/numbers';
 import { assistantText } from '../assistantTexts';
 import { compassLabel } from './compassLabel';
 import type { FishingSpot } from './spotApi';
@@ -40,5 +41,5 @@ export function distanceText(
   const nm = distanceNm(vessel.lat, vessel.lon, spot.lat, spot.lon);
   if (nm < AT_VESSEL_NM) return assistantText('atVessel', language);
   const bearing = bearingDeg(vessel.lat, vessel.lon, spot.lat, spot.lon);
-  return `${nm.toFixed(1)} ${assistantText('nm', language)} ${Math.round(bearing) % 360}° ${compassLabel(bearing, language)}`;
+  return `${formatDecimal(nm, 1, language)} ${assistantText('nm', language)} ${Math.round(bearing) % 360}° ${compassLabel(bearing, language)}`;
 }

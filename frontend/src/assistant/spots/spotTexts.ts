@@ -42,7 +42,7 @@ export const SPOT_TEXTS = {
   },
   agoDays: {
     vi: '{n} ngày trước',
-    en: '{n} days ago',
+    en: '{n, plural, one {# day} other {# days}} ago',
     th: '{n} วันที่แล้ว',
     'zh-CN': '{n} 天前',
     'zh-TW': '{n} 天前',
@@ -97,7 +97,7 @@ export const SPOT_TEXTS = {
     en: 'Ask the assistant about this spot',
     th: 'ถามผู้ช่วยเกี่ยวกับจุดนี้',
     'zh-CN': '问助手这个点',
-    'zh-TW': '問助手這個點',
+    'zh-TW': '問助理這個點',
   },
   edit: { vi: 'Sửa', en: 'Edit', th: 'แก้ไข', 'zh-CN': '编辑', 'zh-TW': '編輯' },
   delete: { vi: 'Xóa', en: 'Delete', th: 'ลบ', 'zh-CN': '删除', 'zh-TW': '刪除' },
@@ -121,7 +121,7 @@ export const SPOT_TEXTS = {
     en: 'No fishing grounds yet. Press “Save vessel position” or tell the assistant: “save this spot”.',
     th: 'ยังไม่มีแหล่งประมง กด “บันทึกตำแหน่งเรือ” หรือบอกผู้ช่วยว่า “บันทึกตรงนี้”',
     'zh-CN': '还没保存渔场。点“保存船位”，或对助手说：“把这里存下来”。',
-    'zh-TW': '還沒儲存漁場。點「儲存船位」，或對助手說：「把這裡存下來」。',
+    'zh-TW': '還沒儲存漁場。點「儲存船位」，或對助理說：「把這裡存下來」。',
   },
   askAboutPrompt: {
     vi: 'Phân tích điều kiện đánh bắt tại ngư trường "{name}" (#{id}) và cho biết khoảng cách, hướng chạy từ tàu mình.',

@@ -74,11 +74,15 @@ describe('spots on the chart', () => {
   it('shows a name and a note holding markup as characters', () => {
     const popup = spotPopupContent(
       spot({ name: '<img src=x onerror=alert(1)>', note: '<b>đá</b>', species: ['Cá thu', 'Mực'] }),
+      'vi',
     );
     expect(popup.querySelector('img, b')).toBeNull();
     expect(popup.querySelector('strong')!.textContent).toBe('<img src=x onerror=alert(1)>');
     expect(popup.querySelector('.sv-as-popup-note')!.textContent).toBe('<b>đá</b>');
     expect(popup.textContent).toContain('Cá thu, Mực');
+    expect(spotPopupContent(spot({ species: ['鲐鱼', '鱿鱼'] }), 'zh-CN').textContent).toContain(
+      '鲐鱼、鱿鱼',
+    );
   });
 
   it('sorts by distance from the vessel and finds a spot by its species in any letter case', () => {

@@ -329,7 +329,7 @@ const SPECIES: Record<string, SpeciesText> = {
     boxNames: ['South China Sea season'],
   },
   ca_thu: {
-    title: 'Narrow-barred Spanish mackerel',
+    title: 'Spanish mackerel',
     summary: 'A shelf predator that follows bait schools along water boundaries.',
     keywords: 'spanish mackerel king mackerel',
     lives:
@@ -368,7 +368,7 @@ const SPECIES: Record<string, SpeciesText> = {
     boxNames: ['South-central upwelling season'],
   },
   ca_chich: {
-    title: 'Coastal pelagic fish',
+    title: 'Coastal small pelagic',
     summary: 'Pelagic fish that live close inshore in warm, shallow and murky water.',
     keywords: 'coastal pelagic inshore',
     lives:

@@ -69,7 +69,7 @@ const LABELS: GeneratorLabels = {
 };
 
 const SHOW_OCEAN =
-  'Mở bảng **Đại dương** ở bên phải, bấm **Thêm lớp** và chọn lớp này; hoặc bấm nút tròn của nó trên thanh lớp nếu bạn đã ghim. Kéo thanh ngày ở dưới bản đồ để xem ngày khác.';
+  'Mở bảng **Hải dương** ở bên phải, bấm **Thêm lớp** và chọn lớp này; hoặc bấm nút tròn của nó trên thanh lớp nếu bạn đã ghim. Kéo thanh ngày ở dưới bản đồ để xem ngày khác.';
 
 const OCEAN_LAYERS: OceanLayerText[] = [
   {
@@ -352,10 +352,10 @@ const SPECIES: Record<string, SpeciesText> = {
     note: 'Nhóm này có mặt quanh năm; mô hình không cộng điểm theo mùa.',
   },
   ca_nuc_suong: {
-    title: 'Cá nục sò',
+    title: 'Cá nục suông',
     summary: 'Cá nục của vùng thềm, tụ ở rìa xoáy lạnh và mép dốc.',
     keywords: 'ca nuc so round scad decapterus',
-    lives: 'Cá nục sò sống ở vùng thềm sâu 40–150 m, nhiều ở ngư trường Nam Trung Bộ trong mùa nước trồi.',
+    lives: 'Cá nục suông sống ở vùng thềm sâu 40–150 m, nhiều ở ngư trường Nam Trung Bộ trong mùa nước trồi.',
     toolbar: 'Bấm biểu tượng cá nục trong nhóm **Loài cá** của thanh lớp.',
     tips: [
       'Mép thềm có đáy dốc là nơi cá nục hay tụ.',
@@ -364,7 +364,7 @@ const SPECIES: Record<string, SpeciesText> = {
     boxNames: ['Mùa nước trồi Nam Trung Bộ'],
   },
   ca_chich: {
-    title: 'Cá nổi ven bờ',
+    title: 'Cá nổi nhỏ ven bờ',
     summary: 'Các loài cá nổi sống sát bờ, trong vùng nước nông ấm và đục.',
     keywords: 'ca noi ven bo coastal pelagic ca chich',
     lives:
@@ -404,14 +404,14 @@ const STATIC_START: ArticleText[] = [
     title: 'Làm quen với Pelora',
     summary: 'Màn hình chính gồm những gì và bắt đầu từ đâu.',
     keywords: 'bat dau man hinh chinh giao dien tai khoan dang xuat cap nhat phien ban',
-    body: `Pelora là hải đồ cho ngư dân: bản đồ biển với số liệu đại dương, thời tiết, vùng cấm, tàu AIS quanh bạn và một trợ lý AI.
+    body: `Pelora là hải đồ cho ngư dân: bản đồ biển với số liệu hải dương, thời tiết, vùng cấm, tàu AIS quanh bạn và một trợ lý AI.
 
 ## Các phần của màn hình
 1. **Thanh ứng dụng** ở trên cùng: các thẻ Bản đồ, AIS, Điều hướng, Hướng dẫn, Cấu hình; đồng hồ, chọn ngôn ngữ và tài khoản.
-2. **Thanh lớp** bên trái: các nút tròn bật tắt lớp thời tiết, đại dương và loài cá.
+2. **Thanh lớp** bên trái: các nút tròn bật tắt lớp thời tiết, hải dương và loài cá.
 3. **Bản đồ** ở giữa, với thanh công cụ ở góc trên bên phải.
 4. **Bảng bên phải**: các lớp đang bật và trợ lý AI.
-5. **Thanh trạng thái** ở dưới: toạ độ và số liệu tại chỗ con trỏ.
+5. **Thanh trạng thái** ở dưới: tọa độ và số liệu tại chỗ con trỏ.
 
 ## Ba bước đầu tiên
 - Chọn ngôn ngữ ở thanh ứng dụng.
@@ -425,15 +425,15 @@ const STATIC_START: ArticleText[] = [
   {
     id: 'tuy-chinh',
     group: 'start',
-    title: 'Tuỳ chỉnh không gian làm việc',
+    title: 'Tùy chỉnh không gian làm việc',
     summary: 'Sắp xếp thanh lớp, bảng bên phải và mật độ hiển thị cho vừa màn hình.',
     keywords: 'tuy chinh cau hinh bo cuc layout',
-    body: `Thẻ **Cấu hình** mở bảng tuỳ chỉnh ở bên cạnh bản đồ.
+    body: `Thẻ **Cấu hình** mở bảng tùy chỉnh ở bên cạnh bản đồ.
 
 - **Thanh lớp**: đầy đủ, chỉ biểu tượng hoặc ẩn hẳn để bản đồ rộng hơn.
 - **Bảng bên phải**: mở hoặc thu gọn; thu gọn vẫn còn nút mở nhanh trợ lý.
 - **Mật độ**: gọn cho màn hình nhỏ trên tàu, thoải mái cho màn hình lớn.
-- **Lưu thành bộ**: lưu bố cục và các lớp đang bật để lần sau mở lại bằng một cú bấm.
+- **Lưu thành bộ mẫu**: lưu bố cục và các lớp đang bật để lần sau mở lại bằng một cú bấm.
 
 Bố cục được nhớ trên máy này. Nút **Đặt lại** đưa mọi thứ về mặc định.`,
   },
@@ -453,12 +453,12 @@ Bố cục được nhớ trên máy này. Nút **Đặt lại** đưa mọi th�
     id: 'tai-du-lieu-chuyen-di',
     group: 'start',
     title: 'Tải dữ liệu cho chuyến đi',
-    summary: 'Tải trước các lớp đại dương để dùng khi ra khơi không có mạng.',
+    summary: 'Tải trước các lớp hải dương để dùng khi ra khơi không có mạng.',
     keywords: 'tai ngoai tuyen offline chuyen di mat mang',
     body: `Ngoài khơi thường mất mạng. Trước khi rời cảng, hãy tải các lớp đang bật về máy.
 
 1. Bật những lớp bạn sẽ cần (ví dụ Nhiệt độ nước, Dòng chảy, Độ cao sóng).
-2. Trong bảng **Đại dương**, bấm nút **Tải về**.
+2. Trong bảng **Hải dương**, bấm nút **Tải về**.
 3. Kéo khung chọn vùng biển của chuyến đi và chọn số ngày.
 4. Bấm **Bắt đầu tải** và chờ thanh tiến trình chạy hết.
 
@@ -487,7 +487,7 @@ const STATIC_DISPLAY: ArticleText[] = [
     title: 'Các kiểu hiển thị lớp',
     summary: 'Một lớp số liệu có thể vẽ bằng màu, đường đồng mức, biên, mũi tên, số hoặc hạt.',
     keywords: 'kieu hien thi mau duong dong muc mui ten hat',
-    body: `Mỗi lớp đại dương có thể vẽ theo nhiều cách. Chọn trong cài đặt của lớp ở bảng **Đại dương**.
+    body: `Mỗi lớp hải dương có thể vẽ theo nhiều cách. Chọn trong cài đặt của lớp ở bảng **Hải dương**.
 
 | Kiểu | Dùng khi |
 |---|---|
@@ -537,7 +537,7 @@ Nới hoặc siết độ giống trong menu. Bấm **Bỏ lọc** để xem l�
     keywords: 'tang nuoc do sau profile mat cat',
     body: `Nhiệt độ, độ mặn và dòng chảy có số liệu ở nhiều tầng từ mặt nước xuống sâu.
 
-- Chọn tầng chung ở đầu bảng **Đại dương**: mọi lớp nhiều tầng cùng đổi theo.
+- Chọn tầng chung ở đầu bảng **Hải dương**: mọi lớp nhiều tầng cùng đổi theo.
 - Giữ chuột trên một điểm để xem **mặt cắt dọc**: giá trị từ mặt xuống đáy tại chỗ đó.
 
 Cá ngừ mắt to và mực kiếm ăn ở tầng sâu ban ngày: xem nhiệt độ ở tầng 100 m sẽ hữu ích hơn mặt nước.`,
@@ -604,12 +604,12 @@ const STATIC_WEATHER: ArticleText[] = [
     id: 'dong-chay-thoi-tiet',
     group: 'weather',
     title: 'Dòng chảy trong lớp thời tiết',
-    summary: 'Dòng chảy dự báo từ nhóm lớp thời tiết, khác gì lớp đại dương.',
+    summary: 'Dòng chảy dự báo từ nhóm lớp thời tiết, khác gì lớp hải dương.',
     keywords: 'dong chay thoi tiet current weather',
     body: `Nhóm thời tiết cũng có lớp dòng chảy, vẽ bằng đường dòng chuyển động.
 
 - Dùng để xem nhanh hướng chảy chung cùng lúc với gió và sóng.
-- Để đọc số và so với các loài cá, dùng lớp **Dòng chảy** của bảng Đại dương.`,
+- Để đọc số và so với các loài cá, dùng lớp **Dòng chảy** của bảng Hải dương.`,
   },
   {
     id: 'nhiet-do-be-mat',
@@ -619,7 +619,7 @@ const STATIC_WEATHER: ArticleText[] = [
     keywords: 'nhiet do be mat thoi tiet sst weather',
     body: `Lớp này cho toàn cảnh nhiệt độ mặt biển cùng thang màu với các lớp thời tiết khác.
 
-Để đọc số chính xác, chọn tầng nước hay dùng lọc tự động, hãy dùng lớp **Nhiệt độ nước** trong bảng Đại dương.`,
+Để đọc số chính xác, chọn tầng nước hay dùng lọc tự động, hãy dùng lớp **Nhiệt độ nước** trong bảng Hải dương.`,
   },
   {
     id: 'gio',
@@ -705,7 +705,7 @@ const STATIC_TOOLS: ArticleText[] = [
     body: `1. **Quả cầu / 2D**: đổi giữa bản đồ quả cầu và bản đồ phẳng.
 2. **Đọc số liệu**: hiện giá trị các lớp thời tiết tại con trỏ.
 3. **Vị trí của tôi**: bay đến vị trí máy tính báo.
-4. **Thước đo**: bấm liên tiếp trên bản đồ để đo; mỗi đoạn ghi độ dài. Bấm lại nút để xoá.
+4. **Thước đo**: bấm liên tiếp trên bản đồ để đo; mỗi đoạn ghi độ dài. Bấm lại nút để xóa.
 5. **Vẽ vùng**: bấm các đỉnh, bấm đỉnh đầu để khép vùng, rồi lưu vào tài khoản.
 6. **Vùng đánh bắt & trợ lý**: mở ngăn vùng đánh bắt.`,
   },
@@ -782,7 +782,7 @@ Trợ lý cần mạng và tài khoản đã đăng nhập.`,
     keywords: 'so ngu truong diem cau luu diem spot',
     body: `Sổ ngư trường nằm ở thẻ **Ngư trường** của bảng trợ lý.
 
-- **Thêm điểm**: nhập toạ độ hoặc dùng vị trí tàu hiện tại.
+- **Thêm điểm**: nhập tọa độ hoặc dùng vị trí tàu hiện tại.
 - Ghi tên, loài, độ sâu, số sao và ghi chú.
 - Các điểm hiện trên bản đồ; bấm điểm để sửa hoặc hỏi trợ lý về điều kiện ở đó.
 
@@ -801,7 +801,7 @@ const STATIC_UNITS: ArticleText[] = [
 |---|---|---|
 | Khoảng cách | hải lý | 1 hải lý = 1,852 km |
 | Tốc độ, dòng chảy | hải lý/giờ | 1 hải lý/giờ ≈ 0,51 m/s |
-| Toạ độ | độ, phút | 10°30′ = 10,5° |
+| Tọa độ | độ, phút | 10°30′ = 10,5° |
 | Độ sâu, sóng | m | |
 | Nhiệt độ | °C | |
 
@@ -811,9 +811,9 @@ Thước đo ghi độ dài theo km; nhân 0,54 để ra hải lý.`,
     id: 'doc-so-lieu',
     group: 'units',
     title: 'Đọc số liệu tại một điểm',
-    summary: 'Thanh trạng thái hiện toạ độ và giá trị mọi lớp đang bật dưới con trỏ.',
+    summary: 'Thanh trạng thái hiện tọa độ và giá trị mọi lớp đang bật dưới con trỏ.',
     keywords: 'doc so lieu thanh trang thai toa do con tro',
-    body: `Rê chuột trên biển: thanh trạng thái ở dưới hiện toạ độ (độ phút) và giá trị của từng lớp đang bật tại điểm đó.
+    body: `Rê chuột trên biển: thanh trạng thái ở dưới hiện tọa độ (độ phút) và giá trị của từng lớp đang bật tại điểm đó.
 
 - Ô trống nghĩa là không có số liệu (bị mây che, trên đất liền hoặc ngoài vùng).
 - Giá trị có dấu ≈ là nội suy giữa các ô gần nhất.`,
@@ -851,7 +851,7 @@ export const vi: GuideLanguageModule = {
   GROUPS: {
     start: 'Bắt đầu',
     display: 'Kiểu hiển thị lớp',
-    ocean: 'Lớp đại dương',
+    ocean: 'Lớp hải dương',
     fish: 'Lớp loài cá',
     weather: 'Lớp thời tiết',
     alerts: 'Bão và vùng cấm',

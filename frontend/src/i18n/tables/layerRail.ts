@@ -14,7 +14,8 @@ const en: Messages = {
   'map.layerRail.pinned': 'On the rail',
   'map.layerRail.weatherHint':
     'Shown on the rail in this order. Layers not on the rail stay available in the Marine Layers panel.',
-  'map.layerRail.limit': 'Up to {max} layers on the rail. Remove one to add another.',
+  'map.layerRail.limit':
+    'Up to {max, plural, one {# layer} other {# layers}} on the rail. Remove one to add another.',
   'map.layerRail.pinnedEmpty': 'No weather layers on the rail. Turn some on below.',
   'map.layerRail.search': 'Search weather layers…',
   'map.layerRail.noResults': 'No matching layers',
@@ -31,7 +32,8 @@ const en: Messages = {
   'map.layerRail.oceanTitle': 'Ocean layers on the rail',
   'map.layerRail.oceanHint':
     'Shown on the rail in this order. Turning one on in the rail shows it in the Ocean panel; every layer stays available there.',
-  'map.layerRail.oceanLimit': 'Up to {max} ocean layers on the rail. Remove one to add another.',
+  'map.layerRail.oceanLimit':
+    'Up to {max, plural, one {# ocean layer} other {# ocean layers}} on the rail. Remove one to add another.',
   'map.layerRail.oceanEmpty': 'No ocean layers on the rail. Turn some on below.',
   'map.layerRail.oceanSearch': 'Search ocean layers…',
   'map.layerRail.oceanLoading': 'Loading ocean layers…',
@@ -63,7 +65,7 @@ const en: Messages = {
 
 const vi: Messages = {
   'map.layerRail.open': 'Mở thanh lớp',
-  'map.layerRail.customise': 'Tuỳ chỉnh thanh lớp bản đồ',
+  'map.layerRail.customise': 'Tùy chỉnh thanh lớp bản đồ',
   'map.layerRail.allLayers': 'Tất cả lớp',
   'map.layerRail.allLayersTip': 'Mở danh sách đầy đủ các lớp thời tiết',
   'map.layerRail.groupWeather': 'Thời tiết',
@@ -98,7 +100,7 @@ const vi: Messages = {
   'map.layerRail.noData': 'Chưa có dữ liệu',
   'map.layerRail.restore': 'Khôi phục mặc định',
   'map.layerRail.restoreConfirm': 'Khôi phục thanh lớp về mặc định?',
-  'map.layerRail.cancel': 'Huỷ',
+  'map.layerRail.cancel': 'Hủy',
   'map.layerRail.done': 'Xong',
   'map.layerMode.label': 'Chế độ lớp',
   'map.layerMode.single': 'Một lớp',

@@ -180,7 +180,7 @@ export const CLOSURE_TEXTS = {
   },
   'reference.overlap': {
     vi: 'Chọn để xem cả {count} vùng tại đây',
-    en: 'Select to view all {count} areas here',
+    en: 'Select to view {count, plural, one {the area} other {all # areas}} here',
     th: 'เลือกเพื่อดูทั้ง {count} พื้นที่ตรงนี้',
     'zh-CN': '选择以查看此处全部 {count} 个区域',
     'zh-TW': '選擇以查看此處全部 {count} 個區域',

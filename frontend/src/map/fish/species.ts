@@ -80,7 +80,7 @@ const SPECIES_TABLE: Record<string, SpeciesRow> = {
   ca_ngu_vay_vang: {
     names: {
       vi: 'Cá ngừ vây vàng',
-      en: 'Yellowfin Tuna',
+      en: 'Yellowfin tuna',
       th: 'ปลาทูน่าครีบเหลือง',
       'zh-CN': '黄鳍金枪鱼',
       'zh-TW': '黃鰭鮪',
@@ -89,54 +89,60 @@ const SPECIES_TABLE: Record<string, SpeciesRow> = {
   },
   ca_ngu_dai_duong: {
     names: {
-      vi: 'Cá ngừ đại dương',
-      en: 'Bigeye Tuna',
+      vi: 'Cá ngừ mắt to',
+      en: 'Bigeye tuna',
       th: 'ปลาทูน่าตาโต',
-      'zh-CN': '大目金枪鱼',
+      'zh-CN': '大眼金枪鱼',
       'zh-TW': '大目鮪',
     },
     regions: OCEANIC,
   },
   muc_noi: {
-    names: { vi: 'Mực nổi', en: 'Surface Squid', th: 'หมึกบินหลังม่วง', 'zh-CN': '鸢乌贼', 'zh-TW': '鳶烏賊' },
+    names: {
+      vi: 'Mực đại dương',
+      en: 'Oceanic squid',
+      th: 'หมึกมหาสมุทร',
+      'zh-CN': '大洋性鱿鱼',
+      'zh-TW': '大洋性魷魚',
+    },
     regions: OCEANIC,
   },
   ca_noi_nho: {
     names: {
       vi: 'Cá nổi nhỏ',
-      en: 'Small pelagic',
-      th: 'ปลากะตัก',
-      'zh-CN': '小型中上层鱼',
-      'zh-TW': '小型表層魚',
+      en: 'Small pelagic fish',
+      th: 'ปลาผิวน้ำขนาดเล็ก',
+      'zh-CN': '小型中上层鱼类',
+      'zh-TW': '小型表層魚類',
     },
     regions: ALL_REGIONS,
   },
   ca_nuc_suong: {
-    names: { vi: 'Cá nục suông', en: 'Round Scad', th: 'ปลาทูแขก', 'zh-CN': '蓝圆鲹', 'zh-TW': '巴櫳' },
+    names: { vi: 'Cá nục suông', en: 'Round scad', th: 'ปลาทูแขก', 'zh-CN': '蓝圆鲹', 'zh-TW': '藍圓鰺' },
     regions: ALL_REGIONS,
   },
   ca_chich: {
     names: {
-      vi: 'Cá chích',
+      vi: 'Cá nổi nhỏ ven bờ',
       en: 'Coastal small pelagic',
-      th: 'ปลาหลังเขียว',
-      'zh-CN': '沙丁鱼',
-      'zh-TW': '沙丁魚',
+      th: 'ปลาผิวน้ำขนาดเล็กชายฝั่ง',
+      'zh-CN': '近岸小型中上层鱼类',
+      'zh-TW': '近岸小型表層魚類',
     },
     regions: ALL_REGIONS,
   },
   ca_thu: {
     names: {
       vi: 'Cá thu',
-      en: 'Spanish Mackerel',
+      en: 'Spanish mackerel',
       th: 'ปลาอินทรีบั้ง',
       'zh-CN': '康氏马鲛',
-      'zh-TW': '康氏馬加鰆',
+      'zh-TW': '土魠魚',
     },
     regions: ALL_REGIONS,
   },
   ca_bac_ma: {
-    names: { vi: 'Cá bạc má', en: 'Indo-Pacific mackerel', th: 'ปลาทู', 'zh-CN': '羽鳃鲐', 'zh-TW': '白腹鯖' },
+    names: { vi: 'Cá bạc má', en: 'Indian mackerel', th: 'ปลาทู', 'zh-CN': '羽鳃鲐', 'zh-TW': '羽鰓鯖' },
     regions: ALL_REGIONS,
   },
 };

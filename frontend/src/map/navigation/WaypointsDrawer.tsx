@@ -5,6 +5,7 @@ import maplibregl, { type Map as MapLibreMap, type Marker } from 'maplibre-gl';
 import { useEffect, useState, type FormEvent } from 'react';
 
 import { useLanguage } from '../../i18n/LocaleProvider';
+import { formatDecimal } from '../../i18n/numbers';
 import { Alert } from '../../ui/Alert';
 import { Button } from '../../ui/Button';
 import { EmptyState } from '../../ui/EmptyState';
@@ -39,7 +40,8 @@ function useWaypointMarkers(map: MapLibreMap | null, open: boolean) {
 export function WaypointsDrawer({ map }: { map: MapLibreMap | null }) {
   const open = usePanels((s) => s.waypointsOpen);
   const markers = useWaypoints((s) => s.routingMarkers);
-  const text = navigationTextOf(useLanguage());
+  const language = useLanguage();
+  const text = navigationTextOf(language);
   const kitText = useKitText();
   const [lat, setLat] = useState('');
   const [lon, setLon] = useState('');
@@ -118,7 +120,7 @@ export function WaypointsDrawer({ map }: { map: MapLibreMap | null }) {
               <div className="sv-nav-text">
                 <strong>{waypointTitle(marker, index, text('point'))}</strong>
                 <span>
-                  {marker.lat.toFixed(5)} · {marker.lng.toFixed(5)}
+                  {formatDecimal(marker.lat, 5, language)} · {formatDecimal(marker.lng, 5, language)}
                 </span>
               </div>
               <IconButton

@@ -63,12 +63,19 @@ describe('the ruler', () => {
       [101, 10],
       [101, 11],
     ];
-    const features = rulerFeatures(points).features;
+    const features = rulerFeatures(points, 'en').features;
     const labels = features.filter((f) => f.properties?.type === 'segment-label');
     expect(labels.map((f) => f.properties?.label)).toEqual([
       `${legKm(points[0], points[1]).toFixed(2)} km`,
       `${legKm(points[1], points[2]).toFixed(2)} km`,
     ]);
+    // Vietnamese writes the same lengths with a decimal comma.
+    const vietnamese = rulerFeatures(points, 'vi').features.filter(
+      (f) => f.properties?.type === 'segment-label',
+    );
+    expect(vietnamese[0]?.properties?.label).toBe(
+      `${legKm(points[0], points[1]).toFixed(2).replace('.', ',')} km`,
+    );
     // One degree of a meridian on a sphere of 6371.0088 km.
     expect(labels[1].properties?.label).toBe('111.20 km');
     // Along the great circle the midpoint of a parallel leg lies north of the parallel.

@@ -2,7 +2,7 @@
 import { textsOf, type Language, type TextOf, type Texts } from '../../i18n/locale';
 
 export const NAVIGATION_TEXTS = {
-  points: { vi: 'Điểm hành trình', en: 'Waypoints', th: 'จุดเดินทาง', 'zh-CN': '航点', 'zh-TW': '航點' },
+  points: { vi: 'Điểm hành trình', en: 'Waypoints', th: 'จุดนำทาง', 'zh-CN': '航点', 'zh-TW': '航點' },
   hint: {
     vi: 'Nhấp đúp trên bản đồ để thêm điểm, hoặc nhập tọa độ bên dưới.',
     en: 'Double-click the map to add a waypoint, or enter coordinates below.',
@@ -13,7 +13,7 @@ export const NAVIGATION_TEXTS = {
   empty: {
     vi: 'Chưa có điểm hành trình',
     en: 'No waypoints yet',
-    th: 'ยังไม่มีจุดเดินทาง',
+    th: 'ยังไม่มีจุดนำทาง',
     'zh-CN': '还没有航点',
     'zh-TW': '還沒有航點',
   },

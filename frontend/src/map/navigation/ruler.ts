@@ -5,6 +5,8 @@ import midpoint from '@turf/midpoint';
 import type { GeoJSONSource, Map as MapLibreMap, MapMouseEvent } from 'maplibre-gl';
 import { create } from 'zustand';
 
+import type { Language } from '../../i18n/locale';
+import { formatDecimal } from '../../i18n/numbers';
 import { fontFor } from '../basemap/fonts';
 import type { LonLat } from '../mapStore';
 
@@ -24,7 +26,7 @@ export function legKm(from: LonLat, to: LonLat): number {
   return distance(from, to, { units: 'kilometers' });
 }
 
-export function rulerFeatures(points: readonly LonLat[]): GeoJSON.FeatureCollection {
+export function rulerFeatures(points: readonly LonLat[], language: Language): GeoJSON.FeatureCollection {
   const features: GeoJSON.Feature[] = points.map((p) => ({
     type: 'Feature',
     properties: { type: 'point' },
@@ -39,7 +41,10 @@ export function rulerFeatures(points: readonly LonLat[]): GeoJSON.FeatureCollect
     for (let i = 1; i < points.length; i++) {
       features.push({
         type: 'Feature',
-        properties: { type: 'segment-label', label: `${legKm(points[i - 1], points[i]).toFixed(2)} km` },
+        properties: {
+          type: 'segment-label',
+          label: `${formatDecimal(legKm(points[i - 1], points[i]), 2, language)} km`,
+        },
         geometry: midpoint(points[i - 1], points[i]).geometry,
       });
     }
@@ -101,8 +106,9 @@ function ensureLayers(map: MapLibreMap): void {
     });
 }
 
-// Draws the ruler's state on `map` and appends clicked points while it is active.
-export function attachRuler(map: MapLibreMap): () => void {
+// Draws the ruler's state on `map`, its lengths written in `language`, and appends
+// clicked points while it is active.
+export function attachRuler(map: MapLibreMap, language: Language): () => void {
   let waiting = false;
   const draw = () => {
     const { active, points } = useRuler.getState();
@@ -119,7 +125,7 @@ export function attachRuler(map: MapLibreMap): () => void {
       return;
     }
     ensureLayers(map);
-    map.getSource<GeoJSONSource>(RULER_SOURCE)?.setData(rulerFeatures(points));
+    map.getSource<GeoJSONSource>(RULER_SOURCE)?.setData(rulerFeatures(points, language));
   };
   const onClick = (e: MapMouseEvent) => {
     if (useRuler.getState().active) ruler.add([e.lngLat.lng, e.lngLat.lat]);

@@ -26,6 +26,18 @@ export function isNetworkFailure(error: unknown): boolean {
   return error instanceof TypeError;
 }
 
+// A refusal of the map-data host: its own words as the message, its status for the panel,
+// which says it in the UI language.
+export class OceanRequestError extends Error {
+  constructor(
+    message: string,
+    readonly status: number,
+  ) {
+    super(message);
+    this.name = 'OceanRequestError';
+  }
+}
+
 async function errorText(response: Response): Promise<string> {
   try {
     const body = (await response.json()) as unknown;
@@ -69,7 +81,7 @@ export async function fetchOceanJson<T = unknown>(url: string, signal?: AbortSig
       const stored = await cache.cachedOceanAnswer(url);
       if (stored !== undefined) return stored as T;
     }
-    throw new Error(await errorText(response));
+    throw new OceanRequestError(await errorText(response), response.status);
   }
   noteNetworkSuccess();
   const body = (await response.json()) as T;

@@ -88,7 +88,7 @@ describe('the layer rail', () => {
 
   it('switches a species on and off and opens the settings on the Weather tab', async () => {
     render(<Rail />);
-    const tuna = screen.getByRole('button', { name: 'Bigeye Tuna' });
+    const tuna = screen.getByRole('button', { name: 'Bigeye tuna' });
     await act(async () => fireEvent.click(tuna));
     expect(useMapStore.getState().activeFishLayerIds).toEqual(['ca_ngu_dai_duong']);
     expect(tuna.getAttribute('aria-pressed')).toBe('true');

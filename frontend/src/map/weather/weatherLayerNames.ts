@@ -12,9 +12,9 @@ const BASE: Record<string, Words> = {
   'wave-heights': ['Wave heights', 'Độ cao sóng', 'ความสูงคลื่น', '浪高', '浪高'],
   'wave-periods': ['Wave periods', 'Chu kỳ sóng', 'คาบคลื่น', '波浪周期', '波浪週期'],
   'wave-dir': ['Wave direction', 'Hướng sóng', 'ทิศทางคลื่น', '浪向', '浪向'],
-  'swell-heights': ['Swell heights', 'Độ cao sóng lừng', 'ความสูงคลื่นหัวแตก', '涌浪高度', '湧浪高度'],
-  'swell-periods': ['Swell periods', 'Chu kỳ sóng lừng', 'คาบคลื่นหัวแตก', '涌浪周期', '湧浪週期'],
-  'swell-dir': ['Swell direction', 'Hướng sóng lừng', 'ทิศทางคลื่นหัวแตก', '涌浪方向', '湧浪方向'],
+  'swell-heights': ['Swell heights', 'Độ cao sóng lừng', 'ความสูงคลื่นลูกยาว', '涌浪高度', '湧浪高度'],
+  'swell-periods': ['Swell periods', 'Chu kỳ sóng lừng', 'คาบคลื่นลูกยาว', '涌浪周期', '湧浪週期'],
+  'swell-dir': ['Swell direction', 'Hướng sóng lừng', 'ทิศทางคลื่นลูกยาว', '涌浪方向', '湧浪方向'],
   'tide-heights': ['Tide heights', 'Độ cao thủy triều', 'ความสูงน้ำขึ้นน้ำลง', '潮高', '潮高'],
   'storm-surge': ['Storm surge', 'Nước dâng do bão', 'คลื่นพายุซัดฝั่ง', '风暴潮', '風暴潮'],
   'wind-gusts': ['Wind gusts', 'Gió giật', 'ลมกระโชก', '阵风', '陣風'],
@@ -188,8 +188,8 @@ const VARIANTS: ReadonlyArray<[suffix: string, words: Words]> = [
 ];
 
 const SWELL_ORDINAL: Record<string, Words> = {
-  swell2: ['second swell', 'sóng lừng thứ hai', 'คลื่นหัวแตกชุดที่สอง', '第二涌浪', '第二湧浪'],
-  swell3: ['third swell', 'sóng lừng thứ ba', 'คลื่นหัวแตกชุดที่สาม', '第三涌浪', '第三湧浪'],
+  swell2: ['second swell', 'sóng lừng thứ hai', 'คลื่นลูกยาวชุดที่สอง', '第二涌浪', '第二湧浪'],
+  swell3: ['third swell', 'sóng lừng thứ ba', 'คลื่นลูกยาวชุดที่สาม', '第三涌浪', '第三湧浪'],
 };
 
 const CYCLONE_PARTS: Record<string, Words> = {

@@ -56,11 +56,11 @@ import { planMapSetup } from '../setup/planMapSetup';
 import { planContextNow } from '../setup/workspaceSetups';
 import './presets.css';
 
-type Text = (key: PresetTextKey, values?: Record<string, string | number>, count?: number) => string;
+type Text = (key: PresetTextKey, values?: Record<string, string | number>) => string;
 
 function useText(): Text {
   const language = useLanguage();
-  return (key, values = {}, count) => presetText(key, language, values, count);
+  return (key, values = {}) => presetText(key, language, values);
 }
 
 export function displayName(ref: PresetRef, language: Language): string {
@@ -278,7 +278,7 @@ function savedDescription(preset: SavedWorkspacePreset, language: Language, text
   const n = preset.ocean.layers.length + preset.weather.length;
   const day = new Date(preset.savedAt);
   const iso = `${day.getFullYear()}-${day.getMonth() + 1}-${day.getDate()}`;
-  const meta = text('savedMeta', { date: shortDay(iso, language), n }, n);
+  const meta = text('savedMeta', { date: shortDay(iso, language), n });
   return preset.ui ? `${meta} · ${text('withLayout')}` : meta;
 }
 
@@ -413,7 +413,7 @@ export function PresetPicker() {
     menuOpen && createPortal(<PresetMenu ref={menu} side={side} anchor={button.current} />, document.body);
 
   const name = shown ? displayName(shown, language) : text('noPreset');
-  const counts = text('counts', { layers, species }, layers);
+  const counts = text('counts', { layers, species });
   const label = `${text('presets')}: ${name}${edited ? ` (${text('edited')})` : ''} · ${counts}`;
   const customise = (
     <button

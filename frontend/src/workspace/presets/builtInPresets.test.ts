@@ -39,8 +39,8 @@ describe('preset words', () => {
   });
 
   it('English counts have a singular', () => {
-    expect(presetText('unavailableSkipped', 'en', { n: 1 }, 1)).toBe('1 item could not be turned on now.');
-    expect(presetText('unavailableSkipped', 'en', { n: 3 }, 3)).toBe('3 items could not be turned on now.');
-    expect(presetText('unavailableSkipped', 'vi', { n: 3 }, 3)).toBe('3 mục chưa bật được lúc này.');
+    expect(presetText('unavailableSkipped', 'en', { n: 1 })).toBe('1 item could not be turned on now.');
+    expect(presetText('unavailableSkipped', 'en', { n: 3 })).toBe('3 items could not be turned on now.');
+    expect(presetText('unavailableSkipped', 'vi', { n: 3 })).toBe('3 mục chưa bật được lúc này.');
   });
 });

@@ -100,9 +100,8 @@ export const PRESET_NAMES: Record<
   },
 };
 
-// English needs a singular for some counts: "<key>One" is used when the count is 1.
 export const PRESET_TEXTS = {
-  presets: { vi: 'Bộ mẫu', en: 'Presets', th: 'ชุดสำเร็จรูป', 'zh-CN': '预设', 'zh-TW': '預設' },
+  presets: { vi: 'Bộ mẫu', en: 'Presets', th: 'ชุดตั้งค่า', 'zh-CN': '预设', 'zh-TW': '組合' },
   presetsHint: {
     vi: 'Lớp, loài cá và cách bày màn hình',
     en: 'Layers, fish species and screen layout',
@@ -113,26 +112,19 @@ export const PRESET_TEXTS = {
   noPreset: {
     vi: 'Chưa chọn bộ mẫu',
     en: 'No preset',
-    th: 'ยังไม่เลือกชุด',
+    th: 'ยังไม่เลือกชุดตั้งค่า',
     'zh-CN': '未选预设',
-    'zh-TW': '未選預設',
+    'zh-TW': '未選組合',
   },
   edited: { vi: 'đã sửa', en: 'edited', th: 'แก้ไขแล้ว', 'zh-CN': '已修改', 'zh-TW': '已修改' },
   counts: {
     vi: '{layers} lớp · {species} loài',
-    en: '{layers} layers · {species} species',
+    en: '{layers, plural, one {# layer} other {# layers}} · {species} species',
     th: '{layers} ชั้น · {species} ชนิด',
     'zh-CN': '{layers} 个图层 · {species} 种',
     'zh-TW': '{layers} 個圖層 · {species} 種',
   },
-  countsOne: {
-    vi: '{layers} lớp · {species} loài',
-    en: '{layers} layer · {species} species',
-    th: '{layers} ชั้น · {species} ชนิด',
-    'zh-CN': '{layers} 个图层 · {species} 种',
-    'zh-TW': '{layers} 個圖層 · {species} 種',
-  },
-  customise: { vi: 'Tuỳ chỉnh', en: 'Customise', th: 'ปรับแต่ง', 'zh-CN': '自定义', 'zh-TW': '自訂' },
+  customise: { vi: 'Tùy chỉnh', en: 'Customise', th: 'ปรับแต่ง', 'zh-CN': '自定义', 'zh-TW': '自訂' },
   forYou: {
     vi: 'Gợi ý cho bạn',
     en: 'Suggested for you',
@@ -157,17 +149,10 @@ export const PRESET_TEXTS = {
     'zh-TW': '儲存目前設定',
   },
   rename: { vi: 'Đổi tên', en: 'Rename', th: 'เปลี่ยนชื่อ', 'zh-CN': '重命名', 'zh-TW': '重新命名' },
-  remove: { vi: 'Xoá', en: 'Delete', th: 'ลบ', 'zh-CN': '删除', 'zh-TW': '刪除' },
+  remove: { vi: 'Xóa', en: 'Delete', th: 'ลบ', 'zh-CN': '删除', 'zh-TW': '刪除' },
   savedMeta: {
     vi: 'Lưu {date} · {n} lớp',
-    en: 'Saved {date} · {n} layers',
-    th: 'บันทึก {date} · {n} ชั้น',
-    'zh-CN': '保存于 {date} · {n} 个图层',
-    'zh-TW': '儲存於 {date} · {n} 個圖層',
-  },
-  savedMetaOne: {
-    vi: 'Lưu {date} · {n} lớp',
-    en: 'Saved {date} · {n} layer',
+    en: 'Saved {date} · {n, plural, one {# layer} other {# layers}}',
     th: 'บันทึก {date} · {n} ชั้น',
     'zh-CN': '保存于 {date} · {n} 个图层',
     'zh-TW': '儲存於 {date} · {n} 個圖層',
@@ -181,40 +166,45 @@ export const PRESET_TEXTS = {
   },
   unavailableSkipped: {
     vi: '{n} mục chưa bật được lúc này.',
-    en: '{n} items could not be turned on now.',
+    en: '{n, plural, one {# item} other {# items}} could not be turned on now.',
     th: 'เปิด {n} รายการไม่ได้ในตอนนี้',
     'zh-CN': '有 {n} 项暂时无法开启。',
     'zh-TW': '有 {n} 項暫時無法開啟。',
   },
-  unavailableSkippedOne: {
-    vi: '{n} mục chưa bật được lúc này.',
-    en: '{n} item could not be turned on now.',
-    th: 'เปิด {n} รายการไม่ได้ในตอนนี้',
-    'zh-CN': '有 {n} 项暂时无法开启。',
-    'zh-TW': '有 {n} 項暫時無法開啟。',
+  usePreset: {
+    vi: 'Dùng bộ mẫu',
+    en: 'Use preset',
+    th: 'ใช้ชุดตั้งค่านี้',
+    'zh-CN': '使用预设',
+    'zh-TW': '使用組合',
   },
-  usePreset: { vi: 'Dùng bộ mẫu', en: 'Use preset', th: 'ใช้ชุดนี้', 'zh-CN': '使用预设', 'zh-TW': '使用預設' },
   saveTitle: {
     vi: 'Lưu thành bộ mẫu',
     en: 'Save as preset',
-    th: 'บันทึกเป็นชุดสำเร็จรูป',
+    th: 'บันทึกเป็นชุดตั้งค่า',
     'zh-CN': '保存为预设',
-    'zh-TW': '儲存為預設',
+    'zh-TW': '儲存為組合',
   },
   renameTitle: {
     vi: 'Đổi tên bộ mẫu',
     en: 'Rename preset',
-    th: 'เปลี่ยนชื่อชุดสำเร็จรูป',
+    th: 'เปลี่ยนชื่อชุดตั้งค่า',
     'zh-CN': '重命名预设',
-    'zh-TW': '重新命名預設',
+    'zh-TW': '重新命名組合',
   },
-  nameLabel: { vi: 'Tên bộ mẫu', en: 'Preset name', th: 'ชื่อชุด', 'zh-CN': '预设名称', 'zh-TW': '預設名稱' },
+  nameLabel: {
+    vi: 'Tên bộ mẫu',
+    en: 'Preset name',
+    th: 'ชื่อชุดตั้งค่า',
+    'zh-CN': '预设名称',
+    'zh-TW': '組合名稱',
+  },
   nameDefault: {
     vi: 'Bộ mẫu của tôi {n}',
     en: 'My preset {n}',
-    th: 'ชุดของฉัน {n}',
+    th: 'ชุดตั้งค่าของฉัน {n}',
     'zh-CN': '我的预设 {n}',
-    'zh-TW': '我的預設 {n}',
+    'zh-TW': '我的組合 {n}',
   },
   includeLayout: {
     vi: 'Lưu cả cách bày màn hình',
@@ -225,19 +215,19 @@ export const PRESET_TEXTS = {
   },
   saveSummary: {
     vi: '{s} lớp biển · {f} loài',
-    en: '{s} sea layers · {f} species',
+    en: '{s, plural, one {# sea layer} other {# sea layers}} · {f} species',
     th: 'ชั้นข้อมูลทะเล {s} ชั้น · {f} ชนิด',
     'zh-CN': '{s} 个海洋图层 · {f} 种',
     'zh-TW': '{s} 個海洋圖層 · {f} 種',
   },
   saveSummaryWeather: {
     vi: ' · {w} lớp thời tiết',
-    en: ' · {w} weather layers',
+    en: ' · {w, plural, one {# weather layer} other {# weather layers}}',
     th: ' · ชั้นสภาพอากาศ {w} ชั้น',
     'zh-CN': ' · {w} 个天气图层',
     'zh-TW': ' · {w} 個天氣圖層',
   },
-  cancel: { vi: 'Huỷ', en: 'Cancel', th: 'ยกเลิก', 'zh-CN': '取消', 'zh-TW': '取消' },
+  cancel: { vi: 'Hủy', en: 'Cancel', th: 'ยกเลิก', 'zh-CN': '取消', 'zh-TW': '取消' },
   save: { vi: 'Lưu', en: 'Save', th: 'บันทึก', 'zh-CN': '保存', 'zh-TW': '儲存' },
   saved: {
     vi: 'Đã lưu “{name}”.',
@@ -254,11 +244,11 @@ export const PRESET_TEXTS = {
     'zh-TW': '已重新命名為「{name}」。',
   },
   deleteConfirm: {
-    vi: 'Xoá bộ mẫu “{name}”?',
+    vi: 'Xóa bộ mẫu “{name}”?',
     en: 'Delete the preset “{name}”?',
-    th: 'ลบชุด “{name}” หรือไม่',
+    th: 'ลบชุดตั้งค่า “{name}” หรือไม่',
     'zh-CN': '删除预设“{name}”？',
-    'zh-TW': '刪除預設「{name}」？',
+    'zh-TW': '刪除組合「{name}」？',
   },
   deleteHint: {
     vi: 'Lớp đang bật trên bản đồ vẫn giữ nguyên.',
@@ -268,7 +258,7 @@ export const PRESET_TEXTS = {
     'zh-TW': '地圖上已開啟的圖層保持不變。',
   },
   deleted: {
-    vi: 'Đã xoá “{name}”.',
+    vi: 'Đã xóa “{name}”.',
     en: 'Deleted “{name}”.',
     th: 'ลบ “{name}” แล้ว',
     'zh-CN': '已删除“{name}”。',
@@ -277,16 +267,16 @@ export const PRESET_TEXTS = {
   menuSpeciesBody: {
     vi: 'Bạn đang bật {species}. Bộ mẫu “{preset}” có sẵn các lớp hợp với loài này.',
     en: '{species} is on. The preset “{preset}” has the layers that suit it.',
-    th: 'คุณเปิด{species}อยู่ ชุด “{preset}” มีชั้นข้อมูลที่เหมาะกับชนิดนี้',
+    th: 'คุณเปิด{species}อยู่ ชุดตั้งค่า “{preset}” มีชั้นข้อมูลที่เหมาะกับชนิดนี้',
     'zh-CN': '你已开启{species}。预设“{preset}”含有适合它的图层。',
-    'zh-TW': '你已開啟{species}。預設「{preset}」含有適合牠的圖層。',
+    'zh-TW': '你已開啟{species}。組合「{preset}」含有適合牠的圖層。',
   },
   menuFirstRunBody: {
     vi: 'Chọn một bộ mẫu bên dưới để bật đúng lớp và loài cho nghề của bạn.',
     en: 'Pick a preset below to turn on the right layers and species for your fishing.',
-    th: 'เลือกชุดด้านล่างเพื่อเปิดชั้นข้อมูลและชนิดปลาที่เหมาะกับงานประมงของคุณ',
+    th: 'เลือกชุดตั้งค่าด้านล่างเพื่อเปิดชั้นข้อมูลและชนิดปลาที่เหมาะกับงานประมงของคุณ',
     'zh-CN': '在下方选择一个预设，为你的作业开启合适的图层和鱼种。',
-    'zh-TW': '在下方選擇一個預設，為你的作業開啟合適的圖層和魚種。',
+    'zh-TW': '在下方選擇一個組合，為你的作業開啟合適的圖層和魚種。',
   },
   fromAi: {
     vi: 'Gợi ý từ AI',
@@ -312,14 +302,7 @@ export const PRESET_TEXTS = {
   },
   suggestionCount: {
     vi: '{n} gợi ý',
-    en: '{n} suggestions',
-    th: 'คำแนะนำ {n} รายการ',
-    'zh-CN': '{n} 条建议',
-    'zh-TW': '{n} 則建議',
-  },
-  suggestionCountOne: {
-    vi: '{n} gợi ý',
-    en: '{n} suggestion',
+    en: '{n, plural, one {# suggestion} other {# suggestions}}',
     th: 'คำแนะนำ {n} รายการ',
     'zh-CN': '{n} 条建议',
     'zh-TW': '{n} 則建議',
@@ -335,9 +318,9 @@ export const PRESET_TEXTS = {
   firstRunTitle: {
     vi: 'Chọn bộ mẫu theo nghề của bạn',
     en: 'Pick a preset for your fishing',
-    th: 'เลือกชุดที่เหมาะกับงานประมงของคุณ',
+    th: 'เลือกชุดตั้งค่าที่เหมาะกับงานประมงของคุณ',
     'zh-CN': '按你的作业选择预设',
-    'zh-TW': '依你的作業選擇預設',
+    'zh-TW': '依你的作業選擇組合',
   },
   firstRunBody: {
     vi: 'Một chạm bật đúng lớp biển và loài cá.',
@@ -418,11 +401,8 @@ export function presetText(
   key: PresetTextKey,
   language: Language,
   values: Record<string, string | number> = {},
-  count?: number,
 ): string {
-  const singular = `${key}One` as PresetTextKey;
-  const chosen = count === 1 && singular in PRESET_TEXTS ? singular : key;
-  return fillPlaceholders(pickText(PRESET_TEXTS[chosen], language), values);
+  return fillPlaceholders(pickText(PRESET_TEXTS[key], language), values, language);
 }
 
 export function presetDisplayName(id: string, language: Language): string {

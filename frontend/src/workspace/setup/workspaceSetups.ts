@@ -167,6 +167,6 @@ export function noticeSkipped(result: MapSetupResult | null): void {
   notify.open({
     key: 'workspace-skipped',
     type: 'info',
-    content: presetText('unavailableSkipped', language, { n }, n),
+    content: presetText('unavailableSkipped', language, { n }),
   });
 }

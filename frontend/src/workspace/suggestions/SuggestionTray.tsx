@@ -63,7 +63,7 @@ export function SuggestionTray() {
   const { list, minimised } = useSuggestions();
   const busy = useApplyRunning();
   const text = (key: Parameters<typeof presetText>[0], n?: number) =>
-    presetText(key, language, n === undefined ? {} : { n }, n);
+    presetText(key, language, n === undefined ? {} : { n });
   if (!tray || list.length === 0) return null;
 
   if (minimised) {

@@ -1,3 +1,4 @@
+import { MAP_CONTROL_TEXTS } from '../../map/basemap/mapLocale';
 import { MAP_TEXTS } from '../../map/mapTexts';
 
 // English texts the weather-map controls put into the document, with their vi / th /
@@ -25,6 +26,13 @@ function mapWords(key: (typeof SHARED_WITH_MAP)[number]): [string, Translations]
   return [texts.en, [texts.vi, texts.th, texts['zh-CN'], texts['zh-TW']]];
 }
 
+// The map library's attribution texts, as the library writes them in English, in the
+// words the map's own controls use.
+function controlWords(english: string, key: keyof typeof MAP_CONTROL_TEXTS): [string, Translations] {
+  const texts = MAP_CONTROL_TEXTS[key];
+  return [english, [texts.vi, texts.th, texts['zh-CN'], texts['zh-TW']]];
+}
+
 // Tooltips and popover titles; also every "title" and "aria-label".
 export const TOOLTIPS: Record<string, Translations> = {
   'Weather layers': ['Lớp thời tiết nâng cao', 'ชั้นสภาพอากาศขั้นสูง', '天气图层', '天氣圖層'],
@@ -38,17 +46,14 @@ export const TOOLTIPS: Record<string, Translations> = {
   Satellite: ['Vệ tinh', 'ดาวเทียม', '卫星', '衛星'],
   'Ocean Currents': ['Dòng chảy', 'กระแสน้ำ', '海流', '海流'],
   'Temperature Contours': ['Nhiệt độ bề mặt biển', 'อุณหภูมิผิวน้ำทะเล', '海表温度', '海表溫度'],
-  Winds: ['Gió', 'ลมกระโชก', '风', '風'],
+  Winds: ['Gió', 'ลม', '风', '風'],
   Wave: ['Sóng biển', 'คลื่น', '海浪', '海浪'],
   'Polygon tool (3)': ['Vẽ vùng (phím 3)', 'วาดพื้นที่ (ปุ่ม 3)', '画区（按键 3）', '畫區（按鍵 3）'],
   Delete: ['Xóa hình đang vẽ', 'ลบรูปที่กำลังวาด', '删除正在画的图形', '刪除正在畫的圖形'],
-  'Toggle attribution': [
-    'Hiện/ẩn nguồn bản đồ',
-    'แสดง/ซ่อนแหล่งที่มาของแผนที่',
-    '显示或隐藏地图来源',
-    '顯示或隱藏地圖來源',
-  ],
-  'Map feedback': ['Góp ý về bản đồ', 'แสดงความคิดเห็นเกี่ยวกับแผนที่', '地图反馈', '地圖意見'],
+  ...Object.fromEntries([
+    controlWords('Toggle attribution', 'AttributionControl.ToggleAttribution'),
+    controlWords('Map feedback', 'AttributionControl.MapFeedback'),
+  ]),
 };
 
 // Drawer and weather-legend headings.

@@ -31,7 +31,7 @@ describe('weather control translation', () => {
     translator.setLanguage('th');
     expect(button.getAttribute('title')).toBe('ไปยังตำแหน่งของฉัน');
     expect(button.getAttribute('aria-label')).toBe('เปิดไม้บรรทัดวัดระยะ');
-    expect(button.textContent).toBe('ลมกระโชก');
+    expect(button.textContent).toBe('ลม');
     expect(map.querySelector('h4')!.textContent).toBe('ลม');
     // Long texts and the page's own areas stay as they are.
     expect(map.querySelector('.long')!.textContent).toContain('Winds');

@@ -13,20 +13,12 @@ import { useOcean } from '../panel/context';
 import { PRESENTATION_ICONS, presentationDescKey, presentationNameKey } from '../panel/presentationIcons';
 import { newInstance, type Presentation, PRESENTATIONS, supportsPresentation } from '../stack/instances';
 import { useOceanStackStore } from '../stack/stackStore';
-import { type OceanTextKey, oceanText } from '../texts';
+import { OCEAN_GROUPS, oceanGroupName, oceanText } from '../texts';
 import type { OceanLayerSpec } from '../types';
 import { OCEAN_ADD_LAYER_EVENT } from './addLayerEvent';
 import { layerThumbnail } from './thumbnails';
 
 export const SWT_DEPTH_M = 60;
-const GROUPS = ['physical', 'biology', 'chemistry', 'terrain', 'pelora'] as const;
-const GROUP_KEYS: Record<(typeof GROUPS)[number], OceanTextKey> = {
-  physical: 'groupPhysical',
-  biology: 'groupBiology',
-  chemistry: 'groupChemistry',
-  terrain: 'groupTerrain',
-  pelora: 'groupPelora',
-};
 
 function add(spec: OceanLayerSpec, presentation: Presentation, depth?: number): void {
   const store = useOceanStackStore.getState();
@@ -103,8 +95,8 @@ function LayerStep({
   const stack = useOceanStackStore((st) => st.stack);
   const layers = catalog.layers.filter((l) => supportsPresentation(l, presentation));
   const groups = [
-    ...GROUPS,
-    ...new Set(layers.map((l) => l.group).filter((g) => !GROUPS.includes(g as never))),
+    ...OCEAN_GROUPS,
+    ...new Set(layers.map((l) => l.group).filter((g) => !OCEAN_GROUPS.includes(g as never))),
   ];
   return (
     <div className="sv-ocean-add-step">
@@ -118,10 +110,9 @@ function LayerStep({
       {groups.map((group) => {
         const members = layers.filter((l) => l.group === group);
         if (!members.length) return null;
-        const key = GROUP_KEYS[group as (typeof GROUPS)[number]];
         return (
           <section key={group} className="sv-ocean-add-group">
-            <h4>{key ? s[key] : group}</h4>
+            <h4>{oceanGroupName(group, s)}</h4>
             <div className="sv-ocean-layer-cards">
               {members.map((spec) => {
                 const added = stack.some((i) => i.layerId === spec.id && i.presentation === presentation);

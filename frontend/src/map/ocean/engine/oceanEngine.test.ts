@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { asMap, type MapDouble } from '../../testing/mapDouble';
+import { OceanRequestError } from '../oceanClient';
 import { splitOceanTileUrl } from '../oceanProtocol';
 import { CATALOG, fakeClient, motionQuery, settle, STATS, testMap } from './engineFixtures';
 import { OceanEngine } from './oceanEngine';
@@ -8,7 +9,7 @@ import { arrowSdf, circleRing } from './overlays';
 import { PointHandler } from './pointLayer';
 import { SWAP_FALLBACK_MS } from './shadedField';
 import { StatsCache, statsKey } from './statsCache';
-import type { HandlerContext, LayerHandler, LayerInstance } from './types';
+import type { ErrorEvent, HandlerContext, LayerHandler, LayerInstance } from './types';
 
 const temp = (uid: string, over: Partial<LayerInstance> = {}): LayerInstance => ({
   uid,
@@ -195,8 +196,16 @@ describe('the stack on the map', () => {
     engine.setLayers(stack);
     engine.setLayers(stack);
     expect(errors).toEqual([
-      { uid: 'x', message: 'Unknown ocean layer "ocean-nothing"' },
-      { uid: 's', message: 'Salinity: no data available' },
+      {
+        uid: 'x',
+        message: 'Unknown ocean layer "ocean-nothing"',
+        failure: { reason: 'unknown-layer', layerId: 'ocean-nothing' },
+      },
+      {
+        uid: 's',
+        message: 'Salinity: no data available',
+        failure: { reason: 'no-data', layerId: 'ocean-salinity' },
+      },
     ]);
     expect(map.getLayer('oceano-a-color-1')).toBeDefined();
   });
@@ -214,6 +223,7 @@ describe('the stack on the map', () => {
       {
         uid: 'a',
         message: 'Water temperature: tile request failed (HTTP 503): HTTP 503 Service Unavailable',
+        failure: { reason: 'tiles', layerId: 'ocean-temp-depth', status: 503 },
       },
     ]);
   });
@@ -293,13 +303,15 @@ describe('questions about a point', () => {
       temp('f', { presentation: 'footprint' }),
     ]);
     client.stats.mockClear();
-    client.stats.mockRejectedValueOnce(new Error('503 Service Unavailable'));
-    const errors: unknown[] = [];
+    client.stats.mockRejectedValueOnce(new OceanRequestError('The service is unavailable.', 503));
+    const errors: ErrorEvent[] = [];
     engine.on('error', (e) => errors.push(e));
     const ranges = await engine.autoFilter({ lng: 110, lat: 10 }, 5);
     expect(Object.keys(ranges)).toHaveLength(1);
     expect(Object.values(ranges)[0]).toEqual([25, 30]);
     expect(errors).toHaveLength(1);
+    // The host's own words stay in the message; the panel says the status in its language.
+    expect(errors[0]?.failure).toEqual({ reason: 'request', layerId: 'ocean-temp-depth', status: 503 });
     expect(client.stats.mock.calls[0][1]).toEqual({ lat: 10, lon: 110, radiusKm: 5 });
   });
 

@@ -6,7 +6,14 @@ import type { Map as MapLibreMap, MapSourceDataEvent } from 'maplibre-gl';
 
 import { automaticRange } from '../colourScales';
 import { isMultiDepth } from '../layerDepth';
-import { fetchContours, fetchPoint, fetchSamples, fetchStats } from '../oceanClient';
+import {
+  fetchContours,
+  fetchPoint,
+  fetchSamples,
+  fetchStats,
+  isNetworkFailure,
+  OceanRequestError,
+} from '../oceanClient';
 import type { OceanCatalog, OceanLayerSpec, PointAnswer, PointValue } from '../types';
 import { ContourHandler } from './contourLayer';
 import { layerViewOf } from './layerView';
@@ -34,6 +41,7 @@ import type {
   HandlerContext,
   HandlerFactory,
   LayerHandler,
+  LayerFailure,
   LayerInstance,
   OceanDataClient,
 } from './types';
@@ -359,10 +367,20 @@ export class OceanEngine {
     this.emit('loading', { uid, loading: after });
   }
 
-  private fail(uid: string, error: unknown): void {
+  private fail(uid: string, error: unknown, failure?: LayerFailure): void {
     if (isAbortError(error) || this.errors.has(uid)) return;
     this.errors.add(uid);
-    this.emit('error', { uid, message: messageOf(error) });
+    const message = messageOf(error);
+    this.emit('error', { uid, message, failure: failure ?? this.failureOf(uid, error, message) });
+  }
+
+  // A request of the map-data host that failed is said in the UI language; its words and
+  // the browser's stay in the message.
+  private failureOf(uid: string, error: unknown, message: string): LayerFailure {
+    const layerId = this.stack.find((i) => i.uid === uid || i.uid + COMPANION_SUFFIX === uid)?.layerId;
+    if (error instanceof OceanRequestError) return { reason: 'request', layerId, status: error.status };
+    if (isNetworkFailure(error)) return { reason: 'request', layerId };
+    return { reason: 'other', detail: message };
   }
 
   private announceColourScale(layerId: string): void {
@@ -466,11 +484,17 @@ export class OceanEngine {
     for (const instance of this.stack) {
       const spec = this.specs.get(instance.layerId);
       if (!spec) {
-        this.fail(instance.uid, `Unknown ocean layer "${instance.layerId}"`);
+        this.fail(instance.uid, `Unknown ocean layer "${instance.layerId}"`, {
+          reason: 'unknown-layer',
+          layerId: instance.layerId,
+        });
         continue;
       }
       if (!spec.available) {
-        this.fail(instance.uid, `${spec.label?.en ?? spec.id}: no data available`);
+        this.fail(instance.uid, `${spec.label?.en ?? spec.id}: no data available`, {
+          reason: 'no-data',
+          layerId: spec.id,
+        });
         continue;
       }
       wanted.add(instance.uid);
@@ -586,7 +610,11 @@ export class OceanEngine {
     const owner = this.stack.find((i) => i.uid === uid || i.uid + COMPANION_SUFFIX === uid);
     const label = (owner && this.specs.get(owner.layerId)?.label?.en) || uid;
     const status = typeof error?.status === 'number' ? ` (HTTP ${error.status})` : '';
-    this.fail(uid, `${label}: tile request failed${status}: ${error?.message ?? messageOf(error)}`);
+    this.fail(uid, `${label}: tile request failed${status}: ${error?.message ?? messageOf(error)}`, {
+      reason: 'tiles',
+      layerId: owner?.layerId,
+      status: typeof error?.status === 'number' ? error.status : undefined,
+    });
     this.clearLoadedTiles();
   };
 

@@ -71,9 +71,19 @@ export interface LoadingEvent {
   uid: string;
   loading: boolean;
 }
+// Why a layer is not drawn, for the panel to word in the UI language; `detail` is a
+// failure the engine has no words of its own for (a thrown error's message).
+export type LayerFailure =
+  | { reason: 'unknown-layer'; layerId: string }
+  | { reason: 'no-data'; layerId: string }
+  | { reason: 'tiles'; layerId?: string; status?: number }
+  | { reason: 'request'; layerId?: string; status?: number }
+  | { reason: 'other'; detail: string };
 export interface ErrorEvent {
   uid: string;
+  // The engine's own account in English, for the console.
   message: string;
+  failure: LayerFailure;
 }
 
 export interface EngineEvents {

@@ -1,5 +1,5 @@
-// Built-in translations of the catalog's English layer names (and, for Thai, its
-// reading hints), for languages the map-data host does not write itself.
+// Built-in translations of the catalog's English layer names and reading hints, for
+// languages the map-data host does not write itself.
 
 type Translation = { th: string; zhCN: string; zhTW: string };
 
@@ -48,37 +48,70 @@ export const HABITAT_PREFIXES: Translation = {
 export const SPECIES_NAMES: Record<string, Translation> = {
   'Bigeye tuna': { th: 'ปลาทูน่าตาโต', zhCN: '大眼金枪鱼', zhTW: '大目鮪' },
   'Yellowfin tuna': { th: 'ปลาทูน่าครีบเหลือง', zhCN: '黄鳍金枪鱼', zhTW: '黃鰭鮪' },
-  'Spanish mackerel': { th: 'ปลาอินทรี', zhCN: '马鲛鱼', zhTW: '土魠魚' },
+  'Spanish mackerel': { th: 'ปลาอินทรีบั้ง', zhCN: '康氏马鲛', zhTW: '土魠魚' },
   'Oceanic tuna': { th: 'ปลาทูน่ามหาสมุทร', zhCN: '大洋性金枪鱼', zhTW: '大洋性鮪類' },
   Mackerel: { th: 'ปลาทู', zhCN: '鲭鱼', zhTW: '鯖魚' },
   Scad: { th: 'ปลาสีกุน', zhCN: '鲹鱼', zhTW: '鰺魚' },
   'Coastal small pelagic': {
     th: 'ปลาผิวน้ำขนาดเล็กชายฝั่ง',
     zhCN: '近岸小型中上层鱼类',
-    zhTW: '近岸小型洄游魚類',
+    zhTW: '近岸小型表層魚類',
   },
-  'Small pelagic mix': { th: 'ปลาผิวน้ำขนาดเล็กรวม', zhCN: '小型中上层鱼类混合', zhTW: '小型洄游魚類混合' },
+  'Small pelagic mix': { th: 'ปลาผิวน้ำขนาดเล็กรวม', zhCN: '小型中上层鱼类混合', zhTW: '小型表層魚類混合' },
   'Pelagic squid': { th: 'หมึกผิวน้ำ', zhCN: '大洋性鱿鱼', zhTW: '大洋性魷魚' },
   'Demersal squid': { th: 'หมึกหน้าดิน', zhCN: '底栖鱿鱼', zhTW: '底棲魷魚' },
 };
 
-// The catalog's ten reading hints, in Thai.
-export const THAI_HINTS: Record<string, string> = {
-  'Sharp warm–cold edges (thermal fronts) often gather bait fish and tuna.':
-    'แนวรอยต่อระหว่างน้ำอุ่นกับน้ำเย็น (แนวรอยต่ออุณหภูมิ) มักเป็นที่รวมของปลาเหยื่อและปลาทูน่า',
-  'Set the range to the water the target species likes; the footprint shows where it is found.':
-    'ตั้งช่วงค่าให้ตรงกับน้ำที่ปลาเป้าหมายชอบ พื้นที่ที่ระบายสีคือบริเวณที่พบน้ำแบบนั้น',
-  'Small eddies stir nutrients up; look along their edges.': 'วังน้ำวนขนาดเล็กพาสารอาหารขึ้นมา ให้มองหาตามขอบของมัน',
-  'Tightly packed sea surface height lines mark strong currents.': 'เส้นความสูงผิวน้ำที่อยู่ชิดกันแสดงถึงกระแสน้ำแรง',
-  'Below the mean: cold water rising (upwelling); above the mean: warm eddies.':
-    'ต่ำกว่าค่าเฉลี่ย: น้ำเย็นลอยขึ้น (น้ำผุด) สูงกว่าค่าเฉลี่ย: วังน้ำวนอุ่น',
-  'Bright filaments are where currents meet and gather food.':
-    'เส้นสายที่สว่างคือที่ที่กระแสน้ำมาบรรจบกันและพาอาหารมารวมกัน',
-  'Depth contours show drop-offs and banks where fish hold.': 'เส้นชั้นความลึกแสดงขอบลาดชันและตลิ่งใต้น้ำที่ปลามักอยู่',
-  'Green chlorophyll patches feed small fish; predators follow their edges.':
-    'หย่อมคลอโรฟิลล์สีเขียวเป็นอาหารของปลาเล็ก ปลาผู้ล่ามักตามขอบของหย่อมนั้น',
-  'Coarse data (about 25 km a cell): read it for the broad picture, not for one spot.':
-    'ข้อมูลหยาบ (ราว 25 กม. ต่อช่อง) ใช้ดูภาพรวม ไม่ใช่ระบุจุด',
-  'A model estimate of suitable water, not a promise of fish.':
-    'เป็นค่าประมาณจากแบบจำลองว่าน้ำเหมาะสม ไม่ได้รับประกันว่าจะมีปลา',
+// The catalog's ten reading hints.
+export const HINTS: Record<string, Translation> = {
+  'Sharp warm–cold edges (thermal fronts) often gather bait fish and tuna.': {
+    th: 'แนวรอยต่อระหว่างน้ำอุ่นกับน้ำเย็น (แนวรอยต่ออุณหภูมิ) มักเป็นที่รวมของปลาเหยื่อและปลาทูน่า',
+    zhCN: '冷暖水交界明显处（温度锋）常聚集饵料鱼和金枪鱼。',
+    zhTW: '冷暖水交界明顯處（溫度鋒）常聚集餌料魚和鮪魚。',
+  },
+  'Set the range to the water the target species likes; the footprint shows where it is found.': {
+    th: 'ตั้งช่วงค่าให้ตรงกับน้ำที่ปลาเป้าหมายชอบ พื้นที่ที่ระบายสีคือบริเวณที่พบน้ำแบบนั้น',
+    zhCN: '把范围设为目标鱼种喜欢的水体；着色区域就是有这种水的地方。',
+    zhTW: '把範圍設為目標魚種喜歡的水體；著色區域就是有這種水的地方。',
+  },
+  'Small eddies stir nutrients up; look along their edges.': {
+    th: 'วังน้ำวนขนาดเล็กพาสารอาหารขึ้นมา ให้มองหาตามขอบของมัน',
+    zhCN: '小涡旋把营养盐搅上来；沿着涡旋边缘找。',
+    zhTW: '小渦旋把營養鹽攪上來；沿著渦旋邊緣找。',
+  },
+  'Tightly packed sea surface height lines mark strong currents.': {
+    th: 'เส้นความสูงผิวน้ำที่อยู่ชิดกันแสดงถึงกระแสน้ำแรง',
+    zhCN: '海面高度线越密，海流越强。',
+    zhTW: '海面高度線越密，海流越強。',
+  },
+  'Below the mean: cold water rising (upwelling); above the mean: warm eddies.': {
+    th: 'ต่ำกว่าค่าเฉลี่ย: น้ำเย็นลอยขึ้น (น้ำผุด) สูงกว่าค่าเฉลี่ย: วังน้ำวนอุ่น',
+    zhCN: '低于平均：冷水上涌（上升流）；高于平均：暖涡。',
+    zhTW: '低於平均：冷水上湧（湧升流）；高於平均：暖渦。',
+  },
+  'Bright filaments are where currents meet and gather food.': {
+    th: 'เส้นสายที่สว่างคือที่ที่กระแสน้ำมาบรรจบกันและพาอาหารมารวมกัน',
+    zhCN: '明亮的细丝带是海流交汇、聚集饵料的地方。',
+    zhTW: '明亮的細絲帶是海流交匯、聚集餌料的地方。',
+  },
+  'Depth contours show drop-offs and banks where fish hold.': {
+    th: 'เส้นชั้นความลึกแสดงขอบลาดชันและตลิ่งใต้น้ำที่ปลามักอยู่',
+    zhCN: '等深线显示鱼群停留的陡坡和浅滩。',
+    zhTW: '等深線顯示魚群停留的陡坡和淺灘。',
+  },
+  'Green chlorophyll patches feed small fish; predators follow their edges.': {
+    th: 'หย่อมคลอโรฟิลล์สีเขียวเป็นอาหารของปลาเล็ก ปลาผู้ล่ามักตามขอบของหย่อมนั้น',
+    zhCN: '绿色的叶绿素斑块养活小鱼；掠食鱼沿着斑块边缘觅食。',
+    zhTW: '綠色的葉綠素斑塊養活小魚；掠食魚沿著斑塊邊緣覓食。',
+  },
+  'Coarse data (about 25 km a cell): read it for the broad picture, not for one spot.': {
+    th: 'ข้อมูลหยาบ (ราว 25 กม. ต่อช่อง) ใช้ดูภาพรวม ไม่ใช่ระบุจุด',
+    zhCN: '数据较粗（每格约 25 公里）：用来看大势，不用来定一个点。',
+    zhTW: '資料較粗（每格約 25 公里）：用來看大勢，不用來定一個點。',
+  },
+  'A model estimate of suitable water, not a promise of fish.': {
+    th: 'เป็นค่าประมาณจากแบบจำลองว่าน้ำเหมาะสม ไม่ได้รับประกันว่าจะมีปลา',
+    zhCN: '这是模型对适宜水体的估计，不保证一定有鱼。',
+    zhTW: '這是模型對適宜水體的估計，不保證一定有魚。',
+  },
 };

@@ -185,6 +185,10 @@ describe('layer titles and names', () => {
     expect(catalogText({ en: 'A model estimate of suitable water, not a promise of fish.' }, 'th')).toMatch(
       /^เป็นค่าประมาณ/,
     );
+    // The reading hints in Chinese too, where the host writes none.
+    expect(catalogText({ en: 'A model estimate of suitable water, not a promise of fish.' }, 'zh-TW')).toBe(
+      '這是模型對適宜水體的估計，不保證一定有魚。',
+    );
   });
 });
 

@@ -3,13 +3,7 @@
 import type { Language } from '../../../i18n/locale';
 import { nearestDepth, isMultiDepth } from '../layerDepth';
 import type { LabelTexts, OceanLayerSpec } from '../types';
-import {
-  HABITAT_PREFIX,
-  HABITAT_PREFIXES,
-  LAYER_NAMES,
-  SPECIES_NAMES,
-  THAI_HINTS,
-} from './catalogTranslations';
+import { HABITAT_PREFIX, HABITAT_PREFIXES, LAYER_NAMES, SPECIES_NAMES, HINTS } from './catalogTranslations';
 import { depthLevelText } from './numbers';
 import { displayUnit, frontUnit, isUnitless } from './units';
 
@@ -54,7 +48,7 @@ function translated(english: string, lang: 'th' | 'zh-CN' | 'zh-TW'): string | u
     const species = pick(SPECIES_NAMES[english.slice(HABITAT_PREFIX.length)]);
     if (species) return pick(HABITAT_PREFIXES) + species;
   }
-  return lang === 'th' ? THAI_HINTS[english] : undefined;
+  return pick(HINTS[english]);
 }
 
 // A catalog label or hint in a language, falling back through the languages it has.

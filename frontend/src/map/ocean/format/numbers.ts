@@ -1,26 +1,17 @@
 // How ocean numbers are written: values in display units with as many decimals as
 // their size deserves, plain numbers for legends and inputs, gradients, depths, and the
 // ticks of a scale.
-import { LOCALE_TAG_OF, type Language } from '../../../i18n/locale';
+import { type Language } from '../../../i18n/locale';
+import { formatDecimal } from '../../../i18n/numbers';
 import type { Transfer } from '../colourScales';
 import type { OceanLayerSpec } from '../types';
 import { displaySpec, displayUnit, frontUnit, isUnitless } from './units';
 
 export const NO_VALUE = '—';
 
-const formatters = new Map<string, Intl.NumberFormat>();
-
+// The page's one decimal form, under the name the ocean modules use.
 export function formatLocaleNumber(v: number, decimals: number, lang: Language): string {
-  const key = `${lang}|${decimals}`;
-  let format = formatters.get(key);
-  if (!format) {
-    format = new Intl.NumberFormat(LOCALE_TAG_OF[lang] ?? 'vi-VN', {
-      minimumFractionDigits: decimals,
-      maximumFractionDigits: decimals,
-    });
-    formatters.set(key, format);
-  }
-  return format.format(v);
+  return formatDecimal(v, decimals, lang);
 }
 
 // A model level as a label: "60.0 m", "150 m".

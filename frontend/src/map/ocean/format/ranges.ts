@@ -1,6 +1,6 @@
 // Ranges a user sets, the range a layer currently shows, and how far the data lies from
 // the day the user chose.
-import type { Language } from '../../../i18n/locale';
+import { fillPlaceholders, type Language } from '../../../i18n/locale';
 import { forward, inverse, transferOf, type Range } from '../colourScales';
 import { OCEAN_TEXTS } from '../texts';
 import type { OceanLayerSpec } from '../types';
@@ -33,8 +33,8 @@ export function staleHours(
 // The warning under a layer whose data is far from the chosen day; days from 72 h on.
 export function staleText(hours: number, lang: Language): string {
   const s = OCEAN_TEXTS[lang];
-  if (hours < 72) return s.staleWarning.replace('{h}', String(hours));
-  return s.staleWarningDays.replace('{days}', String(Math.round(hours / 24)));
+  if (hours < 72) return fillPlaceholders(s.staleWarning, { h: hours }, lang);
+  return fillPlaceholders(s.staleWarningDays, { days: Math.round(hours / 24) }, lang);
 }
 
 type ScaleSpec = Pick<OceanLayerSpec, 'scaleBounds' | 'decimals' | 'transfer'>;

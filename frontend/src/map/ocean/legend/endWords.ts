@@ -49,8 +49,8 @@ const BY_LAYER: Record<string, Pair> = {
     ['Biển êm', 'Sóng cao'],
     ['Calm sea', 'High waves'],
     ['ทะเลสงบ', 'คลื่นสูง'],
-    ['海面平静', '浪高'],
-    ['海面平靜', '浪高'],
+    ['海面平静', '大浪'],
+    ['海面平靜', '大浪'],
   ),
   'ocean-sla': pair(
     ['Dưới trung bình · nước trồi', 'Trên trung bình · ấm'],

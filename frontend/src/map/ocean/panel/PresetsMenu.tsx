@@ -4,6 +4,7 @@ import * as Menu from '@radix-ui/react-dropdown-menu';
 import { Check, ChevronDown, ChevronRight } from 'lucide-react';
 import { useState } from 'react';
 
+import { labelled } from '../../../i18n/numbers';
 import { Button } from '../../../ui/Button';
 import { Dialog } from '../../../ui/Dialog';
 import {
@@ -134,7 +135,7 @@ export function PresetsMenu() {
         <Menu.Trigger asChild>
           <button type="button" className="sv-ocean-presets-button">
             <span className="sv-ocean-presets-text">
-              {`${s.presets}: ${current ? presetName(current, lang) : s.presetPlaceholder}`}
+              {labelled(s.presets, current ? presetName(current, lang) : s.presetPlaceholder, lang)}
             </span>
             {modified && <span className="sv-ocean-modified">{s.modified}</span>}
             <ChevronDown size={13} aria-hidden />

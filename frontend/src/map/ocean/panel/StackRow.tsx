@@ -6,6 +6,7 @@ import { Spinner } from '../../../ui/Spinner';
 import { paletteOf } from '../colourScales';
 import { paletteStops } from '../engine/instanceColours';
 import type { LayerInstance } from '../engine/types';
+import { failureText } from '../format/failures';
 import { layerTitle, layerTitleText } from '../format/layerNames';
 import { staleHours, staleText } from '../format/ranges';
 import { useOceanRuntimeStore } from '../stack/runtimeStore';
@@ -92,7 +93,7 @@ export function StackRow({ instance, resolved, isTop, isBottom }: Props) {
 
   const title = spec ? layerTitleText(layerTitle(spec, lang, instance, depth)) : instance.layerId;
   const stale = spec?.available ? staleHours(spec, time) : null;
-  const warning = error ? `${s.layerError}: ${error}` : stale !== null ? staleText(stale, lang) : null;
+  const warning = error ? failureText(error, s, lang, specs) : stale !== null ? staleText(stale, lang) : null;
   const presentation = s[presentationNameKey(instance.presentation)];
 
   const openMenu = (event: MouseEvent) => {

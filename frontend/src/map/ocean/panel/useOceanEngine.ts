@@ -83,7 +83,7 @@ export function useOceanEngine(
       engine.on('loading', (e) => runtime().setLoading(e.uid, e.loading)),
       engine.on('error', (e) => {
         errors.push(e);
-        runtime().setError(e.uid, e.message);
+        runtime().setError(e.uid, e.failure);
       }),
     ];
     const hook = (window.__PELORA_OCEAN__ = {

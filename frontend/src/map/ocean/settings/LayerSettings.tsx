@@ -6,6 +6,7 @@ import { Segmented } from '../../../ui/Segmented';
 import { Switch } from '../../../ui/Switch';
 import { FOOTPRINT_COLOURS, LINE_COLOURS } from '../colourScales';
 import type { LayerInstance } from '../engine/types';
+import { failureText } from '../format/failures';
 import { catalogText } from '../format/layerNames';
 import { depthLevelText, formatFrontLevel } from '../format/numbers';
 import { currentRange, staleHours, staleText } from '../format/ranges';
@@ -384,7 +385,7 @@ function DepthField({ instance, spec }: Props) {
 }
 
 function DataNotes({ instance, spec }: Props) {
-  const { s, lang, time } = useOcean();
+  const { s, lang, time, specs } = useOcean();
   const error = useOceanRuntimeStore((st) => st.errors[instance.uid]);
   const hint = catalogText(spec.hint, lang);
   const stale = spec.available ? staleHours(spec, time) : null;
@@ -393,7 +394,7 @@ function DataNotes({ instance, spec }: Props) {
       {hint && <p className="sv-ocean-note">{hint}</p>}
       {!spec.available && <p className="sv-ocean-note is-warning">{s.unavailable}</p>}
       {stale !== null && <p className="sv-ocean-note is-warning">{staleText(stale, lang)}</p>}
-      {error && <p className="sv-ocean-note is-error">{`${s.layerError}: ${error}`}</p>}
+      {error && <p className="sv-ocean-note is-error">{failureText(error, s, lang, specs)}</p>}
     </div>
   );
 }

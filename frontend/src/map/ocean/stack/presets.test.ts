@@ -142,7 +142,7 @@ describe('the rail hooks', () => {
       { uid: 'b', layerId: 'ocean-sla', presentation: 'color', visible: false, depth: 60 },
       { uid: 'pelora-habitat-x', layerId: 'ocean-sla', presentation: 'color', visible: false },
     ]);
-    useOceanRuntimeStore.getState().setError('b', 'tile request failed');
+    useOceanRuntimeStore.getState().setError('b', { reason: 'tiles', layerId: 'ocean-sla', status: 503 });
     toggleOceanLayer(sla, true);
     expect(store().stack.map((i) => i.visible)).toEqual([false, true, false]);
     expect(useOceanRuntimeStore.getState().errors).toEqual({});

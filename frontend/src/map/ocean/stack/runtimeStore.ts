@@ -1,6 +1,7 @@
 // What the engine reports per stack instance, for the panel and legends; not stored.
 import { create } from 'zustand';
 
+import type { LayerFailure } from '../engine/types';
 import type { OceanStats } from '../types';
 
 export interface FrontLevels {
@@ -29,13 +30,13 @@ export interface OceanRuntimeState {
   stats: Record<string, OceanStats>;
   fronts: Record<string, FrontLevels>;
   loading: Record<string, boolean>;
-  errors: Record<string, string>;
+  errors: Record<string, LayerFailure>;
   reference: OceanReference | null;
   setAuto(uid: string, range: [number, number], stats: OceanStats): void;
   setStats(uid: string, stats: OceanStats): void;
   setFront(uid: string, levels: FrontLevels, stats: OceanStats): void;
   setLoading(uid: string, loading: boolean): void;
-  setError(uid: string, message: string | null): void;
+  setError(uid: string, failure: LayerFailure | null): void;
   setReference(reference: OceanReference | null): void;
   clearUid(uid: string): void;
   prune(uids: Iterable<string>): void;
@@ -71,8 +72,8 @@ export const useOceanRuntimeStore = create<OceanRuntimeState>()((set) => ({
     set((s) => ({ fronts: { ...s.fronts, [uid]: levels }, stats: { ...s.stats, [uid]: stats } })),
   setLoading: (uid, loading) =>
     set((s) => ((s.loading[uid] ?? false) === loading ? {} : { loading: { ...s.loading, [uid]: loading } })),
-  setError: (uid, message) =>
-    set((s) => ({ errors: message === null ? without(s.errors, uid) : { ...s.errors, [uid]: message } })),
+  setError: (uid, failure) =>
+    set((s) => ({ errors: failure === null ? without(s.errors, uid) : { ...s.errors, [uid]: failure } })),
   setReference: (reference) => set({ reference }),
   clearUid: (uid) =>
     set((s) => ({

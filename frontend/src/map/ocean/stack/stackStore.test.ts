@@ -260,7 +260,7 @@ describe('the runtime store', () => {
   it('keeps per-uid results until the uid is cleared or pruned', () => {
     runtime().setAuto('a', [1, 2], stats);
     runtime().setFront('a', { threshold: 0.6, max: 1 }, stats);
-    runtime().setError('a', 'no data');
+    runtime().setError('a', { reason: 'no-data', layerId: 'ocean-sla' });
     runtime().setAuto('b', [3, 4], stats);
     runtime().setLoading('b', true);
     const before = runtime().loading;
@@ -268,7 +268,7 @@ describe('the runtime store', () => {
     expect(runtime().loading).toBe(before);
     runtime().clearUid('a');
     expect([runtime().autoRanges, runtime().fronts, runtime().errors]).toEqual([{ b: [3, 4] }, {}, {}]);
-    runtime().setError('b', 'failed');
+    runtime().setError('b', { reason: 'other', detail: 'failed' });
     runtime().prune(['c']);
     expect([runtime().autoRanges, runtime().stats, runtime().loading, runtime().errors]).toEqual([
       {},

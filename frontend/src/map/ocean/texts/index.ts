@@ -1,6 +1,6 @@
 // The ocean panel's text tables, one per language with the same keys, and the language
 // the panel speaks.
-import { fillPlaceholders, type Language, languageOf, storedTag } from '../../../i18n/locale';
+import { fillPlaceholders, type Language, LANGUAGES, languageOf, storedTag } from '../../../i18n/locale';
 import { OCEAN_EN, type OceanTextKey, type OceanTexts } from './en';
 import { OCEAN_TH } from './th';
 import { OCEAN_VI } from './vi';
@@ -27,7 +27,9 @@ export function oceanText(
   key: OceanTextKey,
   values: Record<string, string | number> = {},
 ): string {
-  return fillPlaceholders(s[key], values);
+  // The table is the language: its plural rules choose the count's words.
+  const language = LANGUAGES.find((code) => OCEAN_TEXTS[code] === s) ?? 'en';
+  return fillPlaceholders(s[key], values, language);
 }
 
 // Key → language → text, the shape the page-wide text check walks.
@@ -37,4 +39,20 @@ export function oceanTextsByKey(): Record<string, Partial<Record<Language, strin
     for (const [key, text] of Object.entries(table)) (out[key] ??= {})[language] = text;
   }
   return out;
+}
+
+// The catalogue's layer groups in the order the panel and the rail list them.
+export const OCEAN_GROUPS = ['physical', 'biology', 'chemistry', 'terrain', 'pelora'] as const;
+const GROUP_KEYS: Record<(typeof OCEAN_GROUPS)[number], OceanTextKey> = {
+  physical: 'groupPhysical',
+  biology: 'groupBiology',
+  chemistry: 'groupChemistry',
+  terrain: 'groupTerrain',
+  pelora: 'groupPelora',
+};
+
+// A group's name; a group the page has no words for shows as the catalogue names it.
+export function oceanGroupName(group: string, s: OceanTexts): string {
+  const key = GROUP_KEYS[group as (typeof OCEAN_GROUPS)[number]];
+  return key ? s[key] : group;
 }

@@ -263,7 +263,9 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
                   {text('estimate', { size: formatSize(estimateBytes(items), language), n: items.length })}
                 </span>
                 {planned.length > 0 && (
-                  <span className="tw-text-sea-400">{text('dataDays', { days: formatDays(planned) })}</span>
+                  <span className="tw-text-sea-400">
+                    {text('dataDays', { days: formatDays(planned, language) })}
+                  </span>
                 )}
               </>
             )

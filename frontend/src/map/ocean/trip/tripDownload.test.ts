@@ -246,7 +246,7 @@ describe('a trip download', () => {
         type: 'warning',
         title: 'Downloaded 1.2 MB; 3 parts were not saved',
         detail:
-          '1 parts were not saved: this computer cannot store offline data at the moment. 2 parts could not be downloaded; try again on a better connection.',
+          '1 part was not saved: this computer cannot store offline data at the moment. 2 parts could not be downloaded; try again on a better connection.',
       },
     ],
   ])('ending with %j of 10 (%i found stored) says %j', (more, known, expected) => {

@@ -187,7 +187,8 @@ describe('the estimate and its words', () => {
   });
 
   it('days as day/month, more than three as the first and the last', () => {
-    expect(formatDays(['2026-06-09', '2026-06-10', '2026-06-11'])).toBe('09/06, 10/06, 11/06');
-    expect(formatDays(['2026-06-28', '2026-06-29', '2026-06-30', '2026-07-01'])).toBe('28/06 – 01/07');
+    expect(formatDays(['2026-06-09', '2026-06-10', '2026-06-11'], 'vi')).toBe('09/06, 10/06, 11/06');
+    expect(formatDays(['2026-06-09', '2026-06-10'], 'zh-TW')).toBe('09/06、10/06');
+    expect(formatDays(['2026-06-28', '2026-06-29', '2026-06-30', '2026-07-01'], 'en')).toBe('28/06 – 01/07');
   });
 });

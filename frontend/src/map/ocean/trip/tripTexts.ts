@@ -1,6 +1,7 @@
 // The trip download's words in the five UI languages, and how it writes sizes and days.
 import { useLanguage } from '../../../i18n/LocaleProvider';
 import { fillPlaceholders, pickText, type Language, type Texts } from '../../../i18n/locale';
+import { joinList } from '../../../i18n/numbers';
 import { presentationNameKey } from '../panel/presentationIcons';
 import { OCEAN_TEXTS } from '../texts';
 
@@ -36,10 +37,16 @@ export const TRIP_TEXTS = {
   },
   days: { vi: 'Số ngày', en: 'Days', th: 'จำนวนวัน', 'zh-CN': '天数', 'zh-TW': '天數' },
   dayToday: { vi: 'Hôm nay', en: 'Today', th: 'วันนี้', 'zh-CN': '今天', 'zh-TW': '今天' },
-  dayMany: { vi: '{n} ngày', en: '{n} days', th: '{n} วัน', 'zh-CN': '{n} 天', 'zh-TW': '{n} 天' },
+  dayMany: {
+    vi: '{n} ngày',
+    en: '{n, plural, one {# day} other {# days}}',
+    th: '{n} วัน',
+    'zh-CN': '{n} 天',
+    'zh-TW': '{n} 天',
+  },
   layers: { vi: 'Lớp dữ liệu', en: 'Layers', th: 'ชั้นข้อมูล', 'zh-CN': '图层', 'zh-TW': '圖層' },
   noLayers: {
-    vi: 'Chưa bật lớp nào trong bảng Đại dương.',
+    vi: 'Chưa bật lớp nào trong bảng Hải dương.',
     en: 'No layer is on in the Ocean panel.',
     th: 'ยังไม่ได้เปิดชั้นข้อมูลใดในแผงมหาสมุทร',
     'zh-CN': '海洋面板中没有开启任何图层。',
@@ -47,7 +54,7 @@ export const TRIP_TEXTS = {
   },
   estimate: {
     vi: 'Khoảng {size} · {n} phần dữ liệu',
-    en: 'About {size} · {n} data parts',
+    en: 'About {size} · {n, plural, one {# data part} other {# data parts}}',
     th: 'ประมาณ {size} · {n} ส่วนข้อมูล',
     'zh-CN': '约 {size} · {n} 个数据块',
     'zh-TW': '約 {size} · {n} 個資料塊',
@@ -78,7 +85,7 @@ export const TRIP_TEXTS = {
   },
   doneSome: {
     vi: 'Đã tải {size}; {n} phần bị lỗi, hãy thử lại khi mạng tốt hơn',
-    en: 'Downloaded {size}; {n} parts failed, try again on a better connection',
+    en: 'Downloaded {size}; {n, plural, one {# part} other {# parts}} failed, try again on a better connection',
     th: 'ดาวน์โหลดแล้ว {size} แต่ {n} ส่วนล้มเหลว ลองอีกครั้งเมื่อสัญญาณดีขึ้น',
     'zh-CN': '已下载 {size}；{n} 个数据块失败，请在网络较好时重试',
     'zh-TW': '已下載 {size}；{n} 個資料塊失敗，請在網路較好時重試',
@@ -99,28 +106,28 @@ export const TRIP_TEXTS = {
   },
   doneNotStored: {
     vi: 'Đã tải {size}; {n} phần không lưu được',
-    en: 'Downloaded {size}; {n} parts were not saved',
+    en: 'Downloaded {size}; {n, plural, one {# part was} other {# parts were}} not saved',
     th: 'ดาวน์โหลดแล้ว {size} แต่บันทึกไม่ได้ {n} ส่วน',
     'zh-CN': '已下载 {size}；{n} 个数据块未能保存',
     'zh-TW': '已下載 {size}；{n} 個資料塊未能儲存',
   },
   storageFull: {
-    vi: '{n} phần không lưu được vì chỗ lưu dữ liệu ngoại tuyến trên máy này đã đầy. Hãy xoá dữ liệu đã tải hoặc giải phóng ổ đĩa rồi thử lại.',
-    en: '{n} parts were not saved: the space for offline data on this computer is full. Delete downloaded data or free disk space, then try again.',
+    vi: '{n} phần không lưu được vì chỗ lưu dữ liệu ngoại tuyến trên máy này đã đầy. Hãy xóa dữ liệu đã tải hoặc giải phóng ổ đĩa rồi thử lại.',
+    en: '{n, plural, one {# part was} other {# parts were}} not saved: the space for offline data on this computer is full. Delete downloaded data or free disk space, then try again.',
     th: 'บันทึกไม่ได้ {n} ส่วน เพราะพื้นที่เก็บข้อมูลออฟไลน์ในคอมพิวเตอร์เครื่องนี้เต็มแล้ว ลบข้อมูลที่ดาวน์โหลดไว้หรือเพิ่มพื้นที่ว่างในดิสก์ แล้วลองอีกครั้ง',
     'zh-CN': '{n} 个数据块未能保存：本机的离线数据存储空间已满。请删除已下载的数据或释放磁盘空间后重试。',
     'zh-TW': '{n} 個資料塊未能儲存：本機的離線資料儲存空間已滿。請刪除已下載的資料或釋放磁碟空間後重試。',
   },
   storageUnavailable: {
     vi: '{n} phần không lưu được vì máy này hiện không lưu được dữ liệu ngoại tuyến.',
-    en: '{n} parts were not saved: this computer cannot store offline data at the moment.',
+    en: '{n, plural, one {# part was} other {# parts were}} not saved: this computer cannot store offline data at the moment.',
     th: 'บันทึกไม่ได้ {n} ส่วน เพราะคอมพิวเตอร์เครื่องนี้เก็บข้อมูลออฟไลน์ไม่ได้ในขณะนี้',
     'zh-CN': '{n} 个数据块未能保存：本机目前无法存储离线数据。',
     'zh-TW': '{n} 個資料塊未能儲存：本機目前無法儲存離線資料。',
   },
   networkFailed: {
     vi: '{n} phần không tải được, hãy thử lại khi mạng tốt hơn.',
-    en: '{n} parts could not be downloaded; try again on a better connection.',
+    en: '{n, plural, one {# part} other {# parts}} could not be downloaded; try again on a better connection.',
     th: 'ดาวน์โหลดไม่ได้ {n} ส่วน ลองอีกครั้งเมื่อสัญญาณดีขึ้น',
     'zh-CN': '{n} 个数据块下载失败，请在网络较好时重试。',
     'zh-TW': '{n} 個資料塊下載失敗，請在網路較好時重試。',
@@ -154,14 +161,14 @@ export const TRIP_TEXTS = {
     'zh-TW': '本機尚未儲存任何資料。',
   },
   clear: {
-    vi: 'Xoá dữ liệu đã tải',
+    vi: 'Xóa dữ liệu đã tải',
     en: 'Delete downloaded data',
     th: 'ลบข้อมูลที่ดาวน์โหลดไว้',
     'zh-CN': '删除已下载的数据',
     'zh-TW': '刪除已下載的資料',
   },
   clearTitle: {
-    vi: 'Xoá dữ liệu đã tải?',
+    vi: 'Xóa dữ liệu đã tải?',
     en: 'Delete the downloaded data?',
     th: 'ลบข้อมูลที่ดาวน์โหลดไว้หรือไม่',
     'zh-CN': '删除已下载的数据？',
@@ -174,9 +181,9 @@ export const TRIP_TEXTS = {
     'zh-CN': '没有网络时，地图在下次下载之前将没有图层数据。',
     'zh-TW': '沒有網路時，地圖在下次下載之前將沒有圖層資料。',
   },
-  clearConfirm: { vi: 'Xoá', en: 'Delete', th: 'ลบ', 'zh-CN': '删除', 'zh-TW': '刪除' },
+  clearConfirm: { vi: 'Xóa', en: 'Delete', th: 'ลบ', 'zh-CN': '删除', 'zh-TW': '刪除' },
   cleared: {
-    vi: 'Đã xoá dữ liệu đã tải',
+    vi: 'Đã xóa dữ liệu đã tải',
     en: 'Downloaded data deleted',
     th: 'ลบข้อมูลที่ดาวน์โหลดไว้แล้ว',
     'zh-CN': '已删除下载的数据',
@@ -222,7 +229,7 @@ const NUMBER_LOCALES: Record<Language, string> = {
 };
 
 export function tripText(language: Language): TripText {
-  return (key, values = {}) => fillPlaceholders(pickText(TRIP_TEXTS[key], language), values);
+  return (key, values = {}) => fillPlaceholders(pickText(TRIP_TEXTS[key], language), values, language);
 }
 
 export function useTripText(): { text: TripText; language: Language } {
@@ -242,9 +249,9 @@ export function formatSize(bytes: number, language: Language): string {
 }
 
 // "DD/MM" each; more than three days as the first and the last.
-export function formatDays(days: readonly string[]): string {
+export function formatDays(days: readonly string[], language: Language): string {
   const short = days.map((day) => `${day.slice(8, 10)}/${day.slice(5, 7)}`);
-  return short.length > 3 ? `${short[0]} – ${short[short.length - 1]}` : short.join(', ');
+  return short.length > 3 ? `${short[0]} – ${short[short.length - 1]}` : joinList(short, language);
 }
 
 export function formatWhen(ms: number, language: Language): string {

@@ -4,24 +4,14 @@ import { Waves } from 'lucide-react';
 import { useIntl } from 'react-intl';
 
 import { useLanguage } from '../../../i18n/LocaleProvider';
-import { pickText, type Texts } from '../../../i18n/locale';
 import { loadOceanCatalog } from '../../ocean/catalogStore';
 import { layerTitle } from '../../ocean/format/layerNames';
+import { OCEAN_GROUPS, OCEAN_TEXTS, oceanGroupName } from '../../ocean/texts';
 import { MAX_OCEAN } from '../railState';
 import { useLayerRailStore } from '../railStore';
 import { OceanTile } from '../tiles';
 import { useOceanCatalog } from '../useOceanCatalog';
 import { foldQuery, type PinGroup, PinGroups, PinHead, type PinItem, PinnedList } from './pinLists';
-
-const GROUP_ORDER = ['physical', 'biology', 'chemistry', 'terrain', 'pelora'];
-
-const GROUP_NAMES: Record<string, Texts> = {
-  physical: { vi: 'Vật lý', en: 'Physical', th: 'กายภาพ', 'zh-CN': '物理', 'zh-TW': '物理' },
-  biology: { vi: 'Sinh học', en: 'Biology', th: 'ชีววิทยา', 'zh-CN': '生物', 'zh-TW': '生物' },
-  chemistry: { vi: 'Hóa học', en: 'Chemistry', th: 'เคมี', 'zh-CN': '化学', 'zh-TW': '化學' },
-  terrain: { vi: 'Địa hình', en: 'Terrain', th: 'ภูมิประเทศ', 'zh-CN': '地形', 'zh-TW': '地形' },
-  pelora: { vi: 'Pelora', en: 'Pelora', th: 'Pelora', 'zh-CN': 'Pelora', 'zh-TW': 'Pelora' },
-};
 
 export function OceanSettingsTab() {
   const intl = useIntl();
@@ -56,13 +46,13 @@ export function OceanSettingsTab() {
     };
   };
   const groupIds = [
-    ...GROUP_ORDER,
-    ...new Set(catalog.layers.map((spec) => spec.group).filter((g) => !GROUP_ORDER.includes(g))),
+    ...OCEAN_GROUPS,
+    ...new Set(catalog.layers.map((spec) => spec.group).filter((g) => !OCEAN_GROUPS.includes(g as never))),
   ];
   const groups: PinGroup[] = groupIds
     .map((group) => ({
       id: group,
-      name: GROUP_NAMES[group] ? pickText(GROUP_NAMES[group], language) : group,
+      name: oceanGroupName(group, OCEAN_TEXTS[language]),
       tile: (
         <span className="pl-tile pl-tile-group" aria-hidden>
           <Waves size={16} />
