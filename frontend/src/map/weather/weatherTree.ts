@@ -139,7 +139,9 @@ export const TREE_GROUPS: readonly TreeGroup[] = [
   ...WEATHER_CATEGORIES.map((category): TreeGroup => ({
     kind: 'group',
     id: category,
-    title: `map.category.${category}`,
+    // The last group holds the map's own codes too (places, roads, boundaries), and a
+    // group above is already called "Other".
+    title: category === 'other' ? 'map.layerGroup.mapOther' : `map.category.${category}`,
     children: WEATHER_LAYERS.filter((l) => l.category === category && !placed.has(l.id)).map((l) =>
       layer(l.id),
     ),

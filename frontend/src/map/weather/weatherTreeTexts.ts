@@ -58,6 +58,7 @@ export const WEATHER_TREE_TEXTS = {
   'map.layerGroup.conditions': t('Conditions', 'Tình hình thời tiết', 'สภาพอากาศ', '天气状况', '天氣狀況'),
   'map.layerGroup.alerts': t('Severe', 'Nguy hiểm', 'รุนแรง', '灾害天气', '災害天氣'),
   'map.layerGroup.fires': t('Other', 'Khác', 'อื่น ๆ', '其他', '其他'),
+  'map.layerGroup.mapOther': t('Map & other', 'Bản đồ và khác', 'แผนที่และอื่น ๆ', '地图及其他', '地圖及其他'),
   settings: t('Layer settings', 'Cài đặt lớp', 'ตั้งค่าชั้นข้อมูล', '图层设置', '圖層設定'),
   range: t('Range', 'Khoảng giá trị', 'ช่วงค่า', '数值范围', '數值範圍'),
   from: t('From', 'Từ', 'จาก', '从', '從'),

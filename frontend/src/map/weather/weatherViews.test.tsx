@@ -60,8 +60,8 @@ describe('the weather layer tree', () => {
         'tropical',
         'severe',
         'air-quality',
-        'other',
       ].map((c) => `map.category.${c}`),
+      'map.layerGroup.mapOther',
     ]);
     const groupCodes = (id: string) =>
       TREE_GROUPS.find((g) => g.id === id)!.children.map((c) => (c.kind === 'layer' ? c.stateId : c.id));
@@ -112,20 +112,23 @@ describe('the weather layer tree', () => {
       'en-US',
       ['Winds', 'Waves', 'Swell', 'Ocean Currents'],
       ['Conditions', 'Severe', 'Other', 'Maritime'],
+      'Map & other',
       'Wind Direction (Animated Flow)',
     ],
     [
       'vi-VN',
       ['Gió', 'Sóng', 'Sóng lừng', 'Dòng chảy biển'],
       ['Tình hình thời tiết', 'Nguy hiểm', 'Khác', 'Hàng hải'],
+      'Bản đồ và khác',
       'Hướng gió (dòng chuyển động)',
     ],
-  ])('titles the nodes in %s', (tag, tops, groups, flow) => {
+  ])('titles the nodes in %s', (tag, tops, groups, lastGroup, flow) => {
     const { container } = inLanguage(tag, <WeatherLayerTree />);
     const multiTitles = [...container.querySelectorAll('.sv-tree-multi-head')].map((n) => n.textContent);
     expect(multiTitles).toEqual(tops);
     const summaries = [...container.querySelectorAll('.sv-tree-group > summary')].map((n) => n.textContent);
     expect(summaries.slice(0, 4)).toEqual(groups);
+    expect(summaries.at(-1)).toBe(lastGroup);
     expect(container.querySelector('[data-tree-node="wind-particles"]')?.textContent).toBe(flow);
   });
 
