@@ -345,6 +345,9 @@ Result<std::vector<ManualSource>> manual_sources_from_value(const Json& value) {
 }
 
 Result<LinksConfig> links_config_from_text(std::string_view text) {
+  // The positioned reader keeps a pointer text per open level and the value it builds is
+  // copied and freed level by level: a deep nest would take quadratic memory, then stack.
+  if (!json_nesting_within(text)) return fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   TextPosition cursor;
   PositionedReader reader(cursor);
   const bool parsed = Json::sax_parse(CountingIterator(text.data(), &cursor),
