@@ -3,7 +3,9 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <vector>
 
+#include "app/proxy/server_path.h"
 #include "core/base/unicode_text.h"
 
 namespace pelora {
@@ -44,18 +46,44 @@ bool has_encoded_unreserved(std::string_view path) {
   return false;
 }
 
-// Segments a normalizing server would read differently: empty ones (which it merges),
-// dot segments (which it resolves), ";" parameters (which it strips), and "admin".
-bool has_refused_segment(std::string_view route) {
-  if (route.find(';') != std::string_view::npos) return true;
+// The escapes the page's own encoding of an id leaves in a route: the space, the
+// sub-delimiters, ":" and "@". Any other, a "%" of "%25" for one, lets a server that
+// decodes read a path other than the one checked here.
+bool is_allowed_route_escape(char c) {
+  return c == ' ' || c == '!' || c == '$' || (c >= '&' && c <= ',') || c == ':' || c == '=' || c == '@';
+}
+
+bool has_refused_escape(std::string_view route) {
+  for (std::size_t at = route.find('%'); at != std::string_view::npos; at = route.find('%', at + 1)) {
+    if (at + 2 >= route.size() || !is_hex_digit(route[at + 1]) || !is_hex_digit(route[at + 2])) return true;
+    if (!is_allowed_route_escape(static_cast<char>(hex_value(route[at + 1]) * 16 + hex_value(route[at + 2])))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The route's segments as a tidying server compares them (server_path.h), or none when
+// one is refused: empty ones (which it merges), dot segments (which it resolves), ";"
+// parameters (which it strips), and any spelling of "admin".
+std::optional<std::vector<std::string>> route_stems(std::string_view route) {
+  if (route.find(';') != std::string_view::npos) return std::nullopt;
+  std::vector<std::string> stems;
   std::size_t start = 1;  // after the leading "/"
   while (start <= route.size()) {
     const std::size_t slash = std::min(route.find('/', start), route.size());
     const std::string_view segment = route.substr(start, slash - start);
-    if (segment.empty() || segment == "admin" || segment == ".." || segment == ".") return true;
+    std::string stem = segment_stem(percent_decoded(segment));
+    if (segment.empty() || stem.empty() || resembles(stem, "admin")) return std::nullopt;
+    stems.push_back(std::move(stem));
     start = slash + 1;
   }
-  return false;
+  return stems;
+}
+
+// "/api/v1/auth" and below, in any spelling a server may route there ("auth.", "auth%20").
+bool is_auth_route(const std::vector<std::string>& stems) {
+  return stems.size() >= 3 && stems[0] == "api" && stems[1] == "v1" && resembles(stems[2], "auth");
 }
 
 bool starts_at_segment_boundary(std::string_view route, std::string_view prefix) {
@@ -85,8 +113,9 @@ bool is_allowed_api_path(std::string_view path) {
   }
   if (has_encoded_unreserved(lowered)) return false;
   const std::string_view route = std::string_view(lowered).substr(0, lowered.find('?'));
-  if (has_refused_segment(route)) return false;
-  if (route == "/api/v1/auth" || route.starts_with("/api/v1/auth/")) return false;
+  if (has_refused_escape(route)) return false;
+  const auto stems = route_stems(route);
+  if (!stems || is_auth_route(*stems)) return false;
   for (std::string_view prefix : kPrefixes) {
     if (starts_at_segment_boundary(route, prefix)) return true;
   }
