@@ -90,7 +90,11 @@ Read read_kind(SourceKind& into, const Json& value, const std::string& pointer) 
       return Failure{
           at(pointer, "invalid length " + std::to_string(value.size()) + ", expected map with a single key")};
     }
-    const auto& [key, unit] = *value.items().begin();
+    // Through the object's own iterator: the key of an items() element lives in that
+    // temporary element and is gone at the end of the statement.
+    const auto member = value.begin();
+    const std::string& key = member.key();
+    const Json& unit = member.value();
     if (!unit.is_null()) return Failure{at(child(pointer, key), read::wrong_kind(unit, "unit variant"))};
     auto kind = kind_named(key);
     if (!kind) {
