@@ -161,7 +161,10 @@ export function MessageView({ message, language, onFocus, onAskAgain, onEdit }: 
   // could not be read (the store reads a damaged row as no parts), and the text is all
   // that is left of the answer.
   const parts: MessagePart[] =
-    !pending && message.role === 'assistant' && message.text.trim() && !message.parts.some((p) => p.type === 'text')
+    !pending &&
+    message.role === 'assistant' &&
+    message.text.trim() &&
+    !message.parts.some((p) => p.type === 'text')
       ? [...message.parts, { type: 'text', text: message.text }]
       : message.parts;
   const lastIndex = parts.length - 1;
