@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/proxy/server_path.h"
+#include "core/base/percent_escape.h"
 #include "core/base/unicode_text.h"
 
 namespace pelora {
@@ -31,16 +32,13 @@ bool has_refused_character(std::string_view path) {
   return without_white_space(path).size() != path.size();
 }
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-int hex_value(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
-
 // "%61" for "a" and the like: a server that decodes before routing reads another path
 // than the one checked here, and the page never writes such an escape.
 bool has_encoded_unreserved(std::string_view path) {
   for (std::size_t i = 0; i + 2 < path.size(); ++i) {
-    if (path[i] != '%' || !is_hex_digit(path[i + 1]) || !is_hex_digit(path[i + 2])) continue;
-    const char c = static_cast<char>(hex_value(path[i + 1]) * 16 + hex_value(path[i + 2]));
+    const auto byte = escaped_byte(path, i);
+    if (!byte) continue;
+    const char c = *byte;
     if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.' || c == '_' || c == '~') return true;
   }
   return false;
@@ -55,10 +53,8 @@ bool is_allowed_route_escape(char c) {
 
 bool has_refused_escape(std::string_view route) {
   for (std::size_t at = route.find('%'); at != std::string_view::npos; at = route.find('%', at + 1)) {
-    if (at + 2 >= route.size() || !is_hex_digit(route[at + 1]) || !is_hex_digit(route[at + 2])) return true;
-    if (!is_allowed_route_escape(static_cast<char>(hex_value(route[at + 1]) * 16 + hex_value(route[at + 2])))) {
-      return true;
-    }
+    const auto byte = escaped_byte(route, at);
+    if (!byte || !is_allowed_route_escape(*byte)) return true;
   }
   return false;
 }
@@ -73,7 +69,7 @@ std::optional<std::vector<std::string>> route_stems(std::string_view route) {
   while (start <= route.size()) {
     const std::size_t slash = std::min(route.find('/', start), route.size());
     const std::string_view segment = route.substr(start, slash - start);
-    std::string stem = segment_stem(percent_decoded(segment));
+    std::string stem = segment_stem(percent_decode(segment));
     if (segment.empty() || stem.empty() || resembles(stem, "admin")) return std::nullopt;
     stems.push_back(std::move(stem));
     start = slash + 1;

@@ -2,17 +2,11 @@
 
 #include <vector>
 
+#include "core/base/percent_escape.h"
 #include "core/base/unicode_text.h"
 
 namespace pelora {
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool is_ascii_alnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -20,40 +14,10 @@ bool is_ascii_alnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <=
 // a request passes, and deeper nests are still read, as their own text.
 constexpr int kDecodeRounds = 8;
 
-}  // namespace
-
-std::string percent_decoded(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      const int high = hex_value(text[i + 1]);
-      const int low = hex_value(text[i + 2]);
-      if (high >= 0 && low >= 0) {
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-        continue;
-      }
-    }
-    out += text[i];
-  }
-  return out;
-}
-
-std::string segment_stem(std::string_view segment) {
-  std::string stem = ascii_lower(segment.substr(0, segment.find(';')));
-  while (!stem.empty() && (stem.back() == '.' || stem.back() == ' ')) stem.pop_back();
-  return stem;
-}
-
-bool resembles(std::string_view stem, std::string_view name) {
-  return stem.starts_with(name) && (stem.size() == name.size() || !is_ascii_alnum(stem[name.size()]));
-}
-
-std::string widest_path_reading(std::string_view path) {
+std::string tidied(std::string_view path, bool resolve_dots) {
   std::string decoded(path);
   for (int round = 0; round < kDecodeRounds; ++round) {
-    std::string next = percent_decoded(decoded);
+    std::string next = percent_decode(decoded);
     if (next == decoded) break;
     decoded = std::move(next);
   }
@@ -67,7 +31,7 @@ std::string widest_path_reading(std::string_view path) {
     const std::string_view raw = std::string_view(decoded).substr(start, slash - start);
     start = slash + 1;
     const std::string_view named = raw.substr(0, raw.find(';'));
-    if (named == "..") {
+    if (named == ".." && resolve_dots) {
       if (!segments.empty()) segments.pop_back();
       continue;
     }
@@ -77,6 +41,23 @@ std::string widest_path_reading(std::string_view path) {
   std::string out;
   for (const auto& segment : segments) out += "/" + segment;
   return out.empty() ? "/" : out;
+}
+
+}  // namespace
+
+std::string segment_stem(std::string_view segment) {
+  std::string stem = ascii_lower(segment.substr(0, segment.find(';')));
+  while (!stem.empty() && (stem.back() == '.' || stem.back() == ' ')) stem.pop_back();
+  return stem;
+}
+
+bool resembles(std::string_view stem, std::string_view name) {
+  return stem.starts_with(name) && (stem.size() == name.size() || !is_ascii_alnum(stem[name.size()]));
+}
+
+std::vector<std::string> server_path_readings(std::string_view path) {
+  std::string written = path.starts_with('/') ? ascii_lower(path) : "/" + ascii_lower(path);
+  return {std::move(written), tidied(path, false), tidied(path, true)};
 }
 
 }  // namespace pelora

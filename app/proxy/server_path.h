@@ -7,11 +7,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelora {
-
-// "%XX" → the byte; a "%" without two hex digits after it stays as it is.
-std::string percent_decoded(std::string_view text);
 
 // One segment as compared: ASCII lower case, from the first ";" on dropped, dots and
 // spaces at the end dropped. Decoding is the caller's.
@@ -22,9 +20,10 @@ std::string segment_stem(std::string_view segment);
 // path of the page ever has.
 bool resembles(std::string_view stem, std::string_view name);
 
-// The whole path in the widest reading: decoded until nothing changes, "\" read as "/",
-// segments by `segment_stem`, empty and "." segments dropped, ".." resolved. Always
-// begins with "/".
-std::string widest_path_reading(std::string_view path);
+// The readings a path may get, each beginning with "/": as written in ASCII lower case;
+// decoded until nothing changes, "\" read as "/", segments by `segment_stem`, empty and
+// "." segments dropped; and that with ".." resolved too. A rule refuses a path when any
+// reading is one it refuses: resolving may hide what a server that does not resolve reads.
+std::vector<std::string> server_path_readings(std::string_view path);
 
 }  // namespace pelora

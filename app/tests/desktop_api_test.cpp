@@ -85,6 +85,7 @@ TEST(MakerAddress, WhichAddressesThePageMayCall) {
       {"https://api.{D}/api/v2/auth/admin;x=1/login", kAdminLoginRefused},
       {"https://api.{D}/api/v2/auth/./admin/login", kAdminLoginRefused},
       {"https://api.{D}/api/v2/auth/x/%252e%252e/admin/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin/login/%2e%2e;x", kAdminLoginRefused},  // as written, too
       {"https://api.{D}/api/v2/auth/administrator/login", kOk},
   };
   for (const auto& c : cases) {
