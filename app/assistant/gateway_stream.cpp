@@ -49,15 +49,46 @@ void read_response_usage(const Json& response, RoundProgress& round) {
   round.usage.thinking = unsigned_at(usage, "/output_tokens_details/reasoning_tokens");
 }
 
-void GatewayStream::text_piece(const Json& event, TextPartKind kind) {
+GatewayStream::Step GatewayStream::cut_for_length() {
+  round_.collected_items.clear();
+  round_.collected_bytes = 0;
+  round_.output.reset();
+  round_.stop_reason = std::string(kCutForLength);
+  return Step::finished;
+}
+
+GatewayStream::Step GatewayStream::text_piece(const Json& event, TextPartKind kind) {
   const Json& delta = member(event, "delta");
   const std::string piece = delta.is_string() ? delta.get<std::string>() : std::string();
+  if (parts_.text_bytes() + piece.size() > kMaxTurnTextBytes) return cut_for_length();
   push_text_part(parts_, kind, piece);
   if (kind == TextPartKind::text) {
     events_.emit(assistant_event::TextDelta{piece});
   } else {
     events_.emit(assistant_event::ThinkingDelta{piece});
   }
+  return Step::go_on;
+}
+
+GatewayStream::Step GatewayStream::collect_item(const Json& event) {
+  const Json& item = member(event, "item");
+  if (!item.is_object()) return Step::go_on;
+  round_.collected_bytes += to_json_text(item).size();
+  if (round_.collected_items.size() + 1 > kMaxRoundItems || round_.collected_bytes > kMaxRoundItemBytes) {
+    return cut_for_length();
+  }
+  const Json& index = member(event, "output_index");
+  const std::size_t position = index.is_number_unsigned() ? index.get<std::size_t>() : round_.collected_items.size();
+  round_.collected_items.emplace_back(position, item);
+  return Step::go_on;
+}
+
+GatewayStream::Step GatewayStream::check_listed_output() {
+  if (!round_.output) return Step::go_on;
+  if (round_.output->size() > kMaxRoundItems || to_json_text(*round_.output).size() > kMaxRoundItemBytes) {
+    return cut_for_length();
+  }
+  return Step::go_on;
 }
 
 GatewayStream::Step GatewayStream::handle(const Json& event) {
@@ -67,26 +98,24 @@ GatewayStream::Step GatewayStream::handle(const Json& event) {
   if (type_value.is_string()) type = type_value.get_ref<const std::string&>();
 
   if (type == "response.output_text.delta") {
-    text_piece(event, TextPartKind::text);
+    return text_piece(event, TextPartKind::text);
   } else if (type == "response.reasoning_summary_text.delta") {
-    text_piece(event, TextPartKind::thinking);
+    return text_piece(event, TextPartKind::thinking);
   } else if (type == "response.output_item.done") {
-    if (const Json& item = member(event, "item"); item.is_object()) {
-      const Json& index = member(event, "output_index");
-      const std::size_t position =
-          index.is_number_unsigned() ? index.get<std::size_t>() : round_.collected_items.size();
-      round_.collected_items.emplace_back(position, item);
-    }
+    return collect_item(event);
   } else if (type == "response.created" || type == "response.in_progress") {
     if (event.contains("response")) read_response_usage(event["response"], round_);
+    return check_listed_output();
   } else if (type == "response.completed") {
     read_response_usage(member(event, "response"), round_);
     round_.stop_reason = "completed";
+    check_listed_output();
     return Step::finished;
   } else if (type == "response.incomplete") {
     const Json& response = member(event, "response");
     read_response_usage(response, round_);
     round_.stop_reason = text_at(response, "/incomplete_details/reason").value_or("incomplete");
+    check_listed_output();
     return Step::finished;
   } else if (type == "response.failed" || type == "error") {
     const char* code_at = type == "error" ? "/error/code" : "/response/error/code";

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,15 @@
 #include "core/base/result.h"
 
 namespace pelora {
+
+// Bounds of one answer, far beyond any the model writes: a gateway that streams on
+// without end would otherwise grow the stored answer, the page's transcript and every
+// later request of the turn. Passing one ends the round as a cut for length, with
+// nothing of its output kept: no call of it runs, and the turn ends with its length note.
+inline constexpr std::size_t kMaxTurnTextBytes = 256 * 1024;        // answer and reasoning text of a turn
+inline constexpr std::size_t kMaxRoundItems = 64;                   // output items of one round
+inline constexpr std::size_t kMaxRoundItemBytes = 4 * 1024 * 1024;  // their JSON text together
+inline constexpr std::string_view kCutForLength = "max_output_tokens";
 
 struct RoundSuccess {
   std::vector<Json> output;  // the model's output items, in order
@@ -38,6 +48,7 @@ struct RoundProgress {
   std::optional<std::string> model;
   TurnUsage usage;
   std::optional<std::string> stop_reason;
+  std::size_t collected_bytes = 0;  // JSON text of the collected items
 };
 
 // Takes the model, the output list and the token usage from a response object; any
@@ -68,7 +79,11 @@ class GatewayStream {
   RoundSuccess success(bool cancelled) const;
 
  private:
-  void text_piece(const Json& event, TextPartKind kind);
+  Step text_piece(const Json& event, TextPartKind kind);
+  Step collect_item(const Json& event);
+  // After a response object was read: a listed output past the bounds cuts the round.
+  Step check_listed_output();
+  Step cut_for_length();
 
   UiLanguage language_;
   PartsCollector& parts_;

@@ -22,6 +22,7 @@ bool has_text_member(const Json& part, std::string_view key, std::string_view va
 
 void push_text_part(PartsCollector& collector, TextPartKind kind, std::string_view piece) {
   if (piece.empty()) return;
+  collector.text_bytes_ += piece.size();
   if (kind != TextPartKind::thinking) stamp_thinking_ms(collector);
   Json& parts = collector.parts_;
   const char* type = kind_name(kind);

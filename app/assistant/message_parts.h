@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ class PartsCollector {
   const Json& parts() const { return parts_; }
   Json& parts() { return parts_; }
   bool thinking_open() const { return thinking_start_.has_value(); }
+  // Bytes of answer and reasoning text streamed into the parts so far.
+  std::size_t text_bytes() const { return text_bytes_; }
 
  private:
   friend void push_text_part(PartsCollector&, TextPartKind, std::string_view);
@@ -37,6 +40,7 @@ class PartsCollector {
   Json parts_ = Json::array();
   // When the open thinking run got its first piece; none while no run is open.
   std::optional<std::chrono::steady_clock::time_point> thinking_start_;
+  std::size_t text_bytes_ = 0;
 };
 
 // Adds a streamed piece: it grows the last part when that part has the same kind, else

@@ -222,6 +222,10 @@ ToolResult save_fishing_spot(const ToolCallContext& context, const Json& argumen
 }
 
 ToolResult update_fishing_spot(const ToolCallContext& context, const Json& arguments) {
+  if (context.turn != nullptr) {
+    if (context.turn->spot_updates >= kSpotUpdatesPerTurn) return fail(std::string(kAskBeforeMoreUpdates));
+    ++context.turn->spot_updates;
+  }
   auto stores = tool_stores(context);
   if (!stores) return fail(stores.error());
   auto id = id_arg(arguments);

@@ -18,6 +18,10 @@ namespace pelora {
 inline constexpr int kSpotDeletionsPerTurn = 3;
 inline constexpr std::string_view kAskBeforeMoreDeletions =
     "at most 3 fishing grounds can be deleted in one answer: ask the user to confirm before deleting more";
+// The same holds for changes, with room for an honest list of corrections.
+inline constexpr int kSpotUpdatesPerTurn = 10;
+inline constexpr std::string_view kAskBeforeMoreUpdates =
+    "at most 10 fishing grounds can be changed in one answer: ask the user to confirm before changing more";
 
 // The spot as the model reads it; with a reference point also its distance (0.1 nm),
 // bearing (whole degrees) and compass name.

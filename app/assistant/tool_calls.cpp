@@ -169,4 +169,10 @@ ToolCallOutcome handle_tool_call(const ToolCallContext& context, ToolDispatcher&
   return {{{"type", "function_call_output"}, {"call_id", call_id}, {"output", std::move(output)}}, ok};
 }
 
+Json not_run_output_item(const Json& call, std::string_view reason) {
+  return {{"type", "function_call_output"},
+          {"call_id", string_member(call, "call_id")},
+          {"output", to_json_text(Json{{"error", std::string(reason)}})}};
+}
+
 }  // namespace pelora

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,13 @@ struct UserGuide;
 inline constexpr std::string_view kOneProposalPerAnswer =
     "only one proposal per answer: the first one is already shown";
 
+// Calls of one round past this are not run: each may reach the backend or change the
+// spot book, and a model led astray can ask for hundreds at once. The model is told, so
+// it can ask again in the next round.
+inline constexpr std::size_t kToolCallsPerRound = 16;
+inline constexpr std::string_view kCallNotRun =
+    "not run: at most 16 tool calls are run in one round; call it again in the next round if it is still needed";
+
 struct ToolSuccess {
   Json output;
   std::string summary;  // shown on the page as the step's result, in the UI language
@@ -37,10 +45,11 @@ using ToolResult = Result<ToolSuccess>;
 
 // What the calls of one turn share and nothing outlives: the guide as it was when the
 // turn started (a hand-over during the turn does not change what the turn reads) and
-// the number of spot deletions the turn has asked for.
+// the number of spot deletions and changes the turn has asked for.
 struct TurnToolState {
   std::shared_ptr<const UserGuide> guide;  // none before the first hand-over
   int spot_deletions = 0;
+  int spot_updates = 0;
 };
 
 // What an executor may use; each takes only what it needs.
@@ -97,5 +106,9 @@ struct ToolCallOutcome {
 // One function call of the model, from start to end: tool part, "tool_start", executor,
 // part update, "tool_end".
 ToolCallOutcome handle_tool_call(const ToolCallContext& context, ToolDispatcher& dispatcher, const Json& call);
+
+// The output item of a call that is not run, with the reason for the model. Nothing is
+// shown on the page for it.
+Json not_run_output_item(const Json& call, std::string_view reason);
 
 }  // namespace pelora

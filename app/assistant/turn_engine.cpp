@@ -111,7 +111,12 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
     }
     if (calls.empty()) break;
     for (Json& item : success.output) input.push_back(std::move(item));
-    for (const Json& call : calls) {
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      const Json& call = calls[i];
+      if (i >= kToolCallsPerRound) {
+        input.push_back(not_run_output_item(call, kCallNotRun));
+        continue;
+      }
       const bool proposal = call.contains("name") && call["name"] == "propose_map_view";
       SecondProposal refusal;
       ToolDispatcher& dispatcher = proposal && proposal_made ? static_cast<ToolDispatcher&>(refusal) : inputs.tools;

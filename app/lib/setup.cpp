@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 #include <memory>
-#include <system_error>
 
 #include "app/assistant/assistant_state.h"
 #include "app/links/links_handle.h"
+#include "core/base/private_files.h"
 #include "core/chat/chat_store.h"
 #include "core/spots/spot_store.h"
 #include "core/store/ais_state.h"
@@ -66,9 +66,11 @@ std::filesystem::path resolve_data_folder(const SetupOptions& options) {
 
 Status app_setup(AppState& state, const SetupOptions& options) {
   const auto folder = resolve_data_folder(options);
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) return fail(ec.message());
+  if (auto made = create_private_folders(folder); !made) return made;
+  // The folder named after the application is its own and is made private even when an
+  // earlier version left it open; a folder named by PELORA_AIS_DIR, or the current one,
+  // is the user's choice and keeps its mode, while the stores in it are private anyway.
+  if (folder.filename() == kAppIdentifier) (void)make_owner_only(folder);
 
   auto ais = open_ais_store(folder / "ais.sqlite3");
   if (!ais) return fail(std::move(ais).error());

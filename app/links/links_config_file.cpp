@@ -21,9 +21,12 @@ std::string system_text(int error) { return std::generic_category().message(erro
 struct FileText {
   std::string text;
   int error = 0;  // errno of the failure, 0 when read
+  bool too_large = false;
 };
 
-FileText read_whole_file(const std::filesystem::path& file) {
+// Reads until the end or until more than `limit` bytes have come: a file that size holds no
+// configuration a person wrote, and reading on would only fill the memory.
+FileText read_file_text(const std::filesystem::path& file, std::size_t limit) {
   OwnedFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) return {{}, errno};
   FileText out;
@@ -34,6 +37,7 @@ FileText read_whole_file(const std::filesystem::path& file) {
     if (n < 0) return {{}, errno};
     if (n == 0) return out;
     out.text.append(buffer, static_cast<std::size_t>(n));
+    if (out.text.size() > limit) return {{}, 0, true};
   }
 }
 
@@ -45,6 +49,17 @@ Status write_all(int fd, std::string_view text) {
     text.remove_prefix(static_cast<std::size_t>(n));
   }
   return {};
+}
+
+Status copy_all(int from, int to) {
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(system_text(errno));
+    if (n == 0) return {};
+    if (auto written = write_all(to, std::string_view(buffer, static_cast<std::size_t>(n))); !written) return written;
+  }
 }
 
 // A rename is only durable once the folder holding the new name is on disk too.
@@ -62,9 +77,13 @@ LoadedLinksConfig load_links_config(const std::filesystem::path& file,
     return LoadedLinksConfig{default_links_config(), true};
   };
   const std::string shown = file.string();
-  const FileText read = read_whole_file(file);
+  const FileText read = read_file_text(file, kMaxLinksConfigBytes);
   if (read.error == ENOENT) return {default_links_config(), false};
   if (read.error != 0) return fall_back("Không đọc được " + shown + ": " + system_text(read.error));
+  if (read.too_large) {
+    return fall_back("Tệp cấu hình " + shown + " bị hỏng: tệp lớn hơn " + std::to_string(kMaxLinksConfigBytes) +
+                     " byte");
+  }
   if (!is_valid_utf8(read.text)) {
     return fall_back("Không đọc được " + shown + ": nội dung không phải văn bản UTF-8 hợp lệ");
   }
@@ -82,16 +101,17 @@ std::filesystem::path links_config_temp_path(const std::filesystem::path& file) 
 }
 
 Result<std::optional<std::filesystem::path>> keep_links_config_aside(const std::filesystem::path& file) {
-  const FileText read = read_whole_file(file);
-  if (read.error == ENOENT) return std::optional<std::filesystem::path>{};
-  if (read.error != 0) return fail(system_text(read.error));
+  OwnedFd source(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!source && errno == ENOENT) return std::optional<std::filesystem::path>{};
+  if (!source) return fail(system_text(errno));
   for (int n = 1; n < 1000; ++n) {
     auto aside = file;
     aside += n == 1 ? std::string(".bad") : ".bad." + std::to_string(n);
     OwnedFd fd(::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!fd && errno == EEXIST) continue;
     if (!fd) return fail(system_text(errno));
-    if (auto written = write_all(fd.get(), read.text); !written) return fail(written.error());
+    // Copied piece by piece: the file kept may be one too large to have been read at the start.
+    if (auto copied = copy_all(source.get(), fd.get()); !copied) return fail(copied.error());
     if (::fsync(fd.get()) != 0) return fail(system_text(errno));
     return std::optional<std::filesystem::path>(aside);
   }

@@ -7,6 +7,7 @@
 // so that no hand-edited source is lost silently.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -24,8 +25,12 @@ struct LoadedLinksConfig {
   bool unreadable = false;
 };
 
+// Larger than this, the file is treated as damaged without being read further.
+inline constexpr std::size_t kMaxLinksConfigBytes = 1024 * 1024;
+
 // Never fails: a missing file gives the defaults silently; any other problem gives the
-// defaults and one line "AIS links: <message>" through `report` (standard error).
+// defaults and one line "AIS links: <message>" through `report` (standard error). A file
+// over the size cap, or nested deeper than JSON from outside may be, counts as damaged.
 LoadedLinksConfig load_links_config(const std::filesystem::path& file,
                                     const std::function<void(std::string_view line)>& report);
 

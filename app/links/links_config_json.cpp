@@ -90,7 +90,11 @@ Read read_kind(SourceKind& into, const Json& value, const std::string& pointer) 
       return Failure{
           at(pointer, "invalid length " + std::to_string(value.size()) + ", expected map with a single key")};
     }
-    const auto& [key, unit] = *value.items().begin();
+    // Through the object's own iterator: the key of an items() element lives in that
+    // temporary element and is gone at the end of the statement.
+    const auto member = value.begin();
+    const std::string& key = member.key();
+    const Json& unit = member.value();
     if (!unit.is_null()) return Failure{at(child(pointer, key), read::wrong_kind(unit, "unit variant"))};
     auto kind = kind_named(key);
     if (!kind) {
@@ -345,6 +349,9 @@ Result<std::vector<ManualSource>> manual_sources_from_value(const Json& value) {
 }
 
 Result<LinksConfig> links_config_from_text(std::string_view text) {
+  // The positioned reader keeps a pointer text per open level and the value it builds is
+  // copied and freed level by level: a deep nest would take quadratic memory, then stack.
+  if (!json_nesting_within(text)) return fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   TextPosition cursor;
   PositionedReader reader(cursor);
   const bool parsed = Json::sax_parse(CountingIterator(text.data(), &cursor),

@@ -24,7 +24,8 @@ Result<LinksConfig> links_config_from_value(const Json& value);
 Result<std::vector<ManualSource>> manual_sources_from_value(const Json& value);
 
 // The whole text of ais-links.json: one JSON value and nothing after it but white space.
-// The reason names the line and column of the fault.
+// The reason names the line and column of the fault; text nested deeper than JSON from
+// outside may be is refused before it is parsed.
 Result<LinksConfig> links_config_from_text(std::string_view text);
 
 OrderedJson links_config_json(const LinksConfig& config);

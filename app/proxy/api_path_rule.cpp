@@ -3,7 +3,10 @@
 #include <array>
 #include <cctype>
 #include <string>
+#include <vector>
 
+#include "app/proxy/server_path.h"
+#include "core/base/percent_escape.h"
 #include "core/base/unicode_text.h"
 
 namespace pelora {
@@ -29,33 +32,54 @@ bool has_refused_character(std::string_view path) {
   return without_white_space(path).size() != path.size();
 }
 
-bool is_hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-int hex_value(char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; }
-
 // "%61" for "a" and the like: a server that decodes before routing reads another path
 // than the one checked here, and the page never writes such an escape.
 bool has_encoded_unreserved(std::string_view path) {
   for (std::size_t i = 0; i + 2 < path.size(); ++i) {
-    if (path[i] != '%' || !is_hex_digit(path[i + 1]) || !is_hex_digit(path[i + 2])) continue;
-    const char c = static_cast<char>(hex_value(path[i + 1]) * 16 + hex_value(path[i + 2]));
+    const auto byte = escaped_byte(path, i);
+    if (!byte) continue;
+    const char c = *byte;
     if (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '.' || c == '_' || c == '~') return true;
   }
   return false;
 }
 
-// Segments a normalizing server would read differently: empty ones (which it merges),
-// dot segments (which it resolves), ";" parameters (which it strips), and "admin".
-bool has_refused_segment(std::string_view route) {
-  if (route.find(';') != std::string_view::npos) return true;
+// The escapes the page's own encoding of an id leaves in a route: the space, the
+// sub-delimiters, ":" and "@". Any other, a "%" of "%25" for one, lets a server that
+// decodes read a path other than the one checked here.
+bool is_allowed_route_escape(char c) {
+  return c == ' ' || c == '!' || c == '$' || (c >= '&' && c <= ',') || c == ':' || c == '=' || c == '@';
+}
+
+bool has_refused_escape(std::string_view route) {
+  for (std::size_t at = route.find('%'); at != std::string_view::npos; at = route.find('%', at + 1)) {
+    const auto byte = escaped_byte(route, at);
+    if (!byte || !is_allowed_route_escape(*byte)) return true;
+  }
+  return false;
+}
+
+// The route's segments as a tidying server compares them (server_path.h), or none when
+// one is refused: empty ones (which it merges), dot segments (which it resolves), ";"
+// parameters (which it strips), and any spelling of "admin".
+std::optional<std::vector<std::string>> route_stems(std::string_view route) {
+  if (route.find(';') != std::string_view::npos) return std::nullopt;
+  std::vector<std::string> stems;
   std::size_t start = 1;  // after the leading "/"
   while (start <= route.size()) {
     const std::size_t slash = std::min(route.find('/', start), route.size());
     const std::string_view segment = route.substr(start, slash - start);
-    if (segment.empty() || segment == "admin" || segment == ".." || segment == ".") return true;
+    std::string stem = segment_stem(percent_decode(segment));
+    if (segment.empty() || stem.empty() || resembles(stem, "admin")) return std::nullopt;
+    stems.push_back(std::move(stem));
     start = slash + 1;
   }
-  return false;
+  return stems;
+}
+
+// "/api/v1/auth" and below, in any spelling a server may route there ("auth.", "auth%20").
+bool is_auth_route(const std::vector<std::string>& stems) {
+  return stems.size() >= 3 && stems[0] == "api" && stems[1] == "v1" && resembles(stems[2], "auth");
 }
 
 bool starts_at_segment_boundary(std::string_view route, std::string_view prefix) {
@@ -85,8 +109,9 @@ bool is_allowed_api_path(std::string_view path) {
   }
   if (has_encoded_unreserved(lowered)) return false;
   const std::string_view route = std::string_view(lowered).substr(0, lowered.find('?'));
-  if (has_refused_segment(route)) return false;
-  if (route == "/api/v1/auth" || route.starts_with("/api/v1/auth/")) return false;
+  if (has_refused_escape(route)) return false;
+  const auto stems = route_stems(route);
+  if (!stems || is_auth_route(*stems)) return false;
   for (std::string_view prefix : kPrefixes) {
     if (starts_at_segment_boundary(route, prefix)) return true;
   }

@@ -2,8 +2,10 @@
 // paths under the page's own API prefixes. The sign-in and token endpoints and every
 // administrator route stay out of reach, and so does anything a server could read as
 // another path once it decodes, merges or resolves it (encoded slashes and unreserved
-// characters such as "%61", empty and dot segments, ";" parameters, a second leading
-// slash that would name a host). The page never sends any of these.
+// characters such as "%61", any escape in the route but a few its ids need, empty and
+// dot segments, ";" parameters, "auth." or "admin-x" that a server may route as "auth"
+// or "admin", a second leading slash that would name a host). The page never sends any
+// of these.
 #pragma once
 
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/proxy/server_path.h"
 #include "core/base/unicode_text.h"
 
 namespace pelora {
@@ -76,7 +77,11 @@ Result<CurlUrl> maker_address(std::string_view url, std::string_view domain) {
 
   const std::string path = address.get(CurlUrl::Part::path).value_or("/");
   if (path.find("..") != std::string::npos || has_encoded_dot_segment(path)) return fail(std::string(kNotMakerApi));
-  if (path.find("/auth/admin/login") != std::string::npos) return fail(std::string(kAdminLoginRefused));
+  // On every reading a server may make, so that no spelling ("/auth//admin/login",
+  // "%6Cogin", "LOGIN") reaches the sign-in past this command.
+  for (const std::string& reading : server_path_readings(path)) {
+    if (reading.find("/auth/admin/login") != std::string::npos) return fail(std::string(kAdminLoginRefused));
+  }
 
   // The request carries only the headers the page asked for: no credentials from the
   // address, and a host spelled as it was checked.

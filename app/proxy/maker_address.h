@@ -1,7 +1,7 @@
 // The addresses the general proxy may call: https on the maker's domain or one of its
-// subdomains, never the administrator sign-in. The address is parsed once, by libcurl,
-// and the parsed handle is what the request is sent to, so the host checked here is
-// the host contacted.
+// subdomains, never the administrator sign-in in any spelling a server may read as it.
+// The address is parsed once, by libcurl, and the parsed handle is what the request is
+// sent to, so the host checked here is the host contacted.
 //
 // Beyond the browser's reading of an address, this refuses what two URL parsers read
 // differently or what a server might resolve into another path: a backslash anywhere,

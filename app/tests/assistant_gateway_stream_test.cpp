@@ -119,5 +119,69 @@ TEST_F(GatewayStreamTest, AnEmptyListOfTheLastResponseKeepsTheCollectedCalls) {
   EXPECT_TRUE(stream.success(true).cancelled);
 }
 
+TEST(GatewayStreamBounds, PassingABoundCutsTheRoundForLengthAndKeepsNoOutput) {
+  using Step = GatewayStream::Step;
+  const auto text = [](const std::string& type, std::size_t bytes) {
+    return Json{{"type", type}, {"delta", std::string(bytes, 'x')}};
+  };
+  const auto item = [](std::size_t bytes) {
+    return Json{
+        {"type", "response.output_item.done"},
+        {"item", {{"type", "function_call"}, {"call_id", "c"}, {"name", "n"}, {"arguments", std::string(bytes, ' ')}}}};
+  };
+  const auto listed = [&](std::size_t items) {
+    Json output = Json::array();
+    for (std::size_t i = 0; i < items; ++i) output.push_back(item(0)["item"]);
+    return Json{{"type", "response.completed"}, {"response", {{"output", output}}}};
+  };
+  struct Case {
+    const char* name;
+    std::vector<Json> events;
+    Step last;
+    std::size_t output;  // items of the round's result
+    std::size_t text_bytes;
+  };
+  const Case cases[] = {
+      {"text up to the bound",
+       {text("response.output_text.delta", kMaxTurnTextBytes)},
+       Step::go_on,
+       0,
+       kMaxTurnTextBytes},
+      {"text past it",
+       {text("response.output_text.delta", kMaxTurnTextBytes), text("response.output_text.delta", 1)},
+       Step::finished,
+       0,
+       kMaxTurnTextBytes},
+      {"reasoning counts too",
+       {text("response.reasoning_summary_text.delta", kMaxTurnTextBytes - 1), text("response.output_text.delta", 2)},
+       Step::finished,
+       0,
+       kMaxTurnTextBytes - 1},
+      {"items up to the bound", std::vector<Json>(kMaxRoundItems, item(1)), Step::go_on, kMaxRoundItems, 0},
+      {"one item more", std::vector<Json>(kMaxRoundItems + 1, item(1)), Step::finished, 0, 0},
+      {"items too large together", {item(kMaxRoundItemBytes / 2), item(kMaxRoundItemBytes / 2)}, Step::finished, 0, 0},
+      {"a listed output too long", {item(1), listed(kMaxRoundItems + 1)}, Step::finished, 0, 0},
+      {"a listed output within", {listed(kMaxRoundItems)}, Step::finished, kMaxRoundItems, 0},
+  };
+  for (const auto& c : cases) {
+    PartsCollector parts;
+    RecordingSink sink;
+    TurnEvents events(sink, "r-1");
+    GatewayStream stream(UiLanguage::en, parts, events);
+    Step step = Step::go_on;
+    for (const Json& event : c.events) {
+      ASSERT_EQ(step, Step::go_on) << c.name;
+      step = stream.handle(event);
+    }
+    EXPECT_EQ(step, c.last) << c.name;
+    const RoundSuccess result = stream.success(false);
+    EXPECT_EQ(result.output.size(), c.output) << c.name;
+    EXPECT_EQ(parts.text_bytes(), c.text_bytes) << c.name;
+    if (c.last == Step::finished && c.output == 0) {
+      EXPECT_EQ(result.stop_reason, "max_output_tokens") << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelora

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/assistant/backend_services.h"
+#include "app/assistant/gateway_stream.h"
 #include "app/assistant/turn_engine.h"
 #include "app/tests/captured_events.h"
 #include "app/tests/signed_in.h"
@@ -149,6 +150,24 @@ TEST_F(TurnEngine, TheLengthNoteComesInTheQuestionsLanguage) {
   script(Json::array({round_of({{{"text", "Dài"}}, {{"incomplete", "max_output_tokens"}}})}));
   ASSERT_TRUE(run({}, UiLanguage::vi).ok());
   EXPECT_EQ(parts_.parts().back()["text"], "Dài\n\n_(Câu trả lời bị cắt vì quá dài.)_");
+}
+
+TEST_F(TurnEngine, AnAnswerPastItsBoundEndsCutWithoutRunningItsCalls) {
+  const std::string half(kMaxTurnTextBytes / 2, 'x');
+  script(Json::array(
+      {round_of({{{"text", "a"}}, call_step("get_own_vessel_position", "c1"), {{"completed", Json::object()}}}),
+       round_of({call_step("get_own_vessel_position", "c2"),
+                 {{"text", half}},
+                 {{"text", half}},
+                 {{"completed", Json::object()}}}),
+       round_of({{{"text", "never asked"}}, {{"completed", Json::object()}}})}));
+  auto outcome = run();
+  ASSERT_TRUE(outcome.ok()) << outcome.error();
+  EXPECT_EQ(tools_.names, std::vector<std::string>{"get_own_vessel_position"});  // c1 only
+  EXPECT_EQ(bodies().size(), 2u);
+  EXPECT_EQ(outcome->stop_reason, "max_output_tokens");
+  EXPECT_TRUE(answer_text(parts_.parts()).ends_with("\n\n_(The answer was cut off because it was too long.)_"));
+  EXPECT_LT(parts_.text_bytes(), kMaxTurnTextBytes);  // the piece that passed it was dropped
 }
 
 TEST_F(TurnEngine, OneProposalPerTurnAndUnknownToolsGoOn) {

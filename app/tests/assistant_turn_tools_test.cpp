@@ -157,6 +157,35 @@ TEST_F(TurnTools, TheFourthDeletionOfATurnIsRefused) {
   EXPECT_EQ(list_spots(assistant_->spots)->size(), 1u);
 }
 
+TEST_F(TurnTools, ARoundRunsSixteenCallsAndATurnChangesTenSpots) {
+  SpotInput input;
+  input.name = "A";
+  input.lat = 10.0;
+  input.lon = 107.0;
+  auto spot = create_spot(assistant_->spots, input);
+  ASSERT_TRUE(spot);
+  // Eighteen changes in one round: ten are made, six more are refused by the spot rule,
+  // and the last two are not run at all; the model hears why for every one.
+  Json calls = Json::array();
+  for (int i = 0; i < 18; ++i) {
+    calls.push_back(call_step("update_fishing_spot", {{"id", spot->id}, {"depth_m", i}}, "u" + std::to_string(i)));
+  }
+  script(Json::array({round_of(calls), round_of({{{"text", "asked"}}})}));
+  ASSERT_TRUE(run("turn-1"));
+  auto outputs = outputs_sent();
+  ASSERT_EQ(outputs.size(), 18u);
+  EXPECT_EQ(outputs.at("u9")["depth_m"], 9);
+  for (int i = 10; i < 16; ++i) {
+    EXPECT_EQ(outputs.at("u" + std::to_string(i)), Json({{"error", std::string(kAskBeforeMoreUpdates)}})) << i;
+  }
+  for (const char* id : {"u16", "u17"}) EXPECT_EQ(outputs.at(id), Json({{"error", std::string(kCallNotRun)}}));
+  EXPECT_EQ(list_spots(assistant_->spots)->at(0).depth_m, 9.0);
+  const auto payloads = sink_.payloads();
+  const auto started = std::count_if(payloads.begin(), payloads.end(),
+                                     [](const std::string& p) { return p.starts_with(R"({"kind":"tool_start")"); });
+  EXPECT_EQ(started, 16);
+}
+
 class ZoneTool : public TurnTools {
  protected:
   ToolResult list(UiLanguage language, AuthState* auth) {

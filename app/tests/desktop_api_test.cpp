@@ -39,7 +39,6 @@ TEST(MakerAddress, WhichAddressesThePageMayCall) {
       {"  https://api.{D}/x\n", kOk, "https://api.{D}/x"},
       {"https://%61pi.{D}/x", kOk, "https://api.{D}/x"},  // the host as it will be contacted
       {"https://api.{D}/cá?q=tôm", kOk, "https://api.{D}/c%c3%a1?q=t%c3%b4m"},
-      {"https://api.{D}/x/Auth/Admin/Login", kOk},
       {"https://api.{D}/x?p=/auth/admin/login", kOk},
       {"https://api.{D}/a%2fb", kOk},
       // ".." anywhere, the query included, and dot segments in disguise
@@ -76,6 +75,18 @@ TEST(MakerAddress, WhichAddressesThePageMayCall) {
       // the administrator sign-in has its own command
       {"https://gateway.{D}/api/v2/auth/admin/login", kAdminLoginRefused},
       {"https://api.{D}/x/auth/admin/login/y", kAdminLoginRefused},
+      // in every spelling a server may read as the sign-in
+      {"https://api.{D}/x/Auth/Admin/Login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth//admin/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin/%6Cogin", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin/%256cogin", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth%2Fadmin%2flogin", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin/login.", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin;x=1/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/./admin/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/x/%252e%252e/admin/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin/login/%2e%2e;x", kAdminLoginRefused},  // as written, too
+      {"https://api.{D}/api/v2/auth/administrator/login", kOk},
   };
   for (const auto& c : cases) {
     const std::string url = with_domain(c.url);
@@ -288,6 +299,12 @@ TEST_F(MakerHosts, RefusalsAndBadHeadersSendNothing) {
     const char* text;
   } cases[] = {
       {{{"url", url("/maker/echo")}, {"method", "HEAD"}}, "Phương thức không được phép"},
+      {{{"url", url("/api/v2/auth//admin/login")}, {"method", "POST"}},
+       "Đăng nhập không đi qua API chung của giao diện"},
+      {{{"url", url("/api/v2/auth/admin/%6Cogin")}, {"method", "POST"}},
+       "Đăng nhập không đi qua API chung của giao diện"},
+      {{{"url", url("/API/V2/AUTH/ADMIN/LOGIN")}, {"method", "POST"}},
+       "Đăng nhập không đi qua API chung của giao diện"},
       {{{"url", "http://api." + std::string(maker_domain()) + "/maker/echo"}, {"method", "GET"}},
        "Chỉ gọi HTTPS của Solvane"},
       {{{"url", "https://127.0.0.1:" + std::to_string(server_->https_port()) + "/maker/echo"}, {"method", "GET"}},

@@ -158,6 +158,12 @@ TEST_F(LinksConfigFileTest, ProblemsGiveTheDefaultsWithOneLine) {
        "AIS links: " + shown + ": Nguồn UDP \"mới\" cần số cổng từ 1 đến 65535"},
       {"{\"extraHosts\": [\"\xC3\x28\"]}",
        "AIS links: Không đọc được " + shown + ": nội dung không phải văn bản UTF-8 hợp lệ"},
+      // Hostile sizes and shapes: the start must neither hang nor run out of stack.
+      {std::string(200000, '['), "AIS links: Tệp cấu hình " + shown + " bị hỏng: nested deeper than 128 levels"},
+      {"{\"extraHosts\": [" + std::string(129, '[') + std::string(129, ']') + "]}",
+       "AIS links: Tệp cấu hình " + shown + " bị hỏng: nested deeper than 128 levels"},
+      {"{}" + std::string(kMaxLinksConfigBytes - 1, ' '),
+       "AIS links: Tệp cấu hình " + shown + " bị hỏng: tệp lớn hơn 1048576 byte"},
   };
   for (const auto& c : cases) {
     write_file(file(), c.text);
@@ -165,8 +171,8 @@ TEST_F(LinksConfigFileTest, ProblemsGiveTheDefaultsWithOneLine) {
     EXPECT_EQ(loaded.config, default_links_config()) << c.text;
     EXPECT_TRUE(loaded.unreadable);
     ASSERT_EQ(lines_.size(), 1u) << c.text;
-    EXPECT_TRUE(lines_[0].starts_with(c.line_start)) << lines_[0];
-    EXPECT_EQ(testing::read_file_text(file()), c.text) << "never rewritten at start-up";
+    EXPECT_TRUE(lines_[0].starts_with(c.line_start)) << lines_[0].substr(0, 200);
+    EXPECT_TRUE(testing::read_file_text(file()) == c.text) << "never rewritten at start-up";
   }
 }
 
@@ -241,6 +247,11 @@ TEST_F(LinksConfigFileTest, KeepingAsideTakesTheFirstFreeName) {
   EXPECT_EQ(*keep_links_config_aside(file()), folder_ / "ais-links.json.bad");
   EXPECT_EQ(*keep_links_config_aside(file()), folder_ / "ais-links.json.bad.2");
   EXPECT_EQ(testing::read_file_text(folder_ / "ais-links.json.bad"), "{oops");
+  // One too large to be read at the start is kept whole.
+  const std::string large = "{}" + std::string(3 * kMaxLinksConfigBytes, '\n');
+  write_file(file(), large);
+  EXPECT_EQ(*keep_links_config_aside(file()), folder_ / "ais-links.json.bad.3");
+  EXPECT_TRUE(testing::read_file_text(folder_ / "ais-links.json.bad.3") == large);
 }
 
 TEST_F(LinksConfigFileTest, UnreadableFileIsKeptAsideBeforeTheFirstSave) {

@@ -96,8 +96,29 @@ TEST(ApiPathRule, Paths) {
       {"/api/v1/me;", false},
       {"/api/v1/zones/./me", false},
       {"/api/v1/zones/%2e%2e/auth", false},
-      {"/api/v1/a%3Bb", true},  // reserved characters stay escaped after decoding
-      {"/api/v1/a%25b", true},
+      // In the route only the escapes an id may need; names a server may route as a refused one.
+      {"/api/v1/a%3Bb", false},
+      {"/api/v1/a%25b", false},
+      {"/api/v1/a%25252e%25252e/b", false},
+      {"/api/v1/a%C3%A1", false},
+      {"/api/v1/a%2", false},
+      {"/api/v1/me%", false},
+      {"/api/v1/sessions/a%3Ab%40c%2C%2B%20d", true},
+      {"/api/v1/zones?q=c%C3%A1%25", true},  // the query is the backend's to read
+      {"/api/v1/auth%20/refresh", false},
+      {"/api/v1/auth./refresh", false},
+      {"/api/v1/AUTH../refresh", false},
+      {"/api/v1/auth-x/refresh", false},
+      {"/api/v1/auth%20", false},
+      {"/api/v1/authors", true},
+      {"/api/v1/admin-users", false},
+      {"/api/v1/zones/Admin.", false},
+      {"/api/v1/zones/admin%20", false},
+      {"/api/v1/zones/admin_x", false},
+      {"/api/v1/zones/administrators", true},
+      {"/api/v1/zones/%20", false},
+      {"/api/v1/zones/.%20./x", false},
+      {"/api/v1/zones/...", false},
       {"/api/v1/zones?a=1;b=2", true},
       {"/api/v1/zones?next=//x", true},
   };
@@ -144,6 +165,10 @@ TEST_F(PeloraApi, RefusalsSendNothing) {
       {{{"method", "POST"}, {"path", "/api/v1/%61uth/refresh"}}, "This Pelora API path is not available to the app"},
       {{{"method", "GET"}, {"path", "/api/v1/%61dmin/users"}}, "This Pelora API path is not available to the app"},
       {{{"method", "GET"}, {"path", "/api/v1/admin;x/users"}}, "This Pelora API path is not available to the app"},
+      {{{"method", "POST"}, {"path", "/api/v1/auth%20/refresh"}}, "This Pelora API path is not available to the app"},
+      {{{"method", "POST"}, {"path", "/api/v1/Auth./refresh"}}, "This Pelora API path is not available to the app"},
+      {{{"method", "GET"}, {"path", "/api/v1/admin-users"}}, "This Pelora API path is not available to the app"},
+      {{{"method", "GET"}, {"path", "/api/v1/me%25"}}, "This Pelora API path is not available to the app"},
   };
   for (const auto& c : cases) {
     const auto outcome = api(c.args);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -180,6 +181,57 @@ TEST(Setup, FailuresCarryTheOsOrDatabaseText) {
   auto done = app_setup(state, options_for(home.path()));
   ASSERT_FALSE(done.ok());
   EXPECT_EQ(done.error(), std::make_error_code(std::errc::not_a_directory).message());
+}
+
+TEST(Setup, StoresAndTheirFolderArePrivate) {
+  const auto mode = [](const std::filesystem::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  const char* stores[] = {"ais.sqlite3", "fishing.sqlite3", "assistant.sqlite3"};
+  const mode_t saved_umask = ::umask(022);  // the usual one, which leaves files readable by all
+
+  // Made fresh: every folder made is 0700, every store 0600.
+  {
+    TempFolder home;
+    AppState state;
+    ASSERT_TRUE(app_setup(state, options_for(home / "share")).ok());
+    EXPECT_EQ(mode(home / "share"), 0700u);
+    EXPECT_EQ(mode(home / "share/qx.solvane.pelora"), 0700u);
+    for (const char* store : stores) EXPECT_EQ(mode(home / "share/qx.solvane.pelora" / store), 0600u) << store;
+    EXPECT_EQ(mode(home / "share/qx.solvane.pelora/ais.sqlite3-wal"), 0600u);
+  }
+  // Left open by an earlier start: tightened, the owner's bits kept.
+  {
+    TempFolder home;
+    const auto folder = home / "qx.solvane.pelora";
+    {
+      AppState state;
+      ASSERT_TRUE(app_setup(state, options_for(home.path())).ok());
+    }
+    ::chmod(folder.c_str(), 0755);
+    for (const char* store : stores) ::chmod((folder / store).c_str(), 0664);
+    std::ofstream(folder / "ais.sqlite3-wal").close();  // as a crash leaves it; empty is a valid log
+    ::chmod((folder / "ais.sqlite3-wal").c_str(), 0644);
+    AppState state;
+    ASSERT_TRUE(app_setup(state, options_for(home.path())).ok());
+    EXPECT_EQ(mode(folder), 0700u);
+    for (const char* store : stores) EXPECT_EQ(mode(folder / store), 0600u) << store;
+    EXPECT_EQ(mode(folder / "ais.sqlite3-wal"), 0600u);
+  }
+  // A folder the user named keeps its mode; the stores in it are private all the same.
+  {
+    TempFolder chosen;
+    ::chmod(chosen.path().c_str(), 0755);
+    SetupOptions options = options_for("", {{"PELORA_AIS_DIR", chosen.path().string()}});
+    options.user_data_dir.reset();
+    AppState state;
+    ASSERT_TRUE(app_setup(state, options).ok());
+    EXPECT_EQ(mode(chosen.path()), 0755u);
+    for (const char* store : stores) EXPECT_EQ(mode(chosen / store), 0600u) << store;
+  }
+  ::umask(saved_umask);
 }
 
 TEST(Setup, EmptyAisDirIsTheCurrentFolder) {

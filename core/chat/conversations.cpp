@@ -1,5 +1,6 @@
 #include "core/chat/conversations.h"
 
+#include "core/base/json_text.h"
 #include "core/base/unicode_text.h"
 #include "core/chat/chat_id.h"
 #include "core/chat/conversation_title.h"
@@ -9,8 +10,10 @@ namespace {
 
 bool is_chat_role(std::string_view role) { return role == "user" || role == "assistant" || role == "error"; }
 
+// A stored value read like one from outside: a row damaged or nested too deep to write back
+// out without running out of stack is read as the empty value, not a failed load.
 Json parse_or(const std::string& text, Json fallback) {
-  Json parsed = Json::parse(text, nullptr, false);
+  Json parsed = parse_json_text(text);
   return parsed.is_discarded() ? fallback : parsed;
 }
 

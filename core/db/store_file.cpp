@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "core/base/private_files.h"
+
 namespace pelora::db {
 
 Result<SharedConnection> open_store_file(const std::filesystem::path& file, std::string_view schema,
@@ -11,9 +13,11 @@ Result<SharedConnection> open_store_file(const std::filesystem::path& file, std:
   const auto path = std::filesystem::absolute(file, ec);
   if (ec) return fail(ec.message());
   if (path.has_parent_path()) {
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (ec) return fail(ec.message());
+    if (auto made = create_private_folders(path.parent_path()); !made) return fail(std::move(made).error());
   }
+  // Best effort: a file that cannot be made or tightened here (one of another account)
+  // is left to the open below, which says in the library's words what stops it.
+  (void)make_private_store_file(path);
   auto db = Connection::open(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                                                 SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE);
   if (!db) return fail(std::move(db).error());

@@ -14,8 +14,10 @@ namespace pelora::db {
 
 using SharedConnection = std::shared_ptr<Guarded<Connection>>;
 
-// Creates missing parent folders, opens (or creates) the file in WAL mode with a 3000 ms
-// busy timeout and runs the schema batch. Failures are the OS's or SQLite's own text.
+// Creates missing parent folders (0700), creates the file 0600 or takes group and other
+// access away from an existing one and its -wal and -shm files, opens it in WAL mode with
+// a 3000 ms busy timeout and runs the schema batch. Failures are the OS's or SQLite's
+// own text.
 Result<SharedConnection> open_store_file(const std::filesystem::path& file, std::string_view schema,
                                          std::string poisoned_text);
 

@@ -145,12 +145,26 @@ TEST_F(Conversations, LoadReadsMessagesOldestFirstAndForgivesBadStoredJson) {
     auto db = lock_chat_store(store_);
     ASSERT_TRUE((*db)->exec("UPDATE chat_messages SET parts = 'not json', meta = '[1' WHERE id = 'm1'").ok());
   }
+  // Nested far deeper than any value written back out may be: read as empty, not a crash.
+  const std::string deep_parts = std::string(50000, '[') + std::string(50000, ']');
+  std::string deep_meta;
+  for (int i = 0; i < 50000; ++i) deep_meta += "{\"a\":";
+  deep_meta += "1" + std::string(50000, '}');
+  append("c1", "m3", "user", "q2");
+  {
+    auto db = lock_chat_store(store_);
+    auto damage = (*db)->prepare("UPDATE chat_messages SET parts = ?1, meta = ?2 WHERE id = 'm3'");
+    ASSERT_TRUE(damage.ok());
+    ASSERT_TRUE(damage->bind(1, deep_parts).bind(2, deep_meta).run().ok());
+  }
   auto detail = load_conversation(store_, "c1");
   ASSERT_TRUE(detail.ok() && detail->has_value());
   const ConversationDetail& d = **detail;
   EXPECT_EQ(d.conversation.title, "q");
-  ASSERT_EQ(d.messages.size(), 2u);
+  ASSERT_EQ(d.messages.size(), 3u);
   EXPECT_EQ(d.messages[0].id, "m1");
+  EXPECT_EQ(d.messages[2].parts, Json::array());
+  EXPECT_EQ(d.messages[2].meta, Json::object());
   EXPECT_EQ(d.messages[0].parts, Json::array());
   EXPECT_EQ(d.messages[0].meta, Json::object());
   EXPECT_EQ(d.messages[1].parts.dump(), R"([{"text":"a1","type":"text"}])");

@@ -16,6 +16,7 @@ declare -A target_dirs=(
   [bridge_message_fuzz]=platform/fuzz
   [update_parsers_fuzzer]=core/fuzz
   [scan_hosts_fuzzer]=core/fuzz
+  [links_config_fuzz]=app/fuzz
 )
 targets=("${!target_dirs[@]}")
 

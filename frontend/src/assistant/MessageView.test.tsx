@@ -121,6 +121,19 @@ describe('message view', () => {
     );
   });
 
+  it('shows the stored text of an answer whose parts were unreadable, and only then', () => {
+    const text = (root: HTMLElement) =>
+      [...root.querySelectorAll('[data-part="text"]')].map((part) => part.textContent);
+    const damaged = { ...answer([]), text: 'Ở bãi **đá**.' };
+    expect(text(view(damaged))).toEqual(['Ở bãi đá.']);
+    cleanup();
+    expect(text(view({ ...answer([{ type: 'text', text: 'ok' }]), text: 'ok' }))).toEqual(['ok']);
+    cleanup();
+    expect(text(view({ ...damaged, pending: true }))).toEqual([]);
+    cleanup();
+    expect(text(view({ ...answer([]), text: '  ' }))).toEqual([]);
+  });
+
   it('shows tokens and seconds under a finished answer, nothing without them', () => {
     const usage = {
       inputTokens: 1200,

@@ -157,7 +157,17 @@ export function MessageView({ message, language, onFocus, onAskAgain, onEdit }: 
     );
   }
   const pending = message.pending === true;
-  const lastIndex = message.parts.length - 1;
+  // The stored text is made of the text parts; when there are none, the parts of the row
+  // could not be read (the store reads a damaged row as no parts), and the text is all
+  // that is left of the answer.
+  const parts: MessagePart[] =
+    !pending &&
+    message.role === 'assistant' &&
+    message.text.trim() &&
+    !message.parts.some((p) => p.type === 'text')
+      ? [...message.parts, { type: 'text', text: message.text }]
+      : message.parts;
+  const lastIndex = parts.length - 1;
   const cancelled = message.meta?.cancelled === true;
   // An answer may be a card alone, without a word of text.
   const hasCard = message.parts.some((part) => part.type === 'artifact');
@@ -170,7 +180,7 @@ export function MessageView({ message, language, onFocus, onAskAgain, onEdit }: 
       data-message-id={message.id}
     >
       <span className="sv-ai-who">{text('assistantName')}</span>
-      {message.parts.map((part, index) => (
+      {parts.map((part, index) => (
         <PartView
           key={index}
           part={part}
