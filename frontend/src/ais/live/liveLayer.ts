@@ -34,6 +34,8 @@ import { ICONS, makeIcon, PIXEL_RATIO } from './sdfIcons';
 
 const HIT_BOX_PX = 8;
 export const POLL_MEASURE = 'pelora:ais-live-poll';
+// The part of the poll after the answer came: the entries and the sources' update.
+export const RENDER_MEASURE = 'pelora:ais-live-render';
 // More failures in a row than this slow the polling down.
 const FAILURES_BEFORE_SLOW = 3;
 
@@ -84,8 +86,11 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
         rememberOwnPosition({ lat: answer.own.lat as number, lon: answer.own.lon as number, at: now() });
       }
       failures = 0;
+      const rendering = performance.now();
       render();
-      // Only the last poll's time is kept, for the benchmark.
+      // Only the last poll's times are kept, for the benchmark.
+      performance.clearMeasures(RENDER_MEASURE);
+      performance.measure(RENDER_MEASURE, { start: rendering });
       performance.clearMeasures(POLL_MEASURE);
       performance.measure(POLL_MEASURE, { start: started });
     } catch (error) {
