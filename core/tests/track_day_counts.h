@@ -41,9 +41,10 @@ inline ::testing::AssertionResult stats_equal_counting_every_sample(const AisSto
   if (!stats) return ::testing::AssertionFailure() << "ais_store_stats: " << stats.error();
   const auto given = std::to_string(stats->sample_count) + " " + stats->oldest_sample_at.value_or("none") + " " +
                      stats->newest_sample_at.value_or("none") + "\n";
-  const auto counted = day_count_lines(
-      store, "SELECT COUNT(*), COALESCE(MIN(sampled_at), 'none'), COALESCE(MAX(sampled_at), 'none') "
-             "FROM ais_track_samples NOT INDEXED");
+  const auto counted =
+      day_count_lines(store,
+                      "SELECT COUNT(*), COALESCE(MIN(sampled_at), 'none'), COALESCE(MAX(sampled_at), 'none') "
+                      "FROM ais_track_samples NOT INDEXED");
   if (given == counted) return ::testing::AssertionSuccess() << "the statistics give " << given;
   return ::testing::AssertionFailure() << "the statistics give " << given << "counting every sample gives " << counted;
 }

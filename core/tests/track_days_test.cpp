@@ -13,8 +13,8 @@ namespace {
 
 using testing::at;
 using testing::day_counts_match_samples;
-using testing::stats_equal_counting_every_sample;
 using testing::position_report;
+using testing::stats_equal_counting_every_sample;
 
 // The summaries as counting every sample in the range gives them.
 constexpr const char* kCountingEverySample =
