@@ -31,6 +31,7 @@ import {
 } from './liveLayers';
 import { popupElement, popupModel } from './popupContent';
 import { ICONS, makeIcon, PIXEL_RATIO } from './sdfIcons';
+import { type LiveFeature, liveSourceDiff } from './sourceDiff';
 
 const HIT_BOX_PX = 8;
 export const POLL_MEASURE = 'pelora:ais-live-poll';
@@ -59,6 +60,8 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
   let timer: ReturnType<typeof setTimeout> | undefined;
   let snapshot: LiveSnapshot | null = null;
   let entries: LiveEntry[] = [];
+  // What the live source holds, by MMSI; empty until the source exists.
+  let drawn = new Map<number, LiveFeature>();
   let orderDirty = true;
   let selected = -1;
   let popup: maplibregl.Popup | null = null;
@@ -116,6 +119,22 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
     else map.addSource(id, { type: 'geojson', data });
   }
 
+  // The live source is keyed by MMSI, so that a poll sends only what changed.
+  function updateLive(features: LiveFeature[]): void {
+    const source = map.getSource(LIVE_SOURCE) as GeoJSONSource | undefined;
+    const diff = liveSourceDiff(source ? drawn : new Map(), features);
+    if (!source) {
+      map.addSource(LIVE_SOURCE, {
+        type: 'geojson',
+        data: { type: 'FeatureCollection', features },
+        promoteId: 'mmsi',
+      });
+    } else if (diff.add.length > 0 || diff.remove.length > 0) {
+      source.updateData({ add: diff.add, remove: diff.remove });
+    }
+    drawn = diff.drawn;
+  }
+
   function ensureLayers(): void {
     for (const layer of liveLayers(selected)) {
       if (!map.getLayer(layer.id)) {
@@ -139,7 +158,7 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
     entries = liveEntries(snapshot, at);
     try {
       ensureImages();
-      setData(LIVE_SOURCE, entriesCollection(entries));
+      updateLive(entriesCollection(entries).features);
       setData(VECTOR_SOURCE, ownVector(snapshot, at));
       ensureLayers();
       keepOnTop();
