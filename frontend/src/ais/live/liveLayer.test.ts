@@ -81,8 +81,11 @@ describe('the live-target layer', () => {
 
     expect(mmsis()).toEqual([574000000, 574000001, 574000002]);
     map.calls = [];
+    const vector = map.sources['sv-ais-live-vector'] as GeoJSONSourceSpecification;
+    const vectorData = vector.data;
     await layer.poll(); // nothing new: the map is not touched
     expect(updates()).toEqual([]);
+    expect(vector.data).toBe(vectorData);
 
     // One target moved, one is gone, one is new.
     const [first, second] = answer.targets;

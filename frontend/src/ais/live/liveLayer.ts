@@ -62,6 +62,8 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
   let entries: LiveEntry[] = [];
   // What the live source holds, by MMSI; empty until the source exists.
   let drawn = new Map<number, LiveFeature>();
+  // The course vector last handed to the map, as text.
+  let vectorText = '';
   let orderDirty = true;
   let selected = -1;
   let popup: maplibregl.Popup | null = null;
@@ -135,6 +137,15 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
     drawn = diff.drawn;
   }
 
+  // Any new data makes the map draw again, and a whole frame of a software-rendered chart
+  // can take longer than a poll: an unchanged vector (mostly none at all) is not sent.
+  function updateVector(vector: GeoJSON.FeatureCollection): void {
+    const text = JSON.stringify(vector);
+    if (text === vectorText && map.getSource(VECTOR_SOURCE)) return;
+    setData(VECTOR_SOURCE, vector);
+    vectorText = text;
+  }
+
   function ensureLayers(): void {
     for (const layer of liveLayers(selected)) {
       if (!map.getLayer(layer.id)) {
@@ -159,7 +170,7 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
     try {
       ensureImages();
       updateLive(entriesCollection(entries).features);
-      setData(VECTOR_SOURCE, ownVector(snapshot, at));
+      updateVector(ownVector(snapshot, at));
       ensureLayers();
       keepOnTop();
     } catch {
