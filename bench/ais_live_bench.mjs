@@ -1,37 +1,81 @@
 // The live-target layer in the real window with 3,000 live targets in the AIS store:
 // the time of one poll (the `ais_live` round trip plus the sources' update, as the layer
-// measures it) and the chart's frames per second while panning over them, beside the
-// same pan with no targets. Prints `name value unit` lines.
+// measures it) and where it goes (the round trip beside that of a small answer, the
+// answer's size and the page's parse of it, the layer's render), and the chart's frames
+// per second while panning over them, beside the same pan with no targets. Prints
+// `name value unit` lines.
 // Run with bench/ais_live_bench.sh (a private X server in a loopback-only namespace).
+// PELORA_BENCH_SHORT=1: fewer polls and one second of panning, for a run that shows the
+// bench works; its figures say nothing.
 import { startApp } from '../e2e/driver/app.mjs';
-import { panFrameRate, waitForChart } from '../e2e/driver/chart.mjs';
+import { chartScript, panFrameRate, waitForChart } from '../e2e/driver/chart.mjs';
 import { positionReport } from '../e2e/driver/nmea_feed.mjs';
 
+const SHORT = process.env.PELORA_BENCH_SHORT === '1';
 const TARGETS = 3000;
-const PAN_MS = 5000;
+const PAN_MS = SHORT ? 1000 : 5000;
+const POLLS = SHORT ? 3 : 9;
+const TRIPS = SHORT ? 3 : 9;
 
-// Pans back and forth over the targets at zoom 7.
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// Pans back and forth over the targets at zoom 7. The script returns nothing: `jumpTo`
+// returns the map, which WebDriver cannot serialise (it refers to itself).
 async function panFps(app) {
-  await app.browser.execute(() => window.__PELORA_CHART__.jumpTo({ center: [106, 10], zoom: 7 }));
+  await chartScript(app, () => {
+    window.__PELORA_CHART__.jumpTo({ center: [106, 10], zoom: 7 });
+  });
   return panFrameRate(app, { centre: [106, 10], swing: [2, 1.5], ms: PAN_MS });
 }
 
-// The layer's last poll times, one per poll, over `count` polls.
+// The layer's last poll and render times, one pair per poll, over `count` polls.
 async function pollTimes(app, count) {
-  const times = [];
+  const polls = [];
+  const renders = [];
   let last = null;
-  while (times.length < count) {
+  while (polls.length < count) {
     const entry = await app.browser.execute(() => {
-      const [measure] = performance.getEntriesByName('pelora:ais-live-poll');
-      return measure ? { start: measure.startTime, duration: measure.duration } : null;
+      const [poll] = performance.getEntriesByName('pelora:ais-live-poll');
+      const [render] = performance.getEntriesByName('pelora:ais-live-render');
+      return poll && render ? { start: poll.startTime, poll: poll.duration, render: render.duration } : null;
     });
     if (entry && entry.start !== last) {
       last = entry.start;
-      times.push(entry.duration);
+      polls.push(entry.poll);
+      renders.push(entry.render);
     }
     await new Promise((resolve) => setTimeout(resolve, 250));
   }
-  return times.sort((a, b) => a - b);
+  return { polls, renders };
+}
+
+// Round trips of one command from the page, one after the other; with the size of the
+// last answer as JSON text and the time the page takes to parse that text.
+function roundTrips(app, cmd, args, count) {
+  return app.browser.executeAsync(
+    (name, commandArgs, runs, done) => {
+      const times = [];
+      const next = () => {
+        const start = performance.now();
+        window.__PELORA_INTERNALS__.invoke(name, commandArgs).then((answer) => {
+          times.push(performance.now() - start);
+          if (times.length < runs) return next();
+          const text = JSON.stringify(answer);
+          const parses = [];
+          for (let i = 0; i < runs; i++) {
+            const t = performance.now();
+            JSON.parse(text);
+            parses.push(performance.now() - t);
+          }
+          done({ times, bytes: new TextEncoder().encode(text).length, parses });
+        }, done);
+      };
+      next();
+    },
+    cmd,
+    args,
+    count,
+  );
 }
 
 const app = await startApp();
@@ -49,31 +93,28 @@ try {
   if (imported?.decoded !== TARGETS) throw new Error(`import failed: ${JSON.stringify(imported)}`);
   const live = (await app.invoke('ais_live', { maxAgeMinutes: 30 })).resolved;
 
-  const times = await pollTimes(app, 8);
+  const { polls, renders } = await pollTimes(app, POLLS);
   const drawn = await app.browser.executeAsync((done) =>
     window.__PELORA_CHART__.getSource('sv-ais-live').getData().then((data) => done(data.features.length)),
   );
   const loaded = await panFps(app);
-  // The command's round trip alone, for the split of the poll.
-  const trips = await app.browser.executeAsync((done) => {
-    const times = [];
-    const next = () => {
-      if (times.length === 8) return done(times.sort((a, b) => a - b));
-      const start = performance.now();
-      window.__PELORA_INTERNALS__.invoke('ais_live', { maxAgeMinutes: 30 }).then(() => {
-        times.push(performance.now() - start);
-        next();
-      });
-    };
-    next();
-  });
+  // The command's round trip alone, beside a command with a small answer: the split of
+  // the poll into the bridge's own cost, the answer's, and the layer's render.
+  const trips = await roundTrips(app, 'ais_live', { maxAgeMinutes: 30 }, TRIPS);
+  if (!trips?.times) throw new Error(`ais_live failed: ${JSON.stringify(trips)}`);
+  const small = await roundTrips(app, 'ais_status', {}, TRIPS);
+  if (!small?.times) throw new Error(`ais_status failed: ${JSON.stringify(small)}`);
 
   console.log(`ais_live_targets_in_store ${TARGETS} targets`);
   console.log(`ais_live_targets_returned ${live.targets.length} targets`);
   console.log(`ais_live_targets_drawn ${drawn} targets`);
-  console.log(`ais_live_poll_median ${times[Math.floor(times.length / 2)].toFixed(1)} ms`);
-  console.log(`ais_live_round_trip_median ${trips[4].toFixed(1)} ms`);
-  console.log(`ais_live_poll_max ${times[times.length - 1].toFixed(1)} ms`);
+  console.log(`ais_live_poll_median ${median(polls).toFixed(1)} ms`);
+  console.log(`ais_live_poll_max ${Math.max(...polls).toFixed(1)} ms`);
+  console.log(`ais_live_render_median ${median(renders).toFixed(1)} ms`);
+  console.log(`ais_live_round_trip_median ${median(trips.times).toFixed(1)} ms`);
+  console.log(`ais_live_answer ${(trips.bytes / 1024).toFixed(0)} KiB`);
+  console.log(`ais_live_answer_parse_median ${median(trips.parses).toFixed(1)} ms`);
+  console.log(`ais_status_round_trip_median ${median(small.times).toFixed(1)} ms`);
   console.log(`ais_pan_fps_without_targets ${empty.toFixed(1)} fps`);
   console.log(`ais_pan_fps_with_targets ${loaded.toFixed(1)} fps`);
   console.log(`ais_pan_fps_ratio ${((loaded / empty) * 100).toFixed(0)} %`);

@@ -2,7 +2,8 @@
 // built in a temporary folder. One line per figure: "name value unit".
 //
 // Goals: a 2,000,000-byte import under 0.5 s; every query under 100 ms on 100,000
-// vessels and 5,000,000 samples, with memory that follows the answer, not the range.
+// vessels and 5,000,000 samples, with memory that follows the answer, not the range;
+// the store's statistics (and so `ais_status`, which the page polls) under 5 ms there.
 //
 // PELORA_BENCH_SHORT=1: small sizes, for a run that shows the bench still works (the
 // test command runs it so); its figures say nothing.
@@ -121,18 +122,24 @@ std::string run(AppState& state, const std::string& name, Json args) {
   return responder->answer;
 }
 
-// The median of five runs, and what the first run added to the process's peak memory.
-void time_command(AppState& state, const std::string& figure_name, const std::string& name, const Json& args) {
-  const long rss_before = peak_rss_kb();
+// The median time of five runs of `work`.
+template <typename Work>
+double median_of_five_ms(Work work) {
   std::vector<double> runs;
-  std::size_t answer_bytes = 0;
   for (int i = 0; i < 5; ++i) {
     const auto start = Steady::now();
-    answer_bytes = run(state, name, args).size();
+    work();
     runs.push_back(ms_since(start));
   }
   std::sort(runs.begin(), runs.end());
-  figure(figure_name, runs[2], "ms");
+  return runs[2];
+}
+
+// The median of five runs, and what the first run added to the process's peak memory.
+void time_command(AppState& state, const std::string& figure_name, const std::string& name, const Json& args) {
+  const long rss_before = peak_rss_kb();
+  std::size_t answer_bytes = 0;
+  figure(figure_name, median_of_five_ms([&] { answer_bytes = run(state, name, args).size(); }), "ms");
   figure(figure_name + "_answer", static_cast<double>(answer_bytes) / 1024.0, "KiB");
   figure(figure_name + "_peak_memory_growth", static_cast<double>(peak_rss_kb() - rss_before), "KiB");
 }
@@ -226,9 +233,12 @@ void query_figures(const Folder& folder, bool short_fleet) {
   for (std::uint32_t k = 0; k < 50; ++k) fifty.push_back(kFirstMmsi + k);
   time_command(state, "load_tracks_50x24h", "load_tracks", {{"mmsi", fifty}, {"from", days_ago(now, 1)}, {"to", to}});
 
-  const auto stats_start = Steady::now();
-  if (auto stats = ais_store_stats(state.ais->store); !stats) die(stats.error());
-  figure("ais_store_stats", ms_since(stats_start), "ms");
+  // The page asks for the status every 2 s while the intake waits for the same lock.
+  figure("ais_store_stats", median_of_five_ms([&] {
+           if (auto stats = ais_store_stats(state.ais->store); !stats) die(stats.error());
+         }),
+         "ms");
+  time_command(state, "ais_status", "ais_status", Json::object());
 }
 
 }  // namespace

@@ -327,14 +327,19 @@ TEST_F(AisCommandsTest, ClearingTheHistoryKeepsTheOwnMmsi) {
   EXPECT_EQ(status->own_mmsi, 574220002u);
 }
 
-TEST_F(AisCommandsTest, DayCountsEqualTheSamplesAfterEveryChange) {
-  using testing::day_counts_match_samples;
+TEST_F(AisCommandsTest, DayCountsAndStatisticsEqualTheSamplesAfterEveryChange) {
+  // The statistics of the AIS status read the day counts: both must equal counting
+  // every sample after each path that writes or deletes samples.
+  const auto counts_hold = [](const AisStore& store) {
+    auto days = testing::day_counts_match_samples(store);
+    return days ? testing::stats_equal_counting_every_sample(store) : days;
+  };
   import(lines({position_sentence(11), position_sentence(12)}));
   import(lines({position_sentence(11)}));  // within the minute: no sample
-  EXPECT_TRUE(day_counts_match_samples(store()));
+  EXPECT_TRUE(counts_hold(store()));
   ok("seed_demo");
   ok("seed_demo");  // deletes the demo's samples before writing them again
-  EXPECT_TRUE(day_counts_match_samples(store()));
+  EXPECT_TRUE(counts_hold(store()));
 
   // The next start prunes at a cutoff in the middle of a day.
   const SystemTime restart = parse_utc_time("2026-12-12T08:30:15.250Z").value();
@@ -347,14 +352,14 @@ TEST_F(AisCommandsTest, DayCountsEqualTheSamplesAfterEveryChange) {
   options.clock = [&] { return restart; };
   ASSERT_TRUE(app_setup(restarted, options).ok());
   EXPECT_EQ(count("SELECT COUNT(*) FROM ais_track_samples WHERE mmsi = 13"), 2);
-  EXPECT_TRUE(day_counts_match_samples(restarted.ais->store));
+  EXPECT_TRUE(counts_hold(restarted.ais->store));
 
   ok("clear_history");
-  EXPECT_TRUE(day_counts_match_samples(store()));
+  EXPECT_TRUE(counts_hold(store()));
   EXPECT_EQ(count("SELECT COUNT(*) FROM ais_track_days"), 0);
   import(lines({position_sentence(11)}));  // still counted after the reset
   EXPECT_EQ(count("SELECT COUNT(*) FROM ais_track_days"), 1);
-  EXPECT_TRUE(day_counts_match_samples(store()));
+  EXPECT_TRUE(counts_hold(store()));
 }
 
 TEST_F(AisCommandsTest, TheOwnMmsiIsSetOrCleared) {

@@ -37,6 +37,12 @@ CREATE TABLE IF NOT EXISTS ais_track_samples (
 );
 CREATE INDEX IF NOT EXISTS idx_ais_track_mmsi_time ON ais_track_samples(mmsi, sampled_at);
 CREATE INDEX IF NOT EXISTS idx_ais_track_time ON ais_track_samples(sampled_at);
+-- The live snapshot, which the map asks for every 2 s, reads the newest targets and the
+-- own vessel. Without these it scans and sorts every vessel ever heard under the
+-- store's lock (milliseconds at 3,000 rows, a tenth of a second and more at 100,000). The
+-- expression is the live query's own, word for word, or SQLite does not use it.
+CREATE INDEX IF NOT EXISTS idx_ais_targets_live ON ais_targets(COALESCE(position_at, last_seen_at));
+CREATE INDEX IF NOT EXISTS idx_ais_targets_own ON ais_targets(is_own) WHERE is_own = 1;
 )sql";
 
 }  // namespace

@@ -33,7 +33,12 @@ Result<AisStoreStats> ais_store_stats(const AisStore& store) {
 
   auto vessels = single_value(session, "SELECT COUNT(*) FROM ais_targets", count_of);
   if (!vessels) return fail(std::move(vessels).error());
-  auto samples = single_value(session, "SELECT COUNT(*) FROM ais_track_samples", count_of);
+  // The page asks for the status every few seconds and the intake waits for the store's
+  // lock meanwhile: a count of every sample would hold it for seconds in a busy
+  // receiver's half year. The day counts hold the same sum (the triggers keep them in
+  // every writer's transaction), one row per vessel and day; the ends of the time index
+  // give the oldest and newest sample in a few page reads.
+  auto samples = single_value(session, "SELECT COALESCE(SUM(sample_count), 0) FROM ais_track_days", count_of);
   if (!samples) return fail(std::move(samples).error());
   auto oldest = single_value(session, "SELECT MIN(sampled_at) FROM ais_track_samples", text_of);
   if (!oldest) return fail(std::move(oldest).error());

@@ -62,6 +62,7 @@ TEST(StoreFiles, EmptyFolderGetsThreeFilesWithEveryTableAndIndex) {
   EXPECT_EQ(object_names(ais->db),
             (std::set<std::string>{"table app_settings", "table ais_targets", "table ais_track_samples",
                                    "index idx_ais_track_mmsi_time", "index idx_ais_track_time",
+                                   "index idx_ais_targets_live", "index idx_ais_targets_own",
                                    // the day counts beside the samples, and what keeps them
                                    "table ais_track_days", "trigger ais_track_days_on_insert",
                                    "trigger ais_track_days_on_delete", "trigger ais_track_days_on_update"}));

@@ -1,5 +1,6 @@
-// The check behind every test of the day counts: ais_track_days holds exactly what a
-// COUNT over ais_track_samples gives for each day and vessel.
+// The checks behind every test of the day counts: ais_track_days holds exactly what a
+// COUNT over ais_track_samples gives for each day and vessel, and the store's statistics,
+// which read the day counts and the time index, equal counting every sample.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "core/store/ais_store.h"
+#include "core/store/store_stats.h"
 
 namespace pelora::testing {
 
@@ -31,6 +33,20 @@ inline ::testing::AssertionResult day_counts_match_samples(const AisStore& store
       store, "SELECT substr(sampled_at, 1, 10), mmsi, COUNT(*) FROM ais_track_samples GROUP BY 1, 2 ORDER BY 1, 2");
   if (kept == counted) return ::testing::AssertionSuccess() << "the day counts hold " << kept;
   return ::testing::AssertionFailure() << "the day counts hold\n" << kept << "the samples count\n" << counted;
+}
+
+// The sample count, oldest and newest of ais_store_stats against a full count.
+inline ::testing::AssertionResult stats_equal_counting_every_sample(const AisStore& store) {
+  auto stats = ais_store_stats(store);
+  if (!stats) return ::testing::AssertionFailure() << "ais_store_stats: " << stats.error();
+  const auto given = std::to_string(stats->sample_count) + " " + stats->oldest_sample_at.value_or("none") + " " +
+                     stats->newest_sample_at.value_or("none") + "\n";
+  const auto counted =
+      day_count_lines(store,
+                      "SELECT COUNT(*), COALESCE(MIN(sampled_at), 'none'), COALESCE(MAX(sampled_at), 'none') "
+                      "FROM ais_track_samples NOT INDEXED");
+  if (given == counted) return ::testing::AssertionSuccess() << "the statistics give " << given;
+  return ::testing::AssertionFailure() << "the statistics give " << given << "counting every sample gives " << counted;
 }
 
 }  // namespace pelora::testing

@@ -14,6 +14,7 @@ namespace {
 using testing::at;
 using testing::day_counts_match_samples;
 using testing::position_report;
+using testing::stats_equal_counting_every_sample;
 
 // The summaries as counting every sample in the range gives them.
 constexpr const char* kCountingEverySample =
@@ -121,6 +122,7 @@ TEST_F(TrackDaysTest, CountsFollowEveryChangeOfTheSamples) {
   EXPECT_TRUE(day_counts_match_samples(store_));
   exec("DELETE FROM ais_track_samples WHERE sampled_at < '2026-03-02T12:00:00.000Z'");
   EXPECT_TRUE(day_counts_match_samples(store_));
+  EXPECT_TRUE(stats_equal_counting_every_sample(store_));
   EXPECT_EQ(count("SELECT COUNT(*) FROM ais_track_days WHERE sample_count < 1"), 0);
 }
 
@@ -140,6 +142,7 @@ TEST_F(TrackDaysTest, AFileWithoutTheCountsGetsThemWhenOpened) {
     ASSERT_TRUE(reopened.ok()) << reopened.error();
     store_ = std::move(reopened).value();
     EXPECT_TRUE(day_counts_match_samples(store_)) << removal;
+    EXPECT_TRUE(stats_equal_counting_every_sample(store_)) << removal;
     add_samples(8, "'2026-03-08T00:00:00.000Z'", 2);
     EXPECT_TRUE(day_counts_match_samples(store_)) << removal;
   }

@@ -52,6 +52,7 @@ bench mapdata_tile python3 "$root/bench/mapdata_tile_bench.py"
 bench round_trip bash "$root/e2e/run.sh" --bench bench/round_trip.mjs
 bench chart bash "$root/bench/chart_bench.sh"
 bench particles bash "$root/bench/particles_bench.sh"
+bench ais_live bash "$root/bench/ais_live_bench.sh"
 bench offline_trip bash "$root/bench/offline_trip_bench.sh"
 bench ocean bash "$root/bench/ocean_bench.sh"
 

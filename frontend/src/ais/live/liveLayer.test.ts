@@ -71,6 +71,56 @@ describe('the live-target layer', () => {
     expect(fetchLive).toHaveBeenCalledTimes(calls);
   });
 
+  it('sends the map only the targets that changed since the last poll, and all of them to a new style', async () => {
+    const map = new MapDouble({ style: baseStyle });
+    let answer = snapshot(3);
+    const layer = installLiveLayer(asMap(map), { fetchLive: async () => answer, now: () => Date.now() });
+    await vi.advanceTimersByTimeAsync(0);
+    const updates = () => map.calls.filter((call) => call.op === 'updateData');
+    const mmsis = () => liveData(map).features.map((f) => f.properties?.mmsi);
+
+    expect(mmsis()).toEqual([574000000, 574000001, 574000002]);
+    map.calls = [];
+    const vector = map.sources['sv-ais-live-vector'] as GeoJSONSourceSpecification;
+    const vectorData = vector.data;
+    await layer.poll(); // nothing new: the map is not touched
+    expect(updates()).toEqual([]);
+    expect(vector.data).toBe(vectorData);
+
+    // One target moved, one is gone, one is new.
+    const [first, second] = answer.targets;
+    answer = {
+      ...answer,
+      targets: [
+        first,
+        { ...second, lat: 11.5 },
+        vesselPosition(NOW, { mmsi: 574000009, lat: 12, cog: 90, sog: 5 }),
+      ],
+    };
+    await layer.poll();
+    expect(
+      updates().map(({ add, remove }) => [(add as GeoJSON.Feature[]).map((f) => f.properties?.mmsi), remove]),
+    ).toEqual([[[574000001, 574000009], [574000002]]]);
+    expect(mmsis().sort()).toEqual([574000000, 574000001, 574000009]);
+    expect(liveData(map).features.find((f) => f.properties?.mmsi === 574000001)?.geometry).toEqual({
+      type: 'Point',
+      coordinates: [second.lon, 11.5],
+    });
+
+    // Seven minutes on, every target turns stale: each one is sent again.
+    await vi.advanceTimersByTimeAsync(7 * 60 * 1000);
+    expect((updates().at(-1)?.add as GeoJSON.Feature[]).map((f) => f.properties?.stale)).toEqual([
+      true,
+      true,
+      true,
+    ]);
+
+    // A new style drops the source; the next render puts every target back.
+    map.loadStyle(baseStyle);
+    expect(mmsis().sort()).toEqual([574000000, 574000001, 574000009]);
+    layer.destroy();
+  });
+
   it('polls every 2 s, every 10 s after more than three failures in a row, and not while hidden', async () => {
     const map = new MapDouble({ style: baseStyle });
     let failing = true;

@@ -31,9 +31,12 @@ import {
 } from './liveLayers';
 import { popupElement, popupModel } from './popupContent';
 import { ICONS, makeIcon, PIXEL_RATIO } from './sdfIcons';
+import { type LiveFeature, liveSourceDiff } from './sourceDiff';
 
 const HIT_BOX_PX = 8;
 export const POLL_MEASURE = 'pelora:ais-live-poll';
+// The part of the poll after the answer came: the entries and the sources' update.
+export const RENDER_MEASURE = 'pelora:ais-live-render';
 // More failures in a row than this slow the polling down.
 const FAILURES_BEFORE_SLOW = 3;
 
@@ -57,6 +60,10 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
   let timer: ReturnType<typeof setTimeout> | undefined;
   let snapshot: LiveSnapshot | null = null;
   let entries: LiveEntry[] = [];
+  // What the live source holds, by MMSI; empty until the source exists.
+  let drawn = new Map<number, LiveFeature>();
+  // The course vector last handed to the map, as text.
+  let vectorText = '';
   let orderDirty = true;
   let selected = -1;
   let popup: maplibregl.Popup | null = null;
@@ -84,8 +91,11 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
         rememberOwnPosition({ lat: answer.own.lat as number, lon: answer.own.lon as number, at: now() });
       }
       failures = 0;
+      const rendering = performance.now();
       render();
-      // Only the last poll's time is kept, for the benchmark.
+      // Only the last poll's times are kept, for the benchmark.
+      performance.clearMeasures(RENDER_MEASURE);
+      performance.measure(RENDER_MEASURE, { start: rendering });
       performance.clearMeasures(POLL_MEASURE);
       performance.measure(POLL_MEASURE, { start: started });
     } catch (error) {
@@ -111,6 +121,31 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
     else map.addSource(id, { type: 'geojson', data });
   }
 
+  // The live source is keyed by MMSI, so that a poll sends only what changed.
+  function updateLive(features: LiveFeature[]): void {
+    const source = map.getSource(LIVE_SOURCE) as GeoJSONSource | undefined;
+    const diff = liveSourceDiff(source ? drawn : new Map(), features);
+    if (!source) {
+      map.addSource(LIVE_SOURCE, {
+        type: 'geojson',
+        data: { type: 'FeatureCollection', features },
+        promoteId: 'mmsi',
+      });
+    } else if (diff.add.length > 0 || diff.remove.length > 0) {
+      source.updateData({ add: diff.add, remove: diff.remove });
+    }
+    drawn = diff.drawn;
+  }
+
+  // Any new data makes the map draw again, and a whole frame of a software-rendered chart
+  // can take longer than a poll: an unchanged vector (mostly none at all) is not sent.
+  function updateVector(vector: GeoJSON.FeatureCollection): void {
+    const text = JSON.stringify(vector);
+    if (text === vectorText && map.getSource(VECTOR_SOURCE)) return;
+    setData(VECTOR_SOURCE, vector);
+    vectorText = text;
+  }
+
   function ensureLayers(): void {
     for (const layer of liveLayers(selected)) {
       if (!map.getLayer(layer.id)) {
@@ -134,8 +169,8 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
     entries = liveEntries(snapshot, at);
     try {
       ensureImages();
-      setData(LIVE_SOURCE, entriesCollection(entries));
-      setData(VECTOR_SOURCE, ownVector(snapshot, at));
+      updateLive(entriesCollection(entries).features);
+      updateVector(ownVector(snapshot, at));
       ensureLayers();
       keepOnTop();
     } catch {

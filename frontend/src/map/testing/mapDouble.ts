@@ -10,6 +10,7 @@ export type MapCall =
   | { op: 'moveLayer'; id: string; before?: string }
   | { op: 'removeLayer'; id: string }
   | { op: 'addSource'; id: string }
+  | { op: 'updateData'; id: string; add: unknown[]; remove: unknown[] }
   | { op: 'removeSource'; id: string }
   | { op: 'setStyle'; style: string | StyleSpecification; diff?: boolean }
   | { op: 'setLayoutProperty'; id: string; name: string; value: unknown }
@@ -161,6 +162,22 @@ export class MapDouble {
         enumerable: false,
         value: (data: unknown) => {
           (source as { data: unknown }).data = data;
+        },
+      });
+      // Or changed feature by feature, as its `updateData` does with `add` (which
+      // replaces a feature of the same id) and `remove`.
+      Object.defineProperty(source, 'updateData', {
+        enumerable: false,
+        value: (diff: { add?: GeoJSON.Feature[]; remove?: (string | number)[] }) => {
+          const promoteId = source.promoteId;
+          const idOf = (feature: GeoJSON.Feature) =>
+            typeof promoteId === 'string' ? feature.properties?.[promoteId] : feature.id;
+          const add = diff.add ?? [];
+          const remove = diff.remove ?? [];
+          const gone = new Set([...remove, ...add.map(idOf)]);
+          const data = source.data as GeoJSON.FeatureCollection;
+          source.data = { ...data, features: [...data.features.filter((f) => !gone.has(idOf(f))), ...add] };
+          this.calls.push({ op: 'updateData', id, add, remove });
         },
       });
     }
