@@ -7,9 +7,9 @@
 // Run with bench/ais_live_bench.sh (a private X server in a loopback-only namespace).
 // PELORA_BENCH_SHORT=1: fewer polls and one second of panning, for a run that shows the
 // bench works; its figures say nothing.
-import { startApp } from '../e2e/driver/app.mjs';
 import { chartScript, panFrameRate, waitForChart } from '../e2e/driver/chart.mjs';
 import { positionReport } from '../e2e/driver/nmea_feed.mjs';
+import { runBench } from '../e2e/driver/bench.mjs';
 
 const SHORT = process.env.PELORA_BENCH_SHORT === '1';
 const TARGETS = 3000;
@@ -78,8 +78,7 @@ function roundTrips(app, cmd, args, count) {
   );
 }
 
-const app = await startApp();
-try {
+await runBench(async (app) => {
   await app.openWorkspace();
   await waitForChart(app, 'Pelora offline', 60000);
   const empty = await panFps(app);
@@ -118,6 +117,4 @@ try {
   console.log(`ais_pan_fps_without_targets ${empty.toFixed(1)} fps`);
   console.log(`ais_pan_fps_with_targets ${loaded.toFixed(1)} fps`);
   console.log(`ais_pan_fps_ratio ${((loaded / empty) * 100).toFixed(0)} %`);
-} finally {
-  await app.quit();
-}
+});
