@@ -1,8 +1,8 @@
 // The settings place of a fish entry: while on, a button that opens the species' habitat
 // popover (opacity of its zones); while off, a hidden, disabled button that says why.
-import { Settings2 } from 'lucide-react';
 import { useRef, useState } from 'react';
 
+import { RailSettingsButton } from '../rail/RailSettingsButton';
 import { useOutsideClose } from '../rail/useOutsideClose';
 import { useFishText } from './useFishText';
 import { habitatOpacity, setHabitatOpacity } from './zoneLayers';
@@ -40,16 +40,7 @@ export function FishSettingsButton({
   const commit = () => setHabitatOpacity(speciesId, opacity);
   return (
     <span ref={place} className="pl-fish-settings">
-      <button
-        type="button"
-        className="pl-rail-settings-button"
-        aria-label={label}
-        title={label}
-        aria-expanded={open}
-        onClick={() => setOpen(!open)}
-      >
-        <Settings2 size={14} aria-hidden />
-      </button>
+      <RailSettingsButton label={label} open={open} onToggle={() => setOpen(!open)} />
       {open && (
         <div className="pl-fish-popover" role="dialog" aria-label={label}>
           <h4>

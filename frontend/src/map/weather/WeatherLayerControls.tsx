@@ -2,11 +2,11 @@
 // labels), shown under an active node of the drawer's tree and in a rail entry's
 // settings popover. Sliders act when let go, so dragging does not redraw the layer at
 // every step.
-import { Settings2 } from 'lucide-react';
 import { type CSSProperties, useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 
 import type { LayerSettings } from './layerControls';
+import { RailSettingsButton } from '../rail/RailSettingsButton';
 import { useOutsideClose } from '../rail/useOutsideClose';
 import { useWeatherText } from './useWeatherText';
 import { changeLayerSettings, layerSettings, type WeatherLayerSpec } from './weatherLayerState';
@@ -174,16 +174,7 @@ export function WeatherSettingsButton({
   const label = `${name}: ${text('settings')}`;
   return (
     <span ref={place} className="pl-fish-settings">
-      <button
-        type="button"
-        className="pl-rail-settings-button"
-        aria-label={label}
-        title={label}
-        aria-expanded={open}
-        onClick={() => setOpen(!open)}
-      >
-        <Settings2 size={14} aria-hidden />
-      </button>
+      <RailSettingsButton label={label} open={open} onToggle={() => setOpen(!open)} />
       {open &&
         // On the page's top level: the rail column clips what overflows it.
         createPortal(
