@@ -71,7 +71,8 @@ in_setting() {
 }
 
 # tries <folder> <log> <limit> <command...>: the command in a setting of its own, made
-# again when its try crashed or hung, three tries at most; its output lands in <log>,
+# again when its try crashed (five tries at most) or hung (two tries at most: a hang costs
+# the whole limit, a crash seconds); its output lands in <log>,
 # with every failed try's output kept after it. Sets $status to the last try's.
 #
 # Mesa's software renderer, which stands in for a GPU here, now and then crashes in
@@ -81,15 +82,16 @@ in_setting() {
 # hangs is stopped after <limit> seconds; its namespace ends with it, taking any
 # application it left running along.
 tries() {
-  local dir=$1 log=$2 limit=$3 attempt why
+  local dir=$1 log=$2 limit=$3 attempt why hangs=0
   local -a failed=()
   shift 3
-  for attempt in 1 2 3; do
+  for attempt in 1 2 3 4 5; do
     status=0
     in_setting "$dir.$attempt" timeout --kill-after=10 "$limit" "$@" >"$log" 2>&1 || status=$?
     ((status != 0)) || break
     if ((status == 124 || status == 137)); then
       why="it hung and was stopped after $limit s"
+      hangs=$((hangs + 1))
     elif grep -qE "session deleted because of page crash|the page's process ended \(it crashed\)|^bench: the application ended" "$log"; then
       why="the page's process or the application crashed"
     else
@@ -97,6 +99,7 @@ tries() {
     fi
     failed+=("$why")
     cp "$log" "$log.failed.$attempt"
+    ((hangs < 2)) || break
   done
   for attempt in "${!failed[@]}"; do
     {
