@@ -219,6 +219,13 @@ export const NATIVE_ROWS: readonly NativeRow[] = [
     '無法寫入 AIS 歷史：$1',
   ),
   row(
+    /^tệp lớn hơn (\d+) byte$/,
+    'the file is larger than $1 bytes',
+    'ไฟล์ใหญ่กว่า $1 ไบต์',
+    '文件大于 $1 字节',
+    '檔案大於 $1 位元組',
+  ),
+  row(
     /^Tệp cấu hình (.+?) bị hỏng: (.+)$/,
     'The settings file $1 is damaged: $2',
     'ไฟล์การตั้งค่า $1 เสียหาย: $2',
