@@ -124,7 +124,12 @@ test('Apply on a proposal card sets the proposed layer and day, and the card say
     30000,
     'the proposal to be applied',
   );
-  assert.ok((await storedStack()).includes('ocean-salinity'));
+  // The stack is stored 200 ms after its last change, and an apply changes it in steps.
+  await waitFor(
+    async () => (await storedStack()).includes('ocean-salinity'),
+    10000,
+    'the applied layer to be stored',
+  );
   const [year, month, day] = date.split('-').map(Number);
   const shownDay = await app.browser.execute(
     (y, m, d) => ({

@@ -258,7 +258,8 @@ test('zones: drawn with clicks, saved, listed after a restart, summarised and ar
           (n) => n.textContent,
         ),
       );
-      assert.deepEqual(item, ['Điểm 1', '12.25000 · 109.50000']);
+      // Typed with a point, listed in the page's Vietnamese number form.
+      assert.deepEqual(item, ['Điểm 1', '12,25000 · 109,50000']);
       assert.equal(
         await second.browser.execute(() => document.querySelectorAll('.sv-nav-waypoint').length),
         1,
