@@ -71,6 +71,36 @@ describe('the live-target layer', () => {
     expect(fetchLive).toHaveBeenCalledTimes(calls);
   });
 
+  it('adds its layers with the first target and hides them while there is none', async () => {
+    const map = new MapDouble({ style: baseStyle });
+    let targets = 0;
+    const layer = installLiveLayer(asMap(map), {
+      fetchLive: async () => snapshot(targets),
+      now: () => Date.now(),
+    });
+    const shown = () =>
+      LIVE_LAYERS.map((id) =>
+        map.getLayer(id) ? (map.getLayoutProperty(id, 'visibility') ?? 'visible') : 'absent',
+      );
+    await vi.advanceTimersByTimeAsync(0);
+    expect(map.layerIds()).toEqual(['sea']);
+    expect(map.sources['sv-ais-live']).toBeUndefined();
+    targets = 2;
+    await vi.advanceTimersByTimeAsync(2000);
+    // Targets without an own vessel: no heading vector of the own vessel to draw.
+    expect(Object.fromEntries(LIVE_LAYERS.map((id, i) => [id, shown()[i]]))).toEqual({
+      'sv-ais-live-vector-casing': 'none',
+      'sv-ais-live-vector': 'none',
+      'sv-ais-live-selected': 'visible',
+      'sv-ais-live-icons': 'visible',
+      'sv-ais-live-labels': 'visible',
+    });
+    targets = 0;
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(shown()).toEqual(LIVE_LAYERS.map(() => 'none'));
+    layer.destroy();
+  });
+
   it('sends the map only the targets that changed since the last poll, and all of them to a new style', async () => {
     const map = new MapDouble({ style: baseStyle });
     let answer = snapshot(3);

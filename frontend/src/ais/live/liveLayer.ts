@@ -6,6 +6,7 @@ import maplibregl, { type GeoJSONSource, type Map as MapLibreMap, type MapMouseE
 import { subscribeAisLanguage } from '../aisLanguage';
 import { aisApi } from '../aisBridge';
 import { showTrack } from '../drawerState';
+import { showWhenFilled } from '../../map/overlays/filledLayers';
 import { rememberOwnPosition } from '../ownPosition';
 import type { LiveSnapshot } from '../types';
 import {
@@ -24,9 +25,11 @@ import {
   aisLayersBuried,
   ICONS_LAYER,
   LIVE_SOURCE,
+  LIVE_LAYERS,
   liveLayers,
   SELECTED_LAYER,
   selectedFilter,
+  VECTOR_LAYERS,
   VECTOR_SOURCE,
 } from './liveLayers';
 import { popupElement, popupModel } from './popupContent';
@@ -64,6 +67,7 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
   let drawn = new Map<number, LiveFeature>();
   // The course vector last handed to the map, as text.
   let vectorText = '';
+  let vectorFilled = false;
   let orderDirty = true;
   let selected = -1;
   let popup: maplibregl.Popup | null = null;
@@ -140,6 +144,7 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
   // Any new data makes the map draw again, and a whole frame of a software-rendered chart
   // can take longer than a poll: an unchanged vector (mostly none at all) is not sent.
   function updateVector(vector: GeoJSON.FeatureCollection): void {
+    vectorFilled = vector.features.length > 0;
     const text = JSON.stringify(vector);
     if (text === vectorText && map.getSource(VECTOR_SOURCE)) return;
     setData(VECTOR_SOURCE, vector);
@@ -168,10 +173,16 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
     const at = now();
     entries = liveEntries(snapshot, at);
     try {
-      ensureImages();
-      updateLive(entriesCollection(entries).features);
-      updateVector(ownVector(snapshot, at));
-      ensureLayers();
+      const vector = ownVector(snapshot, at);
+      // Nothing goes on the chart before there is a target to draw (see filledLayers).
+      if (map.getSource(LIVE_SOURCE) || entries.length > 0 || vector.features.length > 0) {
+        ensureImages();
+        updateLive(entriesCollection(entries).features);
+        updateVector(vector);
+        ensureLayers();
+      }
+      showWhenFilled(map, LIVE_LAYERS, entries.length > 0);
+      showWhenFilled(map, VECTOR_LAYERS, vectorFilled);
       keepOnTop();
     } catch {
       // A style in transition refuses changes; the next render tries again.

@@ -130,3 +130,11 @@ export function aisLayersBuried(layerIds: readonly string[]): boolean {
   if (firstAis < 0) return false;
   return layerIds.slice(firstAis).some((id) => !ais.has(id));
 }
+
+// The layers of each source, hidden while it has nothing to draw.
+const layersOf = (source: string) =>
+  liveLayers(0)
+    .filter((layer) => 'source' in layer && layer.source === source)
+    .map((layer) => layer.id);
+export const LIVE_LAYERS = layersOf(LIVE_SOURCE);
+export const VECTOR_LAYERS = layersOf(VECTOR_SOURCE);

@@ -3,6 +3,7 @@
 // the whole style.
 import type { GeoJSONSource, Map as MapLibreMap, MapLayerMouseEvent } from 'maplibre-gl';
 
+import { showWhenFilled } from '../../map/overlays/filledLayers';
 import type { FishingSpot } from './spotApi';
 
 export const SPOTS_SOURCE = 'sv-assistant-spots';
@@ -25,7 +26,10 @@ export function renderSpotLayers(map: MapLibreMap, spots: readonly FishingSpot[]
   const data = spotFeatures(spots);
   const source = map.getSource(SPOTS_SOURCE) as GeoJSONSource | undefined;
   if (source) source.setData(data);
-  if (!map.isStyleLoaded()) return;
+  const layers = [SPOTS_CIRCLE_LAYER, SPOTS_LABEL_LAYER];
+  showWhenFilled(map, layers, spots.length > 0);
+  // Nothing goes on the chart before there is a spot to draw (see filledLayers).
+  if (!map.isStyleLoaded() || (!source && spots.length === 0)) return;
   if (!map.getSource(SPOTS_SOURCE)) map.addSource(SPOTS_SOURCE, { type: 'geojson', data });
   if (!map.getLayer(SPOTS_CIRCLE_LAYER)) {
     map.addLayer({
@@ -61,6 +65,7 @@ export function renderSpotLayers(map: MapLibreMap, spots: readonly FishingSpot[]
       },
     });
   }
+  showWhenFilled(map, layers, spots.length > 0);
 }
 
 // True when a style change took the spot layers away (a basemap switch replaces the whole

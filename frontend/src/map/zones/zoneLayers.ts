@@ -3,6 +3,7 @@
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
 import { fontFor } from '../basemap/fonts';
+import { showWhenFilled } from '../overlays/filledLayers';
 import { zoneRing, type SavedZone } from './zoneGeometry';
 
 export const ZONES_SOURCE = 'pelora-zones-source';
@@ -51,6 +52,8 @@ const SELECTED = ['==', ['get', 'selected'], 1] as const;
 export function drawZones(map: MapLibreMap, zones: readonly SavedZone[], selectedId: string | null): void {
   try {
     const { polygons, labels } = zoneFeatures(zones, selectedId);
+    // Nothing goes on the chart before there is a zone to draw (see filledLayers).
+    if (!map.getSource(ZONES_SOURCE) && polygons.features.length === 0) return;
     setData(map, ZONES_SOURCE, polygons);
     setData(map, ZONES_LABEL_SOURCE, labels);
     if (!map.getLayer(ZONE_LAYERS[0]))
@@ -95,6 +98,8 @@ export function drawZones(map: MapLibreMap, zones: readonly SavedZone[], selecte
         },
       } as never);
     for (const id of ZONE_LAYERS) map.moveLayer(id);
+    showWhenFilled(map, ZONE_LAYERS.slice(0, 2), polygons.features.length > 0);
+    showWhenFilled(map, ZONE_LAYERS.slice(2), labels.features.length > 0);
   } catch (error) {
     // A style between loads: the next reload draws them.
     console.warn('[zones] layers not drawn', error);

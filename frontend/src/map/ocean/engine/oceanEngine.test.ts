@@ -1,9 +1,9 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { asMap, type MapDouble } from '../../testing/mapDouble';
+import { asMap, MapDouble } from '../../testing/mapDouble';
 import { OceanRequestError } from '../oceanClient';
 import { splitOceanTileUrl } from '../oceanProtocol';
-import { CATALOG, fakeClient, motionQuery, settle, STATS, testMap } from './engineFixtures';
+import { basemapStyle, CATALOG, fakeClient, motionQuery, settle, STATS, testMap } from './engineFixtures';
 import { OceanEngine } from './oceanEngine';
 import { arrowSdf, circleRing } from './overlays';
 import { PointHandler } from './pointLayer';
@@ -77,6 +77,48 @@ describe('the stack on the map', () => {
     ]);
     // Labels take the basemap's own font.
     expect(map.getLayoutProperty('oceano-b-iso-label', 'text-font')).toEqual(['Noto Sans Italic']);
+  });
+
+  it("draws the coast once: its own coastline over a colour field, else the basemap's", () => {
+    const line = (id: string, sourceLayer: string, visibility: 'visible' | 'none' = 'visible') =>
+      ({ id, type: 'line', source: 'basemap', 'source-layer': sourceLayer, layout: { visibility } }) as const;
+    const style = basemapStyle();
+    style.layers.splice(
+      3,
+      0,
+      line('coastline', 'water'),
+      line('shore-off', 'water', 'none'),
+      line('rivers', 'waterway'),
+    );
+    const map = new MapDouble({ style });
+    const { engine } = start(map);
+    // [own coastline, the basemap's coastline, its line the style hides, another line]
+    const shown = () =>
+      ['oceano-coastline', 'coastline', 'shore-off', 'rivers'].map((id) =>
+        map.getLayer(id) ? (map.getLayoutProperty(id, 'visibility') ?? 'visible') : 'absent',
+      );
+    const bare = ['none', 'visible', 'none', 'visible'];
+    const field = ['visible', 'none', 'none', 'visible'];
+    // Until a field is shown, nothing is added to the basemap's tile source.
+    expect(shown()).toEqual(['absent', 'visible', 'none', 'visible']);
+    engine.setLayers([temp('i', { presentation: 'isoline' })]);
+    expect(shown()).toEqual(['absent', 'visible', 'none', 'visible']);
+    const stacks: [LayerInstance[], string[]][] = [
+      [[temp('a', { zoomValues: false })], field],
+      [[temp('a', { zoomValues: false, visible: false })], bare],
+      [[temp('i', { presentation: 'isoline' })], bare],
+      [[temp('i', { presentation: 'isoline' }), temp('f', { presentation: 'footprint' })], field],
+      [[], bare],
+    ];
+    for (const [stack, want] of stacks) {
+      engine.setLayers(stack);
+      expect(shown(), JSON.stringify(stack.map((i) => [i.presentation, i.visible]))).toEqual(want);
+    }
+    engine.setLayers([temp('a', { zoomValues: false })]);
+    map.loadStyle(map.styleDoc);
+    expect(shown()).toEqual(field);
+    engine.destroy();
+    expect(map.getLayoutProperty('coastline', 'visibility')).toBe('visible');
   });
 
   it('puts weather fills between the colour fields and the lines, weather overlays above them', () => {

@@ -22,11 +22,14 @@ import { ENGINE_PREFIX, findAnchor, placeBelowAnchor, wantedOrder } from './orde
 import {
   addArrowImage,
   addOverlays,
+  coastlineLayer,
+  COASTLINE,
   drawReference,
   overlaysPresent,
   placeDarkWater,
   removeArrowImage,
   removeOverlays,
+  showCoastline,
   type Reference,
 } from './overlays';
 import { PointHandler } from './pointLayer';
@@ -116,6 +119,8 @@ export class OceanEngine {
   private attached = false;
   private destroyed = false;
   private anchorCache: string | undefined;
+  // The basemap's coast lines hidden under a colour field (see showCoastline).
+  private readonly hiddenCoasts = new Set<string>();
   private fontCache: string[] | undefined;
   private moveTimer: ReturnType<typeof setTimeout> | null = null;
   private styleFrame: number | null = null;
@@ -275,6 +280,7 @@ export class OceanEngine {
     if (this.moveTimer !== null) clearTimeout(this.moveTimer);
     if (this.styleFrame !== null) cancelAnimationFrame(this.styleFrame);
     for (const handler of this.handlers.values()) this.safely(() => handler.detach());
+    this.safely(() => showCoastline(map, false, this.hiddenCoasts));
     this.safely(() => removeOverlays(map));
     removeArrowImage(map);
     this.handlers.clear();
@@ -424,6 +430,8 @@ export class OceanEngine {
 
   private attach(): void {
     this.attached = true;
+    // A new style brings its own coast lines, shown as it says.
+    this.hiddenCoasts.clear();
     this.anchorCache = undefined;
     this.fontCache = undefined;
     this.safely(() => placeDarkWater(this.map));
@@ -543,16 +551,22 @@ export class OceanEngine {
     const lower: string[] = [];
     const upper: string[] = [];
     const companions: string[] = [];
+    let field = false;
     for (const instance of this.stack) {
       const handler = this.handlers.get(instance.uid);
       if (handler) {
-        const band =
-          this.kinds.get(instance.uid) === 'shaded' && instance.presentation !== 'front' ? lower : upper;
-        band.push(...handler.layerIds());
+        const filled = this.kinds.get(instance.uid) === 'shaded' && instance.presentation !== 'front';
+        (filled ? lower : upper).push(...handler.layerIds());
+        if (filled && instance.visible !== false) field = true;
       }
       const companion = this.handlers.get(instance.uid + COMPANION_SUFFIX);
       if (companion) companions.push(...companion.layerIds());
     }
+    if (field && !this.map.getLayer(COASTLINE)) {
+      const coastline = coastlineLayer(this.map);
+      if (coastline) this.addLayer(coastline as EngineLayer);
+    }
+    showCoastline(this.map, field, this.hiddenCoasts);
     placeBelowAnchor(this.map, wantedOrder(this.map, lower, [...upper, ...companions]), this.anchor());
   }
 

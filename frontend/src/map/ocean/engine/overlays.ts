@@ -1,9 +1,10 @@
 // The engine's own overlays: the coastline over the ocean colours, the reference circle
 // of the auto-filter, and the arrow picture of current arrows.
-import type { GeoJSONSource, Map as MapLibreMap } from 'maplibre-gl';
+import type { GeoJSONSource, LineLayerSpecification, Map as MapLibreMap } from 'maplibre-gl';
 
 import { findWaterFill, WATER_DARK } from '../../basemap/water';
-import { layerOrder, removeLayer, removeSource } from './mapUtils';
+import { showWhenFilled } from '../../overlays/filledLayers';
+import { layerOrder, removeLayer, removeSource, setVisible } from './mapUtils';
 
 export const COASTLINE = 'oceano-coastline';
 export const REFERENCE_SOURCE = 'oceano-reference-src';
@@ -59,21 +60,29 @@ export function referenceData(reference: Reference | null, radiusKm: number): Ge
   };
 }
 
-export function addOverlays(map: MapLibreMap): void {
+// The coastline drawn over the ocean colours, made the first time a colour field is shown
+// (`showCoastline`). Not before: a layer added to the basemap's tile source makes the map
+// work all that source's tiles again, which on a bare chart would only delay its first
+// full drawing; and shown over the bare chart it would draw the basemap's own coast a
+// second time, on a software renderer as costly a part of each frame as all the
+// basemap's other lines together.
+export function coastlineLayer(map: MapLibreMap): LineLayerSpecification | null {
   const water = findWaterFill(map);
-  if (water && !map.getLayer(COASTLINE)) {
-    map.addLayer({
-      id: COASTLINE,
-      type: 'line',
-      source: water.sourceId,
-      'source-layer': water.sourceLayer,
-      layout: { 'line-join': 'round' },
-      paint: {
-        'line-color': 'rgba(230,230,230,0.55)',
-        'line-width': ['interpolate', ['linear'], ['zoom'], 4, 0.5, 12, 1.2],
-      },
-    });
-  }
+  if (!water) return null;
+  return {
+    id: COASTLINE,
+    type: 'line',
+    source: water.sourceId,
+    'source-layer': water.sourceLayer,
+    layout: { 'line-join': 'round' },
+    paint: {
+      'line-color': 'rgba(230,230,230,0.55)',
+      'line-width': ['interpolate', ['linear'], ['zoom'], 4, 0.5, 12, 1.2],
+    },
+  };
+}
+
+export function addOverlays(map: MapLibreMap): void {
   if (!map.getSource(REFERENCE_SOURCE))
     map.addSource(REFERENCE_SOURCE, { type: 'geojson', data: referenceData(null, 10) });
   if (!map.getLayer(REFERENCE_LINE)) {
@@ -101,6 +110,39 @@ export function addOverlays(map: MapLibreMap): void {
   }
 }
 
+// The basemap's own outlines of the water: the lines the engine's coastline repeats.
+function basemapCoastlines(map: MapLibreMap): string[] {
+  const water = findWaterFill(map);
+  if (!water) return [];
+  return (map.getStyle()?.layers ?? [])
+    .filter(
+      (layer) =>
+        layer.type === 'line' &&
+        layer.id !== COASTLINE &&
+        layer.source === water.sourceId &&
+        layer['source-layer'] === water.sourceLayer,
+    )
+    .map((layer) => layer.id);
+}
+
+// Over a colour field the engine's coastline takes the place of the basemap's outline of
+// the water, which lies under the field with the same lines: hidden meanwhile, the coast
+// is drawn once a frame, not twice. `hidden` holds the basemap lines hidden here, so that
+// only those are shown again.
+export function showCoastline(map: MapLibreMap, shown: boolean, hidden: Set<string>): void {
+  setVisible(map, COASTLINE, shown);
+  if (shown && map.getLayer(COASTLINE)) {
+    for (const id of basemapCoastlines(map)) {
+      if (hidden.has(id) || map.getLayoutProperty(id, 'visibility') === 'none') continue;
+      map.setLayoutProperty(id, 'visibility', 'none');
+      hidden.add(id);
+    }
+    return;
+  }
+  for (const id of hidden) setVisible(map, id, true);
+  hidden.clear();
+}
+
 export function overlaysPresent(map: MapLibreMap): boolean {
   return Boolean(
     map.getSource(REFERENCE_SOURCE) && map.getLayer(REFERENCE_LINE) && map.getLayer(REFERENCE_DOT),
@@ -109,6 +151,7 @@ export function overlaysPresent(map: MapLibreMap): boolean {
 
 export function drawReference(map: MapLibreMap, reference: Reference | null, radiusKm: number): void {
   (map.getSource(REFERENCE_SOURCE) as GeoJSONSource | undefined)?.setData(referenceData(reference, radiusKm));
+  showWhenFilled(map, [REFERENCE_LINE, REFERENCE_DOT], reference !== null);
 }
 
 export function removeOverlays(map: MapLibreMap): void {
