@@ -19,13 +19,17 @@ const TRIPS = SHORT ? 3 : 9;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// Pans back and forth over the targets at zoom 7. The script returns nothing: `jumpTo`
-// returns the map, which WebDriver cannot serialise (it refers to itself).
+// Pans back and forth over the targets at zoom 7, twice: the rate is the second pan's,
+// as the first also loads the tiles of the way and has a software renderer compile the
+// drawing programs of layers drawn for the first time. The script returns nothing:
+// `jumpTo` returns the map, which WebDriver cannot serialise (it refers to itself).
 async function panFps(app) {
   await chartScript(app, () => {
     window.__PELORA_CHART__.jumpTo({ center: [106, 10], zoom: 7 });
   });
-  return panFrameRate(app, { centre: [106, 10], swing: [2, 1.5], ms: PAN_MS });
+  const path = { centre: [106, 10], swing: [2, 1.5], ms: PAN_MS };
+  await panFrameRate(app, path);
+  return panFrameRate(app, path);
 }
 
 // The layer's last poll and render times, one pair per poll, over `count` polls.
@@ -79,7 +83,8 @@ function roundTrips(app, cmd, args, count) {
 }
 
 await runBench(async (app) => {
-  await app.openWorkspace();
+  // The chart alone, so that the targets are the one difference between the two pans.
+  await app.openWorkspace({ bareChart: true });
   await waitForChart(app, 'Pelora offline', 60000);
   const empty = await panFps(app);
 

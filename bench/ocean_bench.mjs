@@ -117,39 +117,51 @@ await runBench(async (app) => {
   console.log(`chart_pan_fps_bare ${bare.toFixed(1)} fps`);
 
   // The field's tiles arrive with the chart still: the main thread's longest task then.
-  await app.browser.execute(startMainThreadWatch);
-  await app.browser.execute((d) => {
-    window.__PELORA_OCEAN__.setView({ time: d, depth: 0 });
-    window.__PELORA_OCEAN__.setStack([
-      {
-        uid: 'sst',
-        layerId: 'ocean-temp-depth',
-        presentation: 'color',
-        visible: true,
-        opacity: 1,
+  // The first field on the chart also has the software renderer compile its drawing
+  // programs (a raster field and isolines: a frame of 200-300 ms); a second field, over
+  // another range, shows what the tiles themselves cost.
+  const field = (uid, range) => ({
+    uid,
+    layerId: 'ocean-temp-depth',
+    presentation: 'color',
+    visible: true,
+    opacity: 1,
+    ...(range ? { rangeMode: 'manual', range } : {}),
+  });
+  const isolines = {
+    uid: 'iso',
+    layerId: 'ocean-temp-depth',
+    presentation: 'isoline',
+    visible: true,
+    opacity: 1,
+    isolineColor: '#ffffff',
+  };
+  async function longestWhileArriving(stack, drawn) {
+    await app.browser.execute(startMainThreadWatch);
+    await app.browser.execute(
+      (d, layers) => {
+        window.__PELORA_OCEAN__.setView({ time: d, depth: 0 });
+        window.__PELORA_OCEAN__.setStack(layers);
       },
-      {
-        uid: 'iso',
-        layerId: 'ocean-temp-depth',
-        presentation: 'isoline',
-        visible: true,
-        opacity: 1,
-        isolineColor: '#ffffff',
-      },
-    ]);
-  }, day);
-  const deadline = Date.now() + 60000;
-  for (;;) {
-    const ready = await app.browser.execute(() => {
-      const map = window.__PELORA_CHART__;
-      return !!map.getLayer('oceano-iso-iso-line') && map.loaded() && map.areTilesLoaded();
-    });
-    if (ready) break;
-    if (Date.now() > deadline) throw new Error('the ocean layers did not load');
-    await new Promise((resolve) => setTimeout(resolve, 200));
+      day,
+      stack,
+    );
+    const deadline = Date.now() + 60000;
+    for (;;) {
+      const ready = await app.browser.execute((ids) => {
+        const map = window.__PELORA_CHART__;
+        return ids.every((id) => map.getLayer(id)) && map.loaded() && map.areTilesLoaded();
+      }, drawn);
+      if (ready) break;
+      if (Date.now() > deadline) throw new Error('the ocean layers did not load');
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+    return app.browser.execute(stopMainThreadWatch);
   }
-  const arriving = await app.browser.execute(stopMainThreadWatch);
+  const arriving = await longestWhileArriving([field('sst'), isolines], ['oceano-iso-iso-line']);
   console.log(`ocean_tiles_arriving_longest_main_task ${arriving.toFixed(1)} ms`);
+  const again = await longestWhileArriving([field('sst2', [26, 30]), isolines], ['oceano-sst2-color-1']);
+  console.log(`ocean_tiles_arriving_again_longest_main_task ${again.toFixed(1)} ms`);
   // One pan to load the tiles along the way, then the measured one.
   await panFrameRate(app, PAN);
   const ocean = await panFrameRate(app, PAN);
