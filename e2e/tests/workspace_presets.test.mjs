@@ -53,8 +53,12 @@ test('the tuna preset fills the stack and the chart; a saved preset survives a r
             const engine = window.__PELORA_OCEAN__?.engine();
             const map = window.__PELORA_CHART__;
             const stored = JSON.parse(localStorage.getItem('sv.ocean.v1')).state.stack;
-            const layers = stored.flatMap((e) => engine?.handlerOf(e.uid)?.layerIds() ?? []);
-            return layers.length > 0 && layers.every((id) => map.getLayer(id)) ? layers.length : null;
+            // A colour field is added once its statistics are there: every entry waits.
+            const each = stored.map((e) => engine?.handlerOf(e.uid)?.layerIds() ?? []);
+            const layers = each.flat();
+            return each.every((ids) => ids.length > 0) && layers.every((id) => map.getLayer(id))
+              ? layers.length
+              : null;
           }),
         20000,
         'the preset drawn by the engine',

@@ -53,7 +53,7 @@ afterEach(() => {
 });
 
 describe('the stack on the map', () => {
-  it('keeps the first of two instances with one uid and places everything below the first label layer', () => {
+  it('keeps the first of two instances with one uid and places everything below the first label layer', async () => {
     const map = testMap();
     const { engine } = start(map);
     engine.setLayers([
@@ -61,6 +61,7 @@ describe('the stack on the map', () => {
       temp('a', { presentation: 'isoline' }),
       { uid: 'b', layerId: 'ocean-temp-depth', presentation: 'isoline' },
     ]);
+    await settle();
     const order = map.layerIds();
     expect(order.slice(order.indexOf('water-dark'))).toEqual([
       'water-dark',
@@ -121,7 +122,7 @@ describe('the stack on the map', () => {
     expect(map.getLayoutProperty('coastline', 'visibility')).toBe('visible');
   });
 
-  it('puts weather fills between the colour fields and the lines, weather overlays above them', () => {
+  it('puts weather fills between the colour fields and the lines, weather overlays above them', async () => {
     const map = testMap();
     map.addLayer({ id: 'weather-particles', type: 'custom' } as never, 'place-label');
     map.addLayer({ id: 'weather-temperature', type: 'custom' } as never, 'place-label');
@@ -131,6 +132,7 @@ describe('the stack on the map', () => {
       temp('a', { zoomValues: false }),
       temp('i', { presentation: 'isoline', isolineLabels: false }),
     ]);
+    await settle();
     const order = map.layerIds();
     expect(order.slice(order.indexOf('oceano-a-color-1'), order.indexOf('place-label'))).toEqual([
       'oceano-a-color-1',
@@ -146,7 +148,7 @@ describe('the stack on the map', () => {
     expect(map.getLayoutProperty('oceano-i-iso-label', 'visibility')).toBe('none');
   });
 
-  it('draws flow particles, a custom layer, above the colour field below them, also after a restyle', () => {
+  it('draws flow particles, a custom layer, above the colour field below them, also after a restyle', async () => {
     const map = testMap();
     // Like the real handler: one custom layer, added below the anchor when attached.
     const particles = (context: HandlerContext, instance: LayerInstance): LayerHandler => {
@@ -175,8 +177,10 @@ describe('the stack on the map', () => {
       const order = m.layerIds();
       return order.slice(order.indexOf('roads') + 1, order.indexOf('oceano-coastline'));
     };
+    await settle();
     expect(below(map)).toEqual(['oceano-f-color-1', 'oceano-p-particles']);
     map.loadStyle(map.styleDoc);
+    await settle();
     expect(below(map)).toEqual(['oceano-f-color-1', 'oceano-p-particles']);
   });
 
@@ -225,7 +229,7 @@ describe('the stack on the map', () => {
     expect(map.images.has('oceano-arrow-sdf')).toBe(true);
   });
 
-  it('reports unknown and unavailable layers once and draws the rest', () => {
+  it('reports unknown and unavailable layers once and draws the rest', async () => {
     const map = testMap();
     const { engine } = start(map);
     const errors: unknown[] = [];
@@ -237,6 +241,7 @@ describe('the stack on the map', () => {
     ];
     engine.setLayers(stack);
     engine.setLayers(stack);
+    await settle();
     expect(errors).toEqual([
       {
         uid: 'x',
@@ -252,12 +257,13 @@ describe('the stack on the map', () => {
     expect(map.getLayer('oceano-a-color-1')).toBeDefined();
   });
 
-  it('names the layer and the status of a failed tile request', () => {
+  it('names the layer and the status of a failed tile request', async () => {
     const map = testMap();
     const { engine } = start(map);
     const errors: unknown[] = [];
     engine.on('error', (e) => errors.push(e));
     engine.setLayers([temp('a')]);
+    await settle();
     const error = Object.assign(new Error('HTTP 503 Service Unavailable'), { status: 503 });
     map.fire('error', { sourceId: 'oceano-a-color-src-1', error });
     map.fire('error', { sourceId: 'oceano-a-color-src-1', error });
@@ -422,20 +428,30 @@ describe('shaded fields', () => {
     expect(oceanLayers(map).filter((id) => id.includes('color'))).toEqual(['oceano-a-color-4']);
   });
 
-  it('colours by the automatic range once statistics arrive and reports it', async () => {
+  it('shows a field of automatic range first in the range its statistics give, and reports it', async () => {
     const map = testMap();
     const { engine, client } = start(map);
     const ranges: unknown[] = [];
     engine.on('range', (e) => ranges.push(e.range));
     engine.setView({ time: '2025-06-01' });
     engine.setLayers([temp('a')]);
+    // Not in the default range first: every tile would be coloured and drawn twice.
+    expect(map.getSource('oceano-a-color-src-1')).toBeUndefined();
     await settle();
     expect(ranges).toEqual([[25, 30]]);
     expect(client.stats.mock.calls[0][2]).toEqual({ time: '2025-06-01', depth: undefined, field: undefined });
-    // The new ramp waits in the pending slot above the shown one.
-    expect(rampKeyOf(map, 'oceano-a-color-src-1').slice(2, 4)).toEqual([20, 30]);
-    expect(rampKeyOf(map, 'oceano-a-color-src-2').slice(2, 4)).toEqual([25, 30]);
+    expect(rampKeyOf(map, 'oceano-a-color-src-1').slice(2, 4)).toEqual([25, 30]);
+    expect(map.getSource('oceano-a-color-src-2')).toBeUndefined();
     expect(engine.colorScaleOf('ocean-temp-depth')?.range).toEqual([25, 30]);
+  });
+
+  it('shows the field in its default range when its statistics fail', async () => {
+    const map = testMap();
+    const { engine, client } = start(map);
+    client.stats.mockRejectedValueOnce(new OceanRequestError('The service is unavailable.', 503));
+    engine.setLayers([temp('a')]);
+    await settle();
+    expect(rampKeyOf(map, 'oceano-a-color-src-1').slice(2, 4)).toEqual([20, 30]);
   });
 
   it('draws a front only once its statistics arrive', async () => {

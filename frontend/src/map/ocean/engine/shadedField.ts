@@ -245,9 +245,16 @@ export class ShadedFieldHandler implements LayerHandler {
     if (this.pending && this.sourceLoaded(this.pending.sourceId)) this.promote();
   };
 
+  // A colour field coloured from its statistics (an automatic range, equalised contrast)
+  // is first shown once they are there, or have failed: not in the default colours
+  // first, which would colour and draw every tile twice and then swap the whole field.
+  private awaitingFirstStats(): boolean {
+    return !this.current && this.isColour && this.colourStats === null && this.statsAbort !== null;
+  }
+
   // Shows the current ramp, day and depth: a new tile URL goes into a pending slot.
   private restyle(): void {
-    if (!this.attached) return;
+    if (!this.attached || this.awaitingFirstStats()) return;
     const url = this.tileUrl();
     if (!this.current) {
       this.current = this.addSlot(url);
@@ -372,6 +379,8 @@ export class ShadedFieldHandler implements LayerHandler {
         if (this.statsAbort !== controller) return;
         this.statsAbort = null;
         this.context.setLoading(this.uid, 'stats', false);
+        // Without statistics the field is shown in its default colours.
+        this.restyle();
       });
   }
 
@@ -385,7 +394,10 @@ export class ShadedFieldHandler implements LayerHandler {
     this.colourStats = stats;
     if (effectiveRangeMode(this.instance) === 'auto') {
       const range = automaticRange(this.spec, stats, this.pivot());
-      if (!range) return;
+      if (!range) {
+        this.restyle();
+        return;
+      }
       this.autoRange = range;
     }
     this.restyle();
@@ -445,9 +457,10 @@ export class ShadedFieldHandler implements LayerHandler {
     this.attached = true;
     this.map.on('sourcedata', this.onSourceData);
     this.map.on('idle', this.onIdle);
+    // The statistics are asked first, so that the field waits for them (restyle).
+    this.refresh(true);
     this.restyle();
     this.syncShade();
-    this.refresh(true);
   }
 
   detach(): void {
