@@ -140,6 +140,17 @@ test('zones: drawn with clicks, saved, listed after a restart, summarised and ar
       await first.openWorkspace({ bareChart: true });
       await first.chooseLanguage('en-US');
       await chartReady(first);
+      // Every button of the chart's tools and zoom can be pressed: none lies under another.
+      const covered = await first.browser.execute(() =>
+        [...document.querySelectorAll('.svd-map-tool, .maplibregl-ctrl-group button')]
+          .filter((button) => {
+            const box = button.getBoundingClientRect();
+            const top = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+            return !button.contains(top);
+          })
+          .map((button) => button.getAttribute('title') ?? button.className),
+      );
+      assert.deepEqual(covered, []);
       // The drawer opens with the tool and covers the chart's right part: the zone is drawn west of the centre.
       await moveChart(first, { center: [109.75, 12.1], zoom: 8 });
       await drawPolygon(first, [
