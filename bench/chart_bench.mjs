@@ -11,6 +11,7 @@
 // Run with bench/chart_bench.sh (a private X server in a loopback-only namespace).
 // PELORA_BENCH_SHORT=1: one load and one second of panning each, for a run that shows
 // the bench still works.
+import { waitFor } from '../e2e/driver/app.mjs';
 import { panFrameRate, waitForChart } from '../e2e/driver/chart.mjs';
 import { processorMs } from '../e2e/driver/cpu.mjs';
 import { runBench } from '../e2e/driver/bench.mjs';
@@ -26,8 +27,15 @@ async function firstDrawn(app) {
   for (let i = 0; i < LOADS; i++) {
     await app.browser.refresh();
     await waitForChart(app, 'Pelora offline', 60000);
+    // The mark comes with the chart's first "idle", which can follow the moment its
+    // tiles are all loaded by a few frames (labels fading in): waited for, never read
+    // as missing.
     runs.push(
-      await app.browser.execute(() => performance.getEntriesByName('pelora:chart-drawn')[0]?.startTime ?? -1),
+      await waitFor(
+        () => app.browser.execute(() => performance.getEntriesByName('pelora:chart-drawn')[0]?.startTime ?? null),
+        30000,
+        'the first fully drawn chart',
+      ),
     );
   }
   runs.sort((a, b) => a - b);
