@@ -198,7 +198,11 @@ TEST_F(UpdateHelper, NeverOpensAPipeItIsGiven) {
 
   const Status installed = install_verified_copy(settings(), pipe, signature_for(bytes_, *key_), "0.5.0");
   EXPECT_EQ(installed.ok() ? "" : installed.error(), platform::kNotAPackageFile);
-  EXPECT_TRUE(blocked_call(writer_id).starts_with(in_open)) << "the pipe was opened for reading";
+  // The kernel now and then reports a thread that sleeps in open() as running for a
+  // moment: asked again until it says so. A writer that a reader let go has left open()
+  // for good, and its thread has ended.
+  EXPECT_TRUE(testing::wait_for([&] { return blocked_call(writer_id).starts_with(in_open); }, std::chrono::seconds(2)))
+      << "the pipe was opened for reading";
   EXPECT_FALSE(installer_ran());
 
   const OwnedFd reader(::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));  // lets the writer go
