@@ -64,9 +64,14 @@ export function PresetDialog() {
 
   useEffect(() => {
     if (!dialog) return;
-    setName(startingName(dialog, count, language));
+    const proposed = startingName(dialog, count, language);
+    setName(proposed);
     setIncludeLayout(dialog.mode === 'save' && dialog.includeLayout);
-    requestAnimationFrame(() => input.current?.select());
+    // The proposed name is selected so that typing replaces it; but a frame can come late
+    // on a busy chart, and a user who has begun to type keeps what they typed.
+    requestAnimationFrame(() => {
+      if (input.current?.value === proposed) input.current.select();
+    });
   }, [dialog]); // eslint-disable-line react-hooks/exhaustive-deps
 
   if (!dialog) return null;
