@@ -28,8 +28,9 @@ export function renderSpotLayers(map: MapLibreMap, spots: readonly FishingSpot[]
   if (source) source.setData(data);
   const layers = [SPOTS_CIRCLE_LAYER, SPOTS_LABEL_LAYER];
   showWhenFilled(map, layers, spots.length > 0);
-  // Nothing goes on the chart before there is a spot to draw (see filledLayers).
-  if (!map.isStyleLoaded() || (!source && spots.length === 0)) return;
+  // Added even without spots (hidden then, see filledLayers): nothing is added while the
+  // chart's tiles load, and a spot saved meanwhile then only needs its data.
+  if (!map.isStyleLoaded()) return;
   if (!map.getSource(SPOTS_SOURCE)) map.addSource(SPOTS_SOURCE, { type: 'geojson', data });
   if (!map.getLayer(SPOTS_CIRCLE_LAYER)) {
     map.addLayer({

@@ -32,7 +32,7 @@ const OWNERS: {
   {
     name: 'saved spots',
     layers: [SPOTS_CIRCLE_LAYER, SPOTS_LABEL_LAYER],
-    first: 'absent',
+    first: 'none',
     draw: (map, filled) => renderSpotLayers(asMap(map), filled ? [SPOT] : []),
   },
   {

@@ -1,8 +1,9 @@
 // The page's own data layers on the chart (saved zones and spots, live targets, the
 // auto-filter circle) cost nothing while they have nothing to draw:
-// - their sources and layers are added only once there is something to draw: each one
-//   added to a chart just drawn makes the map work its style and place its labels again,
-//   which on a software renderer delayed the first full chart by a few hundred ms;
+// - live targets and saved zones are added only once there is something to draw (their
+//   owners try again until the chart takes them): each source added to a chart just drawn
+//   makes the map work its style and place its labels again, which on a software
+//   renderer delayed the first full chart by a few hundred ms;
 // - once there, they are hidden whenever their data is empty: the map cuts tiles of a
 //   GeoJSON source for every new view as long as one of its layers is shown, empty ones
 //   too, and takes each back from its workers, and while a software-rendered chart pans a
