@@ -3,7 +3,6 @@
 // the whole style.
 import type { GeoJSONSource, Map as MapLibreMap, MapLayerMouseEvent } from 'maplibre-gl';
 
-import { showWhenFilled } from '../../map/overlays/filledLayers';
 import type { FishingSpot } from './spotApi';
 
 export const SPOTS_SOURCE = 'sv-assistant-spots';
@@ -26,10 +25,6 @@ export function renderSpotLayers(map: MapLibreMap, spots: readonly FishingSpot[]
   const data = spotFeatures(spots);
   const source = map.getSource(SPOTS_SOURCE) as GeoJSONSource | undefined;
   if (source) source.setData(data);
-  const layers = [SPOTS_CIRCLE_LAYER, SPOTS_LABEL_LAYER];
-  showWhenFilled(map, layers, spots.length > 0);
-  // Added even without spots (hidden then, see filledLayers): nothing is added while the
-  // chart's tiles load, and a spot saved meanwhile then only needs its data.
   if (!map.isStyleLoaded()) return;
   if (!map.getSource(SPOTS_SOURCE)) map.addSource(SPOTS_SOURCE, { type: 'geojson', data });
   if (!map.getLayer(SPOTS_CIRCLE_LAYER)) {
@@ -66,7 +61,6 @@ export function renderSpotLayers(map: MapLibreMap, spots: readonly FishingSpot[]
       },
     });
   }
-  showWhenFilled(map, layers, spots.length > 0);
 }
 
 // True when a style change took the spot layers away (a basemap switch replaces the whole

@@ -1,14 +1,10 @@
 import { describe, expect, it } from 'vitest';
 
-import { renderSpotLayers, SPOTS_CIRCLE_LAYER, SPOTS_LABEL_LAYER } from '../../assistant/spots/spotLayers';
-import type { FishingSpot } from '../../assistant/spots/spotApi';
 import { addOverlays, drawReference, REFERENCE_DOT, REFERENCE_LINE } from '../ocean/engine/overlays';
 import { asMap, MapDouble } from '../testing/mapDouble';
 import { readZones } from '../zones/zoneGeometry';
 import { drawZones, ZONE_LAYERS } from '../zones/zoneLayers';
 
-// What the spot layers read of a spot.
-const SPOT = { id: 1, name: 'Hòn Tre', lat: 12.2, lon: 109.3, rating: null } as unknown as FishingSpot;
 const NAMED_ZONE = readZones([
   {
     id: 7,
@@ -29,12 +25,6 @@ const OWNERS: {
   first: string;
   draw: (map: MapDouble, filled: boolean) => void;
 }[] = [
-  {
-    name: 'saved spots',
-    layers: [SPOTS_CIRCLE_LAYER, SPOTS_LABEL_LAYER],
-    first: 'none',
-    draw: (map, filled) => renderSpotLayers(asMap(map), filled ? [SPOT] : []),
-  },
   {
     name: 'saved zones',
     layers: ZONE_LAYERS,

@@ -1,5 +1,5 @@
-// The page's own data layers on the chart (saved zones and spots, live targets, the
-// auto-filter circle) cost nothing while they have nothing to draw:
+// The page's own data layers on the chart (saved zones, live targets, the auto-filter
+// circle) cost nothing while they have nothing to draw:
 // - live targets and saved zones are added only once there is something to draw (their
 //   owners try again until the chart takes them): each source added to a chart just drawn
 //   makes the map work its style and place its labels again, which on a software
