@@ -6,7 +6,7 @@ import maplibregl, { type GeoJSONSource, type Map as MapLibreMap, type MapMouseE
 import { subscribeAisLanguage } from '../aisLanguage';
 import { aisApi } from '../aisBridge';
 import { showTrack } from '../drawerState';
-import { showWhenFilled } from '../../map/overlays/filledLayers';
+import { showWhenFilled } from '../../map/overlays/layerVisibility';
 import { rememberOwnPosition } from '../ownPosition';
 import type { LiveSnapshot } from '../types';
 import {
@@ -174,7 +174,7 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
     entries = liveEntries(snapshot, at);
     try {
       const vector = ownVector(snapshot, at);
-      // Nothing goes on the chart before there is a target to draw (see filledLayers).
+      // Nothing goes on the chart before there is a target to draw (see layerVisibility).
       if (map.getSource(LIVE_SOURCE) || entries.length > 0 || vector.features.length > 0) {
         ensureImages();
         updateLive(entriesCollection(entries).features);

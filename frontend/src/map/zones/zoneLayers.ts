@@ -3,7 +3,7 @@
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
 import { fontFor } from '../basemap/fonts';
-import { showWhenFilled } from '../overlays/filledLayers';
+import { showWhenFilled } from '../overlays/layerVisibility';
 import { zoneRing, type SavedZone } from './zoneGeometry';
 
 export const ZONES_SOURCE = 'pelora-zones-source';
@@ -52,7 +52,7 @@ const SELECTED = ['==', ['get', 'selected'], 1] as const;
 export function drawZones(map: MapLibreMap, zones: readonly SavedZone[], selectedId: string | null): void {
   try {
     const { polygons, labels } = zoneFeatures(zones, selectedId);
-    // Nothing goes on the chart before there is a zone to draw (see filledLayers).
+    // Nothing goes on the chart before there is a zone to draw (see layerVisibility).
     if (!map.getSource(ZONES_SOURCE) && polygons.features.length === 0) return;
     setData(map, ZONES_SOURCE, polygons);
     setData(map, ZONES_LABEL_SOURCE, labels);

@@ -14,7 +14,7 @@ import {
   paletteStops,
   rangeOrDefault,
 } from './instanceColours';
-import { setVisible } from './mapUtils';
+import { setVisible } from '../../overlays/layerVisibility';
 import type { HandlerContext, LayerInstance } from './types';
 
 // Lines per screen by density level 1…5.

@@ -21,13 +21,6 @@ export function removeSource(map: MapLibreMap, id: string): void {
   if (map.getSource(id)) map.removeSource(id);
 }
 
-export function setVisible(map: MapLibreMap, id: string, visible: boolean): void {
-  if (!map.getLayer(id)) return;
-  const want = visible ? 'visible' : 'none';
-  const now = map.getLayoutProperty(id, 'visibility') ?? 'visible';
-  if (now !== want) map.setLayoutProperty(id, 'visibility', want);
-}
-
 // Paint and layout values last set per layer, so an unchanged value is never set again
 // (setting one makes the map re-evaluate the layer).
 export class PropertyMemo {

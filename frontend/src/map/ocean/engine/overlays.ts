@@ -3,8 +3,8 @@
 import type { GeoJSONSource, LineLayerSpecification, Map as MapLibreMap } from 'maplibre-gl';
 
 import { findWaterFill, WATER_DARK } from '../../basemap/water';
-import { showWhenFilled } from '../../overlays/filledLayers';
-import { layerOrder, removeLayer, removeSource, setVisible } from './mapUtils';
+import { setVisible, showWhenFilled } from '../../overlays/layerVisibility';
+import { layerOrder, removeLayer, removeSource } from './mapUtils';
 
 export const COASTLINE = 'oceano-coastline';
 export const REFERENCE_SOURCE = 'oceano-reference-src';
@@ -128,13 +128,15 @@ function basemapCoastlines(map: MapLibreMap): string[] {
 // Over a colour field the engine's coastline takes the place of the basemap's outline of
 // the water, which lies under the field with the same lines: hidden meanwhile, the coast
 // is drawn once a frame, not twice. `hidden` holds the basemap lines hidden here, so that
-// only those are shown again.
+// only those are shown again; the engine empties it for each new style, and the style
+// is read for them once, not on every reordering.
 export function showCoastline(map: MapLibreMap, shown: boolean, hidden: Set<string>): void {
   setVisible(map, COASTLINE, shown);
   if (shown && map.getLayer(COASTLINE)) {
+    if (hidden.size > 0) return;
     for (const id of basemapCoastlines(map)) {
-      if (hidden.has(id) || map.getLayoutProperty(id, 'visibility') === 'none') continue;
-      map.setLayoutProperty(id, 'visibility', 'none');
+      if (map.getLayoutProperty(id, 'visibility') === 'none') continue;
+      setVisible(map, id, false);
       hidden.add(id);
     }
     return;

@@ -6,7 +6,7 @@ import type { Bbox, LayerView } from '../oceanUrls';
 import type { OceanLayerSpec } from '../types';
 import { FetchedLayer } from './fetchedLayer';
 import { clampedLevel, opacityOf, explicitColour, ownRange, paletteStops } from './instanceColours';
-import { setVisible } from './mapUtils';
+import { setVisible } from '../../overlays/layerVisibility';
 import { ARROW_IMAGE } from './overlays';
 import type { HandlerContext, LayerInstance } from './types';
 

@@ -29,7 +29,8 @@ import {
   rangeOrDefault,
 } from './instanceColours';
 import { layerViewOf } from './layerView';
-import { clipBox, isAbortError, PropertyMemo, removeLayer, removeSource, setVisible } from './mapUtils';
+import { setVisible } from '../../overlays/layerVisibility';
+import { clipBox, isAbortError, PropertyMemo, removeLayer, removeSource } from './mapUtils';
 import type { ColourScale, HandlerContext, LayerHandler, LayerInstance } from './types';
 
 export const SWAP_FALLBACK_MS = 8000;

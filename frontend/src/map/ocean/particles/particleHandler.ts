@@ -7,7 +7,7 @@ import { forward, makeColourRamp, normaliseRange, parseHex, transferOf, type Ran
 import { BoxedFetch } from '../engine/boxedFetch';
 import { clampedLevel, explicitColour, opacityOf, ownRange, paletteStops } from '../engine/instanceColours';
 import { layerViewOf } from '../engine/layerView';
-import { setVisible } from '../engine/mapUtils';
+import { setVisible } from '../../overlays/layerVisibility';
 import type { HandlerContext, HandlerFactory, LayerHandler, LayerInstance } from '../engine/types';
 import type { LayerView } from '../oceanUrls';
 import type { OceanLayerSpec, PaletteStop } from '../types';

@@ -11,11 +11,15 @@
 //   layers are all hidden is left alone.
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
+// Shows or hides a layer the chart has, touching it only when that changes (a layout
+// change makes the map evaluate the layer again).
+export function setVisible(map: MapLibreMap, id: string, visible: boolean): void {
+  if (!map.getLayer(id)) return;
+  const want = visible ? 'visible' : 'none';
+  const now = map.getLayoutProperty(id, 'visibility') ?? 'visible';
+  if (now !== want) map.setLayoutProperty(id, 'visibility', want);
+}
+
 export function showWhenFilled(map: MapLibreMap, layerIds: readonly string[], filled: boolean): void {
-  const want = filled ? 'visible' : 'none';
-  for (const id of layerIds) {
-    if (!map.getLayer(id)) continue;
-    if ((map.getLayoutProperty(id, 'visibility') ?? 'visible') !== want)
-      map.setLayoutProperty(id, 'visibility', want);
-  }
+  for (const id of layerIds) setVisible(map, id, filled);
 }
