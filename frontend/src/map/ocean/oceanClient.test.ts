@@ -164,7 +164,8 @@ describe('fetchOceanJson', () => {
             init.signal?.addEventListener('abort', () => fail(new DOMException('aborted', 'AbortError'))),
           );
           abortion.catch(reject);
-          if (stallIn === 'body') resolve({ ok: true, status: 200, json: () => abortion } as Response);
+          if (stallIn === 'body')
+            resolve({ ok: true, status: 200, json: () => abortion } as unknown as Response);
         }),
     );
 

@@ -106,11 +106,11 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
 
   const fetchOne = async (item: PlanItem) => {
     try {
-      const body = await requestMapData(
+      const body = await requestMapData<ArrayBuffer | string | null>(
         item.url,
         { signal: options.signal, fetch: options.fetch },
-        (response) => {
-          if (!response.ok) return Promise.resolve(null);
+        async (response) => {
+          if (!response.ok) return null;
           return item.kind === 'tile' ? response.arrayBuffer() : response.text();
         },
       );
