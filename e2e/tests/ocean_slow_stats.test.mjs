@@ -1,4 +1,4 @@
-// The default preset on a slow link: the stand-in answers statistics only after 3 s and
+// The default preset on a slow link: the stand-in answers statistics only after 8 s and
 // the fisher pans the chart every 2 s. The sea temperature is drawn all the same, first
 // in the layer's default range, and coloured by the statistics once they come.
 import assert from 'node:assert/strict';
@@ -8,7 +8,9 @@ import { startApp, waitFor } from '../driver/app.mjs';
 import { chartPixels, chartScript, saveChartImage, waitForChart } from '../driver/chart.mjs';
 import { hostJson } from '../driver/ocean.mjs';
 
-const STATS_DELAY_MS = 3000;
+// Well over the pans' pace even when each step of the test's own takes a second on a
+// busy machine.
+const STATS_DELAY_MS = 8000;
 const PAN_EVERY_MS = 2000;
 // Open sea east of Vietnam, clear of labels and coasts.
 const CENTRE = [110, 10];
@@ -53,10 +55,17 @@ before(async () => {
   app = await startApp();
   const catalog = await hostJson(`${app.standin.url}/api/ocean/catalog`);
   defaultRange = catalog.layers.find((l) => l.id === 'ocean-temp-depth').defaultRange;
-  await setDelays({ stats: STATS_DELAY_MS });
+  // Until the chart is up, statistics do not come at all.
+  await setDelays({ stats: 120000 });
   await app.openWorkspace();
   await waitForChart(app, 'Pelora offline');
-  await chartScript(app, (centre) => window.__PELORA_CHART__.jumpTo({ center: centre, zoom: 5 }), CENTRE);
+  await chartScript(
+    app,
+    (centre) => {
+      window.__PELORA_CHART__.jumpTo({ center: centre, zoom: 5 });
+    },
+    CENTRE,
+  );
 });
 
 after(async () => {
@@ -65,9 +74,11 @@ after(async () => {
 
 test('the default preset shows the sea temperature while statistics are slower than the pans', async () => {
   await waitFor(temperature, 30000, 'the default preset on the chart');
-  // Pans east and west by a fifth of the chart, each leaving the area asked about.
-  let shown = null;
-  for (let pan = 0; pan < 6 && !shown; pan++) {
+  await setDelays({ stats: STATS_DELAY_MS });
+  // Pans east and west by a fifth of the chart, each leaving the area asked about: no
+  // statistics ever come, and the field shows all the same, in its default range.
+  let colouredSeen = false;
+  for (let pan = 0; pan < 5; pan++) {
     await chartScript(
       app,
       (dx) => {
@@ -76,20 +87,14 @@ test('the default preset shows the sea temperature while statistics are slower t
       },
       pan % 2 === 0 ? 0.2 : -0.2,
     );
-    const until = Date.now() + PAN_EVERY_MS;
-    while (Date.now() < until && !shown) {
-      const field = await temperature();
-      if (field?.drawn) {
-        const pixels = await chartPixels(app, SEA_POINTS);
-        if (pixels.filter(coloured).length >= 3) shown = { field, pixels };
-      }
-      if (!shown) await new Promise((resolve) => setTimeout(resolve, 200));
-    }
+    await new Promise((resolve) => setTimeout(resolve, PAN_EVERY_MS));
+    const field = await temperature();
+    assert.equal(field.drawn, true, `the field drawn after pan ${pan + 1}`);
+    assert.deepEqual(field.range, defaultRange);
+    colouredSeen ||= (await chartPixels(app, SEA_POINTS)).filter(coloured).length >= 3;
   }
-  assert.ok(shown, 'the sea temperature drawn between pans');
+  assert.ok(colouredSeen, 'the sea coloured between pans');
   await saveChartImage(app, 'ocean-slow-stats-default-range');
-  // Drawn before any statistics came: in the layer's default range.
-  assert.deepEqual(shown.field.range, defaultRange);
 
   // Once the chart rests, the statistics come and the field takes their range.
   const settled = await waitFor(
