@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/proxy/server_path.h"
+#include "core/base/percent_escape.h"
 #include "core/base/unicode_text.h"
 
 namespace pelora {
@@ -19,35 +20,19 @@ std::string_view trim_controls_and_spaces(std::string_view text) {
   return text;
 }
 
-// A segment a browser, and many servers, read as "." or "..". The plain forms never
-// get this far: ".." is refused in the whole text and libcurl removes "/./".
-bool has_encoded_dot_segment(std::string_view path) {
-  const std::string lowered = ascii_lower(path);
+// A segment a browser or a server reads as "." or "..": escaped ("%2e"), with dots and
+// white space a server trims ("%2e%2e%20", ".%2e."), or in compatibility forms ("．．").
+// The plain forms never get this far: ".." is refused in the whole text and libcurl
+// removes "/./".
+bool has_hidden_dot_segment(std::string_view path) {
   std::size_t start = 0;
-  while (start <= lowered.size()) {
-    const std::size_t slash = std::min(lowered.find('/', start), lowered.size());
-    const std::string_view segment = std::string_view(lowered).substr(start, slash - start);
-    if (segment == "%2e" || segment == ".%2e" || segment == "%2e." || segment == "%2e%2e") return true;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const auto decoded = decoded_path_text(path.substr(start, slash - start));
+    if (decoded && read_segment(*decoded).dots != DotSegment::none) return true;
     start = slash + 1;
   }
   return false;
-}
-
-// As browsers send them: bytes outside ASCII percent-encoded, the rest untouched.
-std::string encode_non_ascii(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else {
-      out += '%';
-      out += kDigits[byte >> 4];
-      out += kDigits[byte & 0x0F];
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -76,10 +61,13 @@ Result<CurlUrl> maker_address(std::string_view url, std::string_view domain) {
   if (host.starts_with('.') || !is_maker_host(host, domain)) return fail(std::string(kNotMakerApi));
 
   const std::string path = address.get(CurlUrl::Part::path).value_or("/");
-  if (path.find("..") != std::string::npos || has_encoded_dot_segment(path)) return fail(std::string(kNotMakerApi));
+  if (path.find("..") != std::string::npos || has_hidden_dot_segment(path)) return fail(std::string(kNotMakerApi));
   // On every reading a server may make, so that no spelling ("/auth//admin/login",
-  // "%6Cogin", "LOGIN") reaches the sign-in past this command.
-  for (const std::string& reading : server_path_readings(path)) {
+  // "%6Cogin", "LOGIN", " admin", "ａｄｍｉｎ") reaches the sign-in past this command; a
+  // path some server would read in a way not followed here is no address to send.
+  const auto readings = server_path_readings(path);
+  if (!readings) return fail(std::string(kInvalidUrl));
+  for (const std::string& reading : *readings) {
     if (reading.find("/auth/admin/login") != std::string::npos) return fail(std::string(kAdminLoginRefused));
   }
 
@@ -87,9 +75,9 @@ Result<CurlUrl> maker_address(std::string_view url, std::string_view domain) {
   // address, and a host spelled as it was checked.
   bool ok = address.set(CurlUrl::Part::host, host) && address.set(CurlUrl::Part::user, std::nullopt) &&
             address.set(CurlUrl::Part::password, std::nullopt) && address.set(CurlUrl::Part::options, std::nullopt) &&
-            address.set(CurlUrl::Part::path, encode_non_ascii(path));
+            address.set(CurlUrl::Part::path, percent_encode_non_ascii(path));
   if (auto query = address.get(CurlUrl::Part::query))
-    ok = ok && address.set(CurlUrl::Part::query, encode_non_ascii(*query));
+    ok = ok && address.set(CurlUrl::Part::query, percent_encode_non_ascii(*query));
   if (!ok) return fail(std::string(kInvalidUrl));
   return address;
 }
