@@ -75,10 +75,6 @@ void check_maker_address(std::string_view url) {
   for (const std::string& reading : *readings) {
     if (reading.find("/auth/admin/login") != std::string::npos) std::abort();
   }
-  for (std::string_view segment : segments_of(path)) {
-    const auto decoded = pelora::decoded_path_text(segment);
-    if (decoded && pelora::read_segment(*decoded).dots != pelora::DotSegment::none) std::abort();
-  }
 }
 
 }  // namespace

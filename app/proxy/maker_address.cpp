@@ -20,16 +20,15 @@ std::string_view trim_controls_and_spaces(std::string_view text) {
   return text;
 }
 
-// A segment a browser or a server reads as "." or "..": escaped ("%2e"), with dots and
-// white space a server trims ("%2e%2e%20", ".%2e."), or in compatibility forms ("．．").
-// The plain forms never get this far: ".." is refused in the whole text and libcurl
-// removes "/./".
-bool has_hidden_dot_segment(std::string_view path) {
+// A segment a browser, and many servers, read as "." or "..". The plain forms never
+// get this far: ".." is refused in the whole text and libcurl removes "/./".
+bool has_encoded_dot_segment(std::string_view path) {
+  const std::string lowered = ascii_lower(path);
   std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t slash = std::min(path.find('/', start), path.size());
-    const auto decoded = decoded_path_text(path.substr(start, slash - start));
-    if (decoded && read_segment(*decoded).dots != DotSegment::none) return true;
+  while (start <= lowered.size()) {
+    const std::size_t slash = std::min(lowered.find('/', start), lowered.size());
+    const std::string_view segment = std::string_view(lowered).substr(start, slash - start);
+    if (segment == "%2e" || segment == ".%2e" || segment == "%2e." || segment == "%2e%2e") return true;
     start = slash + 1;
   }
   return false;
@@ -61,7 +60,7 @@ Result<CurlUrl> maker_address(std::string_view url, std::string_view domain) {
   if (host.starts_with('.') || !is_maker_host(host, domain)) return fail(std::string(kNotMakerApi));
 
   const std::string path = address.get(CurlUrl::Part::path).value_or("/");
-  if (path.find("..") != std::string::npos || has_hidden_dot_segment(path)) return fail(std::string(kNotMakerApi));
+  if (path.find("..") != std::string::npos || has_encoded_dot_segment(path)) return fail(std::string(kNotMakerApi));
   // On every reading a server may make, so that no spelling ("/auth//admin/login",
   // "%6Cogin", "LOGIN", " admin", "ａｄｍｉｎ") reaches the sign-in past this command; a
   // path some server would read in a way not followed here is no address to send.

@@ -36,6 +36,18 @@ std::string_view without_trailing_dots_and_space(std::string_view text) {
   }
 }
 
+std::optional<std::string> decoded_path_text(std::string_view text) {
+  std::string decoded(text);
+  for (int round = 0; round < kDecodeRounds; ++round) {
+    if (has_unicode_escape(decoded)) return std::nullopt;
+    auto next = folded_path_text(percent_decode(decoded));
+    if (!next) return std::nullopt;
+    if (*next == decoded) break;
+    decoded = std::move(*next);
+  }
+  return decoded;
+}
+
 std::optional<std::string> tidied(std::string_view path, bool resolve_dots) {
   auto decoded = decoded_path_text(path);
   if (!decoded) return std::nullopt;
@@ -46,7 +58,7 @@ std::optional<std::string> tidied(std::string_view path, bool resolve_dots) {
     const std::size_t slash = std::min(decoded->find('/', start), decoded->size());
     SegmentReading segment = read_segment(std::string_view(*decoded).substr(start, slash - start));
     start = slash + 1;
-    if (segment.dots == DotSegment::parent && resolve_dots) {
+    if (segment.parent && resolve_dots) {
       if (!segments.empty()) segments.pop_back();
       continue;
     }
@@ -64,27 +76,13 @@ std::optional<std::string> folded_path_text(std::string_view decoded) {
   return compatibility_fold(with_look_alikes_as_ascii(decoded));
 }
 
-std::optional<std::string> decoded_path_text(std::string_view text) {
-  std::string decoded(text);
-  for (int round = 0; round < kDecodeRounds; ++round) {
-    if (has_unicode_escape(decoded)) return std::nullopt;
-    auto next = folded_path_text(percent_decode(decoded));
-    if (!next) return std::nullopt;
-    if (*next == decoded) break;
-    decoded = std::move(*next);
-  }
-  return decoded;
-}
-
 SegmentReading read_segment(std::string_view segment) {
   std::string named(segment.substr(0, segment.find(';')));
   std::erase_if(named, [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
   const std::string_view trimmed = trim_white_space(named);
-  SegmentReading reading{ascii_lower(without_trailing_dots_and_space(trimmed)), DotSegment::none};
-  // Nothing left but the trimmed text was not empty: it held dots and white space alone.
-  if (reading.stem.empty() && !trimmed.empty()) {
-    reading.dots = std::ranges::count(trimmed, '.') == 1 ? DotSegment::current : DotSegment::parent;
-  }
+  SegmentReading reading{ascii_lower(without_trailing_dots_and_space(trimmed))};
+  // Nothing left of a trimmed text: it held dots and white space alone.
+  reading.parent = reading.stem.empty() && std::ranges::count(trimmed, '.') > 1;
   return reading;
 }
 

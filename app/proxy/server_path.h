@@ -21,20 +21,14 @@ namespace pelora {
 // invalid UTF-8, overlong forms included: servers disagree on what those stand for.
 std::optional<std::string> folded_path_text(std::string_view decoded);
 
-// A path's text decoded and folded until nothing changes, as a chain of servers may
-// read it. None when some server could read it in a way not followed here: invalid
-// UTF-8 once decoded, or a "%uXXXX" escape.
-std::optional<std::string> decoded_path_text(std::string_view text);
-
-enum class DotSegment { none, current, parent };
-
 // One decoded and folded segment as compared. `stem`: tabs and line ends removed
 // wherever they stand (as URL parsers do), from the first ";" on dropped, white space
-// around it trimmed, dots and spaces at its end dropped. `dots`: a segment of dots and
-// white space alone is "." with one dot and ".." with more.
+// around it trimmed, dots and spaces at its end dropped; empty for "." and "..".
+// `parent`: the segment is ".." to a server that trims it, dots and white space alone
+// with more than one dot (".. ", ". .", "...").
 struct SegmentReading {
   std::string stem;
-  DotSegment dots = DotSegment::none;
+  bool parent = false;
 };
 SegmentReading read_segment(std::string_view segment);
 
@@ -44,10 +38,12 @@ SegmentReading read_segment(std::string_view segment);
 bool resembles(std::string_view stem, std::string_view name);
 
 // The readings a path may get, each beginning with "/": as written in ASCII lower case;
-// by `decoded_path_text`, "\" read as "/", segments by `read_segment`, empty and "."
-// segments dropped; and that with ".." resolved too. A rule refuses a path when any
-// reading is one it refuses: resolving may hide what a server that does not resolve
-// reads. None when `decoded_path_text` is none: such a path is refused.
+// decoded and folded until nothing changes (as a chain of servers may read it), "\"
+// read as "/", segments by `read_segment`, empty and "." segments dropped; and that with
+// ".." resolved too. A rule refuses a path when any reading is one it refuses: resolving
+// may hide what a server that does not resolve reads. None, and the path is to be
+// refused, when some server could read it in a way not followed here: invalid UTF-8 once
+// decoded, or a "%uXXXX" escape.
 std::optional<std::vector<std::string>> server_path_readings(std::string_view path);
 
 }  // namespace pelora

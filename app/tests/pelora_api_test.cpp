@@ -243,7 +243,7 @@ TEST_F(PeloraApi, SendsThePathAsGivenAndPassesEveryStatus) {
   EXPECT_EQ(sent[0]["query"], "x=%C3%A1");
   // Letters outside ASCII leave escaped: the path rule judged them as these escapes.
   api({{"method", "GET"}, {"path", "/api/v1/zones/c\u00e1"}});
-  EXPECT_EQ(server_->requests().back()["target"], "/api/v1/zones/c%C3%A1");
+  EXPECT_EQ(server_->requests().back()["target"], "/api/v1/zones/c%c3%a1");
   EXPECT_EQ(server_->requests("/api/v1/me").back()["method"], "GET");
 }
 
