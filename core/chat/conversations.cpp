@@ -10,10 +10,15 @@ namespace {
 
 bool is_chat_role(std::string_view role) { return role == "user" || role == "assistant" || role == "error"; }
 
+// A step's input, read from outside within kMaxJsonDepth, is stored two levels down:
+// in the parts list, in its part. Parts are read with that much more room, so an answer
+// reads back as it was shown, those stored before inputs were bounded included.
+constexpr std::size_t kPartsWrapperLevels = 2;
+
 // A stored value read like one from outside: a row damaged or nested too deep to write back
 // out without running out of stack is read as the empty value, not a failed load.
-Json parse_or(const std::string& text, Json fallback) {
-  Json parsed = parse_json_text(text);
+Json parse_or(const std::string& text, Json fallback, std::size_t max_depth = kMaxJsonDepth) {
+  Json parsed = parse_json_text(text, max_depth);
   return parsed.is_discarded() ? fallback : parsed;
 }
 
@@ -98,7 +103,7 @@ Result<std::optional<ConversationDetail>> load_conversation(const ChatStore& sto
     if (!row) return fail(std::move(row).error());
     if (!*row) break;
     detail.messages.push_back(ChatMessage{rows->text(0), rows->text(1), rows->text(2),
-                                          parse_or(rows->text(3), Json::array()),
+                                          parse_or(rows->text(3), Json::array(), kMaxJsonDepth + kPartsWrapperLevels),
                                           parse_or(rows->text(4), Json::object()), rows->text(5)});
   }
   return std::optional<ConversationDetail>(std::move(detail));

@@ -172,6 +172,24 @@ TEST_F(Conversations, LoadReadsMessagesOldestFirstAndForgivesBadStoredJson) {
   EXPECT_EQ(d.messages[1].created_at, "2026-03-01T00:00:03.000Z");
 }
 
+TEST_F(Conversations, AStepWhoseInputWasReadAtTheLimitReadsBackWithItsAnswer) {
+  // An input read from outside as deep as allowed lies two levels deeper in the stored
+  // parts: the answer reads back with it, and with the card after it.
+  const auto parts_with_input = [](std::size_t depth) {
+    const std::string input = std::string(depth, '[') + std::string(depth, ']');
+    return Json::parse(R"([{"id":"c1","input":)" + input + R"(,"name":"n","state":"ok","type":"tool"},)" +
+                       R"({"artifact":{"type":"proposal"},"type":"artifact"}])");
+  };
+  ASSERT_TRUE(create_conversation(store_, "c1", "q", clock()).ok());
+  append("c1", "m1", "assistant", "a", parts_with_input(kMaxJsonDepth));
+  append("c1", "m2", "assistant", "b", parts_with_input(kMaxJsonDepth + 1));
+  auto detail = load_conversation(store_, "c1");
+  ASSERT_TRUE(detail.ok() && detail->has_value());
+  EXPECT_EQ((*detail)->messages[0].parts, parts_with_input(kMaxJsonDepth));
+  // Deeper than anything ever read from outside: read as empty, as before.
+  EXPECT_EQ((*detail)->messages[1].parts, Json::array());
+}
+
 TEST_F(Conversations, RecentHistoryTakesTheLast24AndLeavesErrorsOut) {
   std::vector<ChatMessage> messages;
   for (int i = 1; i <= 30; ++i) {
