@@ -80,7 +80,12 @@ Result<ChatMessage> append_chat_message(const ChatStore& store, std::string_view
   return stored;
 }
 
-Result<std::optional<ConversationDetail>> load_conversation(const ChatStore& store, std::string_view id) {
+namespace {
+
+// The conversation and its newest `limit` messages (-1: all), oldest first. Without
+// `with_parts` the stored parts and meta are not even read from the rows.
+Result<std::optional<ConversationDetail>> load_messages(const ChatStore& store, std::string_view id, int limit,
+                                                        bool with_parts) {
   auto db = lock_chat_store(store);
   if (!db) return fail(std::move(db).error());
   auto head = (*db)->prepare("SELECT id, title, created_at, updated_at FROM chat_conversations WHERE id = ?1");
@@ -91,22 +96,34 @@ Result<std::optional<ConversationDetail>> load_conversation(const ChatStore& sto
   ConversationDetail detail;
   detail.conversation = {head->text(0), head->text(1), head->text(2), head->text(3)};
 
-  // The newest rows under a limit, handed back oldest first; -1 takes them all.
-  auto rows = (*db)->prepare(
-      "SELECT id, role, text, parts, meta, created_at FROM ("
-      "SELECT id, role, text, parts, meta, created_at, seq FROM chat_messages WHERE conversation_id = ?1 "
-      "ORDER BY seq DESC LIMIT ?2) ORDER BY seq ASC");
+  auto rows =
+      (*db)->prepare(std::string("SELECT id, role, text, ") + (with_parts ? "parts, meta" : "'[]', '{}'") +
+                     ", created_at FROM (SELECT id, role, text, parts, meta, created_at, seq FROM chat_messages "
+                     "WHERE conversation_id = ?1 ORDER BY seq DESC LIMIT ?2) ORDER BY seq ASC");
   if (!rows) return fail(std::move(rows).error());
-  rows->bind(1, id).bind(2, -1);
+  rows->bind(1, id).bind(2, limit);
   while (true) {
     auto row = rows->step();
     if (!row) return fail(std::move(row).error());
     if (!*row) break;
-    detail.messages.push_back(ChatMessage{rows->text(0), rows->text(1), rows->text(2),
-                                          parse_or(rows->text(3), Json::array(), kMaxJsonDepth + kPartsWrapperLevels),
-                                          parse_or(rows->text(4), Json::object()), rows->text(5)});
+    ChatMessage message{rows->text(0), rows->text(1), rows->text(2), Json::array(), Json::object(), rows->text(5)};
+    if (with_parts) {
+      message.parts = parse_or(rows->text(3), Json::array(), kMaxJsonDepth + kPartsWrapperLevels);
+      message.meta = parse_or(rows->text(4), Json::object());
+    }
+    detail.messages.push_back(std::move(message));
   }
   return std::optional<ConversationDetail>(std::move(detail));
+}
+
+}  // namespace
+
+Result<std::optional<ConversationDetail>> load_conversation(const ChatStore& store, std::string_view id) {
+  return load_messages(store, id, -1, true);
+}
+
+Result<std::optional<ConversationDetail>> load_recent_messages(const ChatStore& store, std::string_view id) {
+  return load_messages(store, id, static_cast<int>(kHistoryMessages), false);
 }
 
 std::vector<HistoryEntry> recent_history(const std::vector<ChatMessage>& messages) {

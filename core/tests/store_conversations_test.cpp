@@ -201,6 +201,22 @@ TEST_F(Conversations, RecentHistoryTakesTheLast24AndLeavesErrorsOut) {
   EXPECT_EQ(history.front(), (HistoryEntry{"user", "7"}));
   EXPECT_EQ(history.back(), (HistoryEntry{"user", "29"}));
   EXPECT_TRUE(recent_history({}).empty());
+
+  // A new question reads only the last 24 messages, without their parts.
+  ASSERT_TRUE(create_conversation(store_, "c1", "q", clock()).ok());
+  for (const ChatMessage& message : messages) {
+    append("c1", message.id, message.role, message.text, Json::parse(R"([{"text":"x","type":"text"}])"));
+  }
+  auto recent = load_recent_messages(store_, "c1");
+  ASSERT_TRUE(recent.ok() && recent->has_value());
+  const auto& read = (*recent)->messages;
+  ASSERT_EQ(read.size(), 24u);
+  EXPECT_EQ(read.front().id, "m7");
+  EXPECT_EQ(read.back().id, "m30");
+  EXPECT_EQ(read.back().parts, Json::array());
+  EXPECT_EQ(recent_history(read), history);
+  EXPECT_EQ((*recent)->conversation.title, "q");
+  EXPECT_FALSE(load_recent_messages(store_, "none")->has_value());
 }
 
 TEST_F(Conversations, ListFiltersByTitleOrTextNewestFirstWithTheLatestAnswerAsPreview) {
