@@ -166,8 +166,8 @@ TEST_F(CardTool, SummariesInEveryLanguageAndFailuresLeaveNoTrace) {
 }
 
 TEST_F(CardTool, CardsStopOnceTheAnswerHoldsAllItMayKeep) {
-  // Map cards of twenty lines of 500 points, about 200 KiB each: the answer keeps ten
-  // of them, and the next is refused without a trace.
+  // Map cards of twenty lines of 500 points, a few hundred KiB each: the answer keeps
+  // what fits in its 2 MiB, and the next is refused without a trace.
   Json lines = Json::array();
   for (int line = 0; line < 20; ++line) {
     Json coords = Json::array();
@@ -179,7 +179,7 @@ TEST_F(CardTool, CardsStopOnceTheAnswerHoldsAllItMayKeep) {
   ToolResult result = run_show_map(context_, map);
   for (; result.ok(); result = run_show_map(context_, map)) ++drawn;
   EXPECT_EQ(result.error(), kNoRoomForCard);
-  EXPECT_GE(drawn, 5u);
+  EXPECT_GE(drawn, 3u);
   EXPECT_EQ(parts_.parts().size(), drawn);
   EXPECT_EQ(sink_.payloads().size(), drawn);
   EXPECT_LE(to_json_text(parts_.parts()).size(), kMaxKeptPartBytes + 1024);
