@@ -140,7 +140,7 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
   if (!token) return Answer::error(kBackendUnreachable.pick(language));
   if (!*token) return Answer::error(kNotSignedIn.pick(language));
 
-  auto loaded = load_conversation(assistant.chat, request.conversation_id);
+  auto loaded = load_recent_messages(assistant.chat, request.conversation_id);
   if (!loaded) return Answer::error(loaded.error());
   std::string title;
   std::vector<HistoryEntry> history;
