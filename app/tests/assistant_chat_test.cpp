@@ -104,6 +104,14 @@ class AssistantChat : public testing::StandinTest {
 
   std::string text_of(const Answer& answer) { return Json::parse(answer.json).get<std::string>(); }
 
+  // A cancelled turn answers as a finished one, with what came before the stop.
+  static void expect_cancelled_without_text(const Answer& answer) {
+    ASSERT_TRUE(answer.ok) << answer.json;
+    const Json reply = Json::parse(answer.json);
+    EXPECT_EQ(reply["message"]["text"], "");
+    EXPECT_EQ(reply["message"]["meta"]["cancelled"], true);
+  }
+
   testing::TempFolder folder_;
   AppState state_;
   OrderedEvents events_;
@@ -158,10 +166,7 @@ TEST_F(AssistantChat, ACancelledTurnStoresWhatCameWithCancelledMeta) {
   });
   const Answer answer = chat(request());
   canceller.join();
-  ASSERT_TRUE(answer.ok) << answer.json;
-  const Json reply = Json::parse(answer.json);
-  EXPECT_EQ(reply["message"]["text"], "");
-  EXPECT_EQ(reply["message"]["meta"]["cancelled"], true);
+  expect_cancelled_without_text(answer);
   EXPECT_EQ(stored().size(), 2u);
 }
 
@@ -176,10 +181,7 @@ TEST_F(AssistantChat, AStopWhileTheSignInIsRenewedEndsTheTurnBeforeTheGatewayIsA
   });
   const Answer answer = chat(request());
   canceller.join();
-  ASSERT_TRUE(answer.ok) << answer.json;
-  const Json reply = Json::parse(answer.json);
-  EXPECT_EQ(reply["message"]["text"], "");
-  EXPECT_EQ(reply["message"]["meta"]["cancelled"], true);
+  expect_cancelled_without_text(answer);
   EXPECT_EQ(server_->count(backend_service::kAiResponses), 0u);
   EXPECT_EQ(events_.kinds(), std::vector<std::string>{"conversation"});
   EXPECT_EQ(stored().size(), 2u);

@@ -43,9 +43,9 @@ const answered = (text) => ({
 
 const $ = (selector) => app.browser.$(selector);
 
-// The transcript's messages as [role, text], once no turn runs any more.
-async function settledTranscript() {
-  await waitFor(
+// Until no turn runs any more.
+const turnEnded = () =>
+  waitFor(
     () =>
       app.browser.execute(
         () =>
@@ -55,6 +55,10 @@ async function settledTranscript() {
     30000,
     'the turn to end',
   );
+
+// The transcript's messages as [role, text], once no turn runs any more.
+async function settledTranscript() {
+  await turnEnded();
   return app.browser.execute(() =>
     [...document.querySelectorAll('[data-testid="assistant-panel"] li[data-role]')].map((item) => [
       item.dataset.role,
@@ -291,22 +295,14 @@ test('a spot saved through the form shows in the list and on the chart; its popu
   await app.screenshot('assistant-spot-popup-en');
 });
 
-// The error record's words, once the transcript ends with one.
+// The words of the error record the turn ended with, or null.
 async function shownFailure() {
-  await waitFor(
+  await turnEnded();
+  return app.browser.execute(
     () =>
-      app.browser.execute(
-        () =>
-          !!document.querySelector('[data-testid="assistant-send"]') &&
-          !!document.querySelector('[data-testid="assistant-panel"] li[data-role="error"] .sv-ai-error'),
-      ),
-    30000,
-    'the failed turn',
-  );
-  return app.browser.execute(() =>
-    document
-      .querySelector('[data-testid="assistant-panel"] li[data-role="error"] .sv-ai-error')
-      .textContent.trim(),
+      document
+        .querySelector('[data-testid="assistant-panel"] li[data-role="error"] .sv-ai-error')
+        ?.textContent.trim() ?? null,
   );
 }
 
