@@ -132,6 +132,13 @@ ChatMessage chat_message(const std::string& id, std::string role, std::string te
   return message;
 }
 
+// The outcome of a turn stopped before its answer began: nothing asked, nothing used.
+TurnSuccess stopped_before_start() {
+  TurnSuccess turn;
+  turn.cancelled = true;
+  return turn;
+}
+
 std::string chat_reply(const std::string& conversation_id, const std::string& title, const ChatMessage& message) {
   std::string out;
   reply::ObjectWriter writer(out);
@@ -195,7 +202,7 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
   PartsCollector parts;
   const auto started = std::chrono::steady_clock::now();
   // Stopped before the answer began: the gateway is not asked at all.
-  TurnOutcome outcome = cancel.flag().load() ? TurnOutcome(TurnSuccess{.cancelled = true})
+  TurnOutcome outcome = cancel.flag().load() ? TurnOutcome(stopped_before_start())
                                              : run_assistant_turn({.events = events,
                                                                    .assistant = &assistant,
                                                                    .auth = auth,
