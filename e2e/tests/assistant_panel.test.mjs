@@ -322,6 +322,7 @@ const UNREACHABLE = {
 test('a question whose turn failed before it was stored is asked again by Retry, and by an edit', async () => {
   // A short-lived access token, so that every question renews the sign-in first; the
   // stand-in then fails that renewal once, as a dropped satellite link does.
+  await $('[data-testid="assistant-tab-chat"]').click();
   await app.standin.call('POST', '/__standin/config', { accessTtlSeconds: 30 });
   const failNextRenewal = () =>
     app.standin.call('POST', '/__standin/scenario', {
@@ -400,6 +401,7 @@ test('deleting the conversation whose answer is running stops the answer first a
     ['en-US', 'Where are the squid tonight near Phú Quý?'],
     ['vi-VN', 'Đêm nay mực ở đâu gần Phú Quý?'],
   ];
+  await $('[data-testid="assistant-tab-chat"]').click();
   try {
     for (const [tag, question] of cases) {
       await app.chooseLanguage(tag);
