@@ -106,6 +106,14 @@ class AssistantChat : public testing::StandinTest {
 
   std::string text_of(const Answer& answer) { return Json::parse(answer.json).get<std::string>(); }
 
+  // A cancelled turn answers as a finished one, with what came before the stop.
+  static void expect_cancelled_without_text(const Answer& answer) {
+    ASSERT_TRUE(answer.ok) << answer.json;
+    const Json reply = Json::parse(answer.json);
+    EXPECT_EQ(reply["message"]["text"], "");
+    EXPECT_EQ(reply["message"]["meta"]["cancelled"], true);
+  }
+
   testing::TempFolder folder_;
   AppState state_;
   OrderedEvents events_;
@@ -154,18 +162,32 @@ TEST_F(AssistantChat, ACancelledTurnStoresWhatCameWithCancelledMeta) {
   script(Json::parse(R"([{"events":[],"hang":true}])"));
   std::thread canceller([&] {
     ASSERT_TRUE(testing::wait_for([&] { return events_.kinds().size() == 1; }, std::chrono::seconds(10)));
-    // The flag is registered right after the "conversation" event.
     ASSERT_TRUE(testing::wait_for([&] { return !flags().empty(); }, std::chrono::seconds(10)));
     const Answer cancelled = assistant_cancel(state_, CommandArgs("assistant_cancel", Json{{"requestId", "req-1"}}));
     EXPECT_EQ(cancelled.json, "null");
   });
   const Answer answer = chat(request());
   canceller.join();
-  ASSERT_TRUE(answer.ok) << answer.json;
-  const Json reply = Json::parse(answer.json);
-  EXPECT_EQ(reply["message"]["text"], "");
-  EXPECT_EQ(reply["message"]["meta"]["cancelled"], true);
+  expect_cancelled_without_text(answer);
   EXPECT_EQ(stored().size(), 2u);
+}
+
+TEST_F(AssistantChat, AStopWhileTheSignInIsRenewedEndsTheTurnBeforeTheGatewayIsAsked) {
+  server_->script(Json::parse(R"([{"path":"/api/v1/auth/refresh","delayMs":1000}])"));
+  script(Json::parse(R"([{"events":[{"text":"A whole answer"},{"completed":{}}]}])"));
+  std::thread canceller([&] {
+    ASSERT_TRUE(
+        testing::wait_for([&] { return server_->count("/api/v1/auth/refresh") == 1; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(events_.kinds().empty());
+    EXPECT_EQ(assistant_cancel(state_, CommandArgs("assistant_cancel", Json{{"requestId", "req-1"}})).json, "null");
+  });
+  const Answer answer = chat(request());
+  canceller.join();
+  expect_cancelled_without_text(answer);
+  EXPECT_EQ(server_->count(backend_service::kAiResponses), 0u);
+  EXPECT_EQ(events_.kinds(), std::vector<std::string>{"conversation"});
+  EXPECT_EQ(stored().size(), 2u);
+  EXPECT_TRUE(flags().empty());
 }
 
 TEST_F(AssistantChat, ATurnRemovesOnlyItsOwnCancelFlag) {
