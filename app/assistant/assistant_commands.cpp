@@ -126,7 +126,7 @@ std::string chat_turn_id(const ChatRequest& request) {
 }
 
 Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRequest& request,
-                        AssistantEventSink& sink, ToolDispatcher& tools) {
+                        AssistantEventSink& sink, ToolDispatcher& tools, std::optional<TokenResult> token_step) {
   const UiLanguage language = parse_language(request.language);
   const std::string question(trim_white_space(request.message));
   if (question.empty()) return Answer::error(kEmptyQuestion.pick(language));
@@ -136,7 +136,7 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
   }
   const std::string turn_id = chat_turn_id(request);
 
-  auto token = valid_access_token(auth);
+  const TokenResult token = token_step ? std::move(*token_step) : valid_access_token(auth);
   if (!token) return Answer::error(kBackendUnreachable.pick(language));
   if (!*token) return Answer::error(kNotSignedIn.pick(language));
 
@@ -203,7 +203,7 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
   return Answer::raw(chat_reply(request.conversation_id, title, *stored));
 }
 
-Answer assistant_chat(AppState& state, const CommandArgs& args) {
+std::optional<Answer> assistant_chat(AppState& state, const CommandArgs& args, const SharedReply& reply) {
   auto assistant = args.state(state.assistant, "state");
   if (!assistant) return Answer::error(assistant.error());
   auto auth = args.state(state.auth, "auth");
@@ -211,17 +211,20 @@ Answer assistant_chat(AppState& state, const CommandArgs& args) {
   auto request = args.required("request", read_chat_request);
   if (!request) return Answer::error(request.error());
 
-  PageEventSink sink;
-  ToolTable tools = built_tool_table();
-  return run_chat_command(**assistant, **auth, *request, sink, tools);
+  with_access_token(**auth,
+                    [assistant = *assistant, auth = *auth, request = std::move(*request), reply](TokenResult token) {
+                      settle(*reply, [&] {
+                        PageEventSink sink;
+                        ToolTable tools = built_tool_table();
+                        return run_chat_command(*assistant, *auth, request, sink, tools, std::move(token));
+                      });
+                    });
+  return std::nullopt;
 }
 
-Answer assistant_status(AppState& state, const CommandArgs& args) {
-  auto auth = args.state(state.auth, "auth");
-  if (!auth) return Answer::error(auth.error());
-  auto language = language_arg(args);
-  if (!language) return Answer::error(language.error());
+namespace {
 
+Answer ai_status_answer(const TokenResult& token, UiLanguage language) {
   const std::string base = backend_base_url();
   bool reachable = false;
   bool signed_in = false;
@@ -235,11 +238,10 @@ Answer assistant_status(AppState& state, const CommandArgs& args) {
     return json[at].get<std::string>();
   };
 
-  auto token = valid_access_token(**auth);
   if (!token) {
-    message = kBackendUnreachable.pick(*language);
+    message = kBackendUnreachable.pick(language);
   } else if (!*token) {
-    message = kNotSignedIn.pick(*language);
+    message = kNotSignedIn.pick(language);
   } else {
     HttpRequest status_request;
     status_request.url = base + std::string(backend_service::kAiStatus);
@@ -248,22 +250,22 @@ Answer assistant_status(AppState& state, const CommandArgs& args) {
     auto client = ai_gateway_client();
     Result<HttpResponse> answer = client ? (*client)->send(status_request) : Result<HttpResponse>(fail(client.error()));
     if (!answer) {
-      message = kBackendUnreachable.pick(*language);
+      message = kBackendUnreachable.pick(language);
     } else {
       reachable = true;
       const std::string body = answer->body_complete ? answer->body : std::string();
       const Json json = parse_json_text(body);
       if (answer->status == 401) {
-        message = kNotSignedIn.pick(*language);
+        message = kNotSignedIn.pick(language);
       } else if (answer->status >= 200 && answer->status <= 299) {
         signed_in = true;
         const Json::json_pointer at("/result/configured");
         configured = json.is_object() && json.contains(at) && json[at].is_boolean() && json[at].get<bool>();
         model = text_at(json, "/result/model");
         provider = text_at(json, "/result/provider");
-        if (!configured) message = kNotConfigured.pick(*language);
+        if (!configured) message = kNotConfigured.pick(language);
       } else {
-        message = gateway_error_message(answer->status, body, *language);
+        message = gateway_error_message(answer->status, body, language);
       }
     }
   }
@@ -278,6 +280,19 @@ Answer assistant_status(AppState& state, const CommandArgs& args) {
       .text("message", message);
   writer.close();
   return Answer::raw(std::move(out));
+}
+
+}  // namespace
+
+std::optional<Answer> assistant_status(AppState& state, const CommandArgs& args, const SharedReply& reply) {
+  auto auth = args.state(state.auth, "auth");
+  if (!auth) return Answer::error(auth.error());
+  auto language = language_arg(args);
+  if (!language) return Answer::error(language.error());
+  with_access_token(**auth, [auth = *auth, language = *language, reply](TokenResult token) {
+    settle(*reply, [&] { return ai_status_answer(token, language); });
+  });
+  return std::nullopt;
 }
 
 Answer assistant_cancel(AppState& state, const CommandArgs& args) {
