@@ -46,16 +46,12 @@ class AccountCommands : public testing::StandinTest {
     return Json::parse(answer.json);
   }
   Recorded answer_of(Command command, const char* name, const Json& args) {
-    auto responder = std::make_shared<FakeResponder>();
-    auto reply = std::make_shared<Reply>(responder);
     const CommandArgs command_args(name, args);
     if (command.body != nullptr) {
-      reply->send(command.body(state_, command_args));
-    } else if (auto now = command.reply_body(state_, command_args, reply)) {
-      reply->send(std::move(*now));
+      const Answer answer = command.body(state_, command_args);
+      return {answer.ok, answer.json, {}};
     }
-    EXPECT_TRUE(testing::wait_for([&] { return responder->count() == 1; })) << name;
-    return responder->only().value_or(Recorded{false, "null", {}});
+    return testing::answer_later_body(command.reply_body, state_, command_args);
   }
   Json ok(Command command, const char* name, const Json& args) {
     bool succeeded = false;
