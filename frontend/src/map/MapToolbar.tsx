@@ -9,6 +9,7 @@ import { useLanguage } from '../i18n/LocaleProvider';
 
 import { Spinner } from '../ui/Spinner';
 import { currentPosition } from './geolocation';
+import { keepDrawing, keptDrawing } from './zones/drawingKeeper';
 import { useMapStore, type LonLat } from './mapStore';
 import { navigationTextOf } from './navigation/navigationTexts';
 import { ruler, useRuler } from './navigation/ruler';
@@ -76,6 +77,49 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [clearId]);
 
+  // Starts the polygon tool; with `ring`, a drawn area given back after the page was
+  // restarted, selected as when it was drawn, its drawer open.
+  const startDrawing = (ring?: LonLat[]) => {
+    const control = new MapboxDraw({
+      displayControlsDefault: false,
+      controls: { polygon: true, trash: true },
+      defaultMode: ring ? 'simple_select' : 'draw_polygon',
+    });
+    map.addControl(control as never, 'top-left');
+    draw.current = control;
+    const store = () => {
+      const feature = control.getAll().features[0];
+      const drawn = (feature?.geometry.coordinates as LonLat[][] | undefined)?.[0] ?? [];
+      setSelectedPolygon(drawn);
+      setOpenPolygonDrawer(true);
+    };
+    map.on('draw.create', store);
+    map.on('draw.update', store);
+    map.on('draw.selectionchange', (e: { features?: unknown[] }) => {
+      if (e.features?.length) setOpenPolygonDrawer(true);
+    });
+    if (ring) {
+      console.info(`pelora: the drawn area was given back after a restart (${ring.length} points)`);
+      control.add({ type: 'Feature', properties: {}, geometry: { type: 'Polygon', coordinates: [ring] } });
+      setSelectedPolygon(ring);
+    }
+    setPolygonOn(true);
+    setOpenPolygonDrawer(true);
+  };
+
+  // A drawn area outlives a crash of the page's process (see app/pageRestart).
+  useEffect(() => {
+    const kept = keptDrawing();
+    if (kept) {
+      if (map.loaded()) startDrawing(kept);
+      else map.once('load', () => startDrawing(kept));
+    }
+    return useMapStore.subscribe((state, before) => {
+      if (state.selectedPolygon !== before.selectedPolygon) keepDrawing(state.selectedPolygon);
+    });
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [map]);
+
   const togglePolygon = () => {
     if (polygonOn) {
       stopDrawing();
@@ -84,26 +128,7 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
       setPolygonOn(false);
       return;
     }
-    const control = new MapboxDraw({
-      displayControlsDefault: false,
-      controls: { polygon: true, trash: true },
-      defaultMode: 'draw_polygon',
-    });
-    map.addControl(control as never, 'top-left');
-    draw.current = control;
-    const store = () => {
-      const feature = control.getAll().features[0];
-      const ring = (feature?.geometry.coordinates as LonLat[][] | undefined)?.[0] ?? [];
-      setSelectedPolygon(ring);
-      setOpenPolygonDrawer(true);
-    };
-    map.on('draw.create', store);
-    map.on('draw.update', store);
-    map.on('draw.selectionchange', (e: { features?: unknown[] }) => {
-      if (e.features?.length) setOpenPolygonDrawer(true);
-    });
-    setPolygonOn(true);
-    setOpenPolygonDrawer(true);
+    startDrawing();
   };
 
   const goToMyLocation = () => {

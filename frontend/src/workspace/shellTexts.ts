@@ -133,6 +133,13 @@ export const SHELL_TEXTS = {
     'zh-TW': '此處暫無內容。',
   },
   account: { vi: 'Tài khoản', en: 'Account', th: 'บัญชี', 'zh-CN': '账户', 'zh-TW': '帳戶' },
+  pageRestarted: {
+    vi: 'Bản đồ vừa được khởi động lại sau một lỗi hiển thị. Câu hỏi đang soạn và vùng đang vẽ vẫn được giữ.',
+    en: 'The chart was restarted after a display fault. The question you were writing and the area you were drawing have been kept.',
+    th: 'แผนที่ถูกเริ่มใหม่หลังเกิดข้อผิดพลาดในการแสดงผล คำถามที่กำลังเขียนและพื้นที่ที่กำลังวาดยังคงอยู่',
+    'zh-CN': '海图因显示故障已重新启动。您正在输入的问题和正在绘制的区域均已保留。',
+    'zh-TW': '海圖因顯示故障已重新啟動。您正在輸入的問題和正在繪製的區域均已保留。',
+  },
 } satisfies Record<string, Texts>;
 
 export type ShellTextKey = keyof typeof SHELL_TEXTS;
