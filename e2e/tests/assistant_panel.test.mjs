@@ -295,6 +295,52 @@ test('a spot saved through the form shows in the list and on the chart; its popu
   await app.screenshot('assistant-spot-popup-en');
 });
 
+// The edit form of the one saved spot, with what the user emptied; saved, and the notice
+// it ends with.
+async function saveWithClearedFields(clear, shot) {
+  await $('[data-testid="assistant-tab-spots"]').click();
+  await app.browser.execute(() => document.querySelectorAll('.sv-as-spot-actions button')[2].click());
+  await $('#sv-as-spot-name').waitForDisplayed({ timeout: 5000 });
+  await app.browser.execute(clear);
+  await app.screenshot(`${shot}-form`);
+  await $('[data-testid="spot-form-save"]').click();
+  await waitFor(
+    () => app.browser.execute(() => !document.querySelector('#sv-as-spot-name')),
+    10000,
+    'the form to close',
+  );
+  await app.screenshot(`${shot}-saved`);
+  return (await app.invoke('spots_list')).resolved[0];
+}
+
+test("emptying a spot's rating, note and depth in the form clears them in the book", async () => {
+  let spot = (await app.invoke('spots_list')).resolved[0];
+  assert.equal(spot.rating, 4);
+  assert.ok(spot.note);
+  spot = await saveWithClearedFields(() => {
+    // The stars of the current rating clear it; the note is emptied.
+    document.querySelectorAll('.sv-as-stars button')[3].click();
+    const field = document.querySelector('#sv-as-spot-note');
+    Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(field, '');
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  }, 'assistant-spot-cleared-en');
+  assert.equal(spot.rating, null);
+  assert.equal(spot.note, null);
+
+  await app.chooseLanguage('vi-VN');
+  assert.equal(
+    (await app.invoke('spots_update', { id: spot.id, input: { depthM: 35 } })).resolved.depthM,
+    35,
+  );
+  spot = await saveWithClearedFields(() => {
+    const field = document.querySelector('#sv-as-spot-depth');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, '');
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  }, 'assistant-spot-cleared-vi');
+  assert.equal(spot.depthM, null);
+  await app.chooseLanguage('en-US');
+});
+
 // The words of the error record the turn ended with, or null.
 async function shownFailure() {
   await turnEnded();
@@ -472,51 +518,6 @@ test('deleting the conversation whose answer is running stops the answer first a
   } finally {
     await app.chooseLanguage('en-US');
   }
-
-// The edit form of the one saved spot, with what the user emptied; saved, and the notice
-// it ends with.
-async function saveWithClearedFields(clear, shot) {
-  await $('[data-testid="assistant-tab-spots"]').click();
-  await app.browser.execute(() => document.querySelectorAll('.sv-as-spot-actions button')[2].click());
-  await $('#sv-as-spot-name').waitForDisplayed({ timeout: 5000 });
-  await app.browser.execute(clear);
-  await app.screenshot(`${shot}-form`);
-  await $('[data-testid="spot-form-save"]').click();
-  await waitFor(
-    () => app.browser.execute(() => !document.querySelector('#sv-as-spot-name')),
-    10000,
-    'the form to close',
-  );
-  await app.screenshot(`${shot}-saved`);
-  return (await app.invoke('spots_list')).resolved[0];
-}
-
-test("emptying a spot's rating, note and depth in the form clears them in the book", async () => {
-  let spot = (await app.invoke('spots_list')).resolved[0];
-  assert.equal(spot.rating, 4);
-  assert.ok(spot.note);
-  spot = await saveWithClearedFields(() => {
-    // The stars of the current rating clear it; the note is emptied.
-    document.querySelectorAll('.sv-as-stars button')[3].click();
-    const field = document.querySelector('#sv-as-spot-note');
-    Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(field, '');
-    field.dispatchEvent(new Event('input', { bubbles: true }));
-  }, 'assistant-spot-cleared-en');
-  assert.equal(spot.rating, null);
-  assert.equal(spot.note, null);
-
-  await app.chooseLanguage('vi-VN');
-  assert.equal(
-    (await app.invoke('spots_update', { id: spot.id, input: { depthM: 35 } })).resolved.depthM,
-    35,
-  );
-  spot = await saveWithClearedFields(() => {
-    const field = document.querySelector('#sv-as-spot-depth');
-    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, '');
-    field.dispatchEvent(new Event('input', { bubbles: true }));
-  }, 'assistant-spot-cleared-vi');
-  assert.equal(spot.depthM, null);
-  await app.chooseLanguage('en-US');
 });
 
 test('the panel in every language', async () => {
