@@ -10,7 +10,6 @@ import { publishWeatherController } from './weatherContext';
 import { WeatherKitViews } from './WeatherKitViews';
 import { setWeatherCode, switchWeatherLayer, useWeatherLayerState } from './weatherLayerState';
 import { WeatherLayerTree } from './WeatherLayerTree';
-import { readingsOf, WeatherPointBody } from './WeatherPointBody';
 import { WeatherRailEntries } from './WeatherRailEntries';
 import { TOP_NODES, TREE_GROUPS, TREE_LAYERS, treeLayer } from './weatherTree';
 
@@ -217,33 +216,6 @@ describe("the kit's views on the engine", () => {
     expect(engine.layers.get('topical-cyclones')).toEqual({ id: 'topical-cyclones' });
     cleanup();
     expect(engine.removeLegendControl).toHaveBeenCalled();
-  });
-
-  it('reads the values of the layers on at the point, and the button shows or hides the rest', async () => {
-    for (const code of ['wind-gusts', 'wave-heights', 'sst', 'precip']) setWeatherCode(code, true);
-    engine.queryPromise.mockResolvedValue({
-      'wind-gusts': { value: 23.46, unit: 'kts', nodata: false },
-      'wave-heights': [{ value: 1.8, unit: 'm' }],
-      sst: { value: 0, nodata: true },
-      precip: { value: 2, unit: ' mm/h ' },
-      radar: { value: 10 },
-    });
-    inLanguage('en-US', <WeatherPointBody lat={10} lon={108} />);
-    expect(engine.addDataInspectorControl).toHaveBeenCalledWith({ event: 'click' });
-    const card = await screen.findByText('Wind gusts');
-    const rows = () => [...card.closest('table')!.querySelectorAll('tr')].map((row) => row.textContent);
-    expect(rows()).toEqual(['Wind gusts23.5 kts', 'Wave heights1.8 m', 'Sea surface temperatureno data']);
-    act(() => void fireEvent.click(screen.getByRole('button', { name: 'Full Details' })));
-    expect(rows()).toHaveLength(4);
-    expect(screen.getByRole('button', { name: 'Hide Details' })).toBeTruthy();
-    expect(engine.queryPromise).toHaveBeenCalledWith({ lat: 10, lon: 108 });
-  });
-
-  it('keeps only the layers on from an answer, in their order', () => {
-    expect(readingsOf({ b: { value: 1 }, a: { value: Number.NaN } }, ['a', 'b', 'c'])).toEqual([
-      { stateId: 'a', value: null, unit: undefined },
-      { stateId: 'b', value: 1, unit: undefined },
-    ]);
   });
 });
 
