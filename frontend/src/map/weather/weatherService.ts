@@ -10,7 +10,10 @@ export const WEATHER_API_SERVER = 'https://data.api.xweather.com';
 let override = '';
 let loading: Promise<string> | null = null;
 
-export function loadWeatherApiServer(ask: typeof invoke = invoke, insideApp = isInsideApp()): Promise<string> {
+export function loadWeatherApiServer(
+  ask: typeof invoke = invoke,
+  insideApp = isInsideApp(),
+): Promise<string> {
   if (!insideApp) return Promise.resolve(WEATHER_API_SERVER);
   loading ??= ask<{ apiUrl: string | null }>('weather_service_config').then(
     ({ apiUrl }) => {

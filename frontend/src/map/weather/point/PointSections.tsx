@@ -20,9 +20,7 @@ import {
 import { type PointTextKey, usePointText } from './pointTexts';
 
 type Loaded<S extends PointSection> =
-  | { kind: 'loading' }
-  | { kind: 'failed' }
-  | { kind: 'done'; value: PointAnswers[S] };
+  { kind: 'loading' } | { kind: 'failed' } | { kind: 'done'; value: PointAnswers[S] };
 
 function usePointSection<S extends PointSection>(section: S, lat: number, lon: number) {
   const [state, setState] = useState<Loaded<S>>({ kind: 'loading' });

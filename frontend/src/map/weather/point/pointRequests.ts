@@ -8,7 +8,13 @@ import type { WeatherKeys } from '../weatherKeys';
 export type PointSection = 'alerts' | 'threats' | 'impacts' | 'conditions' | 'forecast';
 
 // The drawer's order.
-export const POINT_SECTIONS: readonly PointSection[] = ['alerts', 'threats', 'impacts', 'conditions', 'forecast'];
+export const POINT_SECTIONS: readonly PointSection[] = [
+  'alerts',
+  'threats',
+  'impacts',
+  'conditions',
+  'forecast',
+];
 
 interface RequestForm {
   endpoint: string;
@@ -51,7 +57,8 @@ const EMPTY_CODES = new Set(['warn_no_data', 'warn_invalid_param', 'invalid_loca
 
 type Json = Record<string, unknown>;
 
-const isRecord = (value: unknown): value is Json => typeof value === 'object' && value !== null && !Array.isArray(value);
+const isRecord = (value: unknown): value is Json =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
 const text = (value: unknown): string => (typeof value === 'string' ? value.trim() : '');
 const number = (value: unknown): number | null =>
   typeof value === 'number' && Number.isFinite(value) ? value : null;
@@ -200,6 +207,8 @@ export async function fetchPointSection<S extends PointSection>(
   lon: number,
   keys: WeatherKeys,
 ): Promise<PointAnswers[S]> {
-  const answer = await pageRequest(pointRequestUrl(server, section, lat, lon, keys), { skipErrorHandler: true });
+  const answer = await pageRequest(pointRequestUrl(server, section, lat, lon, keys), {
+    skipErrorHandler: true,
+  });
   return READERS[section](responseOf(answer));
 }

@@ -18,8 +18,14 @@ const ANSWERS: Record<string, unknown> = {
     success: true,
     error: null,
     response: [
-      { details: { type: 'GL.W', name: 'GALE WARNING' }, timestamps: { begins: now - HOUR, expires: now + 6 * HOUR } },
-      { details: { type: 'X', name: '<img src=x onerror="window.hit=1">' }, timestamps: { begins: now + HOUR, expires: now + 3 * HOUR } },
+      {
+        details: { type: 'GL.W', name: 'GALE WARNING' },
+        timestamps: { begins: now - HOUR, expires: now + 6 * HOUR },
+      },
+      {
+        details: { type: 'X', name: '<img src=x onerror="window.hit=1">' },
+        timestamps: { begins: now + HOUR, expires: now + 3 * HOUR },
+      },
     ],
   },
   threats: {
@@ -104,7 +110,9 @@ describe('the weather service at a point', () => {
       'http://127.0.0.1:9/weather-data/alerts/within?p=10.1235%2C-108.5&radius=50mi&limit=10&client_id=cid&client_secret=s%26c',
     );
     expect(at('threats')).toContain('/weather-data/threats?p=10.1235%2C-108.5&radius=50mi&');
-    expect(at('impacts')).toContain('/weather-data/impacts?p=10.1235%2C-108.5&activity=general&minseverity=1&');
+    expect(at('impacts')).toContain(
+      '/weather-data/impacts?p=10.1235%2C-108.5&activity=general&minseverity=1&',
+    );
     expect(at('conditions')).toContain('/weather-data/conditions?p=10.1235%2C-108.5&client_id=');
     expect(at('forecast')).toContain('/weather-data/forecasts?p=10.1235%2C-108.5&filter=3hr&limit=7&');
   });
@@ -125,9 +133,9 @@ describe('the weather service at a point', () => {
     show();
     await screen.findByText('GALE WARNING');
     await screen.findByText('Showers');
-    expect([...document.querySelectorAll('[data-point-section]')].map((n) => n.getAttribute('data-point-section'))).toEqual(
-      ['alerts', 'threats', 'conditions', 'forecast'],
-    );
+    expect(
+      [...document.querySelectorAll('[data-point-section]')].map((n) => n.getAttribute('data-point-section')),
+    ).toEqual(['alerts', 'threats', 'conditions', 'forecast']);
     expect(section('alerts')!.querySelector('img')).toBeNull();
     expect(section('alerts')!.textContent).toContain('<img src=x onerror="window.hit=1">');
     expect(section('alerts')!.textContent).toMatch(/GALE WARNINGuntil /);
@@ -169,7 +177,9 @@ describe('the weather service at a point', () => {
     await screen.findByText('Không tải được phần này.', { exact: false });
     expect(section('threats')!.querySelector('[data-point-state="failed"]')).not.toBeNull();
     await screen.findByText('GALE WARNING');
-    await waitFor(() => expect(section('impacts')!.textContent).toBe('Ảnh hưởng của thời tiếtRough seasMức 2'));
+    await waitFor(() =>
+      expect(section('impacts')!.textContent).toBe('Ảnh hưởng của thời tiếtRough seasMức 2'),
+    );
     expect(screen.getByRole('button', { name: 'Đầy đủ chi tiết' })).toBeTruthy();
     pageRequest.mockImplementation((url: string) => Promise.resolve(answerFor(url)));
     act(() => void fireEvent.click(screen.getByRole('button', { name: 'Thử lại' })));

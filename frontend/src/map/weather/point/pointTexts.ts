@@ -25,7 +25,13 @@ export const POINT_TEXTS = {
     '50 英里内的风暴威胁',
     '50 英里內的風暴威脅',
   ),
-  impactsTitle: t('Weather impacts', 'Ảnh hưởng của thời tiết', 'ผลกระทบจากสภาพอากาศ', '天气影响', '天氣影響'),
+  impactsTitle: t(
+    'Weather impacts',
+    'Ảnh hưởng của thời tiết',
+    'ผลกระทบจากสภาพอากาศ',
+    '天气影响',
+    '天氣影響',
+  ),
   conditionsTitle: t('Conditions', 'Thời tiết hiện tại', 'สภาพอากาศปัจจุบัน', '当前天气', '目前天氣'),
   forecastTitle: t('Forecast', 'Dự báo', 'พยากรณ์อากาศ', '预报', '預報'),
   loading: t('Loading…', 'Đang tải…', 'กำลังโหลด…', '正在载入…', '正在載入…'),
@@ -74,7 +80,13 @@ export const POINT_TEXTS = {
     '{start} 至 {end}',
   ),
   severity: t('Severity {value}', 'Mức {value}', 'ระดับ {value}', '严重程度 {value}', '嚴重程度 {value}'),
-  observed: t('Observed {time}', 'Quan trắc lúc {time}', 'ตรวจวัดเมื่อ {time}', '观测时间 {time}', '觀測時間 {time}'),
+  observed: t(
+    'Observed {time}',
+    'Quan trắc lúc {time}',
+    'ตรวจวัดเมื่อ {time}',
+    '观测时间 {time}',
+    '觀測時間 {time}',
+  ),
   temperature: t('Temperature', 'Nhiệt độ', 'อุณหภูมิ', '气温', '氣溫'),
   wind: t('Wind', 'Gió', 'ลม', '风', '風'),
   gusts: t('Gusts', 'Gió giật', 'ลมกระโชก', '阵风', '陣風'),
@@ -90,9 +102,14 @@ export const POINT_TEXTS = {
 
 export type PointTextKey = keyof typeof POINT_TEXTS;
 
-export function pointWords(language: Language): (key: PointTextKey, values?: Record<string, string>) => string {
+export function pointWords(
+  language: Language,
+): (key: PointTextKey, values?: Record<string, string>) => string {
   return (key, values = {}) =>
-    pickText(POINT_TEXTS[key], language).replace(/\{(\w+)\}/g, (whole, name: string) => values[name] ?? whole);
+    pickText(POINT_TEXTS[key], language).replace(
+      /\{(\w+)\}/g,
+      (whole, name: string) => values[name] ?? whole,
+    );
 }
 
 export function usePointText() {
