@@ -1,8 +1,10 @@
 // The weather service's answers at one point, in the service's request form
 // ("{server}/{endpoint}[/{action}]?p=lat,lon&…&client_id=…&client_secret=…", answered
 // {success, error, response}), read member by member into plain records: nothing of an
-// answer is ever handed on as markup, only as text and checked numbers.
-import { pageRequest } from '../../../http/pageRequest';
+// answer is ever handed on as markup, only as text and checked numbers. The requests go
+// through the web view itself, as the weather engine's own do: the service is no host
+// of the maker's, and a test's stand-in that shares the backend's origin must not be
+// taken for the backend.
 import type { WeatherKeys } from '../weatherKeys';
 
 export type PointSection = 'alerts' | 'threats' | 'impacts' | 'conditions' | 'forecast';
@@ -207,8 +209,8 @@ export async function fetchPointSection<S extends PointSection>(
   lon: number,
   keys: WeatherKeys,
 ): Promise<PointAnswers[S]> {
-  const answer = await pageRequest(pointRequestUrl(server, section, lat, lon, keys), {
-    skipErrorHandler: true,
-  });
+  const reply = await fetch(pointRequestUrl(server, section, lat, lon, keys), { credentials: 'omit' });
+  const answer: unknown = await reply.json().catch(() => null);
+  if (!reply.ok && !isRecord(answer)) throw new PointAnswerError(`HTTP ${reply.status}`);
   return READERS[section](responseOf(answer));
 }

@@ -5,8 +5,15 @@ import { LocaleProvider } from '../../../i18n/LocaleProvider';
 import { PointSections } from './PointSections';
 import { pointRequestUrl, responseOf } from './pointRequests';
 
-const pageRequest = vi.hoisted(() => vi.fn());
-vi.mock('../../../http/pageRequest', () => ({ pageRequest }));
+// The service's answers by address, as the web view's fetch would give them.
+const pageRequest = vi.fn();
+vi.stubGlobal('fetch', (url: string) =>
+  Promise.resolve(pageRequest(url)).then((body: unknown) => ({
+    ok: true,
+    status: 200,
+    json: async () => body,
+  })),
+);
 vi.mock('../weatherKeys', () => ({ fetchWeatherKeys: () => Promise.resolve({ id: 'cid', secret: 'sec' }) }));
 
 const KEYS = { id: 'cid', secret: 's&c' };
