@@ -1,7 +1,15 @@
-// The chart's buttons at the top right: projection, my location, the ruler, the polygon
-// tool and the zone drawer.
+// The chart's buttons at the top right: projection, the weather engine's data inspector,
+// my location, the ruler, the polygon tool and the zone drawer.
 import MapboxDraw from '@mapbox/mapbox-gl-draw';
-import { Globe, LocateFixed, Map as MapIcon, MessageSquareText, Pentagon, Ruler } from 'lucide-react';
+import {
+  Globe,
+  LocateFixed,
+  Map as MapIcon,
+  MessageSquareText,
+  Pentagon,
+  Ruler,
+  ScanSearch,
+} from 'lucide-react';
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { useEffect, useRef, useState } from 'react';
 
@@ -14,6 +22,7 @@ import { useMapStore, type LonLat } from './mapStore';
 import { navigationTextOf } from './navigation/navigationTexts';
 import { ruler, useRuler } from './navigation/ruler';
 import { useMapText } from './useMapText';
+import { useWeatherContext } from './weather/weatherContext';
 
 const ACTIVE = '#4ED9C2';
 
@@ -24,6 +33,7 @@ function projectionName(map: MapLibreMap): string {
 function ToolButton(props: {
   title: string;
   active?: boolean;
+  disabled?: boolean;
   onClick: () => void;
   children: React.ReactNode;
 }) {
@@ -34,11 +44,51 @@ function ToolButton(props: {
       title={props.title}
       aria-label={props.title}
       aria-pressed={props.active}
+      disabled={props.disabled}
       onClick={props.onClick}
       style={props.active ? { color: ACTIVE } : undefined}
     >
       {props.children}
     </button>
+  );
+}
+
+// The engine's data inspector in "move" mode: the values of the layers on follow the
+// pointer. Only while an engine runs; a new engine starts with it off.
+function DataInspectorButton() {
+  const text = useMapText();
+  const controller = useWeatherContext((s) => s.controller);
+  const [on, setOn] = useState(false);
+  useEffect(() => {
+    setOn(false);
+    if (!controller) return;
+    return () => {
+      try {
+        controller.removeDataInspectorControl();
+      } catch (error) {
+        console.warn('[map] data inspector', error);
+      }
+    };
+  }, [controller]);
+  const toggle = () => {
+    if (!controller) return;
+    try {
+      if (on) controller.removeDataInspectorControl();
+      else controller.addDataInspectorControl({ event: 'move' });
+      setOn(!on);
+    } catch (error) {
+      console.warn('[map] data inspector', error);
+    }
+  };
+  return (
+    <ToolButton
+      title={on ? text('inspectorHide') : text('inspectorShow')}
+      active={on}
+      disabled={!controller}
+      onClick={toggle}
+    >
+      <ScanSearch size={18} />
+    </ToolButton>
   );
 }
 
@@ -151,6 +201,7 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
       >
         {globe ? <Globe size={18} /> : <MapIcon size={18} />}
       </ToolButton>
+      <DataInspectorButton />
       <ToolButton title={text('myLocation')} onClick={goToMyLocation}>
         {locating ? <Spinner /> : <LocateFixed size={18} />}
       </ToolButton>
