@@ -7,8 +7,11 @@ export const FIELD_LOOK = cn(
   'tw-w-full tw-rounded-lg tw-border tw-border-sea-700 tw-bg-[#0a1a2b] tw-text-sm tw-text-[#e3eef8]',
   'placeholder:tw-text-[#6f8aa3] focus:tw-outline focus:tw-outline-2 focus:tw-outline-offset-[-1px] focus:tw-outline-accent',
   'aria-[invalid=true]:tw-border-[#d9534f] disabled:tw-cursor-not-allowed disabled:tw-opacity-50',
-  'read-only:tw-border-dashed',
 );
+
+// Set apart from what can be edited. Only for text controls: every button matches
+// :read-only too.
+const READ_ONLY = 'read-only:tw-border-dashed read-only:tw-bg-[#0d2033] read-only:tw-text-[#a9c1d6]';
 
 export type InputSize = 'sm' | 'md' | 'lg';
 
@@ -26,7 +29,9 @@ export const Input = forwardRef<HTMLInputElement, InputProps>(function Input(
   { size = 'lg', className, type = 'text', ...rest },
   ref,
 ) {
-  return <input ref={ref} type={type} className={cn(FIELD_LOOK, HEIGHTS[size], className)} {...rest} />;
+  return (
+    <input ref={ref} type={type} className={cn(FIELD_LOOK, READ_ONLY, HEIGHTS[size], className)} {...rest} />
+  );
 });
 
 export const TextArea = forwardRef<HTMLTextAreaElement, TextareaHTMLAttributes<HTMLTextAreaElement>>(
@@ -35,7 +40,7 @@ export const TextArea = forwardRef<HTMLTextAreaElement, TextareaHTMLAttributes<H
       <textarea
         ref={ref}
         rows={rows}
-        className={cn(FIELD_LOOK, 'tw-resize-y tw-px-3 tw-py-2 tw-leading-snug', className)}
+        className={cn(FIELD_LOOK, READ_ONLY, 'tw-resize-y tw-px-3 tw-py-2 tw-leading-snug', className)}
         {...rest}
       />
     );

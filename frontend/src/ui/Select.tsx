@@ -87,6 +87,7 @@ export function Select<T extends string>({
                 key={option.value}
                 value={option.value}
                 disabled={option.disabled}
+                data-value={option.value}
                 className={cn(
                   'tw-relative tw-flex tw-cursor-pointer tw-select-none tw-items-center tw-rounded tw-py-1.5 tw-pl-7 tw-pr-3',
                   'tw-outline-none data-[highlighted]:tw-bg-sea-700 data-[disabled]:tw-opacity-50',

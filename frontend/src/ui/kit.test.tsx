@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { useState } from 'react';
-import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 
 import { LocaleProvider } from '../i18n/LocaleProvider';
 import { LANGUAGES, LOCALE_STORAGE_KEY, LOCALE_TAG_OF, pickText } from '../i18n/locale';
@@ -16,19 +16,7 @@ import { Select } from './Select';
 import { RangeSlider, Slider } from './Slider';
 import { Tab, TabList, TabPanel, Tabs } from './Tabs';
 import { TagInput } from './TagInput';
-
-beforeAll(() => {
-  // jsdom lacks what the primitives measure and capture with.
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-  Element.prototype.hasPointerCapture ??= () => false;
-  Element.prototype.setPointerCapture ??= () => {};
-  Element.prototype.releasePointerCapture ??= () => {};
-  Element.prototype.scrollIntoView ??= () => {};
-});
+import { chooseOption } from './testing/choose';
 
 afterEach(() => {
   cleanup();
@@ -255,8 +243,7 @@ describe('select', () => {
     render(<Choice />);
     const trigger = screen.getByRole('combobox', { name: 'Speed unit' });
     expect(trigger.textContent).toContain('Knots');
-    fireEvent.keyDown(trigger, { key: 'Enter' });
-    fireEvent.click(screen.getByRole('option', { name: 'Metres a second' }));
+    chooseOption(trigger, 'Metres a second');
     expect(trigger.textContent).toContain('Metres a second');
   });
 

@@ -3,3 +3,14 @@ if (typeof URL.createObjectURL !== 'function') {
   URL.createObjectURL = () => 'blob:test';
   URL.revokeObjectURL = () => {};
 }
+
+// What the kit's Radix primitives measure and capture the pointer with, which jsdom lacks.
+globalThis.ResizeObserver ??= class {
+  observe() {}
+  unobserve() {}
+  disconnect() {}
+} as unknown as typeof ResizeObserver;
+Element.prototype.hasPointerCapture ??= () => false;
+Element.prototype.setPointerCapture ??= () => {};
+Element.prototype.releasePointerCapture ??= () => {};
+Element.prototype.scrollIntoView ??= () => {};
