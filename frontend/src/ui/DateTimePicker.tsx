@@ -30,6 +30,7 @@ export interface DateTimePickerProps {
   className?: string;
   'aria-label'?: string;
   'aria-describedby'?: string;
+  'aria-labelledby'?: string;
   [data: `data-${string}`]: string | boolean | undefined;
 }
 

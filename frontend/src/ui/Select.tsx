@@ -32,6 +32,7 @@ export interface SelectProps<T extends string> {
   className?: string;
   'aria-label'?: string;
   'aria-describedby'?: string;
+  'aria-labelledby'?: string;
   'aria-invalid'?: true;
   [data: `data-${string}`]: string | boolean | undefined;
 }
