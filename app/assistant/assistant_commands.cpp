@@ -85,14 +85,41 @@ std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point start) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
-// Removes the turn's own flag only: a later turn under the same request id may have
+// A turn's cancel flag, registered under its request id for as long as the turn runs.
+// Only the turn's own flag is removed: a later turn under the same request id may have
 // replaced it, and that turn's flag must stay until that turn ends.
-void release_cancel_flag(AssistantState& assistant, const std::string& request_id, const CancelFlag& flag) {
-  auto flags = assistant.cancel_flags.lock();
-  if (!flags) return;
-  auto& map = **flags;
-  if (auto slot = map.find(request_id); slot != map.end() && slot->second == flag) map.erase(slot);
-}
+class TurnCancelFlag {
+ public:
+  TurnCancelFlag(AssistantState& assistant, std::string request_id)
+      : assistant_(assistant), request_id_(std::move(request_id)) {}
+  TurnCancelFlag(const TurnCancelFlag&) = delete;
+  TurnCancelFlag& operator=(const TurnCancelFlag&) = delete;
+  ~TurnCancelFlag() { release(); }
+
+  // False when the map's lock is poisoned.
+  bool install() {
+    auto flags = assistant_.cancel_flags.lock();
+    if (!flags) return false;
+    (**flags)[request_id_] = flag_;
+    registered_ = true;
+    return true;
+  }
+  void release() {
+    if (!registered_) return;
+    registered_ = false;
+    auto flags = assistant_.cancel_flags.lock();
+    if (!flags) return;
+    auto& map = **flags;
+    if (auto slot = map.find(request_id_); slot != map.end() && slot->second == flag_) map.erase(slot);
+  }
+  const std::atomic<bool>& flag() const { return *flag_; }
+
+ private:
+  AssistantState& assistant_;
+  std::string request_id_;
+  CancelFlag flag_ = std::make_shared<std::atomic<bool>>(false);
+  bool registered_ = false;
+};
 
 ChatMessage chat_message(const std::string& id, std::string role, std::string text, Json parts = Json::array(),
                          Json meta = Json::object()) {
@@ -103,6 +130,13 @@ ChatMessage chat_message(const std::string& id, std::string role, std::string te
   message.parts = std::move(parts);
   message.meta = std::move(meta);
   return message;
+}
+
+// The outcome of a turn stopped before its answer began: nothing asked, nothing used.
+TurnSuccess stopped_before_start() {
+  TurnSuccess turn;
+  turn.cancelled = true;
+  return turn;
 }
 
 std::string chat_reply(const std::string& conversation_id, const std::string& title, const ChatMessage& message) {
@@ -136,11 +170,16 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
   }
   const std::string turn_id = chat_turn_id(request);
 
+  // Registered before anything waits: a stop pressed while the sign-in is renewed or the
+  // question stored would otherwise find no flag, and the whole answer would follow.
+  TurnCancelFlag cancel(assistant, request.request_id);
+  if (!cancel.install()) return Answer::error(kAssistantLockPoisoned);
+
   auto token = valid_access_token(auth);
   if (!token) return Answer::error(kBackendUnreachable.pick(language));
   if (!*token) return Answer::error(kNotSignedIn.pick(language));
 
-  auto loaded = load_conversation(assistant.chat, request.conversation_id);
+  auto loaded = load_recent_messages(assistant.chat, request.conversation_id);
   if (!loaded) return Answer::error(loaded.error());
   std::string title;
   std::vector<HistoryEntry> history;
@@ -160,28 +199,23 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
   const TurnEvents events(sink, request.request_id);
   events.emit(assistant_event::Conversation{request.conversation_id, title});
 
-  const CancelFlag cancel = std::make_shared<std::atomic<bool>>(false);
-  {
-    auto flags = assistant.cancel_flags.lock();
-    if (!flags) return Answer::error(kAssistantLockPoisoned);
-    (**flags)[request.request_id] = cancel;
-  }
-
   PartsCollector parts;
   const auto started = std::chrono::steady_clock::now();
-  TurnOutcome outcome = run_assistant_turn({.events = events,
-                                            .assistant = &assistant,
-                                            .auth = auth,
-                                            .language = language,
-                                            .map = request.context,
-                                            .conversation_id = request.conversation_id,
-                                            .turn_id = turn_id,
-                                            .history = std::move(history),
-                                            .question = question,
-                                            .cancel = *cancel,
-                                            .parts = parts,
-                                            .tools = tools});
-  release_cancel_flag(assistant, request.request_id, cancel);
+  // Stopped before the answer began: the gateway is not asked at all.
+  TurnOutcome outcome = cancel.flag().load() ? TurnOutcome(stopped_before_start())
+                                             : run_assistant_turn({.events = events,
+                                                                   .assistant = &assistant,
+                                                                   .auth = auth,
+                                                                   .language = language,
+                                                                   .map = request.context,
+                                                                   .conversation_id = request.conversation_id,
+                                                                   .turn_id = turn_id,
+                                                                   .history = std::move(history),
+                                                                   .question = question,
+                                                                   .cancel = cancel.flag(),
+                                                                   .parts = parts,
+                                                                   .tools = tools});
+  cancel.release();
   const std::uint64_t duration_ms = elapsed_ms(started);
   finish_parts(parts);
 

@@ -145,7 +145,7 @@ export function AssistantPanel() {
               refresh={historyRefresh}
               onOpen={(id) => void openConversation(id)}
               onNew={startNewConversation}
-              onDeleted={(id) => assistantChat.forget(id)}
+              onDelete={(id) => assistantChat.remove(id)}
               onClose={() => usePanelUi.setState({ historyOpen: false })}
               onError={showFailure}
             />

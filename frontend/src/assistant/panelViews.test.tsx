@@ -100,7 +100,7 @@ describe('conversation list', () => {
         list={list}
         onOpen={() => {}}
         onNew={() => {}}
-        onDeleted={() => {}}
+        onDelete={async () => true}
         onClose={() => {}}
         onError={() => {}}
       />,
@@ -140,7 +140,7 @@ describe('conversation list', () => {
         list={list}
         onOpen={() => {}}
         onNew={() => {}}
-        onDeleted={(id) => assistantChat.forget(id)}
+        onDelete={(id) => assistantChat.remove(id)}
         onClose={() => {}}
         onError={() => {}}
       />,
