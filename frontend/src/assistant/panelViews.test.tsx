@@ -197,7 +197,7 @@ describe('connection dialog', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Change password' }));
     expect(screen.getByText('The new password needs at least 8 characters')).toBeTruthy();
     expect(document.getElementById('sv-as-new-password')!.getAttribute('aria-describedby')).toBe(
-      'sv-as-new-password-error',
+      'sv-as-new-password-note',
     );
     expect(calls).toEqual([]);
 

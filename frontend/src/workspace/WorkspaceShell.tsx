@@ -11,8 +11,10 @@ import { MapView } from '../map/MapView';
 import { installOceanRailExtension } from '../map/rail/oceanExtension';
 import { RailSettingsDialog } from '../map/rail/settings/RailSettingsDialog';
 import { CustomiseOverlay } from '../settings/CustomiseOverlay';
+import { Badge } from '../ui/Badge';
 import { IconButton } from '../ui/IconButton';
 import { useKitText } from '../ui/kitTexts';
+import { Tab, TabList, TabPanel, Tabs } from '../ui/Tabs';
 import { AppBar } from './AppBar';
 import { toggleAssistantPanel } from './assistantToggle';
 import { useWorkspaceCounts } from './counts';
@@ -112,36 +114,27 @@ function RightZone() {
   }
   return (
     <aside className="sv-right-zone">
-      <div className="sv-right-tabs" role="tablist">
-        <button
-          type="button"
-          role="tab"
-          aria-selected={rightTab === 'layers'}
-          className="sv-right-tab"
-          data-right-tab="layers"
-          onClick={() => setUi({ rightTab: 'layers' })}
-        >
-          <span className="sv-right-tab-label">{text('activeLayers')}</span>
-          <span className="sv-count">{layers}</span>
-        </button>
-        <button
-          type="button"
-          role="tab"
-          aria-selected={rightTab === 'ai'}
-          className="sv-right-tab"
-          data-right-tab="ai"
-          onClick={() => setUi({ rightTab: 'ai' })}
-        >
-          <span className="sv-right-tab-label">{text('assistant')}</span>
-        </button>
-        <IconButton
-          label={text('collapseRight')}
-          icon={<ChevronRight size={16} aria-hidden />}
-          tooltipSide="left"
-          onClick={() => setUi({ right: 'collapsed' })}
-        />
-      </div>
-      {rightTab === 'layers' ? <OceanDockSlot /> : <AssistantPanel />}
+      {/* Tabs, list and panel lay out as if they were the zone's own children. */}
+      <Tabs value={rightTab} onValueChange={(tab) => setUi({ rightTab: tab })} className="tw-contents">
+        <TabList className="sv-right-tabs" aria-label={text('rightZone')}>
+          <Tab value="layers" className="sv-right-tab" data-right-tab="layers">
+            <span className="sv-right-tab-label">{text('activeLayers')}</span>
+            <Badge>{layers}</Badge>
+          </Tab>
+          <Tab value="ai" className="sv-right-tab" data-right-tab="ai">
+            <span className="sv-right-tab-label">{text('assistant')}</span>
+          </Tab>
+          <IconButton
+            label={text('collapseRight')}
+            icon={<ChevronRight size={16} aria-hidden />}
+            tooltipSide="left"
+            onClick={() => setUi({ right: 'collapsed' })}
+          />
+        </TabList>
+        <TabPanel value={rightTab} className="tw-contents">
+          {rightTab === 'layers' ? <OceanDockSlot /> : <AssistantPanel />}
+        </TabPanel>
+      </Tabs>
     </aside>
   );
 }
@@ -159,9 +152,7 @@ function SpeciesToggle() {
     >
       <Fish size={14} aria-hidden />
       {text('speciesBar')}
-      <span className="sv-count" aria-label={`${count} ${text('activeSpecies')}`}>
-        {count}
-      </span>
+      <Badge aria-label={`${count} ${text('activeSpecies')}`}>{count}</Badge>
     </button>
   );
 }

@@ -62,6 +62,13 @@ export const SHELL_TEXTS = {
     'zh-CN': '打开右侧面板',
     'zh-TW': '開啟右側面板',
   },
+  rightZone: {
+    vi: 'Bảng bên phải',
+    en: 'Right panel',
+    th: 'แผงด้านขวา',
+    'zh-CN': '右侧面板',
+    'zh-TW': '右側面板',
+  },
   collapseRight: {
     vi: 'Thu gọn bảng bên phải',
     en: 'Collapse the right panel',
