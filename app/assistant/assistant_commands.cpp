@@ -253,14 +253,14 @@ std::optional<Answer> assistant_chat(AppState& state, const CommandArgs& args, c
   // The stop flag stands before the wait for the token, so a stop pressed meanwhile counts.
   auto waiting = std::make_shared<TurnCancelFlag>(**assistant, request->request_id);
   if (!waiting->install()) return Answer::error(kAssistantLockPoisoned);
-  with_access_token(**auth, [assistant = *assistant, auth = *auth, request = std::move(*request), reply,
-                             waiting](TokenResult token) {
-    settle(*reply, [&] {
-      PageEventSink sink;
-      ToolTable tools = built_tool_table();
-      return run_chat_command(*assistant, *auth, request, sink, tools, std::move(token), waiting->shared_flag());
-    });
-  });
+  with_access_token(
+      **auth, [assistant = *assistant, auth = *auth, request = std::move(*request), reply, waiting](TokenResult token) {
+        settle(*reply, [&] {
+          PageEventSink sink;
+          ToolTable tools = built_tool_table();
+          return run_chat_command(*assistant, *auth, request, sink, tools, std::move(token), waiting->shared_flag());
+        });
+      });
   return std::nullopt;
 }
 
