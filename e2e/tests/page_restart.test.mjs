@@ -13,6 +13,7 @@ test('a page whose process ended is loaded again with the question being written
   const app = await startApp();
   try {
     await app.openWorkspace({ bareChart: true });
+    await app.chooseLanguage('en-US');
     await waitForChart(app, 'Pelora offline');
     await app.openAssistant();
     await (await app.browser.$('[data-testid="assistant-input"]')).setValue(QUESTION);

@@ -57,7 +57,7 @@ test('sign-in with a forced password change, sign-out, registration with the cod
     // Field errors first; nothing is sent.
     await click(app, '[data-sign-in-form] [data-submit]');
     const errors = await app.browser.execute(() =>
-      [...document.querySelectorAll('.sv-field-error')].map((e) => e.textContent),
+      [...document.querySelectorAll('[data-field-error]')].map((e) => e.textContent),
     );
     assert.deepEqual(errors, [
       'Enter your username or email',
