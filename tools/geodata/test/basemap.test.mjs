@@ -5,6 +5,8 @@ import { VectorTile } from '@mapbox/vector-tile';
 import { PbfReader } from 'pbf';
 import { basemapTiles } from '../build-basemap.mjs';
 import { buildTilers } from '../lib/basemap.mjs';
+import { pointInRing } from '../lib/geometry.mjs';
+import { lakesNearRegion } from '../lib/sources.mjs';
 import { latToTileY, lonToTileX } from '../lib/tile-id.mjs';
 import { archiveReader, committed } from './helpers.mjs';
 
@@ -41,8 +43,10 @@ test('northern seas are drawn offline: the Yellow Sea and the Bohai have water',
     for (const z of [4, 7, 10]) {
       const tile = await reader.getZxy(z, lonToTileX(lon, z), latToTileY(lat, z));
       if (lat === 43.2) {
-        // Inland near the box's north edge: land borders, no sea.
-        assert.ok(!tile || !decode(tile).layers.water || z < 7, `${lon},${lat} z${z}`);
+        // Inland near the box's north edge: land borders and lakes, no sea.
+        const water = tile && decode(tile).layers.water;
+        const classes = Array.from({ length: water?.length ?? 0 }, (_, i) => water.feature(i).properties.class);
+        assert.ok(!classes.includes('ocean') || z < 7, `${lon},${lat} z${z}`);
         continue;
       }
       assert.ok(tile, `tile at ${lon},${lat} z${z}`);
@@ -50,6 +54,26 @@ test('northern seas are drawn offline: the Yellow Sea and the Bohai have water',
       assert.equal(water.feature(0).properties.class, 'ocean', `${lon},${lat} z${z}`);
     }
   }
+});
+
+test('inland lakes are water of class "lake"; a lagoon open to the sea stays the sea', async () => {
+  const classesAt = async (lon, lat, z) => {
+    const tile = await reader.getZxy(z, lonToTileX(lon, z), latToTileY(lat, z));
+    const water = tile && decode(tile).layers.water;
+    return Array.from({ length: water?.length ?? 0 }, (_, i) => water.feature(i).properties.class);
+  };
+  // Tonle Sap, Lake Toba, Laguna de Bay, Taihu; Songkhla Lake is open to the Gulf of Thailand.
+  for (const [lon, lat] of [
+    [104.1, 12.85],
+    [98.9, 2.55],
+    [121.3, 14.4],
+    [120.2, 31.2],
+  ]) {
+    for (const z of [4, 7, 10]) assert.ok((await classesAt(lon, lat, z)).includes('lake'), `${lon},${lat} z${z}`);
+  }
+  const lagoon = [100.45, 7.3];
+  assert.ok(!lakesNearRegion().some(([outer]) => pointInRing(lagoon, outer)));
+  assert.ok((await classesAt(...lagoon, 10)).includes('ocean'));
 });
 
 test('a land border carries admin level 2 and is not a sea border', async () => {
@@ -61,9 +85,10 @@ test('a land border carries admin level 2 and is not a sea border', async () => 
 
 test('regenerated tiles are byte for byte the committed ones', async () => {
   const tilers = buildTilers();
-  // Ha Long Bay (thousands of islands), the Gulf of Thailand, and the northern edge.
+  // Ha Long Bay (thousands of islands), Tonle Sap, the Gulf of Thailand, and the northern edge.
   const boxes = [
     [106.9, 20.7, 107.5, 21.1],
+    [103.9, 12.7, 104.3, 13.0],
     [100.9, 12.4, 101.6, 12.8],
     [121.9, 38.6, 122.4, 38.9],
   ];
