@@ -2,6 +2,9 @@
 // with the islands in them (level 3) as holes, and the ponds on those islands (level 4)
 // as water again.
 import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { CUT_BOX } from './region.mjs';
 import { boxInside, boxesTouch, clipRing, ringBox } from './clip.mjs';
 import { pointInRing } from './geometry.mjs';
@@ -34,11 +37,18 @@ export function checkLakePackages() {
 /** GMT's dump: the shoreline pieces of levels 2 to 4 in the cut box, bin by bin. */
 function dumpShorelines() {
   const [w, s, e, n] = CUT_BOX;
-  const text = execFileSync(
-    'gmt',
-    ['coast', `-R${w}/${e}/${s}/${n}`, '-Df', '-M', '-W', `-A${LEAST_AREA_KM2}/2/4`, '--GMT_HISTORY=false'],
-    { encoding: 'utf8', maxBuffer: 1 << 28 },
-  );
+  // GMT leaves a history file in its working folder: it gets one of its own.
+  const cwd = mkdtempSync(join(tmpdir(), 'geodata-gmt-'));
+  let text;
+  try {
+    text = execFileSync('gmt', ['coast', `-R${w}/${e}/${s}/${n}`, '-Df', '-M', '-W', `-A${LEAST_AREA_KM2}/2/4`], {
+      cwd,
+      encoding: 'utf8',
+      maxBuffer: 1 << 28,
+    });
+  } finally {
+    rmSync(cwd, { recursive: true, force: true });
+  }
   const pieces = [];
   let piece = null;
   for (const line of text.split('\n')) {
