@@ -1,20 +1,45 @@
 // The two proxies' gates on any text: the backend path rule and the general proxy's
-// address check. What either admits must keep the promises the proxies rely on; in
-// particular the host checked must be the host a second reading of the sent address
-// gives, so that libcurl cannot be steered elsewhere.
+// address check. What either admits must keep the promises the proxies rely on: no
+// reading a server may make of the path (server_path.h) reaches a refused route, and
+// the host checked is the host a second reading of the sent address gives, so that
+// libcurl cannot be steered elsewhere.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/proxy/api_path_rule.h"
 #include "app/proxy/maker_address.h"
+#include "app/proxy/server_path.h"
+#include "core/base/percent_escape.h"
 #include "core/base/unicode_text.h"
 
 namespace {
 
 constexpr std::string_view kDomain = "solvane.example";
+
+std::vector<std::string_view> segments_of(std::string_view reading) {
+  std::vector<std::string_view> segments;
+  for (std::size_t start = 1; start <= reading.size();) {
+    const std::size_t slash = std::min(reading.find('/', start), reading.size());
+    segments.push_back(reading.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return segments;
+}
+
+// The backend's refused routes: "admin" anywhere, "/api/v1/auth" and below, each in any
+// spelling a server may route as it.
+bool reaches_refused_backend_route(std::string_view reading) {
+  const auto segments = segments_of(reading);
+  for (std::string_view segment : segments) {
+    if (pelora::resembles(segment, "admin")) return true;
+  }
+  return segments.size() >= 3 && segments[0] == "api" && segments[1] == "v1" && pelora::resembles(segments[2], "auth");
+}
 
 void check_api_path(std::string_view path) {
   if (!pelora::is_allowed_api_path(path)) return;
@@ -25,6 +50,12 @@ void check_api_path(std::string_view path) {
   if (route.find("/../") != std::string::npos || route.ends_with("/..") || route.find("/admin/") != std::string::npos ||
       route.ends_with("/admin") || route == "/api/v1/auth" || route.starts_with("/api/v1/auth/")) {
     std::abort();
+  }
+  // As sent: bytes outside ASCII leave escaped.
+  const auto readings = pelora::server_path_readings(pelora::percent_encode_non_ascii(route));
+  if (!readings) std::abort();
+  for (const std::string& reading : *readings) {
+    if (reaches_refused_backend_route(reading)) std::abort();
   }
 }
 
@@ -39,6 +70,11 @@ void check_maker_address(std::string_view url) {
   if (!again || again->get(pelora::CurlUrl::Part::host) != host) std::abort();
   const auto path = address->get(pelora::CurlUrl::Part::path).value_or("");
   if (path.find("..") != std::string::npos || path.find("/auth/admin/login") != std::string::npos) std::abort();
+  const auto readings = pelora::server_path_readings(path);
+  if (!readings) std::abort();
+  for (const std::string& reading : *readings) {
+    if (reading.find("/auth/admin/login") != std::string::npos) std::abort();
+  }
 }
 
 }  // namespace

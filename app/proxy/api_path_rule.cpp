@@ -1,5 +1,6 @@
 #include "app/proxy/api_path_rule.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -18,17 +19,22 @@ constexpr std::size_t kMaxPathBytes = 2048;
 constexpr std::array<std::string_view, 5> kPrefixes{"/api/v1/", "/api/pelora/", "/api/mobile-marine/", "/api/species",
                                                     "/api/layers"};
 
-// C0 controls, DEL, the C1 controls (U+0080–U+009F are C2 80 to C2 9F in UTF-8), any
-// white space, "#" and "\".
-bool has_refused_character(std::string_view path) {
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(path[i]);
-    if (byte < 0x20 || byte == 0x7F || path[i] == '#' || path[i] == '\\') return true;
-    if (byte == 0xC2 && i + 1 < path.size()) {
-      const auto next = static_cast<unsigned char>(path[i + 1]);
+// C0 controls, DEL and the C1 controls (U+0080–U+009F are C2 80 to C2 9F in UTF-8).
+bool has_control_character(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (byte == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
       if (next >= 0x80 && next <= 0x9F) return true;
     }
   }
+  return false;
+}
+
+// Controls, any white space, "#" and "\".
+bool has_refused_character(std::string_view path) {
+  if (has_control_character(path) || path.find_first_of("#\\") != std::string_view::npos) return true;
   return without_white_space(path).size() != path.size();
 }
 
@@ -45,10 +51,12 @@ bool has_encoded_unreserved(std::string_view path) {
 }
 
 // The escapes the page's own encoding of an id leaves in a route: the space, the
-// sub-delimiters, ":" and "@". Any other, a "%" of "%25" for one, lets a server that
+// sub-delimiters, ":", "@" and the bytes of letters outside ASCII (judged as text once
+// decoded, by `route_segments`). Any other, a "%" of "%25" for one, lets a server that
 // decodes read a path other than the one checked here.
 bool is_allowed_route_escape(char c) {
-  return c == ' ' || c == '!' || c == '$' || (c >= '&' && c <= ',') || c == ':' || c == '=' || c == '@';
+  return c == ' ' || c == '!' || c == '$' || (c >= '&' && c <= ',') || c == ':' || c == '=' || c == '@' ||
+         static_cast<unsigned char>(c) >= 0x80;
 }
 
 bool has_refused_escape(std::string_view route) {
@@ -59,27 +67,50 @@ bool has_refused_escape(std::string_view route) {
   return false;
 }
 
-// The route's segments as a tidying server compares them (server_path.h), or none when
-// one is refused: empty ones (which it merges), dot segments (which it resolves), ";"
-// parameters (which it strips), and any spelling of "admin".
-std::optional<std::vector<std::string>> route_stems(std::string_view route) {
+// What folding may turn a letter outside ASCII into that would split, end or escape
+// the segment for a server that folds before it routes ("／" is "/"), or a control.
+bool has_routing_character(std::string_view folded) {
+  return has_control_character(folded) || folded.find_first_of("/\\%;?#") != std::string_view::npos;
+}
+
+// One route segment as compared by a server that decodes it, and by one that folds it
+// as well: folding may also hide a name ("admin" and a combining accent make "admiń").
+struct RouteSegment {
+  std::string plain;
+  std::string folded;
+
+  bool resembles(std::string_view name) const {
+    return pelora::resembles(plain, name) || pelora::resembles(folded, name);
+  }
+};
+
+// The route's segments as tidying servers compare them (server_path.h), or none when
+// one is refused: empty ones but the last (which they merge), dot segments (which they
+// resolve), ";" parameters (which they strip), text that is no UTF-8 or folds into a
+// separator, and any spelling of "admin".
+std::optional<std::vector<RouteSegment>> route_segments(std::string_view route) {
   if (route.find(';') != std::string_view::npos) return std::nullopt;
-  std::vector<std::string> stems;
+  std::vector<RouteSegment> segments;
   std::size_t start = 1;  // after the leading "/"
   while (start <= route.size()) {
     const std::size_t slash = std::min(route.find('/', start), route.size());
     const std::string_view segment = route.substr(start, slash - start);
-    std::string stem = segment_stem(percent_decode(segment));
-    if (segment.empty() || stem.empty() || resembles(stem, "admin")) return std::nullopt;
-    stems.push_back(std::move(stem));
     start = slash + 1;
+    if (segment.empty() && slash == route.size()) break;  // "/api/v1/me/" reads as "/api/v1/me"
+    const std::string decoded = percent_decode(segment);
+    const auto folded = folded_path_text(decoded);
+    if (!folded || has_routing_character(*folded)) return std::nullopt;
+    RouteSegment read{read_segment(decoded).stem, read_segment(*folded).stem};
+    if (read.plain.empty() || read.folded.empty() || read.resembles("admin")) return std::nullopt;
+    segments.push_back(std::move(read));
   }
-  return stems;
+  return segments;
 }
 
 // "/api/v1/auth" and below, in any spelling a server may route there ("auth.", "auth%20").
-bool is_auth_route(const std::vector<std::string>& stems) {
-  return stems.size() >= 3 && stems[0] == "api" && stems[1] == "v1" && resembles(stems[2], "auth");
+bool is_auth_route(const std::vector<RouteSegment>& segments) {
+  return segments.size() >= 3 && segments[0].folded == "api" && segments[1].folded == "v1" &&
+         segments[2].resembles("auth");
 }
 
 bool starts_at_segment_boundary(std::string_view route, std::string_view prefix) {
@@ -103,15 +134,16 @@ bool is_allowed_api_path(std::string_view path) {
   if (path.empty() || path.size() > kMaxPathBytes || path.front() != '/') return false;
   if (path.starts_with("//")) return false;
   if (has_refused_character(path)) return false;
-  const std::string lowered = ascii_lower(path);
+  // Bytes outside ASCII leave as escapes (the client writes them so): judged as those.
+  const std::string lowered = ascii_lower(percent_encode_non_ascii(path));
   for (std::string_view encoded : {"%2f", "%5c"}) {
     if (lowered.find(encoded) != std::string::npos) return false;
   }
   if (has_encoded_unreserved(lowered)) return false;
   const std::string_view route = std::string_view(lowered).substr(0, lowered.find('?'));
   if (has_refused_escape(route)) return false;
-  const auto stems = route_stems(route);
-  if (!stems || is_auth_route(*stems)) return false;
+  const auto segments = route_segments(route);
+  if (!segments || is_auth_route(*segments)) return false;
   for (std::string_view prefix : kPrefixes) {
     if (starts_at_segment_boundary(route, prefix)) return true;
   }

@@ -1,11 +1,11 @@
 // Which backend requests the page may send as the signed-in user: five methods, and
 // paths under the page's own API prefixes. The sign-in and token endpoints and every
 // administrator route stay out of reach, and so does anything a server could read as
-// another path once it decodes, merges or resolves it (encoded slashes and unreserved
-// characters such as "%61", any escape in the route but a few its ids need, empty and
-// dot segments, ";" parameters, "auth." or "admin-x" that a server may route as "auth"
-// or "admin", a second leading slash that would name a host). The page never sends any
-// of these.
+// another path once it decodes, folds, trims, merges or resolves it (encoded slashes and
+// unreserved characters such as "%61", any escape in the route but those its ids need,
+// inner empty and dot segments, ";" parameters, "auth.", " auth", "admın" or "admin-x"
+// that a server may route as "auth" or "admin", text that is no UTF-8, a second leading
+// slash that would name a host). The page never sends any of these.
 #pragma once
 
 #include <optional>

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/proxy/server_path.h"
+#include "core/base/percent_escape.h"
 #include "core/base/unicode_text.h"
 
 namespace pelora {
@@ -33,23 +34,6 @@ bool has_encoded_dot_segment(std::string_view path) {
   return false;
 }
 
-// As browsers send them: bytes outside ASCII percent-encoded, the rest untouched.
-std::string encode_non_ascii(std::string_view text) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      out += c;
-    } else {
-      out += '%';
-      out += kDigits[byte >> 4];
-      out += kDigits[byte & 0x0F];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 bool is_maker_host(std::string_view host, std::string_view domain) {
@@ -78,8 +62,11 @@ Result<CurlUrl> maker_address(std::string_view url, std::string_view domain) {
   const std::string path = address.get(CurlUrl::Part::path).value_or("/");
   if (path.find("..") != std::string::npos || has_encoded_dot_segment(path)) return fail(std::string(kNotMakerApi));
   // On every reading a server may make, so that no spelling ("/auth//admin/login",
-  // "%6Cogin", "LOGIN") reaches the sign-in past this command.
-  for (const std::string& reading : server_path_readings(path)) {
+  // "%6Cogin", "LOGIN", " admin", "ａｄｍｉｎ") reaches the sign-in past this command; a
+  // path some server would read in a way not followed here is no address to send.
+  const auto readings = server_path_readings(path);
+  if (!readings) return fail(std::string(kInvalidUrl));
+  for (const std::string& reading : *readings) {
     if (reading.find("/auth/admin/login") != std::string::npos) return fail(std::string(kAdminLoginRefused));
   }
 
@@ -87,9 +74,9 @@ Result<CurlUrl> maker_address(std::string_view url, std::string_view domain) {
   // address, and a host spelled as it was checked.
   bool ok = address.set(CurlUrl::Part::host, host) && address.set(CurlUrl::Part::user, std::nullopt) &&
             address.set(CurlUrl::Part::password, std::nullopt) && address.set(CurlUrl::Part::options, std::nullopt) &&
-            address.set(CurlUrl::Part::path, encode_non_ascii(path));
+            address.set(CurlUrl::Part::path, percent_encode_non_ascii(path));
   if (auto query = address.get(CurlUrl::Part::query))
-    ok = ok && address.set(CurlUrl::Part::query, encode_non_ascii(*query));
+    ok = ok && address.set(CurlUrl::Part::query, percent_encode_non_ascii(*query));
   if (!ok) return fail(std::string(kInvalidUrl));
   return address;
 }

@@ -87,6 +87,40 @@ TEST(MakerAddress, WhichAddressesThePageMayCall) {
       {"https://api.{D}/api/v2/auth/x/%252e%252e/admin/login", kAdminLoginRefused},
       {"https://api.{D}/api/v2/auth/admin/login/%2e%2e;x", kAdminLoginRefused},  // as written, too
       {"https://api.{D}/api/v2/auth/administrator/login", kOk},
+      // white space around a segment, which a server trims, tabs wherever they stand
+      {"https://api.{D}/api/v2/auth/%20admin/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin%09/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/ad%09min/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/%E3%80%80admin%C2%A0/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/%0Aauth/admin/login%0D", kAdminLoginRefused},
+      // segments of dots and white space, which trimming makes ".."
+      {"https://api.{D}/api/v2/auth/admin/x/%2e%2e%20/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin/x/%2e%2e%2e/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin/x/.%2e./login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin/x/%09%2e%20%2e;y/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin/x/%EF%BC%8E%EF%BC%8E/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin/x/%E2%80%A5/login", kAdminLoginRefused},
+      {"https://api.{D}/a/x/%2e%2e%20/b", kOk},  // only the sign-in is out of reach
+      {"https://api.{D}/api/v2/auth/admin/x%2F%2e%2e%20%2Flogin", kAdminLoginRefused},
+      // look-alike letters a folding or case-blind router reads as ASCII
+      {"https://api.{D}/api/v2/auth/adm%C4%B1n/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/adm\u0131n/login", kAdminLoginRefused},
+      {"https://api.{D}/API/V2/AUTH/ADM%C4%B0N/LOGIN", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/%EF%BD%81dmin/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin/lo%F0%9D%90%A0in", kAdminLoginRefused},  // mathematical bold "g"
+      {"https://api.{D}/api/v2/auth%EF%BC%8Fadmin%EF%BC%8Flogin", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin/%EF%BC%856Cogin", kAdminLoginRefused},  // "％6C"
+      // overlong or invalid UTF-8 and "%u" escapes, which servers read each their own way
+      {"https://api.{D}/api/v2/auth/admin/%C1%ACogin", kInvalidUrl},
+      {"https://api.{D}/api/v2/auth/admin%C0%AFlogin", kInvalidUrl},
+      {"https://api.{D}/api/v2/auth/admin/%u006Cogin", kInvalidUrl},
+      {"https://api.{D}/api/v2/auth/admin/%25u006Cogin", kInvalidUrl},
+      {"https://api.{D}/files/%E9t%E9", kInvalidUrl},
+      // what the page's own addresses hold still goes
+      {"https://api.{D}/fonts/Noto%20Sans%20Regular/0-255.pbf", kOk},
+      {"https://api.{D}/zones/c%C3%A1/%E0%B8%9B%E0%B8%A5%E0%B8%B2", kOk},
+      {"https://api.{D}/api/v2/auth/%C3%A1dmin/login", kOk},
+      {"https://api.{D}/x/%u00", kOk},
   };
   for (const auto& c : cases) {
     const std::string url = with_domain(c.url);
@@ -305,6 +339,13 @@ TEST_F(MakerHosts, RefusalsAndBadHeadersSendNothing) {
        "Đăng nhập không đi qua API chung của giao diện"},
       {{{"url", url("/API/V2/AUTH/ADMIN/LOGIN")}, {"method", "POST"}},
        "Đăng nhập không đi qua API chung của giao diện"},
+      {{{"url", url("/api/v2/auth/%20admin/login")}, {"method", "POST"}},
+       "Đăng nhập không đi qua API chung của giao diện"},
+      {{{"url", url("/api/v2/auth/adm%C4%B1n/login")}, {"method", "POST"}},
+       "Đăng nhập không đi qua API chung của giao diện"},
+      {{{"url", url("/api/v2/auth/admin/x/%2e%2e%20/login")}, {"method", "POST"}},
+       "Đăng nhập không đi qua API chung của giao diện"},
+      {{{"url", url("/api/v2/auth/admin/%u006Cogin")}, {"method", "POST"}}, "URL không hợp lệ"},
       {{{"url", "http://api." + std::string(maker_domain()) + "/maker/echo"}, {"method", "GET"}},
        "Chỉ gọi HTTPS của Solvane"},
       {{{"url", "https://127.0.0.1:" + std::to_string(server_->https_port()) + "/maker/echo"}, {"method", "GET"}},

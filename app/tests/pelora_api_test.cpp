@@ -82,8 +82,6 @@ TEST(ApiPathRule, Paths) {
       // What a backend that normalizes before routing would read as another path.
       {"/api/v1//auth/refresh", false},
       {"/api/v1/me//", false},
-      {"/api/v1/me/", false},
-      {"/api/v1/", false},
       {"/api/v1/%61uth/refresh", false},
       {"/api/v1/%61dmin/users", false},
       {"/api/v1/%41DMIN", false},
@@ -100,7 +98,6 @@ TEST(ApiPathRule, Paths) {
       {"/api/v1/a%3Bb", false},
       {"/api/v1/a%25b", false},
       {"/api/v1/a%25252e%25252e/b", false},
-      {"/api/v1/a%C3%A1", false},
       {"/api/v1/a%2", false},
       {"/api/v1/me%", false},
       {"/api/v1/sessions/a%3Ab%40c%2C%2B%20d", true},
@@ -121,6 +118,48 @@ TEST(ApiPathRule, Paths) {
       {"/api/v1/zones/...", false},
       {"/api/v1/zones?a=1;b=2", true},
       {"/api/v1/zones?next=//x", true},
+      // An empty last segment, which a server merges away, and ids in letters outside
+      // ASCII, escaped or raw (the client escapes them alike).
+      {"/api/v1/me/", true},
+      {"/api/v1/", true},
+      {"/api/species/", true},
+      {"/api/v1/auth/", false},
+      {"/api/v1/zones/admin/", false},
+      {"/api/v1/a%C3%A1", true},
+      {"/api/v1/zones/c\u00e1", true},
+      {"/api/v1/zones/%E0%B8%9B%E0%B8%A5%E0%B8%B2", true},
+      {"/api/v1/zones/\u6e14\u573a", true},
+      {"/api/v1/zones/a%C2%A0b", true},
+      {"/api/v1/%C3%A1uth/login", true},  // "áuth" folds to no refused name
+      // White space around a segment, which a server trims.
+      {"/api/v1/%20auth/login", false},
+      {"/api/v1/%20admin/users", false},
+      {"/api/v1/zones/%E3%80%80admin", false},
+      {"/api/v1/zones/%C2%A0admin%C2%A0", false},
+      {"/api/v1/zones/admin%09", false},
+      // Look-alike letters a folding or case-blind router reads as ASCII.
+      {"/api/v1/adm\u0131n/users", false},
+      {"/api/v1/adm%C4%B1n/users", false},
+      {"/api/v1/ADM%C4%B0N", false},
+      {"/api/v1/\uff41\uff55\uff54\uff48/login", false},
+      {"/api/v1/%EF%BD%81uth/login", false},
+      {"/api/v1/zones/%F0%9D%90%9Admin", false},  // mathematical bold "a"
+      {"/api/v1/zones/admin%CC%81", false},       // folded, "admiń"; decoded, "admin" and an accent
+      // What folds into a separator, a dot segment or a control.
+      {"/api/v1/zones%EF%BC%8F..%EF%BC%8Fauth", false},
+      {"/api/v1/zones/%E2%80%A5", false},
+      {"/api/v1/zones/\uff0e", false},
+      {"/api/v1/zones/a%EF%BC%85", false},
+      {"/api/v1/zones/a%C2%85", false},
+      // Overlong and invalid UTF-8, escaped or raw, and "%u" escapes.
+      {"/api/v1/zones/%C1%AC", false},
+      {"/api/v1/zones/admin%C0%AFx", false},
+      {"/api/v1/zones/\xC0\xAF", false},
+      {"/api/v1/zones/%E9", false},
+      {"/api/v1/zones/\xE9", false},
+      {"/api/v1/zones/%ED%A0%80", false},  // a surrogate
+      {"/api/v1/%u0061uth/login", false},
+      {"/api/v1/zones?q=%C0%AF", true},  // the query is the backend's to read
   };
   for (const auto& c : cases) EXPECT_EQ(is_allowed_api_path(c.path), c.allowed) << c.path;
 }
@@ -169,6 +208,10 @@ TEST_F(PeloraApi, RefusalsSendNothing) {
       {{{"method", "POST"}, {"path", "/api/v1/Auth./refresh"}}, "This Pelora API path is not available to the app"},
       {{{"method", "GET"}, {"path", "/api/v1/admin-users"}}, "This Pelora API path is not available to the app"},
       {{{"method", "GET"}, {"path", "/api/v1/me%25"}}, "This Pelora API path is not available to the app"},
+      {{{"method", "POST"}, {"path", "/api/v1/%20auth/login"}}, "This Pelora API path is not available to the app"},
+      {{{"method", "GET"}, {"path", "/api/v1/%20admin/users"}}, "This Pelora API path is not available to the app"},
+      {{{"method", "GET"}, {"path", "/api/v1/adm\u0131n/users"}}, "This Pelora API path is not available to the app"},
+      {{{"method", "GET"}, {"path", "/api/v1/zones/%C0%AF"}}, "This Pelora API path is not available to the app"},
   };
   for (const auto& c : cases) {
     const auto outcome = api(c.args);
@@ -198,6 +241,9 @@ TEST_F(PeloraApi, SendsThePathAsGivenAndPassesEveryStatus) {
   const Json sent = server_->requests("/api/v1/nothing");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["query"], "x=%C3%A1");
+  // Letters outside ASCII leave escaped: the path rule judged them as these escapes.
+  api({{"method", "GET"}, {"path", "/api/v1/zones/c\u00e1"}});
+  EXPECT_EQ(server_->requests().back()["target"], "/api/v1/zones/c%c3%a1");
   EXPECT_EQ(server_->requests("/api/v1/me").back()["method"], "GET");
 }
 

@@ -34,4 +34,32 @@ std::string percent_decode(std::string_view text) {
   return out;
 }
 
+std::string percent_encode_non_ascii(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      out += '%';
+      out += kDigits[byte >> 4];
+      out += kDigits[byte & 0x0F];
+    }
+  }
+  return out;
+}
+
+bool has_unicode_escape(std::string_view text) {
+  for (std::size_t at = text.find('%'); at != std::string_view::npos; at = text.find('%', at + 1)) {
+    if (at + 6 > text.size()) return false;
+    if (text[at + 1] != 'u' && text[at + 1] != 'U') continue;
+    bool hex = true;
+    for (std::size_t i = at + 2; i < at + 6; ++i) hex = hex && hex_value(text[i]) >= 0;
+    if (hex) return true;
+  }
+  return false;
+}
+
 }  // namespace pelora

@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
+using GText = std::unique_ptr<gchar, decltype(&g_free)>;
+
 bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // Length of the well-formed sequence at `pos`, or 0 with `bad` set to the length of the
@@ -197,9 +199,38 @@ void push_first_chars(std::string& out, std::string_view source, std::size_t cou
 
 std::string lower_case(std::string_view text) {
   const std::string valid = to_valid_utf8(text);
-  const std::unique_ptr<gchar, decltype(&g_free)> lowered(
-      g_utf8_strdown(valid.data(), static_cast<gssize>(valid.size())), &g_free);
+  const GText lowered(g_utf8_strdown(valid.data(), static_cast<gssize>(valid.size())), &g_free);
   return lowered ? std::string(lowered.get()) : std::string();
+}
+
+namespace {
+
+// GLib stops at a NUL byte: each piece between them is folded on its own.
+std::optional<std::string> fold_piece(std::string_view piece) {
+  const GText first(g_utf8_normalize(piece.data(), static_cast<gssize>(piece.size()), G_NORMALIZE_NFKC), &g_free);
+  if (!first) return std::nullopt;
+  const GText folded(g_utf8_casefold(first.get(), -1), &g_free);
+  if (!folded) return std::nullopt;
+  const GText again(g_utf8_normalize(folded.get(), -1, G_NORMALIZE_NFKC), &g_free);
+  if (!again) return std::nullopt;
+  return std::string(again.get());
+}
+
+}  // namespace
+
+std::optional<std::string> compatibility_fold(std::string_view text) {
+  if (!is_valid_utf8(text)) return std::nullopt;
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t start = 0;;) {
+    const std::size_t nul = text.find('\0', start);
+    auto piece = fold_piece(text.substr(start, nul == std::string_view::npos ? std::string_view::npos : nul - start));
+    if (!piece) return std::nullopt;
+    out += *piece;
+    if (nul == std::string_view::npos) return out;
+    out += '\0';
+    start = nul + 1;
+  }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,12 @@ void push_first_chars(std::string& out, std::string_view source, std::size_t cou
 
 // Full Unicode lower-casing ("NGỪ" → "ngừ", "ΣΑ" → "σα"). Invalid bytes become U+FFFD.
 std::string lower_case(std::string_view text);
+
+// The form two texts compare equal in when one is a compatibility variant or another
+// case of the other: NFKC, case folding, NFKC again ("ＡＤＭＩＮ", "ſ" and "K" read as
+// "admin", "s" and "k"). None for invalid UTF-8, overlong forms included. NUL bytes
+// are kept where they stand.
+std::optional<std::string> compatibility_fold(std::string_view text);
 
 // Lower-cased, then Vietnamese letters with marks on plain vowels and "đ" become the
 // plain letter and combining marks U+0300–U+036F are dropped: "Cá NGỪ Đại Dương" →

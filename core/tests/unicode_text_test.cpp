@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/base/unicode_text.h"
@@ -103,6 +104,25 @@ TEST(UnicodeText, LowerCasesFullyAndFoldsVietnameseMarks) {
     EXPECT_EQ(lower_case(c.text), c.lower) << c.text;
     EXPECT_EQ(fold_diacritics(c.text), c.folded) << c.text;
   }
+}
+
+TEST(UnicodeText, FoldsCompatibilityFormsAndCase) {
+  const struct {
+    std::string text;
+    std::optional<std::string> folded;
+  } cases[] = {
+      {"ADMIN", "admin"},
+      {"\uff21\uff24\uff2d\uff29\uff2e", "admin"},  // full width
+      {"\u017fs \u212a", "ss k"},                   // long s, Kelvin sign
+      {"\U0001d41a\u2025\uff0f", "a../"},           // mathematical "a", two-dot leader, full-width solidus
+      {"Cá NGỪ \u00df", "cá ngừ ss"},               // composed letters stay composed
+      {"adm\u0131n", "adm\u0131n"},                 // the dotless i is no compatibility form
+      {std::string("a\0B", 3), std::string("a\0b", 3)},
+      {"\xc0\xaf", std::nullopt},  // overlong "/"
+      {"\xed\xa0\x80", std::nullopt},
+      {"\xe9", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(compatibility_fold(c.text), c.folded) << c.text;
 }
 
 TEST(UnicodeText, CollapsesWhiteSpaceRunsAndCutsAfterN) {

@@ -95,6 +95,23 @@ TEST_F(PackedPageTest, ReadsBackEveryFileWithItsType) {
   }
 }
 
+// A worker started from a script file takes its policy from that file's answer alone:
+// the page's policy must go with scripts as it goes with the document.
+TEST_F(PackedPageTest, EveryAnswerCarriesThePagePolicy) {
+  const std::string policy = "default-src 'self' pelora:; script-src 'self' pelora:";
+  for (const char* path : {"/index.html", "/assets/index-abc.js", "/a b.png", "/data/empty.geojson"}) {
+    const AssetEntry* entry = catalog_->find(path);
+    ASSERT_NE(entry, nullptr) << path;
+    std::vector<std::pair<std::string, std::string>> headers;
+    for (const auto& header : asset_answer_headers(*entry, policy)) headers.emplace_back(header.name, header.value);
+    const std::vector<std::pair<std::string, std::string>> expected{
+        {"Content-Type", std::string(entry->mime)}, {"Cache-Control", "no-cache"}, {"Content-Security-Policy", policy}};
+    EXPECT_EQ(headers, expected) << path;
+  }
+  // An empty policy is none at all, not an empty header.
+  EXPECT_EQ(asset_answer_headers(*catalog_->find("/assets/index-abc.js"), "").size(), 2u);
+}
+
 TEST_F(PackedPageTest, RefusesAnEntryOutsideTheBlob) {
   const AssetEntry broken{"/x", page_.blob.size() - 1, 100, 10, "text/plain"};
   EXPECT_FALSE(catalog_->read(broken).ok());

@@ -46,4 +46,10 @@ Result<std::string> AssetCatalog::read(const AssetEntry& entry) const {
   return out;
 }
 
+std::vector<AnswerHeader> asset_answer_headers(const AssetEntry& entry, std::string_view policy) {
+  std::vector<AnswerHeader> headers{{"Content-Type", std::string(entry.mime)}, {"Cache-Control", "no-cache"}};
+  if (!policy.empty()) headers.push_back({"Content-Security-Policy", std::string(policy)});
+  return headers;
+}
+
 }  // namespace pelora::platform

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/result.h"
 
@@ -45,6 +46,17 @@ class AssetCatalog {
   std::span<const AssetEntry> index_;
   std::span<const std::uint8_t> blob_;
 };
+
+struct AnswerHeader {
+  std::string_view name;
+  std::string value;
+};
+
+// The headers of the answer with `entry`: its Content-Type, "no-cache", and the page's
+// content security policy (none when empty). The policy goes with every answer, not
+// only with documents: a worker started from a script file is bound by the policy of
+// that file's own answer, not by the page that starts it.
+std::vector<AnswerHeader> asset_answer_headers(const AssetEntry& entry, std::string_view policy);
 
 // The page built into this executable (empty when it was built without one).
 const AssetCatalog& embedded_page();

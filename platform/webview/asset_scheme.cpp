@@ -41,11 +41,9 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   webkit_uri_scheme_response_set_status(response, 200, "OK");
   webkit_uri_scheme_response_set_content_type(response, mime.substr(0, mime.find(';')).c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Type", mime.c_str());
-  soup_message_headers_append(headers, "Cache-Control", "no-cache");
-  // Documents carry the page's policy; the scripts and workers they load are bound by it.
-  if (!served.policy.empty() && mime.starts_with("text/html"))
-    soup_message_headers_append(headers, "Content-Security-Policy", served.policy.c_str());
+  for (const AnswerHeader& header : asset_answer_headers(*entry, served.policy)) {
+    soup_message_headers_append(headers, std::string(header.name).c_str(), header.value.c_str());
+  }
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);

@@ -33,7 +33,7 @@ struct WebViewOptions {
   std::filesystem::path data_folder;   // local storage, IndexedDB, cookies
   std::filesystem::path cache_folder;  // the web view's caches
   const AssetCatalog* page = nullptr;
-  // The page's Content-Security-Policy, sent with every document of the page.
+  // The page's Content-Security-Policy, sent with every answer of its scheme.
   std::string content_security_policy;
   std::string invoke_key;
   CommandDispatcher dispatch;
