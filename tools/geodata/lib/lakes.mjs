@@ -41,11 +41,15 @@ function dumpShorelines() {
   const cwd = mkdtempSync(join(tmpdir(), 'geodata-gmt-'));
   let text;
   try {
-    text = execFileSync('gmt', ['coast', `-R${w}/${e}/${s}/${n}`, '-Df', '-M', '-W', `-A${LEAST_AREA_KM2}/2/4`], {
-      cwd,
-      encoding: 'utf8',
-      maxBuffer: 1 << 28,
-    });
+    text = execFileSync(
+      'gmt',
+      ['coast', `-R${w}/${e}/${s}/${n}`, '-Df', '-M', '-W', `-A${LEAST_AREA_KM2}/2/4`],
+      {
+        cwd,
+        encoding: 'utf8',
+        maxBuffer: 1 << 28,
+      },
+    );
   } finally {
     rmSync(cwd, { recursive: true, force: true });
   }

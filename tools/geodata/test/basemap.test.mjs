@@ -45,7 +45,10 @@ test('northern seas are drawn offline: the Yellow Sea and the Bohai have water',
       if (lat === 43.2) {
         // Inland near the box's north edge: land borders and lakes, no sea.
         const water = tile && decode(tile).layers.water;
-        const classes = Array.from({ length: water?.length ?? 0 }, (_, i) => water.feature(i).properties.class);
+        const classes = Array.from(
+          { length: water?.length ?? 0 },
+          (_, i) => water.feature(i).properties.class,
+        );
         assert.ok(!classes.includes('ocean') || z < 7, `${lon},${lat} z${z}`);
         continue;
       }
@@ -71,7 +74,8 @@ async function waterClassesAt([lon, lat], z) {
   for (let i = 0; i < (water?.length ?? 0); i++) {
     const feature = water.feature(i);
     const rings = feature.loadGeometry().map((ring) => ring.map((p) => [p.x, p.y]));
-    if (rings.filter((ring) => pointInRing(at, ring)).length % 2 === 1) classes.push(feature.properties.class);
+    if (rings.filter((ring) => pointInRing(at, ring)).length % 2 === 1)
+      classes.push(feature.properties.class);
   }
   return classes;
 }
