@@ -14,6 +14,14 @@ namespace {
 
 Answer status_answer(const SessionStatus& status) { return Answer::value(session_status_json(status)); }
 
+// Answers `reply` with the status, whenever it comes; holds the shared state meanwhile, as
+// every continuation of these commands does.
+StatusHandler answer_status(std::shared_ptr<AuthState> auth, SharedReply reply) {
+  return [auth = std::move(auth), reply = std::move(reply)](SessionStatus status) {
+    settle(*reply, [&] { return status_answer(status); });
+  };
+}
+
 // Drops white space and "-" anywhere; six ASCII digits must remain.
 std::optional<std::string> normalized_code(std::string_view code) {
   std::string digits;
@@ -27,18 +35,61 @@ std::optional<std::string> normalized_code(std::string_view code) {
   return digits;
 }
 
+// The password change once the token step has ended: a failure now, or none when the
+// status answers after the user reload.
+std::optional<Answer> change_password_with(const std::shared_ptr<AuthState>& auth, const TokenResult& token,
+                                           const std::string& current, const std::string& next, UiLanguage language,
+                                           const SharedReply& reply) {
+  if (!token) return Answer::error(unreachable_text(language));
+  if (!token->has_value()) {
+    return Answer::error(LocalizedTexts{"Phiên đăng nhập đã hết. Đăng nhập lại rồi đổi mật khẩu.",
+                                        "Your session has ended. Sign in again, then change the password.",
+                                        "เซสชันหมดอายุแล้ว กรุณาเข้าสู่ระบบใหม่แล้วเปลี่ยนรหัสผ่าน"}
+                             .pick(language));
+  }
+  const std::string& bearer = **token;
+  // The backend judges the passwords; a 401 here is a refusal like any other 4xx, not
+  // a reason to refresh the session.
+  auto answer = backend_request("/api/v1/auth/change-password",
+                                Json{{"currentPassword", current}, {"newPassword", next}}, bearer);
+  if (!answer) return Answer::error(unreachable_text(language));
+  if (answer->status != 200) {
+    const BackendError error = parse_error_answer(answer->status, answer->json);
+    if (!error.code) return Answer::error(unreachable_text(language));
+    return Answer::error(sign_in_error_text(*error.code, error.message, language));
+  }
+
+  // The user object changes with the password (mustChangePassword above all); when the
+  // reload fails the old one stays, which is still true enough to go on.
+  auto reload = backend_request("/api/v1/me", std::nullopt, bearer);
+  std::optional<Json> user;
+  if (reload && reload->status == 200 && reload->json.is_object() && reload->json.contains("result")) {
+    user = reload->json["result"];
+  }
+  write_session(
+      *auth,
+      [&session = *auth, user = std::move(user)] {
+        if (!user) return;
+        std::lock_guard lock(session.session_lock);
+        if (session.session) session.session->user = *user;
+      },
+      [auth, language, reply] { with_session_status(*auth, language, answer_status(auth, reply)); });
+  return std::nullopt;
+}
+
 }  // namespace
 
-Answer pelora_session(AppState& state, const CommandArgs& args) {
+std::optional<Answer> pelora_session(AppState& state, const CommandArgs& args, const SharedReply& reply) {
   auto shared = args.state(state.auth, "auth");
   if (!shared) return Answer::error(shared.error());
   AuthState& auth = **shared;
   auto language = language_arg(args);
   if (!language) return Answer::error(language.error());
-  return status_answer(session_status(auth, *language));
+  with_session_status(auth, *language, answer_status(*shared, reply));
+  return std::nullopt;
 }
 
-Answer pelora_login(AppState& state, const CommandArgs& args) {
+std::optional<Answer> pelora_login(AppState& state, const CommandArgs& args, const SharedReply& reply) {
   auto shared = args.state(state.auth, "auth");
   if (!shared) return Answer::error(shared.error());
   AuthState& auth = **shared;
@@ -63,36 +114,47 @@ Answer pelora_login(AppState& state, const CommandArgs& args) {
   if (answer->status == 200) {
     auto tokens = parse_session_answer(answer->json, auth.clock());
     if (!tokens) return Answer::error(unreachable_text(*language));
-    return status_answer(install_session(auth, std::move(*tokens), answer->json, *language));
+    install_session(auth, std::move(*tokens), answer->json, *language, answer_status(*shared, reply));
+    return std::nullopt;
   }
   const BackendError error = parse_error_answer(answer->status, answer->json);
   if (!error.code) return Answer::error(unreachable_text(*language));
   return Answer::error(sign_in_error_text(*error.code, error.message, *language));
 }
 
-Answer pelora_logout(AppState& state, const CommandArgs& args) {
+std::optional<Answer> pelora_logout(AppState& state, const CommandArgs& args, const SharedReply& reply) {
   auto shared = args.state(state.auth, "auth");
   if (!shared) return Answer::error(shared.error());
   AuthState& auth = **shared;
 
   // Signed out on this computer before the backend hears of it, so that an unreachable
   // backend cannot keep anyone signed in here. The store counts as read first, so no
-  // token request in between can bring the stored token back.
-  {
-    std::lock_guard store(auth.store_lock);
-    auth.store_checked = true;
-  }
-  std::optional<SessionTokens> ended;
-  {
-    std::lock_guard session(auth.session_lock);
-    ended = std::exchange(auth.session, std::nullopt);
-    delete_refresh_token(auth);
-  }
-  if (ended) (void)backend_request("/api/v1/auth/logout", Json{{"refreshToken", ended->refresh_token}});
-  return Answer::null();
+  // token step after this can bring the stored token back. A refresh in flight ends
+  // first, so the token that goes to the backend is the newest.
+  auto ended = std::make_shared<std::optional<SessionTokens>>();
+  write_session(
+      auth,
+      [&auth, ended] {
+        {
+          std::lock_guard store(auth.store_lock);
+          auth.store_checked = true;
+        }
+        {
+          std::lock_guard session(auth.session_lock);
+          *ended = std::exchange(auth.session, std::nullopt);
+        }
+        delete_refresh_token(auth);
+      },
+      [auth = *shared, ended, reply] {
+        settle(*reply, [&] {
+          if (*ended) (void)backend_request("/api/v1/auth/logout", Json{{"refreshToken", (*ended)->refresh_token}});
+          return Answer::null();
+        });
+      });
+  return std::nullopt;
 }
 
-Answer pelora_change_password(AppState& state, const CommandArgs& args) {
+std::optional<Answer> pelora_change_password(AppState& state, const CommandArgs& args, const SharedReply& reply) {
   auto shared = args.state(state.auth, "auth");
   if (!shared) return Answer::error(shared.error());
   AuthState& auth = **shared;
@@ -103,37 +165,14 @@ Answer pelora_change_password(AppState& state, const CommandArgs& args) {
   auto language = language_arg(args);
   if (!language) return Answer::error(language.error());
 
-  auto token = valid_access_token(auth);
-  if (!token) return Answer::error(unreachable_text(*language));
-  if (!token->has_value()) {
-    return Answer::error(LocalizedTexts{"Phiên đăng nhập đã hết. Đăng nhập lại rồi đổi mật khẩu.",
-                                        "Your session has ended. Sign in again, then change the password.",
-                                        "เซสชันหมดอายุแล้ว กรุณาเข้าสู่ระบบใหม่แล้วเปลี่ยนรหัสผ่าน"}
-                             .pick(*language));
-  }
-  const std::string& bearer = **token;
-  // The backend judges the passwords; a 401 here is a refusal like any other 4xx, not
-  // a reason to refresh the session.
-  auto answer = backend_request("/api/v1/auth/change-password",
-                                Json{{"currentPassword", *current}, {"newPassword", *next}}, bearer);
-  if (!answer) return Answer::error(unreachable_text(*language));
-  if (answer->status != 200) {
-    const BackendError error = parse_error_answer(answer->status, answer->json);
-    if (!error.code) return Answer::error(unreachable_text(*language));
-    return Answer::error(sign_in_error_text(*error.code, error.message, *language));
-  }
-
-  // The user object changes with the password (mustChangePassword above all); when the
-  // reload fails the old one stays, which is still true enough to go on.
-  auto reload = backend_request("/api/v1/me", std::nullopt, bearer);
-  if (reload && reload->status == 200 && reload->json.is_object() && reload->json.contains("result")) {
-    std::lock_guard session(auth.session_lock);
-    if (auth.session) auth.session->user = reload->json["result"];
-  }
-  return status_answer(session_status(auth, *language));
+  with_access_token(auth, [auth = *shared, current = std::move(*current), next = std::move(*next), language = *language,
+                           reply](TokenResult token) {
+    settle(*reply, [&] { return change_password_with(auth, token, current, next, language, reply); });
+  });
+  return std::nullopt;
 }
 
-Answer pelora_register_verify(AppState& state, const CommandArgs& args) {
+std::optional<Answer> pelora_register_verify(AppState& state, const CommandArgs& args, const SharedReply& reply) {
   auto shared = args.state(state.auth, "auth");
   if (!shared) return Answer::error(shared.error());
   AuthState& auth = **shared;
@@ -162,7 +201,8 @@ Answer pelora_register_verify(AppState& state, const CommandArgs& args) {
   }
   auto tokens = parse_session_answer(answer->json, auth.clock());
   if (!tokens) return Answer::error_value(account_error_json(unreachable_account_error(*language)));
-  return status_answer(install_session(auth, std::move(*tokens), answer->json, *language));
+  install_session(auth, std::move(*tokens), answer->json, *language, answer_status(*shared, reply));
+  return std::nullopt;
 }
 
 }  // namespace pelora

@@ -1,10 +1,13 @@
 // The signed-in session, shared by the account commands and the assistant.
 //
-// Two locks, always taken in this order when both are held: the session lock, then
-// (briefly, inside the token step) the store lock. The session lock is held across a
-// token refresh, so concurrent token requests queue behind one refresh; it is never
-// held while an ordinary backend request is in flight. Commands run on worker threads,
-// so a plain mutex is what makes a waiting task wait.
+// One session operation at a time is in flight: a token step that restores the session
+// from the credential store or refreshes it, or a sign-in or sign-out writing it. While
+// one is (`busy`), every other token step and writer waits for it as a continuation in
+// `waiters`, holding no thread, and a token step that waited takes the outcome of the
+// refresh it waited for instead of sending one of its own (session.h).
+//
+// Two mutexes, held only for moments and never across a request or a credential-store
+// call, taken in this order when both are held: the session lock, then the store lock.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +17,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/json_text.h"
+#include "core/base/result.h"
 #include "core/base/timestamp.h"
 #include "platform/credential_store.h"
 
@@ -32,6 +37,16 @@ struct SessionTokens {
   std::int64_t expires_at = 0;  // access token expiry, whole seconds since the epoch
 };
 
+// A token; none when nobody is signed in (or the refresh was refused); or a failure
+// text when the refresh could not be done (transport failure, "unexpected refresh
+// answer", the backend's message or "HTTP <status>").
+using TokenResult = Result<std::optional<std::string>>;
+
+// Called once the session operation in flight has ended, on the thread that ended it: with
+// the outcome of the token step that ran, or with null after a sign-in or sign-out (the
+// waiter's own step must then run again).
+using SessionWaiter = std::function<void(const TokenResult* outcome)>;
+
 // The credential entry that keeps the refresh token of one backend origin; null when
 // nothing is read or kept between runs.
 using CredentialOpener = std::function<std::shared_ptr<CredentialEntry>(const std::string& origin)>;
@@ -46,7 +61,11 @@ struct AuthState {
   AuthState& operator=(const AuthState&) = delete;
 
   std::mutex session_lock;
-  std::optional<SessionTokens> session;  // guarded by session_lock; nobody at start
+  // Guarded by session_lock, like the two members after it; nobody at start.
+  std::optional<SessionTokens> session;
+  // A session operation is in flight; only it changes `session` until it ends.
+  bool busy = false;
+  std::vector<SessionWaiter> waiters;
 
   std::mutex store_lock;
   // Guarded by store_lock. Set once the credential store was read in this run, or once

@@ -11,10 +11,8 @@ constexpr std::string_view kZonesPath = "/api/v1/fishing-zones";
 
 bool is_success(std::uint16_t status) { return status >= 200 && status <= 299; }
 
-}  // namespace
-
-Result<Json, ZoneListFailure> fetch_saved_zones(AuthState& auth, UiLanguage language) {
-  auto answer = authorized_request(auth, HttpMethod::get, kZonesPath, std::nullopt);
+// The listing's answer read: the zones, or why there are none.
+Result<Json, ZoneListFailure> saved_zones_from(const AccessResult& answer, UiLanguage language) {
   if (!answer) return Failure<ZoneListFailure>{answer.error()};
   if (answer->status != 200) {
     return Failure<ZoneListFailure>{zone_api_error_text(answer->status, answer->json, language)};
@@ -25,6 +23,55 @@ Result<Json, ZoneListFailure> fetch_saved_zones(AuthState& auth, UiLanguage lang
     if (result != json.end() && result->is_array()) return *result;
   }
   return Json::array();
+}
+
+Answer zones_list_answer(const AccessResult& answer, UiLanguage language) {
+  auto zones = saved_zones_from(answer, language);
+  OrderedJson reply = OrderedJson::object();
+  if (zones) {
+    reply["signedIn"] = true;
+    reply["zones"] = OrderedJson(*zones);
+    return Answer::value(reply);
+  }
+  const ZoneListFailure& failure = zones.error();
+  if (const auto* message = std::get_if<std::string>(&failure)) return Answer::error(*message);
+  if (std::get<AccessFailure>(failure) == AccessFailure::unreachable) {
+    return Answer::error(zone_access_error_text(AccessFailure::unreachable, language));
+  }
+  reply["signedIn"] = false;
+  reply["zones"] = OrderedJson::array();
+  return Answer::value(reply);
+}
+
+Answer zone_created_answer(const AccessResult& answer, UiLanguage language) {
+  if (!answer) return Answer::error(zone_access_error_text(answer.error(), language));
+  if (!is_success(answer->status)) return Answer::error(zone_api_error_text(answer->status, answer->json, language));
+  const Json& json = answer->json;
+  if (!json.is_object() || !json.contains("result")) return Answer::error("unexpected zone answer");
+  return Answer::value(json["result"]);
+}
+
+Answer zone_archived_answer(const AccessResult& answer, UiLanguage language) {
+  if (!answer) return Answer::error(zone_access_error_text(answer.error(), language));
+  if (!is_success(answer->status)) return Answer::error(zone_api_error_text(answer->status, answer->json, language));
+  return Answer::value(Json(true));
+}
+
+// Sends the request as the signed-in user and answers `reply` with what `read` makes of
+// the outcome, once it comes.
+std::nullopt_t answer_later(const std::shared_ptr<AuthState>& auth, HttpMethod method, std::string path,
+                            std::optional<Json> body, UiLanguage language, const SharedReply& reply,
+                            Answer (*read)(const AccessResult&, UiLanguage)) {
+  authorized_request_then(
+      *auth, method, std::move(path), std::move(body), std::nullopt, nullptr,
+      [auth, language, reply, read](AccessResult answer) { settle(*reply, [&] { return read(answer, language); }); });
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<Json, ZoneListFailure> fetch_saved_zones(AuthState& auth, UiLanguage language) {
+  return saved_zones_from(authorized_request(auth, HttpMethod::get, kZonesPath, std::nullopt), language);
 }
 
 Result<Json> zone_request_body(const Json& zone) {
@@ -53,30 +100,16 @@ Result<Json> zone_request_body(const Json& zone) {
   return body;
 }
 
-Answer pelora_zones_list(AppState& state, const CommandArgs& args) {
+std::optional<Answer> pelora_zones_list(AppState& state, const CommandArgs& args, const SharedReply& reply) {
   auto shared = args.state(state.auth, "auth");
   if (!shared) return Answer::error(shared.error());
   auto language = language_arg(args);
   if (!language) return Answer::error(language.error());
-
-  auto zones = fetch_saved_zones(**shared, *language);
-  OrderedJson reply = OrderedJson::object();
-  if (zones) {
-    reply["signedIn"] = true;
-    reply["zones"] = OrderedJson(*zones);
-    return Answer::value(reply);
-  }
-  const ZoneListFailure& failure = zones.error();
-  if (const auto* message = std::get_if<std::string>(&failure)) return Answer::error(*message);
-  if (std::get<AccessFailure>(failure) == AccessFailure::unreachable) {
-    return Answer::error(zone_access_error_text(AccessFailure::unreachable, *language));
-  }
-  reply["signedIn"] = false;
-  reply["zones"] = OrderedJson::array();
-  return Answer::value(reply);
+  return answer_later(*shared, HttpMethod::get, std::string(kZonesPath), std::nullopt, *language, reply,
+                      zones_list_answer);
 }
 
-Answer pelora_zone_create(AppState& state, const CommandArgs& args) {
+std::optional<Answer> pelora_zone_create(AppState& state, const CommandArgs& args, const SharedReply& reply) {
   auto shared = args.state(state.auth, "auth");
   if (!shared) return Answer::error(shared.error());
   auto zone = args.required("zone", read::any);
@@ -86,17 +119,11 @@ Answer pelora_zone_create(AppState& state, const CommandArgs& args) {
 
   auto body = zone_request_body(*zone);
   if (!body) return Answer::error(body.error());
-  auto answer = authorized_request(**shared, HttpMethod::post, kZonesPath, *body);
-  if (!answer) return Answer::error(zone_access_error_text(answer.error(), *language));
-  if (!is_success(answer->status)) {
-    return Answer::error(zone_api_error_text(answer->status, answer->json, *language));
-  }
-  const Json& json = answer->json;
-  if (!json.is_object() || !json.contains("result")) return Answer::error("unexpected zone answer");
-  return Answer::value(json["result"]);
+  return answer_later(*shared, HttpMethod::post, std::string(kZonesPath), std::move(*body), *language, reply,
+                      zone_created_answer);
 }
 
-Answer pelora_zone_archive(AppState& state, const CommandArgs& args) {
+std::optional<Answer> pelora_zone_archive(AppState& state, const CommandArgs& args, const SharedReply& reply) {
   auto shared = args.state(state.auth, "auth");
   if (!shared) return Answer::error(shared.error());
   auto id = args.required("id", read::text);
@@ -107,12 +134,8 @@ Answer pelora_zone_archive(AppState& state, const CommandArgs& args) {
   if (!is_valid_zone_id(*id)) {
     return Answer::error(LocalizedTexts{"Mã vùng không hợp lệ.", "Invalid zone id.", "รหัสเขตไม่ถูกต้อง"}.pick(*language));
   }
-  auto answer = authorized_request(**shared, HttpMethod::del, std::string(kZonesPath) + "/" + *id, std::nullopt);
-  if (!answer) return Answer::error(zone_access_error_text(answer.error(), *language));
-  if (!is_success(answer->status)) {
-    return Answer::error(zone_api_error_text(answer->status, answer->json, *language));
-  }
-  return Answer::value(Json(true));
+  return answer_later(*shared, HttpMethod::del, std::string(kZonesPath) + "/" + *id, std::nullopt, *language, reply,
+                      zone_archived_answer);
 }
 
 }  // namespace pelora

@@ -33,10 +33,10 @@ Result<Json, ZoneListFailure> fetch_saved_zones(AuthState& auth, UiLanguage lang
 Result<Json> zone_request_body(const Json& zone);
 
 // {signedIn, zones}; signed out is {false, []}, not a failure.
-Answer pelora_zones_list(AppState& state, const CommandArgs& args);
+std::optional<Answer> pelora_zones_list(AppState& state, const CommandArgs& args, const SharedReply& reply);
 // The saved zone as the backend returns it.
-Answer pelora_zone_create(AppState& state, const CommandArgs& args);
+std::optional<Answer> pelora_zone_create(AppState& state, const CommandArgs& args, const SharedReply& reply);
 // true once the backend archived the zone.
-Answer pelora_zone_archive(AppState& state, const CommandArgs& args);
+std::optional<Answer> pelora_zone_archive(AppState& state, const CommandArgs& args, const SharedReply& reply);
 
 }  // namespace pelora

@@ -1,8 +1,13 @@
 #include "app/account/session.h"
 
 #include <cstdio>
+#include <exception>
+#include <future>
+#include <memory>
+#include <utility>
 
 #include "app/account/backend_base.h"
+#include "app/lib/task_pool.h"
 #include "core/base/time_parse.h"
 #include "core/base/unicode_text.h"
 
@@ -23,33 +28,41 @@ bool refusal_status(std::uint16_t status) {
   return status >= 400 && status <= 499 && status != 408 && status != 429;
 }
 
-// First use in a run with nobody signed in: take the session from the stored token.
 // Called with the session lock held.
-void restore_once(AuthState& auth) {
-  std::lock_guard store(auth.store_lock);
-  if (auth.store_checked || auth.session) return;
-  auth.store_checked = true;
+bool expiring(const AuthState& auth) { return auth.session->expires_at - unix_seconds(auth) <= kRefreshMarginSeconds; }
+
+// The session an earlier run left in the credential store; none when nothing usable is
+// stored or the store cannot be read.
+std::optional<SessionTokens> stored_session(const AuthState& auth) {
   const auto entry = backend_credential(auth);
-  if (!entry) return;
+  if (!entry) return std::nullopt;
   auto stored = entry->read();
-  if (!stored || !stored->has_value() || trim_white_space(**stored).empty()) return;
-  auth.session = SessionTokens{"", std::move(**stored), nullptr, 0};
+  if (!stored || !stored->has_value() || trim_white_space(**stored).empty()) return std::nullopt;
+  return SessionTokens{"", std::move(**stored), nullptr, 0};
 }
 
-// Called with the session lock held, which keeps every other token request waiting
-// until this refresh has ended.
-TokenResult refresh_locked(AuthState& auth) {
-  auto answer = backend_request("/api/v1/auth/refresh", Json{{"refreshToken", auth.session->refresh_token}});
+// The refresh request and what its answer does to the session. Runs as the operation in
+// flight, so nothing else changes the session meanwhile; the session lock is taken only to
+// read and write it, never across the request or the credential store.
+TokenResult refresh(AuthState& auth) {
+  std::string refresh_token;
+  {
+    std::lock_guard lock(auth.session_lock);
+    refresh_token = auth.session->refresh_token;
+  }
+  auto answer = backend_request("/api/v1/auth/refresh", Json{{"refreshToken", refresh_token}});
   if (!answer) return fail(answer.error());
   if (answer->status == 200) {
     auto tokens = parse_session_answer(answer->json, auth.clock());
     if (!tokens) return fail("unexpected refresh answer");
     save_refresh_token(auth, tokens->refresh_token);
+    std::lock_guard lock(auth.session_lock);
     auth.session = std::move(*tokens);
     return std::optional<std::string>(auth.session->access_token);
   }
   if (refusal_status(answer->status)) {
     delete_refresh_token(auth);
+    std::lock_guard lock(auth.session_lock);
     auth.session.reset();
     return std::optional<std::string>{};
   }
@@ -58,41 +71,188 @@ TokenResult refresh_locked(AuthState& auth) {
   return fail(std::move(error.message));
 }
 
+// The first use in a run with nobody signed in takes the session from the stored token,
+// which then has to be refreshed at once.
+TokenResult restore_and_refresh(AuthState& auth, bool restore) noexcept {
+  try {
+    if (restore) {
+      auto stored = stored_session(auth);
+      if (!stored) return std::optional<std::string>{};
+      std::lock_guard lock(auth.session_lock);
+      auth.session = std::move(*stored);
+    }
+    return refresh(auth);
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  } catch (...) {
+    return fail("the token refresh failed without an error text");
+  }
+}
+
+// Ends the operation in flight: the next may start, and everyone who waited goes on.
+void end_operation(AuthState& auth, const TokenResult* outcome) {
+  std::vector<SessionWaiter> waiting;
+  {
+    std::lock_guard lock(auth.session_lock);
+    auth.busy = false;
+    waiting.swap(auth.waiters);
+  }
+  for (auto& waiter : waiting) {
+    try {
+      waiter(outcome);
+    } catch (...) {
+      // A waiter that failed loses only its own continuation; the others still go on.
+    }
+  }
+}
+
+// Goes on as a task of the async pool; an exception ends the task, not the pool's thread.
+// When the pools have stopped (the application is closing) the work is dropped, and a
+// command's reply it held answers by itself.
+void resume_on_pool(std::function<void()> work) {
+  (void)post_task(TaskPool::async, [work = std::move(work)] {
+    try {
+      work();
+    } catch (...) {
+    }
+  });
+}
+
+// The token step: the outcome when this call can give it (at once, or by restoring and
+// refreshing itself as the operation in flight); none when another operation is in
+// flight, and `waiter` is then queued on it.
+std::optional<TokenResult> token_step(AuthState& auth, bool force, SessionWaiter waiter) {
+  std::unique_lock lock(auth.session_lock);
+  if (auth.busy) {
+    auth.waiters.push_back(std::move(waiter));
+    return std::nullopt;
+  }
+  if (force && auth.session) auth.session->expires_at = 0;
+  bool restore = false;
+  if (!auth.session) {
+    std::lock_guard store(auth.store_lock);
+    restore = !auth.store_checked;
+    auth.store_checked = true;
+  }
+  if (!restore) {
+    if (!auth.session) return TokenResult(std::optional<std::string>{});
+    if (!expiring(auth)) return TokenResult(std::optional<std::string>(auth.session->access_token));
+  }
+  auth.busy = true;
+  lock.unlock();
+  TokenResult outcome = restore_and_refresh(auth, restore);
+  end_operation(auth, &outcome);
+  return outcome;
+}
+
+void token_then(AuthState& auth, bool force, TokenHandler then) {
+  auto handler = std::make_shared<TokenHandler>(std::move(then));
+  auto outcome = token_step(auth, force, [&auth, handler](const TokenResult* shared) {
+    std::optional<TokenResult> taken;
+    if (shared != nullptr) taken = *shared;
+    resume_on_pool([&auth, handler, taken = std::move(taken)]() mutable {
+      // After a sign-in or sign-out the refused token is gone: no reason left to force.
+      if (!taken) return token_then(auth, false, std::move(*handler));
+      (*handler)(std::move(*taken));
+    });
+  });
+  if (outcome) (*handler)(std::move(*outcome));
+}
+
+TokenResult token_waiting_here(AuthState& auth, bool force) {
+  for (;;) {
+    auto woken = std::make_shared<std::promise<std::optional<TokenResult>>>();
+    auto later = woken->get_future();
+    auto outcome = token_step(auth, force, [woken](const TokenResult* shared) {
+      woken->set_value(shared != nullptr ? std::optional<TokenResult>(*shared) : std::nullopt);
+    });
+    if (outcome) return std::move(*outcome);
+    if (auto shared = later.get()) return std::move(*shared);
+    force = false;
+  }
+}
+
+// One authorized exchange; `token` gets a token (forced or not) for a continuation, at once
+// or later.
+struct Exchange {
+  HttpMethod method;
+  std::string base;
+  std::string path;
+  std::optional<Json> body;
+  std::optional<std::chrono::milliseconds> time_limit;
+  const std::atomic<bool>* cancel;
+  AccessHandler then;
+  std::function<void(AuthState&, bool force, TokenHandler)> token;
+};
+
+void send_attempt(AuthState& auth, const std::shared_ptr<Exchange>& x, int attempt, const TokenResult& token) {
+  using Failed = Failure<AccessFailure>;
+  if (!token) return x->then(Failed{AccessFailure::unreachable});
+  if (!token->has_value()) return x->then(Failed{AccessFailure::signed_out});
+  auto answer = send_json_request(x->method, x->base, x->path, x->body, **token, x->time_limit, x->cancel);
+  if (!answer) {
+    const bool cancelled = x->cancel != nullptr && x->cancel->load();
+    return x->then(Failed{cancelled ? AccessFailure::cancelled : AccessFailure::unreachable});
+  }
+  if (answer->status != 401) return x->then(std::move(answer).value());
+  if (attempt == 2) return x->then(Failed{AccessFailure::signed_out});
+  x->token(auth, true, [&auth, x](TokenResult fresh) { send_attempt(auth, x, 2, fresh); });
+}
+
+void start_exchange(AuthState& auth, std::shared_ptr<Exchange> x) {
+  x->base = backend_base_url();  // computed once: the retry goes to the same backend
+  x->token(auth, false, [&auth, x](TokenResult token) { send_attempt(auth, x, 1, token); });
+}
+
 }  // namespace
 
-TokenResult valid_access_token(AuthState& auth) {
-  std::lock_guard session(auth.session_lock);
-  restore_once(auth);
-  if (!auth.session) return std::optional<std::string>{};
-  if (auth.session->expires_at - unix_seconds(auth) <= kRefreshMarginSeconds) return refresh_locked(auth);
-  return std::optional<std::string>(auth.session->access_token);
-}
+void with_access_token(AuthState& auth, TokenHandler then) { token_then(auth, false, std::move(then)); }
 
-TokenResult force_token_refresh(AuthState& auth) {
+void with_forced_refresh(AuthState& auth, TokenHandler then) { token_then(auth, true, std::move(then)); }
+
+TokenResult valid_access_token(AuthState& auth) { return token_waiting_here(auth, false); }
+
+TokenResult force_token_refresh(AuthState& auth) { return token_waiting_here(auth, true); }
+
+void write_session(AuthState& auth, std::function<void()> write, std::function<void()> then) {
   {
-    std::lock_guard session(auth.session_lock);
-    if (auth.session) auth.session->expires_at = 0;
+    std::lock_guard lock(auth.session_lock);
+    if (auth.busy) {
+      // The write itself runs on the thread that ends the operation in flight: it is short,
+      // and so no operation ever waits for a free thread of the pool; `then` goes to the pool.
+      auth.waiters.push_back([&auth, write = std::move(write), then = std::move(then)](const TokenResult*) mutable {
+        write_session(auth, std::move(write), [then = std::move(then)]() mutable { resume_on_pool(std::move(then)); });
+      });
+      return;
+    }
+    auth.busy = true;
   }
-  return valid_access_token(auth);
+  try {
+    write();
+  } catch (...) {
+    end_operation(auth, nullptr);
+    throw;
+  }
+  end_operation(auth, nullptr);
+  then();
 }
 
-Result<BackendAnswer, AccessFailure> authorized_request(AuthState& auth, HttpMethod method, std::string_view path,
-                                                        const std::optional<Json>& body,
-                                                        std::optional<std::chrono::milliseconds> time_limit,
-                                                        const std::atomic<bool>* cancel) {
-  using Failed = Failure<AccessFailure>;
-  const std::string base = backend_base_url();
-  TokenResult token = valid_access_token(auth);
-  for (int attempt = 1;; ++attempt) {
-    if (!token) return Failed{AccessFailure::unreachable};
-    if (!token->has_value()) return Failed{AccessFailure::signed_out};
-    auto answer = send_json_request(method, base, path, body, **token, time_limit, cancel);
-    if (!answer)
-      return Failed{cancel != nullptr && cancel->load() ? AccessFailure::cancelled : AccessFailure::unreachable};
-    if (answer->status != 401) return std::move(answer).value();
-    if (attempt == 2) return Failed{AccessFailure::signed_out};
-    token = force_token_refresh(auth);
-  }
+void authorized_request_then(AuthState& auth, HttpMethod method, std::string path, std::optional<Json> body,
+                             std::optional<std::chrono::milliseconds> time_limit, const std::atomic<bool>* cancel,
+                             AccessHandler then) {
+  start_exchange(auth, std::make_shared<Exchange>(Exchange{method, "", std::move(path), std::move(body), time_limit,
+                                                           cancel, std::move(then), token_then}));
+}
+
+AccessResult authorized_request(AuthState& auth, HttpMethod method, std::string_view path,
+                                const std::optional<Json>& body, std::optional<std::chrono::milliseconds> time_limit,
+                                const std::atomic<bool>* cancel) {
+  std::optional<AccessResult> result;
+  const auto here = [](AuthState& a, bool force, TokenHandler then) { then(token_waiting_here(a, force)); };
+  start_exchange(auth,
+                 std::make_shared<Exchange>(Exchange{method, "", std::string(path), body, time_limit, cancel,
+                                                     [&result](AccessResult r) { result = std::move(r); }, here}));
+  return std::move(*result);
 }
 
 std::optional<SessionTokens> parse_session_answer(const Json& answer, SystemTime now) {

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,15 +18,30 @@
 
 namespace pelora {
 
-// A token; none when nobody is signed in (or the refresh was refused); or a failure
-// text when the refresh could not be done (transport failure, "unexpected refresh
-// answer", the backend's message or "HTTP <status>").
-using TokenResult = Result<std::optional<std::string>>;
+// Receives the outcome of a token step.
+using TokenHandler = std::function<void(TokenResult)>;
 
+// The session's access token for `then`, which runs at once on this thread when nothing
+// has to wait (or when this call does the refresh itself); when another session operation
+// is in flight, `then` waits for it holding no thread and runs afterwards as a task of the
+// async pool, with the outcome of the refresh it waited for. `auth` must outlive `then`.
+void with_access_token(AuthState& auth, TokenHandler then);
+
+// As with_access_token, after the backend refused the current access token: the token is
+// marked expired, or, when a refresh is already in flight, its new token is taken.
+void with_forced_refresh(AuthState& auth, TokenHandler then);
+
+// The same two, waiting on this thread: for code that holds its thread for longer anyway
+// (an assistant turn streaming its answer) and for tests.
 TokenResult valid_access_token(AuthState& auth);
-
-// As valid_access_token, after the backend refused the current access token.
 TokenResult force_token_refresh(AuthState& auth);
+
+// Runs `write` as the one session operation in flight: at once when none is, otherwise on
+// the thread that ends the one in flight (so `write` must be short: a credential-store
+// call, the session changed under the session lock). No token step or other writer runs
+// until `write` returns. Then `then` runs: here, or as a task of the async pool when the
+// write had to wait. Nothing holds a thread while it waits.
+void write_session(AuthState& auth, std::function<void()> write, std::function<void()> then);
 
 enum class AccessFailure {
   unreachable,  // the token step failed, or the request did not reach the backend
@@ -33,12 +49,22 @@ enum class AccessFailure {
   cancelled,    // the caller's cancel flag ended the request while it was out
 };
 
+using AccessResult = Result<BackendAnswer, AccessFailure>;
+using AccessHandler = std::function<void(AccessResult)>;
+
 // base + path with the access token; after a 401, one forced refresh and one resend
-// of the same request to the same base. No lock is held while the request is out. A
-// `cancel` flag, when given, ends the request as soon as it is set.
-Result<BackendAnswer, AccessFailure> authorized_request(
-    AuthState& auth, HttpMethod method, std::string_view path, const std::optional<Json>& body,
-    std::optional<std::chrono::milliseconds> time_limit = std::nullopt, const std::atomic<bool>* cancel = nullptr);
+// of the same request to the same base. No lock is held while the request is out, and
+// waiting for a token holds no thread (see with_access_token). A `cancel` flag, when
+// given, ends the request as soon as it is set, and must outlive `then`.
+void authorized_request_then(AuthState& auth, HttpMethod method, std::string path, std::optional<Json> body,
+                             std::optional<std::chrono::milliseconds> time_limit, const std::atomic<bool>* cancel,
+                             AccessHandler then);
+
+// The same, waiting on this thread.
+AccessResult authorized_request(AuthState& auth, HttpMethod method, std::string_view path,
+                                const std::optional<Json>& body,
+                                std::optional<std::chrono::milliseconds> time_limit = std::nullopt,
+                                const std::atomic<bool>* cancel = nullptr);
 
 // The sign-in, code-verification and refresh answer: {"result": {accessToken,
 // refreshToken, accessTokenExpiresAt?, user?}}. Without a readable expiry the token

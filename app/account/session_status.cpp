@@ -16,8 +16,9 @@ OrderedJson reduced_user(const Json& user) {
   return out;
 }
 
-SessionStatus session_status(AuthState& auth, UiLanguage language) {
-  const bool token_step_failed = !valid_access_token(auth).ok();
+namespace {
+
+SessionStatus status_after_token_step(AuthState& auth, UiLanguage language, bool token_step_failed) {
   std::optional<SessionTokens> session;
   {
     std::lock_guard lock(auth.session_lock);
@@ -53,24 +54,39 @@ SessionStatus session_status(AuthState& auth, UiLanguage language) {
   return status;
 }
 
-SessionStatus install_session(AuthState& auth, SessionTokens tokens, const Json& answer, UiLanguage language) {
-  // The store counts as read before the new token is written: a token request racing
-  // with this sign-in must not restore the new token and spend it on a refresh of its
-  // own while the session below still holds it.
-  {
-    std::lock_guard store(auth.store_lock);
-    auth.store_checked = true;
-  }
-  {
-    // Written under the session lock, like a refresh writes it, so the stored token
-    // always belongs to the session in memory.
-    std::lock_guard session(auth.session_lock);
-    save_refresh_token(auth, tokens.refresh_token);
-    auth.session = std::move(tokens);
-  }
-  SessionStatus status = session_status(auth, language);
-  status.signed_out_devices = signed_out_device_names(answer, language);
-  return status;
+}  // namespace
+
+void with_session_status(AuthState& auth, UiLanguage language, StatusHandler then) {
+  with_access_token(auth, [&auth, language, then = std::move(then)](TokenResult token) {
+    then(status_after_token_step(auth, language, !token.ok()));
+  });
+}
+
+void install_session(AuthState& auth, SessionTokens tokens, const Json& answer, UiLanguage language,
+                     StatusHandler then) {
+  auto installed = std::make_shared<SessionTokens>(std::move(tokens));
+  auto devices = std::make_shared<std::vector<std::string>>(signed_out_device_names(answer, language));
+  write_session(
+      auth,
+      [&auth, installed] {
+        // The store counts as read before the new token is written: a token step after
+        // this sign-in must not restore the new token and spend it on a refresh of its own.
+        {
+          std::lock_guard store(auth.store_lock);
+          auth.store_checked = true;
+        }
+        // Written as the one operation in flight, like a refresh writes it, so the stored
+        // token always belongs to the session in memory.
+        save_refresh_token(auth, installed->refresh_token);
+        std::lock_guard session(auth.session_lock);
+        auth.session = std::move(*installed);
+      },
+      [&auth, language, devices, then = std::move(then)] {
+        with_session_status(auth, language, [devices, then](SessionStatus status) {
+          status.signed_out_devices = std::move(*devices);
+          then(std::move(status));
+        });
+      });
 }
 
 OrderedJson session_status_json(const SessionStatus& status) {

@@ -2,6 +2,7 @@
 // members of the user, never a token), and a note when something needs attention.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,12 +22,17 @@ struct SessionStatus {
   std::vector<std::string> signed_out_devices;
 };
 
-// Runs the token step first (restoring and refreshing as needed).
-SessionStatus session_status(AuthState& auth, UiLanguage language);
+using StatusHandler = std::function<void(SessionStatus)>;
+
+// Runs the token step first (restoring and refreshing as needed), then hands `then` the
+// status; `then` runs as with_access_token's handler does (session.h).
+void with_session_status(AuthState& auth, UiLanguage language, StatusHandler then);
 
 // Makes the tokens of a successful sign-in the session and keeps the refresh token
-// for the next run; the status lists the devices the backend signed out.
-SessionStatus install_session(AuthState& auth, SessionTokens tokens, const Json& answer, UiLanguage language);
+// for the next run, once no other session operation is in flight; the status handed to
+// `then` lists the devices the backend signed out.
+void install_session(AuthState& auth, SessionTokens tokens, const Json& answer, UiLanguage language,
+                     StatusHandler then);
 
 // id, username, email, fullname, role, language (keys ascending); missing ones null.
 OrderedJson reduced_user(const Json& user);

@@ -85,14 +85,44 @@ std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point start) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
-// Removes the turn's own flag only: a later turn under the same request id may have
+// A turn's cancel flag, registered under its request id for as long as the turn runs.
+// Only the turn's own flag is removed: a later turn under the same request id may have
 // replaced it, and that turn's flag must stay until that turn ends.
-void release_cancel_flag(AssistantState& assistant, const std::string& request_id, const CancelFlag& flag) {
-  auto flags = assistant.cancel_flags.lock();
-  if (!flags) return;
-  auto& map = **flags;
-  if (auto slot = map.find(request_id); slot != map.end() && slot->second == flag) map.erase(slot);
-}
+class TurnCancelFlag {
+ public:
+  TurnCancelFlag(AssistantState& assistant, std::string request_id, CancelFlag flag = nullptr)
+      : assistant_(assistant),
+        request_id_(std::move(request_id)),
+        flag_(flag ? std::move(flag) : std::make_shared<std::atomic<bool>>(false)) {}
+  TurnCancelFlag(const TurnCancelFlag&) = delete;
+  TurnCancelFlag& operator=(const TurnCancelFlag&) = delete;
+  ~TurnCancelFlag() { release(); }
+
+  // False when the map's lock is poisoned.
+  bool install() {
+    auto flags = assistant_.cancel_flags.lock();
+    if (!flags) return false;
+    (**flags)[request_id_] = flag_;
+    registered_ = true;
+    return true;
+  }
+  void release() {
+    if (!registered_) return;
+    registered_ = false;
+    auto flags = assistant_.cancel_flags.lock();
+    if (!flags) return;
+    auto& map = **flags;
+    if (auto slot = map.find(request_id_); slot != map.end() && slot->second == flag_) map.erase(slot);
+  }
+  const std::atomic<bool>& flag() const { return *flag_; }
+  const CancelFlag& shared_flag() const { return flag_; }
+
+ private:
+  AssistantState& assistant_;
+  std::string request_id_;
+  CancelFlag flag_;
+  bool registered_ = false;
+};
 
 ChatMessage chat_message(const std::string& id, std::string role, std::string text, Json parts = Json::array(),
                          Json meta = Json::object()) {
@@ -103,6 +133,13 @@ ChatMessage chat_message(const std::string& id, std::string role, std::string te
   message.parts = std::move(parts);
   message.meta = std::move(meta);
   return message;
+}
+
+// The outcome of a turn stopped before its answer began: nothing asked, nothing used.
+TurnSuccess stopped_before_start() {
+  TurnSuccess turn;
+  turn.cancelled = true;
+  return turn;
 }
 
 std::string chat_reply(const std::string& conversation_id, const std::string& title, const ChatMessage& message) {
@@ -126,7 +163,8 @@ std::string chat_turn_id(const ChatRequest& request) {
 }
 
 Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRequest& request,
-                        AssistantEventSink& sink, ToolDispatcher& tools) {
+                        AssistantEventSink& sink, ToolDispatcher& tools, std::optional<TokenResult> token_step,
+                        CancelFlag early_cancel) {
   const UiLanguage language = parse_language(request.language);
   const std::string question(trim_white_space(request.message));
   if (question.empty()) return Answer::error(kEmptyQuestion.pick(language));
@@ -136,11 +174,17 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
   }
   const std::string turn_id = chat_turn_id(request);
 
-  auto token = valid_access_token(auth);
+  // Registered before anything waits: a stop pressed while the sign-in is renewed or the
+  // question stored would otherwise find no flag, and the whole answer would follow. A
+  // caller that waited for the token itself registered the same flag before its wait.
+  TurnCancelFlag cancel(assistant, request.request_id, std::move(early_cancel));
+  if (!cancel.install()) return Answer::error(kAssistantLockPoisoned);
+
+  const TokenResult token = token_step ? std::move(*token_step) : valid_access_token(auth);
   if (!token) return Answer::error(kBackendUnreachable.pick(language));
   if (!*token) return Answer::error(kNotSignedIn.pick(language));
 
-  auto loaded = load_conversation(assistant.chat, request.conversation_id);
+  auto loaded = load_recent_messages(assistant.chat, request.conversation_id);
   if (!loaded) return Answer::error(loaded.error());
   std::string title;
   std::vector<HistoryEntry> history;
@@ -160,28 +204,23 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
   const TurnEvents events(sink, request.request_id);
   events.emit(assistant_event::Conversation{request.conversation_id, title});
 
-  const CancelFlag cancel = std::make_shared<std::atomic<bool>>(false);
-  {
-    auto flags = assistant.cancel_flags.lock();
-    if (!flags) return Answer::error(kAssistantLockPoisoned);
-    (**flags)[request.request_id] = cancel;
-  }
-
   PartsCollector parts;
   const auto started = std::chrono::steady_clock::now();
-  TurnOutcome outcome = run_assistant_turn({.events = events,
-                                            .assistant = &assistant,
-                                            .auth = auth,
-                                            .language = language,
-                                            .map = request.context,
-                                            .conversation_id = request.conversation_id,
-                                            .turn_id = turn_id,
-                                            .history = std::move(history),
-                                            .question = question,
-                                            .cancel = *cancel,
-                                            .parts = parts,
-                                            .tools = tools});
-  release_cancel_flag(assistant, request.request_id, cancel);
+  // Stopped before the answer began: the gateway is not asked at all.
+  TurnOutcome outcome = cancel.flag().load() ? TurnOutcome(stopped_before_start())
+                                             : run_assistant_turn({.events = events,
+                                                                   .assistant = &assistant,
+                                                                   .auth = auth,
+                                                                   .language = language,
+                                                                   .map = request.context,
+                                                                   .conversation_id = request.conversation_id,
+                                                                   .turn_id = turn_id,
+                                                                   .history = std::move(history),
+                                                                   .question = question,
+                                                                   .cancel = cancel.flag(),
+                                                                   .parts = parts,
+                                                                   .tools = tools});
+  cancel.release();
   const std::uint64_t duration_ms = elapsed_ms(started);
   finish_parts(parts);
 
@@ -203,7 +242,7 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
   return Answer::raw(chat_reply(request.conversation_id, title, *stored));
 }
 
-Answer assistant_chat(AppState& state, const CommandArgs& args) {
+std::optional<Answer> assistant_chat(AppState& state, const CommandArgs& args, const SharedReply& reply) {
   auto assistant = args.state(state.assistant, "state");
   if (!assistant) return Answer::error(assistant.error());
   auto auth = args.state(state.auth, "auth");
@@ -211,17 +250,23 @@ Answer assistant_chat(AppState& state, const CommandArgs& args) {
   auto request = args.required("request", read_chat_request);
   if (!request) return Answer::error(request.error());
 
-  PageEventSink sink;
-  ToolTable tools = built_tool_table();
-  return run_chat_command(**assistant, **auth, *request, sink, tools);
+  // The stop flag stands before the wait for the token, so a stop pressed meanwhile counts.
+  auto waiting = std::make_shared<TurnCancelFlag>(**assistant, request->request_id);
+  if (!waiting->install()) return Answer::error(kAssistantLockPoisoned);
+  with_access_token(
+      **auth, [assistant = *assistant, auth = *auth, request = std::move(*request), reply, waiting](TokenResult token) {
+        settle(*reply, [&] {
+          PageEventSink sink;
+          ToolTable tools = built_tool_table();
+          return run_chat_command(*assistant, *auth, request, sink, tools, std::move(token), waiting->shared_flag());
+        });
+      });
+  return std::nullopt;
 }
 
-Answer assistant_status(AppState& state, const CommandArgs& args) {
-  auto auth = args.state(state.auth, "auth");
-  if (!auth) return Answer::error(auth.error());
-  auto language = language_arg(args);
-  if (!language) return Answer::error(language.error());
+namespace {
 
+Answer ai_status_answer(const TokenResult& token, UiLanguage language) {
   const std::string base = backend_base_url();
   bool reachable = false;
   bool signed_in = false;
@@ -235,11 +280,10 @@ Answer assistant_status(AppState& state, const CommandArgs& args) {
     return json[at].get<std::string>();
   };
 
-  auto token = valid_access_token(**auth);
   if (!token) {
-    message = kBackendUnreachable.pick(*language);
+    message = kBackendUnreachable.pick(language);
   } else if (!*token) {
-    message = kNotSignedIn.pick(*language);
+    message = kNotSignedIn.pick(language);
   } else {
     HttpRequest status_request;
     status_request.url = base + std::string(backend_service::kAiStatus);
@@ -248,22 +292,22 @@ Answer assistant_status(AppState& state, const CommandArgs& args) {
     auto client = ai_gateway_client();
     Result<HttpResponse> answer = client ? (*client)->send(status_request) : Result<HttpResponse>(fail(client.error()));
     if (!answer) {
-      message = kBackendUnreachable.pick(*language);
+      message = kBackendUnreachable.pick(language);
     } else {
       reachable = true;
       const std::string body = answer->body_complete ? answer->body : std::string();
       const Json json = parse_json_text(body);
       if (answer->status == 401) {
-        message = kNotSignedIn.pick(*language);
+        message = kNotSignedIn.pick(language);
       } else if (answer->status >= 200 && answer->status <= 299) {
         signed_in = true;
         const Json::json_pointer at("/result/configured");
         configured = json.is_object() && json.contains(at) && json[at].is_boolean() && json[at].get<bool>();
         model = text_at(json, "/result/model");
         provider = text_at(json, "/result/provider");
-        if (!configured) message = kNotConfigured.pick(*language);
+        if (!configured) message = kNotConfigured.pick(language);
       } else {
-        message = gateway_error_message(answer->status, body, *language);
+        message = gateway_error_message(answer->status, body, language);
       }
     }
   }
@@ -278,6 +322,19 @@ Answer assistant_status(AppState& state, const CommandArgs& args) {
       .text("message", message);
   writer.close();
   return Answer::raw(std::move(out));
+}
+
+}  // namespace
+
+std::optional<Answer> assistant_status(AppState& state, const CommandArgs& args, const SharedReply& reply) {
+  auto auth = args.state(state.auth, "auth");
+  if (!auth) return Answer::error(auth.error());
+  auto language = language_arg(args);
+  if (!language) return Answer::error(language.error());
+  with_access_token(**auth, [auth = *auth, language = *language, reply](TokenResult token) {
+    settle(*reply, [&] { return ai_status_answer(token, language); });
+  });
+  return std::nullopt;
 }
 
 Answer assistant_cancel(AppState& state, const CommandArgs& args) {

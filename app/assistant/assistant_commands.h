@@ -2,7 +2,11 @@
 // asks it to stop, assistant_status says whether a turn can run at all.
 #pragma once
 
+#include <optional>
+
+#include "app/account/auth_state.h"
 #include "app/assistant/assistant_event.h"
+#include "app/assistant/assistant_state.h"
 #include "app/assistant/tool_calls.h"
 #include "app/lib/app_state.h"
 #include "app/lib/command_args.h"
@@ -12,19 +16,24 @@
 namespace pelora {
 
 // `request` (ChatRequest) → ChatReply {conversationId, title, message}, answered after
-// the last event of the turn.
-Answer assistant_chat(AppState& state, const CommandArgs& args);
+// the last event of the turn. The turn starts once the session's token step has ended,
+// and holds no thread while it waits for it.
+std::optional<Answer> assistant_chat(AppState& state, const CommandArgs& args, const SharedReply& reply);
 
-// The body of assistant_chat with its event sink and tools handed in (tests).
+// The body of assistant_chat with its event sink and tools handed in (tests). `token` is
+// the outcome of the token step the caller waited for; none: the turn takes its own.
+// `early_cancel`: the stop flag the caller registered before its wait, if it waited.
 Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRequest& request,
-                        AssistantEventSink& sink, ToolDispatcher& tools);
+                        AssistantEventSink& sink, ToolDispatcher& tools,
+                        std::optional<TokenResult> token = std::nullopt, CancelFlag early_cancel = nullptr);
 
 // The id that ties the turn's gateway requests together: a valid `turnId`, else a
 // UUID-form request id in lower case, else a fresh version-4 UUID.
 std::string chat_turn_id(const ChatRequest& request);
 
-// `language` (optional) → AssistantStatus; never fails.
-Answer assistant_status(AppState& state, const CommandArgs& args);
+// `language` (optional) → AssistantStatus; never fails. Answers once the session's token
+// step has ended, holding no thread while it waits for it.
+std::optional<Answer> assistant_status(AppState& state, const CommandArgs& args, const SharedReply& reply);
 
 // `requestId` → null. Sets the turn's cancel flag; an unknown id does nothing.
 Answer assistant_cancel(AppState& state, const CommandArgs& args);

@@ -138,6 +138,7 @@ std::string map_summary(std::size_t points, UiLanguage language) {
 
 // The card gets its id only now, after every check: a failed call takes none.
 ToolResult deliver_card(const ToolCallContext& context, Json card, std::string summary) {
+  if (to_json_text(card).size() > context.parts.room()) return fail(std::string(kNoRoomForCard));
   std::string id = new_artifact_id();
   card["id"] = id;
   push_artifact_part(context.parts, card);

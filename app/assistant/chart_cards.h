@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "app/assistant/tool_calls.h"
 #include "core/base/json_text.h"
@@ -19,6 +20,10 @@ inline constexpr std::size_t kChartValues = 400;
 inline constexpr std::size_t kMapPoints = 200;
 inline constexpr std::size_t kMapLines = 20;
 inline constexpr std::size_t kMapLinePairs = 500;
+
+// A card that would pass what one answer keeps (kMaxKeptPartBytes) is not drawn.
+inline constexpr std::string_view kNoRoomForCard =
+    "not shown: this answer already holds as many cards as it can keep; give the rest in words";
 
 // "a" + Unix milliseconds + "-" + a process-wide counter starting at 1, for example
 // "a1767225600123-1". Proposals take theirs from the same counter.

@@ -52,11 +52,13 @@ void stamp_thinking_ms(PartsCollector& collector) {
 
 void push_artifact_part(PartsCollector& collector, Json artifact) {
   stamp_thinking_ms(collector);
+  collector.kept_bytes_ += to_json_text(artifact).size();
   collector.parts().push_back(Json{{"type", "artifact"}, {"artifact", std::move(artifact)}});
 }
 
 void push_tool_part(PartsCollector& collector, std::string_view call_id, std::string_view name, const Json& input) {
   stamp_thinking_ms(collector);
+  collector.kept_bytes_ += to_json_text(input).size();
   collector.parts().push_back(Json{{"type", "tool"},
                                    {"id", std::string(call_id)},
                                    {"name", std::string(name)},

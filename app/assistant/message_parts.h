@@ -16,6 +16,11 @@ namespace pelora {
 
 using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 
+// The steps' inputs and the cards of one answer together, as JSON text. The answer is
+// stored whole and read again whenever its conversation is opened; past this, a step
+// keeps no input and a card is not drawn (the answer's text has its own bound).
+inline constexpr std::size_t kMaxKeptPartBytes = 2 * 1024 * 1024;
+
 enum class TextPartKind { text, thinking };
 
 // Owned by the chat command for one turn and handed to the turn engine. Each part is a
@@ -31,16 +36,21 @@ class PartsCollector {
   bool thinking_open() const { return thinking_start_.has_value(); }
   // Bytes of answer and reasoning text streamed into the parts so far.
   std::size_t text_bytes() const { return text_bytes_; }
+  // What is left of kMaxKeptPartBytes for the steps' inputs and the cards.
+  std::size_t room() const { return kept_bytes_ < kMaxKeptPartBytes ? kMaxKeptPartBytes - kept_bytes_ : 0; }
 
  private:
   friend void push_text_part(PartsCollector&, TextPartKind, std::string_view);
   friend void stamp_thinking_ms(PartsCollector&);
+  friend void push_artifact_part(PartsCollector&, Json);
+  friend void push_tool_part(PartsCollector&, std::string_view, std::string_view, const Json&);
 
   MonotonicClock clock_;
   Json parts_ = Json::array();
   // When the open thinking run got its first piece; none while no run is open.
   std::optional<std::chrono::steady_clock::time_point> thinking_start_;
   std::size_t text_bytes_ = 0;
+  std::size_t kept_bytes_ = 0;  // the steps' inputs and the cards
 };
 
 // Adds a streamed piece: it grows the last part when that part has the same kind, else
@@ -53,11 +63,12 @@ void push_text_part(PartsCollector& collector, TextPartKind kind, std::string_vi
 void stamp_thinking_ms(PartsCollector& collector);
 
 // A card or proposal shown in the chat: {"artifact", "type":"artifact"}, after closing
-// an open thinking run.
+// an open thinking run. Its size counts against room(); the card tools check first.
 void push_artifact_part(PartsCollector& collector, Json artifact);
 
 // A tool call that starts: closes an open thinking run, then appends
-// {"id", "input", "name", "state":"running", "type":"tool"}.
+// {"id", "input", "name", "state":"running", "type":"tool"}. The input's size counts
+// against room().
 void push_tool_part(PartsCollector& collector, std::string_view call_id, std::string_view name, const Json& input);
 
 // A tool call that ended: the last part whose `id` is the call id gets `state` "ok" or

@@ -15,7 +15,8 @@ Answer spots_list(AppState& state, const CommandArgs& args);
 // `input` (SpotInput) → the stored FishingSpot.
 Answer spots_create(AppState& state, const CommandArgs& args);
 
-// `id` (signed 64-bit), `input` → the merged FishingSpot.
+// `id` (signed 64-bit), `input` → the merged FishingSpot. A member left out keeps its
+// field; a null note, depthM or rating empties it (the form's cleared field).
 Answer spots_update(AppState& state, const CommandArgs& args);
 
 // `id` → true when a spot was deleted, false when none had the id.

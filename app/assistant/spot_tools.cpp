@@ -143,6 +143,16 @@ std::string saved_summary(const FishingSpot& spot, UiLanguage language) {
   return "Đã lưu \"" + spot.name + "\" tại " + position;
 }
 
+// Whether the turn has already made `cap` changes of one kind. Outside a turn (the
+// executors called on their own) nothing is counted.
+bool turn_reached(const ToolCallContext& context, int TurnToolState::*count, int cap) {
+  return context.turn != nullptr && context.turn->*count >= cap;
+}
+
+void count_change(const ToolCallContext& context, int TurnToolState::*count) {
+  if (context.turn != nullptr) ++(context.turn->*count);
+}
+
 std::string listed_summary(std::size_t total, UiLanguage language) {
   const std::string n = std::to_string(total);
   switch (language) {
@@ -186,6 +196,8 @@ Json spot_to_tool_json(const FishingSpot& spot, const std::optional<LatLon>& ref
 }
 
 ToolResult save_fishing_spot(const ToolCallContext& context, const Json& arguments) {
+  if (turn_reached(context, &TurnToolState::spot_saves, kSpotSavesPerTurn))
+    return fail(std::string(kAskBeforeMoreSaves));
   auto stores = tool_stores(context);
   if (!stores) return fail(stores.error());
   const std::optional<double> lat = number_arg(arguments, "lat");
@@ -217,14 +229,14 @@ ToolResult save_fishing_spot(const ToolCallContext& context, const Json& argumen
 
   auto spot = create_spot((*stores)->spots, input);
   if (!spot) return fail(spot.error());
+  count_change(context, &TurnToolState::spot_saves);
   context.events.emit(assistant_event::SpotsChanged{});
   return ToolSuccess{spot_to_tool_json(*spot, std::nullopt, context.language), saved_summary(*spot, context.language)};
 }
 
 ToolResult update_fishing_spot(const ToolCallContext& context, const Json& arguments) {
-  if (context.turn != nullptr) {
-    if (context.turn->spot_updates >= kSpotUpdatesPerTurn) return fail(std::string(kAskBeforeMoreUpdates));
-    ++context.turn->spot_updates;
+  if (turn_reached(context, &TurnToolState::spot_updates, kSpotUpdatesPerTurn)) {
+    return fail(std::string(kAskBeforeMoreUpdates));
   }
   auto stores = tool_stores(context);
   if (!stores) return fail(stores.error());
@@ -237,15 +249,15 @@ ToolResult update_fishing_spot(const ToolCallContext& context, const Json& argum
 
   auto spot = update_spot((*stores)->spots, *id, *input);
   if (!spot) return fail(spot.error());
+  count_change(context, &TurnToolState::spot_updates);
   context.events.emit(assistant_event::SpotsChanged{});
   return ToolSuccess{spot_to_tool_json(*spot, std::nullopt, context.language),
                      changed_summary(kUpdated, spot->name, context.language)};
 }
 
 ToolResult delete_fishing_spot(const ToolCallContext& context, const Json& arguments) {
-  if (context.turn != nullptr) {
-    if (context.turn->spot_deletions >= kSpotDeletionsPerTurn) return fail(std::string(kAskBeforeMoreDeletions));
-    ++context.turn->spot_deletions;
+  if (turn_reached(context, &TurnToolState::spot_deletions, kSpotDeletionsPerTurn)) {
+    return fail(std::string(kAskBeforeMoreDeletions));
   }
   auto stores = tool_stores(context);
   if (!stores) return fail(stores.error());
@@ -263,6 +275,7 @@ ToolResult delete_fishing_spot(const ToolCallContext& context, const Json& argum
   }
   // A spot that vanished in between is gone all the same.
   if (auto deleted = delete_spot((*stores)->spots, *id); !deleted) return fail(deleted.error());
+  count_change(context, &TurnToolState::spot_deletions);
   context.events.emit(assistant_event::SpotsChanged{});
   return ToolSuccess{Json{{"deleted", *id}, {"name", name}}, changed_summary(kDeleted, name, context.language)};
 }

@@ -18,10 +18,17 @@ namespace pelora {
 inline constexpr int kSpotDeletionsPerTurn = 3;
 inline constexpr std::string_view kAskBeforeMoreDeletions =
     "at most 3 fishing grounds can be deleted in one answer: ask the user to confirm before deleting more";
-// The same holds for changes, with room for an honest list of corrections.
+// The same holds for changes and new spots, with room for an honest list a fisher reads
+// out in one go; without it a few such answers would fill the book, and the fisher's
+// own saves would then fail.
 inline constexpr int kSpotUpdatesPerTurn = 10;
 inline constexpr std::string_view kAskBeforeMoreUpdates =
     "at most 10 fishing grounds can be changed in one answer: ask the user to confirm before changing more";
+inline constexpr int kSpotSavesPerTurn = 10;
+inline constexpr std::string_view kAskBeforeMoreSaves =
+    "at most 10 fishing grounds can be saved in one answer: ask the user to confirm before saving more";
+// Each cap counts the spots the turn did save, change or delete: a refused call uses
+// none of it.
 
 // The spot as the model reads it; with a reference point also its distance (0.1 nm),
 // bearing (whole degrees) and compass name.

@@ -1,5 +1,6 @@
 #include "app/assistant/tool_calls.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "app/assistant/map_moves.h"
 #include "app/assistant/saved_zone_tools.h"
 #include "app/assistant/spot_tools.h"
+#include "app/assistant/tool_arguments.h"
 #include "app/assistant/tool_catalogue.h"
 #include "app/assistant/vessel_tools.h"
 #include "app/assistant/zone_conditions.h"
@@ -69,14 +71,6 @@ bool has_non_ascii(std::string_view text) {
     if (c >= 0x80) return true;
   }
   return false;
-}
-
-Json parsed_arguments(const Json& call) {
-  const Json* arguments = call.is_object() && call.contains("arguments") ? &call["arguments"] : nullptr;
-  const std::string text = arguments != nullptr && arguments->is_string() ? arguments->get<std::string>() : "{}";
-  Json parsed = parse_json_text(text);
-  if (!parsed.is_object()) return Json::object();
-  return parsed;
 }
 
 std::string string_member(const Json& call, const char* key) {
@@ -143,13 +137,17 @@ std::string tool_failure_summary(std::string_view name, std::string_view message
 }
 
 ToolCallOutcome handle_tool_call(const ToolCallContext& context, ToolDispatcher& dispatcher, const Json& call) {
-  const Json arguments = parsed_arguments(call);
+  if (const auto reason = call_not_run_reason(call)) return {not_run_output_item(call, *reason), false};
+  const Json arguments = call_arguments(call);
   const std::string name = string_member(call, "name");
   const std::string call_id = string_member(call, "call_id");
 
+  // The executor reads the arguments whole; the answer keeps, and the page gets, a copy
+  // of a few KiB at most, and nothing more once the answer holds all it may keep.
+  Json shown = shortened_arguments(arguments, std::min(kShownArgumentBytes, context.parts.room()));
   stamp_thinking_ms(context.parts);
-  push_tool_part(context.parts, call_id, name, arguments);
-  context.events.emit(assistant_event::ToolStart{call_id, name, arguments});
+  push_tool_part(context.parts, call_id, name, shown);
+  context.events.emit(assistant_event::ToolStart{call_id, name, std::move(shown)});
 
   // Only catalogue names reach an executor; anything else is unknown whatever the table holds.
   ToolResult result =

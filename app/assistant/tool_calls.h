@@ -45,11 +45,12 @@ using ToolResult = Result<ToolSuccess>;
 
 // What the calls of one turn share and nothing outlives: the guide as it was when the
 // turn started (a hand-over during the turn does not change what the turn reads) and
-// the number of spot deletions and changes the turn has asked for.
+// the number of spots the turn has saved, changed and deleted.
 struct TurnToolState {
   std::shared_ptr<const UserGuide> guide;  // none before the first hand-over
-  int spot_deletions = 0;
+  int spot_saves = 0;
   int spot_updates = 0;
+  int spot_deletions = 0;
 };
 
 // What an executor may use; each takes only what it needs.
@@ -104,7 +105,8 @@ struct ToolCallOutcome {
 };
 
 // One function call of the model, from start to end: tool part, "tool_start", executor,
-// part update, "tool_end".
+// part update, "tool_end". A call past the bounds of `call_not_run_reason` is not run:
+// only its output item, with the reason, is made.
 ToolCallOutcome handle_tool_call(const ToolCallContext& context, ToolDispatcher& dispatcher, const Json& call);
 
 // The output item of a call that is not run, with the reason for the model. Nothing is

@@ -12,6 +12,7 @@
 #include "app/links/links_commands.h"
 #include "app/map/basemap_style.h"
 #include "app/map/map_data_host.h"
+#include "app/map/weather_service.h"
 #include "app/proxy/desktop_api.h"
 #include "app/proxy/desktop_login.h"
 #include "app/proxy/pelora_api.h"
@@ -73,6 +74,7 @@ constexpr CommandRow kRows[] = {
     {"assistant_status", CommandMode::async, assistant_status},
     {"assistant_cancel", CommandMode::sync, assistant_cancel},
     {"basemap_config", CommandMode::sync, basemap_config},
+    {"weather_service_config", CommandMode::sync, weather_service_config},
     {"assistant_set_guide", CommandMode::sync, assistant_set_guide},
 };
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -31,10 +32,20 @@ enum class CommandMode {
 // failure, and only then does its work.
 using CommandBody = Answer (*)(AppState& state, const CommandArgs& args);
 
+// A body that may answer after it returned: it gives its answer now, or none when it
+// handed `reply` on to a continuation that answers, such as one waiting for the session's
+// token step (session.h), so that a task waiting for a token refresh holds no thread.
+using ReplyBody = std::optional<Answer> (*)(AppState& state, const CommandArgs& args, const SharedReply& reply);
+
 struct CommandRow {
+  constexpr CommandRow() = default;
+  constexpr CommandRow(std::string_view n, CommandMode m, CommandBody b) : name(n), mode(m), body(b) {}
+  constexpr CommandRow(std::string_view n, CommandMode m, ReplyBody b) : name(n), mode(m), reply_body(b) {}
+
   std::string_view name;
   CommandMode mode = CommandMode::sync;
-  CommandBody body = nullptr;
+  CommandBody body = nullptr;  // one of the two bodies is set
+  ReplyBody reply_body = nullptr;
 };
 
 // The rows of one table, sorted by name length, with the first row of every length.
@@ -52,7 +63,7 @@ class CommandIndex {
     for (std::size_t i = 0; i < N; ++i) {
       const auto& row = rows_[i];
       if (row.name.empty() || row.name.size() > kMaxNameLength) throw "command name empty or too long";
-      if (row.body == nullptr) throw "command row without a body";
+      if ((row.body == nullptr) == (row.reply_body == nullptr)) throw "a command row needs exactly one body";
       for (std::size_t j = i + 1; j < N && rows_[j].name.size() == row.name.size(); ++j) {
         if (rows_[j].name == row.name) throw "command listed twice";
       }

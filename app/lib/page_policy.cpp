@@ -5,6 +5,7 @@
 #include "app/account/backend_base.h"
 #include "app/map/basemap_style.h"
 #include "app/map/map_data_host.h"
+#include "app/map/weather_service.h"
 
 namespace pelora {
 namespace {
@@ -56,6 +57,7 @@ std::vector<std::string> page_hosts() {
   std::vector<std::string> hosts{map_data_base_url(), backend_base_url(), built_in_basemap_style_url(),
                                  map_service_origin()};
   if (auto style = basemap_style_override()) hosts.push_back(*style);
+  if (auto weather = weather_api_override()) hosts.push_back(*weather);
   return hosts;
 }
 

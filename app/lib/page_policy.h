@@ -16,7 +16,7 @@ std::string page_content_policy(const std::vector<std::string>& hosts);
 
 // The hosts the page of this run talks to: the map-data host and the backend (each
 // with its override when one is set), the built-in online basemap style and the map
-// service its sources live on, and the style override when one is set.
+// service its sources live on, and the style and weather-service overrides when set.
 std::vector<std::string> page_hosts();
 
 // The policy for page_hosts().

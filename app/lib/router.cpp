@@ -30,6 +30,33 @@ void deliver(Reply& reply, Answer answer) noexcept {
   }
 }
 
+// As run_body, for a body that answers through its reply itself.
+void run_reply_body(const CommandRow& command, AppState& state, const Json& args, const SharedReply& reply) noexcept {
+  try {
+    if (auto now = command.reply_body(state, CommandArgs(command.name, args), reply)) {
+      settle(*reply, [&] { return std::move(*now); });
+    }
+  } catch (const std::exception& e) {
+    settle(*reply, [&] { return Answer::error(e.what()); });
+  } catch (...) {
+    settle(*reply,
+           [&] { return Answer::error("command `" + std::string(command.name) + "` failed without an error text"); });
+  }
+}
+
+void run_command(const CommandRow& command, AppState& state, const Json& args, Reply& reply) noexcept {
+  if (command.reply_body != nullptr) {
+    SharedReply shared;
+    try {
+      shared = std::make_shared<Reply>(std::move(reply));
+    } catch (...) {
+      return deliver(reply, Answer::error("out of memory"));
+    }
+    return run_reply_body(command, state, args, shared);
+  }
+  deliver(reply, run_body(command, state, args));
+}
+
 // What an asynchronous command carries into its task.
 struct CommandTask {
   const CommandRow* command;
@@ -43,14 +70,14 @@ bool dispatch(const CommandRow* command, AppState& state, CommandRequest&& reque
   if (command == nullptr) return false;
 
   if (command->mode == CommandMode::sync) {
-    deliver(request.reply, run_body(*command, state, request.args));
+    run_command(*command, state, request.args, request.reply);
     return true;
   }
 
   auto task = std::make_shared<CommandTask>(CommandTask{command, state, std::move(request)});
   const TaskPool pool = command->mode == CommandMode::blocking ? TaskPool::blocking : TaskPool::async;
-  const bool queued = post_task(
-      pool, [task] { deliver(task->request.reply, run_body(*task->command, task->state, task->request.args)); });
+  const bool queued =
+      post_task(pool, [task] { run_command(*task->command, task->state, task->request.args, task->request.reply); });
   if (!queued) deliver(task->request.reply, Answer::error("Solvane Pelora is closing"));
   return true;
 }

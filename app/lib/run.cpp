@@ -45,11 +45,6 @@ int failed_to_start(std::string_view error) {
   return 1;
 }
 
-// The web view's own data lives beside the stores, in a folder of its own.
-std::filesystem::path web_view_folder(const char* base) {
-  return std::filesystem::path(base) / kAppIdentifier / "webview";
-}
-
 void set_version(platform::WebViewOptions& options) {
   std::sscanf(PELORA_VERSION, "%d.%d.%d", &options.version_major, &options.version_minor, &options.version_micro);
 }
@@ -99,9 +94,22 @@ int run(int argc, char** argv) {
   gtk_window_set_default_icon_name(kAppIdentifier);
   platform::install_shell_exit(stop_task_pools);
 
+  // The data folder is made and made private before the web view makes anything in it or
+  // beside it; its folders, in the data and the cache home, are then made private too.
+  const SetupOptions setup_options = SetupOptions::from_process();
+  if (auto folder = prepare_data_folder(setup_options); !folder) {
+    std::fprintf(stderr, "%s\n", setup_failure_text(folder.error()).c_str());
+    return 1;
+  }
   platform::WebViewOptions options;
   options.data_folder = web_view_folder(g_get_user_data_dir());
   options.cache_folder = web_view_folder(g_get_user_cache_dir());
+  for (const auto* folder : {&options.data_folder, &options.cache_folder}) {
+    // Not fatal: the web view then makes the folder as it would by itself.
+    if (auto made = prepare_web_view_folder(*folder); !made) {
+      std::fprintf(stderr, "Solvane Pelora: %s: %s\n", folder->c_str(), made.error().c_str());
+    }
+  }
   options.page = context.page;
   options.content_security_policy = current_page_content_policy();
   options.invoke_key = std::move(key).value();
@@ -124,7 +132,7 @@ int run(int argc, char** argv) {
   if (!window) return failed_to_start(window.error());
 
   // Setup runs before the page is loaded, so no command can race it.
-  if (auto setup = app_setup(state, SetupOptions::from_process()); !setup) {
+  if (auto setup = app_setup(state, setup_options); !setup) {
     std::fprintf(stderr, "%s\n", setup_failure_text(setup.error()).c_str());
     return 1;
   }

@@ -64,13 +64,28 @@ std::filesystem::path resolve_data_folder(const SetupOptions& options) {
   return ".";
 }
 
-Status app_setup(AppState& state, const SetupOptions& options) {
-  const auto folder = resolve_data_folder(options);
-  if (auto made = create_private_folders(folder); !made) return made;
+Result<std::filesystem::path> prepare_data_folder(const SetupOptions& options) {
+  auto folder = resolve_data_folder(options);
+  if (auto made = create_private_folders(folder); !made) return fail(std::move(made).error());
   // The folder named after the application is its own and is made private even when an
   // earlier version left it open; a folder named by PELORA_AIS_DIR, or the current one,
   // is the user's choice and keeps its mode, while the stores in it are private anyway.
   if (folder.filename() == kAppIdentifier) (void)make_owner_only(folder);
+  return folder;
+}
+
+std::filesystem::path web_view_folder(const std::filesystem::path& base) { return base / kAppIdentifier / "webview"; }
+
+Status prepare_web_view_folder(const std::filesystem::path& folder) {
+  if (auto made = create_private_folders(folder); !made) return made;
+  if (auto tightened = make_owner_only(folder.parent_path()); !tightened) return tightened;
+  return make_owner_only(folder);
+}
+
+Status app_setup(AppState& state, const SetupOptions& options) {
+  auto prepared = prepare_data_folder(options);
+  if (!prepared) return fail(std::move(prepared).error());
+  const std::filesystem::path& folder = *prepared;
 
   auto ais = open_ais_store(folder / "ais.sqlite3");
   if (!ais) return fail(std::move(ais).error());

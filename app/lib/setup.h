@@ -40,6 +40,21 @@ struct SetupOptions {
 // value is the current folder), then $HOME/Library/Application Support/<identifier>, then ".".
 std::filesystem::path resolve_data_folder(const SetupOptions& options);
 
+// Makes the data folder (0700, with its missing ancestors) and, when it is the one named
+// after the application, makes it owner-only even when an earlier version left it open.
+// The first thing a start does, before anything else (the web view included) writes
+// beside it; app_setup does it again, harmlessly. The folder, or the OS's text.
+Result<std::filesystem::path> prepare_data_folder(const SetupOptions& options);
+
+// The web view's own folders: <base>/<identifier>/webview, for the data home and the cache
+// home.
+std::filesystem::path web_view_folder(const std::filesystem::path& base);
+
+// Makes a web view folder as the stores' folder is made: 0700 when made, and the folder
+// named after the application above it, and it, made owner-only when left open before. The
+// cache keeps pages and pictures of the fisher's own account as much as the data does.
+Status prepare_web_view_folder(const std::filesystem::path& folder);
+
 // Ok, or the error that ends the process (the OS's or SQLite's text, or a lock text).
 Status app_setup(AppState& state, const SetupOptions& options);
 

@@ -46,6 +46,10 @@ bool post_task(TaskPool pool, std::function<void()> task) noexcept {
   }
 }
 
+std::size_t task_pool_threads(TaskPool pool) noexcept {
+  return pool == TaskPool::async ? async_pool_size() : blocking_pool_size();
+}
+
 void stop_task_pools() noexcept {
   stopped.store(true);
   for (LazyPool* lazy : {&async_pool, &blocking_pool}) {

@@ -11,6 +11,7 @@
 // stop_task_pools() before it ends the process; running tasks are not waited for.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 namespace pelora {
@@ -21,6 +22,9 @@ enum class TaskPool { async, blocking };
 // were stopped (or a pool could not be started): the task was not queued and is
 // destroyed unrun.
 bool post_task(TaskPool pool, std::function<void()> task) noexcept;
+
+// How many threads the pool runs once started.
+std::size_t task_pool_threads(TaskPool pool) noexcept;
 
 // For the exit path: no queued or later task starts any more. Returns at once.
 void stop_task_pools() noexcept;

@@ -1,9 +1,12 @@
 #include "app/links/links_config_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -18,26 +21,46 @@ constexpr const char* kSaveFailed = "Không lưu được cấu hình: ";
 
 std::string system_text(int error) { return std::generic_category().message(error); }
 
-struct FileText {
-  std::string text;
-  int error = 0;  // errno of the failure, 0 when read
-  bool too_large = false;
+// A regular file of its own, open for reading; or why not.
+struct OpenedFile {
+  OwnedFd fd;
+  int error = 0;             // errno of the failure
+  bool not_regular = false;  // a link, pipe, device, socket or folder stands at the path
 };
 
-// Reads until the end or until more than `limit` bytes have come: a file that size holds no
-// configuration a person wrote, and reading on would only fill the memory.
-FileText read_file_text(const std::filesystem::path& file, std::size_t limit) {
-  OwnedFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd) return {{}, errno};
-  FileText out;
+// Nothing but a regular file is opened: a link is not followed, and a pipe or a device is
+// never opened at all, since opening one can block the start or act on the device. The
+// inode checked before opening must be the one opened, so a swap in between is refused too.
+OpenedFile open_regular_file(const std::filesystem::path& file) {
+  struct stat seen {};
+  if (::lstat(file.c_str(), &seen) != 0) return {{}, errno};
+  if (!S_ISREG(seen.st_mode)) return {{}, 0, true};
+  OwnedFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) return errno == ELOOP ? OpenedFile{{}, 0, true} : OpenedFile{{}, errno};
+  struct stat opened {};
+  if (::fstat(fd.get(), &opened) != 0) return {{}, errno};
+  if (!S_ISREG(opened.st_mode) || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) {
+    return {{}, 0, true};
+  }
+  return {std::move(fd)};
+}
+
+enum class ReadEnd { complete, too_large, failed };
+
+// Reads until the end or until more than `limit` bytes have come; `error` holds errno
+// when the read failed.
+ReadEnd read_at_most(int fd, std::size_t limit, std::string& out, int& error) {
   char buffer[16384];
   for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return {{}, errno};
-    if (n == 0) return out;
-    out.text.append(buffer, static_cast<std::size_t>(n));
-    if (out.text.size() > limit) return {{}, 0, true};
+    if (n < 0) {
+      error = errno;
+      return ReadEnd::failed;
+    }
+    if (n == 0) return ReadEnd::complete;
+    out.append(buffer, static_cast<std::size_t>(n));
+    if (out.size() > limit) return ReadEnd::too_large;
   }
 }
 
@@ -51,16 +74,34 @@ Status write_all(int fd, std::string_view text) {
   return {};
 }
 
-Status copy_all(int from, int to) {
+enum class CopyEnd { complete, too_large };
+
+// Copies at most `limit` bytes; a source longer than that is left for a rename, since a
+// copy of it could fill the disk.
+Result<CopyEnd> copy_at_most(int from, int to, std::uint64_t limit) {
   char buffer[16384];
+  std::uint64_t copied = 0;
   for (;;) {
     const ssize_t n = ::read(from, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return fail(system_text(errno));
-    if (n == 0) return {};
-    if (auto written = write_all(to, std::string_view(buffer, static_cast<std::size_t>(n))); !written) return written;
+    if (n == 0) return CopyEnd::complete;
+    copied += static_cast<std::uint64_t>(n);
+    if (copied > limit) return CopyEnd::too_large;
+    if (auto written = write_all(to, std::string_view(buffer, static_cast<std::size_t>(n))); !written) {
+      return fail(written.error());
+    }
   }
 }
+
+// <file>.bad, <file>.bad.2, … <file>.bad.999
+std::filesystem::path aside_name(const std::filesystem::path& file, int n) {
+  auto aside = file;
+  aside += n == 1 ? std::string(".bad") : ".bad." + std::to_string(n);
+  return aside;
+}
+
+constexpr int kAsideNames = 999;
 
 // A rename is only durable once the folder holding the new name is on disk too.
 void flush_folder(const std::filesystem::path& folder) {
@@ -77,18 +118,23 @@ LoadedLinksConfig load_links_config(const std::filesystem::path& file,
     return LoadedLinksConfig{default_links_config(), true};
   };
   const std::string shown = file.string();
-  const FileText read = read_file_text(file, kMaxLinksConfigBytes);
-  if (read.error == ENOENT) return {default_links_config(), false};
-  if (read.error != 0) return fall_back("Không đọc được " + shown + ": " + system_text(read.error));
-  if (read.too_large) {
+  const OpenedFile opened = open_regular_file(file);
+  if (opened.error == ENOENT) return {default_links_config(), false};
+  if (opened.not_regular) return fall_back("Tệp cấu hình " + shown + " bị hỏng: không phải một tệp thông thường");
+  if (opened.error != 0) return fall_back("Không đọc được " + shown + ": " + system_text(opened.error));
+  std::string text;
+  int error = 0;
+  const ReadEnd end = read_at_most(opened.fd.get(), kMaxLinksConfigBytes, text, error);
+  if (end == ReadEnd::failed) return fall_back("Không đọc được " + shown + ": " + system_text(error));
+  if (end == ReadEnd::too_large) {
     return fall_back("Tệp cấu hình " + shown + " bị hỏng: tệp lớn hơn " + std::to_string(kMaxLinksConfigBytes) +
                      " byte");
   }
-  if (!is_valid_utf8(read.text)) {
+  if (!is_valid_utf8(text)) {
     return fall_back("Không đọc được " + shown + ": nội dung không phải văn bản UTF-8 hợp lệ");
   }
 
-  auto config = links_config_from_text(read.text);
+  auto config = links_config_from_text(text);
   if (!config) return fall_back("Tệp cấu hình " + shown + " bị hỏng: " + config.error());
   auto normalized = normalize_links_config(std::move(config).value());
   if (!normalized) return fall_back(shown + ": " + normalized.error());
@@ -101,19 +147,35 @@ std::filesystem::path links_config_temp_path(const std::filesystem::path& file) 
 }
 
 Result<std::optional<std::filesystem::path>> keep_links_config_aside(const std::filesystem::path& file) {
-  OwnedFd source(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!source && errno == ENOENT) return std::optional<std::filesystem::path>{};
-  if (!source) return fail(system_text(errno));
-  for (int n = 1; n < 1000; ++n) {
-    auto aside = file;
-    aside += n == 1 ? std::string(".bad") : ".bad." + std::to_string(n);
-    OwnedFd fd(::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!fd && errno == EEXIST) continue;
-    if (!fd) return fail(system_text(errno));
-    // Copied piece by piece: the file kept may be one too large to have been read at the start.
-    if (auto copied = copy_all(source.get(), fd.get()); !copied) return fail(copied.error());
-    if (::fsync(fd.get()) != 0) return fail(system_text(errno));
-    return std::optional<std::filesystem::path>(aside);
+  const OpenedFile source = open_regular_file(file);
+  if (source.error == ENOENT) return std::optional<std::filesystem::path>{};
+  if (source.error != 0) return fail(system_text(source.error));
+  if (source.fd) {
+    for (int n = 1; n <= kAsideNames; ++n) {
+      const auto aside = aside_name(file, n);
+      OwnedFd fd(::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+      if (!fd && errno == EEXIST) continue;
+      if (!fd) return fail(system_text(errno));
+      auto copied = copy_at_most(source.fd.get(), fd.get(), kMaxKeptCopyBytes);
+      if (copied && *copied == CopyEnd::complete) {
+        if (::fsync(fd.get()) != 0) return fail(system_text(errno));
+        return std::optional<std::filesystem::path>(aside);
+      }
+      (void)::unlink(aside.c_str());
+      if (!copied) return fail(copied.error());
+      break;  // too large to copy: moved aside below
+    }
+  }
+  // A link, a pipe, a device or a huge file is moved aside whole, by name: whatever the
+  // user put there stays as it was, and nothing is read from it.
+  for (int n = 1; n <= kAsideNames; ++n) {
+    const auto aside = aside_name(file, n);
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+      flush_folder(file.parent_path());
+      return std::optional<std::filesystem::path>(aside);
+    }
+    if (errno == ENOENT) return std::optional<std::filesystem::path>{};
+    if (errno != EEXIST) return fail(system_text(errno));
   }
   return fail("too many kept copies of " + file.string());
 }
@@ -127,7 +189,10 @@ Status write_links_config_file(const std::filesystem::path& file, std::string_vi
   }
   const auto temp = links_config_temp_path(file);
   {
-    OwnedFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // A stale temporary file (or whatever was put in its place) goes first; the new one is
+    // then made afresh and private, so nothing written can follow a link elsewhere.
+    (void)::unlink(temp.c_str());
+    OwnedFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd) return fail(kSaveFailed + system_text(errno));
     if (auto written = write_all(fd.get(), text); !written) return fail(kSaveFailed + written.error());
     // Without this a power cut after the rename can leave an empty file in its place.

@@ -92,7 +92,7 @@ RunningLink create_link(LinksManager& manager, LinksManagerState& state, const s
 
   LinkFields fields;
   fields.endpoint = initial_endpoint(wanted.spec);
-  fields.created = std::chrono::steady_clock::now();
+  fields.created = manager.context().clock.now();
   fields.state = wanted.enabled ? LinkState::starting : LinkState::stopped;
   RunningLink running{wanted.spec,
                       std::make_shared<LinkShared>(key, wanted.label, wanted.origin, wanted.enabled,

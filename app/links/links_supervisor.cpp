@@ -1,6 +1,5 @@
 #include "app/links/links_supervisor.h"
 
-#include <thread>
 #include <vector>
 
 #include "app/links/link_thread.h"
@@ -9,8 +8,6 @@
 namespace pelora {
 namespace {
 
-using Steady = std::chrono::steady_clock;
-
 bool is_network_link(const LinkSpec& spec) {
   return std::holds_alternative<TcpSpec>(spec) || std::holds_alternative<GpsdSpec>(spec);
 }
@@ -18,7 +15,7 @@ bool is_network_link(const LinkSpec& spec) {
 // Found endpoints whose automatic link has not been connected for too long are
 // forgotten; automatic serial ports whose worker found no NMEA are marked.
 void forget_and_mark(LinksManager& manager, LinksManagerState& state) {
-  const auto now = Steady::now();
+  const auto now = manager.context().clock.now();
   const auto expiry = manager.context().timing.found_endpoint_expiry;
   std::vector<std::string> forget;
   std::vector<std::string> not_nmea;
@@ -44,7 +41,7 @@ bool network_scan_due(LinksManager& manager, const LinksManagerState& state) {
     return false;
   }
   if (!state.last_network_scan) return true;
-  if (Steady::now() - *state.last_network_scan < manager.context().timing.scan_interval) return false;
+  if (manager.context().clock.now() - *state.last_network_scan < manager.context().timing.scan_interval) return false;
   // A connected TCP link means the boat's data arrives; gpsd links do not count.
   for (const auto& [key, running] : state.links) {
     if (!std::holds_alternative<TcpSpec>(running.spec)) continue;
@@ -63,7 +60,7 @@ void start_network_scan(const std::shared_ptr<LinksManager>& manager) {
   if (!started) {
     auto state = manager->lock();
     if (state->scans_running > 0) --state->scans_running;
-    state->last_network_scan = Steady::now();  // the next attempt waits a whole interval
+    state->last_network_scan = manager->context().clock.now();  // the next attempt waits a whole interval
   }
 }
 
@@ -71,13 +68,14 @@ void start_network_scan(const std::shared_ptr<LinksManager>& manager) {
 
 void supervise_links(const std::shared_ptr<LinksManager>& manager) {
   LinksContext& context = manager->context();
+  const LinksClock& clock = context.clock;
   reload_own_mmsi(*manager);
-  auto last_reload = Steady::now();
-  std::optional<Steady::time_point> last_refresh;
+  auto last_reload = clock.now();
+  std::optional<LinksClock::TimePoint> last_refresh;
   while (!context.stop.load()) {
-    if (!last_refresh || Steady::now() - *last_refresh >= context.timing.serial_refresh_period) {
+    if (!last_refresh || clock.now() - *last_refresh >= context.timing.serial_refresh_period) {
       refresh_discovery(*manager);
-      last_refresh = Steady::now();
+      last_refresh = clock.now();
     }
     {
       auto state = manager->lock();
@@ -85,11 +83,11 @@ void supervise_links(const std::shared_ptr<LinksManager>& manager) {
       reconcile_links(*manager, *state);
     }
     start_network_scan(manager);
-    if (Steady::now() - last_reload >= context.timing.own_mmsi_refresh_period) {
+    if (clock.now() - last_reload >= context.timing.own_mmsi_refresh_period) {
       reload_own_mmsi(*manager);
-      last_reload = Steady::now();
+      last_reload = clock.now();
     }
-    std::this_thread::sleep_for(context.timing.supervisor_cycle);
+    clock.sleep(context.timing.supervisor_cycle);
   }
   auto state = manager->lock();
   for (auto& [key, running] : state->links) running.stop->store(true);

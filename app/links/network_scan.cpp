@@ -284,7 +284,7 @@ void run_network_scan(LinksManager& manager) {
     }
   }
   if (state->scans_running > 0) --state->scans_running;
-  state->last_network_scan = Steady::now();
+  state->last_network_scan = manager.context().clock.now();
   state->last_scan_at = system_now();
   reconcile_links(manager, *state);
 }

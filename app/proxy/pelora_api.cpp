@@ -34,9 +34,17 @@ std::string session_ended_text(UiLanguage language) {
       .pick(language);
 }
 
+Answer proxy_answer(const AccessResult& answer, UiLanguage language) {
+  if (answer) return Answer::value(proxy_reply(answer->status, OrderedJson(answer->json)));
+  if (answer.error() == AccessFailure::signed_out) {
+    return Answer::value(synthetic_reply(401, "signed_out", session_ended_text(language)));
+  }
+  return Answer::value(synthetic_reply(503, "unreachable", unreachable_text(language)));
+}
+
 }  // namespace
 
-Answer pelora_api(AppState& state, const CommandArgs& args) {
+std::optional<Answer> pelora_api(AppState& state, const CommandArgs& args, const SharedReply& reply) {
   auto shared = args.state(state.auth, "auth");
   if (!shared) return Answer::error(shared.error());
   AuthState& auth = **shared;
@@ -57,12 +65,11 @@ Answer pelora_api(AppState& state, const CommandArgs& args) {
   std::optional<Json> sent_body;
   if (*method != HttpMethod::get && *method != HttpMethod::del) sent_body = std::move(*body);
 
-  auto answer = authorized_request(auth, *method, path, sent_body);
-  if (answer) return Answer::value(proxy_reply(answer->status, OrderedJson(answer->json)));
-  if (answer.error() == AccessFailure::signed_out) {
-    return Answer::value(synthetic_reply(401, "signed_out", session_ended_text(*language)));
-  }
-  return Answer::value(synthetic_reply(503, "unreachable", unreachable_text(*language)));
+  authorized_request_then(auth, *method, std::string(path), std::move(sent_body), std::nullopt, nullptr,
+                          [auth = *shared, language = *language, reply](AccessResult answer) {
+                            settle(*reply, [&] { return proxy_answer(answer, language); });
+                          });
+  return std::nullopt;
 }
 
 }  // namespace pelora

@@ -11,6 +11,6 @@
 
 namespace pelora {
 
-Answer pelora_api(AppState& state, const CommandArgs& args);
+std::optional<Answer> pelora_api(AppState& state, const CommandArgs& args, const SharedReply& reply);
 
 }  // namespace pelora

@@ -165,5 +165,29 @@ TEST_F(CardTool, SummariesInEveryLanguageAndFailuresLeaveNoTrace) {
   EXPECT_EQ(sink_.payloads().size(), events);
 }
 
+TEST_F(CardTool, CardsStopOnceTheAnswerHoldsAllItMayKeep) {
+  // Map cards of twenty lines of 500 points, a few hundred KiB each: the answer keeps
+  // what fits in its 2 MiB, and the next is refused without a trace.
+  Json lines = Json::array();
+  for (int line = 0; line < 20; ++line) {
+    Json coords = Json::array();
+    for (int i = 0; i < 500; ++i) coords.push_back({107.123456 + i * 1e-4, 10.123456 + line * 1e-2});
+    lines.push_back({{"coords", coords}});
+  }
+  const Json map = {{"title", "Tracks"}, {"lines", lines}};
+  std::size_t drawn = 0;
+  ToolResult result = run_show_map(context_, map);
+  for (; result.ok(); result = run_show_map(context_, map)) ++drawn;
+  EXPECT_EQ(result.error(), kNoRoomForCard);
+  EXPECT_GE(drawn, 3u);
+  EXPECT_EQ(parts_.parts().size(), drawn);
+  EXPECT_EQ(sink_.payloads().size(), drawn);
+  EXPECT_LE(to_json_text(parts_.parts()).size(), kMaxKeptPartBytes + 1024);
+  EXPECT_GT(parts_.room(), 0u);
+  EXPECT_FALSE(run_show_map(context_, map).ok());
+  // A small card still fits in what is left.
+  EXPECT_TRUE(run_show_chart(context_, args(R"({"series":[{"data":[1]}]})")).ok());
+}
+
 }  // namespace
 }  // namespace pelora

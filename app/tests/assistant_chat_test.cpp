@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "app/account/auth_state.h"
 #include "app/assistant/assistant_commands.h"
 #include "app/assistant/assistant_state.h"
 #include "app/assistant/backend_services.h"
+#include "app/assistant/tool_arguments.h"
 #include "app/lib/setup.h"
 #include "app/tests/captured_events.h"
 #include "app/tests/router_call.h"
@@ -104,6 +106,14 @@ class AssistantChat : public testing::StandinTest {
 
   std::string text_of(const Answer& answer) { return Json::parse(answer.json).get<std::string>(); }
 
+  // A cancelled turn answers as a finished one, with what came before the stop.
+  static void expect_cancelled_without_text(const Answer& answer) {
+    ASSERT_TRUE(answer.ok) << answer.json;
+    const Json reply = Json::parse(answer.json);
+    EXPECT_EQ(reply["message"]["text"], "");
+    EXPECT_EQ(reply["message"]["meta"]["cancelled"], true);
+  }
+
   testing::TempFolder folder_;
   AppState state_;
   OrderedEvents events_;
@@ -152,18 +162,32 @@ TEST_F(AssistantChat, ACancelledTurnStoresWhatCameWithCancelledMeta) {
   script(Json::parse(R"([{"events":[],"hang":true}])"));
   std::thread canceller([&] {
     ASSERT_TRUE(testing::wait_for([&] { return events_.kinds().size() == 1; }, std::chrono::seconds(10)));
-    // The flag is registered right after the "conversation" event.
     ASSERT_TRUE(testing::wait_for([&] { return !flags().empty(); }, std::chrono::seconds(10)));
     const Answer cancelled = assistant_cancel(state_, CommandArgs("assistant_cancel", Json{{"requestId", "req-1"}}));
     EXPECT_EQ(cancelled.json, "null");
   });
   const Answer answer = chat(request());
   canceller.join();
-  ASSERT_TRUE(answer.ok) << answer.json;
-  const Json reply = Json::parse(answer.json);
-  EXPECT_EQ(reply["message"]["text"], "");
-  EXPECT_EQ(reply["message"]["meta"]["cancelled"], true);
+  expect_cancelled_without_text(answer);
   EXPECT_EQ(stored().size(), 2u);
+}
+
+TEST_F(AssistantChat, AStopWhileTheSignInIsRenewedEndsTheTurnBeforeTheGatewayIsAsked) {
+  server_->script(Json::parse(R"([{"path":"/api/v1/auth/refresh","delayMs":1000}])"));
+  script(Json::parse(R"([{"events":[{"text":"A whole answer"},{"completed":{}}]}])"));
+  std::thread canceller([&] {
+    ASSERT_TRUE(
+        testing::wait_for([&] { return server_->count("/api/v1/auth/refresh") == 1; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(events_.kinds().empty());
+    EXPECT_EQ(assistant_cancel(state_, CommandArgs("assistant_cancel", Json{{"requestId", "req-1"}})).json, "null");
+  });
+  const Answer answer = chat(request());
+  canceller.join();
+  expect_cancelled_without_text(answer);
+  EXPECT_EQ(server_->count(backend_service::kAiResponses), 0u);
+  EXPECT_EQ(events_.kinds(), std::vector<std::string>{"conversation"});
+  EXPECT_EQ(stored().size(), 2u);
+  EXPECT_TRUE(flags().empty());
 }
 
 TEST_F(AssistantChat, ATurnRemovesOnlyItsOwnCancelFlag) {
@@ -202,6 +226,34 @@ TEST_F(AssistantChat, AVeryLongQuestionIsStoredShortened) {
   EXPECT_EQ(messages[0].text, std::string(8000, 'q') + "…");
   const Json body = Json::parse(server_->requests(backend_service::kAiResponses)[0]["body"].get<std::string>());
   EXPECT_EQ(body["input"].back()["content"], std::string(8000, 'q') + "…");
+}
+
+TEST_F(AssistantChat, AnAnswerReadsBackAsItWasShownWhateverTheModelsArguments) {
+  // Arguments 127 levels deep would lie 129 deep in the stored parts: such a call is not
+  // run, so the answer with its other step reads back exactly as the page got it.
+  const std::string deep = R"({"a":)" + std::string(126, '[') + std::string(126, ']') + "}";
+  const auto call = [](const char* id, const std::string& arguments) {
+    return Json{{"functionCall", {{"name", "show_on_map"}, {"arguments", arguments}, {"callId", id}}}};
+  };
+  script(Json::array(
+      {{{"events", Json::array({call("c1", deep), call("c2", R"({"lat":10})"), {{"completed", Json::object()}}})}},
+       {{"events", Json::array({{{"text", "Đây"}}, {{"completed", Json::object()}}})}}}));
+  const Answer answer = chat(request());
+  ASSERT_TRUE(answer.ok) << answer.json;
+  const Json shown = Json::parse(answer.json)["message"]["parts"];
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]["id"], "c2");
+  const auto messages = stored();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].parts, shown);
+
+  const auto requests = server_->requests(backend_service::kAiResponses);
+  ASSERT_EQ(requests.size(), 2u);
+  const Json input = Json::parse(requests[1]["body"].get<std::string>())["input"];
+  const Json not_run = {{"call_id", "c1"},
+                        {"output", to_json_text(Json{{"error", std::string(kArgumentsTooDeep)}})},
+                        {"type", "function_call_output"}};
+  EXPECT_NE(std::find(input.begin(), input.end(), not_run), input.end());
 }
 
 TEST(ChatTurnId, ValidTurnIdThenUuidRequestIdThenFresh) {

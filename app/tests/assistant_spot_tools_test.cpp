@@ -174,18 +174,55 @@ TEST_F(SpotTools, DeleteAnswersTheNameAndStopsAfterThreeInOneTurn) {
   EXPECT_EQ(delete_fishing_spot(context(UiLanguage::vi), {{"id", spots[1].id}})->summary, "Đã xóa \"B\"");
   EXPECT_EQ(sink_.payloads(), (std::vector<std::string>{kSpotsChanged, kSpotsChanged}));
 
-  // The unknown id was the first of three calls: the fourth call of the turn is refused
-  // and its spot stays.
-  auto fourth = delete_fishing_spot(context(), {{"id", spots[2].id}});
+  // The unknown id deleted nothing, so it used none of the three: C goes as the third,
+  // the fourth deletion of the turn is refused and its spot stays.
+  EXPECT_TRUE(delete_fishing_spot(context(), {{"id", spots[2].id}}));
+  auto fourth = delete_fishing_spot(context(), {{"id", spots[3].id}});
   ASSERT_FALSE(fourth);
   EXPECT_EQ(fourth.error(), kAskBeforeMoreDeletions);
-  EXPECT_EQ(book_size(), 3u);
-  EXPECT_EQ(sink_.payloads().size(), 2u);
+  EXPECT_EQ(book_size(), 2u);
+  EXPECT_EQ(sink_.payloads().size(), 3u);
 
   // The next turn starts counting afresh.
   turn_ = TurnToolState{};
-  EXPECT_TRUE(delete_fishing_spot(context(), {{"id", spots[2].id}}));
-  EXPECT_EQ(book_size(), 2u);
+  EXPECT_TRUE(delete_fishing_spot(context(), {{"id", spots[3].id}}));
+  EXPECT_EQ(book_size(), 1u);
+}
+
+TEST_F(SpotTools, EachCapCountsOnlyTheChangesMade) {
+  std::vector<FishingSpot> spots;
+  for (int i = 0; i < 20; ++i) spots.push_back(stored(("S" + std::to_string(i)).c_str(), 9.5, 106.0));
+  // Refused calls first: each fails by the book's own rules and uses none of a cap.
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_FALSE(save_fishing_spot(context(), {{"lat", 9.5}, {"lon", 106.0}}));  // no name
+    EXPECT_FALSE(update_fishing_spot(context(), {{"id", 4242}, {"depth_m", 5}}));
+    EXPECT_FALSE(delete_fishing_spot(context(), {{"id", 4242}}));
+  }
+  const auto named = [](const std::string& name) { return Json{{"name", name}, {"lat", 9.5}, {"lon", 106.0}}; };
+  for (int i = 0; i < kSpotSavesPerTurn; ++i) {
+    EXPECT_TRUE(save_fishing_spot(context(), named("N" + std::to_string(i)))) << i;
+  }
+  for (int i = 0; i < kSpotUpdatesPerTurn; ++i) {
+    EXPECT_TRUE(update_fishing_spot(context(), {{"id", spots[i].id}, {"depth_m", 5}})) << i;
+  }
+  for (int i = 0; i < kSpotDeletionsPerTurn; ++i)
+    EXPECT_TRUE(delete_fishing_spot(context(), {{"id", spots[10 + i].id}}));
+  EXPECT_EQ(sink_.payloads().size(),
+            static_cast<std::size_t>(kSpotSavesPerTurn + kSpotUpdatesPerTurn + kSpotDeletionsPerTurn));
+
+  // One more of each is refused with the reason the model passes on, and changes nothing.
+  auto save = save_fishing_spot(context(), named("One too many"));
+  ASSERT_FALSE(save);
+  EXPECT_EQ(save.error(), kAskBeforeMoreSaves);
+  auto update = update_fishing_spot(context(), {{"id", spots[19].id}, {"depth_m", 5}});
+  ASSERT_FALSE(update);
+  EXPECT_EQ(update.error(), kAskBeforeMoreUpdates);
+  auto deletion = delete_fishing_spot(context(), {{"id", spots[19].id}});
+  ASSERT_FALSE(deletion);
+  EXPECT_EQ(deletion.error(), kAskBeforeMoreDeletions);
+  EXPECT_EQ(book_size(), 20u + kSpotSavesPerTurn - kSpotDeletionsPerTurn);
+  EXPECT_EQ(sink_.payloads().size(),
+            static_cast<std::size_t>(kSpotSavesPerTurn + kSpotUpdatesPerTurn + kSpotDeletionsPerTurn));
 }
 
 TEST_F(SpotTools, ListLimitsAndQuery) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/assistant/tool_arguments.h"
 #include "app/assistant/tool_calls.h"
 #include "app/assistant/tool_catalogue.h"
 #include "app/tests/captured_events.h"
@@ -78,6 +79,31 @@ TEST(ToolFailureSummary, PicksBetweenTheMessageAndTheFixedText) {
   }
 }
 
+TEST(ShortenedArguments, KeepWhatFitsAndMarkTheRest) {
+  Json numbers = Json::array();
+  for (int i = 0; i < 100; ++i) numbers.push_back(i);
+  std::string long_name;
+  for (int i = 0; i < 100; ++i) long_name += "ư";
+  const Json small = {{"name", "Bãi Đá"}, {"lat", 10.5}};
+  struct Case {
+    Json arguments;
+    std::size_t budget;
+    std::string shortened;
+  } cases[] = {
+      {small, 1000, to_json_text(small)},
+      {{{"name", long_name}}, 41, R"({"name":")" + long_name.substr(0, 22) + R"(…"})"},
+      {{{"a", numbers}}, 40, R"({"a":[0,1,2,3,4,5,6,7,8,9,10,11,"…"]})"},
+      {{{"a", 1}, {"b", std::string(100, 'x')}, {"c", 3}}, 30, R"({"a":1,"b":"xxxxxxxxx…","…":"…"})"},
+      {{{"a", 1}, {"b", 2}}, 0, R"({"…":"…"})"},
+      {Json::object(), 0, "{}"},
+  };
+  for (const auto& c : cases) {
+    const std::string shortened = to_json_text(shortened_arguments(c.arguments, c.budget));
+    EXPECT_EQ(shortened, c.shortened) << c.budget;
+    EXPECT_EQ(shortened.find("\xEF\xBF\xBD"), std::string::npos) << "half a character";
+  }
+}
+
 class FakeTools final : public ToolDispatcher {
  public:
   ToolResult run(const ToolCallContext&, std::string_view name, const Json& arguments) override {
@@ -137,6 +163,75 @@ TEST_F(ToolCall, ACatalogueToolWithoutExecutorAnswersUnknownTool) {
   const Json item = handle_tool_call(context_, table, {{"name", "list_fishing_spots"}, {"call_id", "c5"}}).output_item;
   EXPECT_EQ(item["output"], R"({"error":"unknown tool list_fishing_spots"})");
   EXPECT_EQ(parts_.parts().back()["state"], "error");
+}
+
+// An object whose one member nests arrays until the whole is `depth` levels deep.
+std::string nested_arguments(std::size_t depth) {
+  return R"({"a":)" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}";
+}
+
+TEST_F(ToolCall, ACallPastTheBoundsIsNotRunAndTheModelHearsWhy) {
+  const std::string at_size_limit = R"({"q":")" + std::string(kMaxArgumentBytes - 8, 'x') + R"("})";
+  ASSERT_EQ(at_size_limit.size(), kMaxArgumentBytes);
+  const std::string id_at_limit(kMaxCallIdBytes, 'c');
+  struct Case {
+    std::string name;
+    std::string id;
+    std::string arguments;
+    std::string_view reason;  // empty: the call runs
+  } cases[] = {
+      {"list_fishing_spots", "c1", R"({"q":")" + std::string(kMaxArgumentBytes, 'x') + R"("})", kArgumentsTooLong},
+      {"list_fishing_spots", "c2", at_size_limit, {}},
+      {"list_fishing_spots", "c3", nested_arguments(kMaxArgumentDepth + 1), kArgumentsTooDeep},
+      {"list_fishing_spots", "c4", nested_arguments(127), kArgumentsTooDeep},
+      {"list_fishing_spots", "c5", nested_arguments(kMaxArgumentDepth), {}},
+      {"list_fishing_spots", id_at_limit + "c", "{}", kCallIdTooLong},
+      {"list_fishing_spots", id_at_limit, "{}", {}},
+      {std::string(kMaxToolNameBytes + 1, 'n'), "c6", "{}", kToolNameTooLong},
+  };
+  for (const auto& c : cases) {
+    const std::size_t parts = parts_.parts().size();
+    const std::size_t events = sink_.payloads().size();
+    const std::size_t runs = tools_.seen.size();
+    const ToolCallOutcome outcome = handle_tool_call(
+        context_, tools_, {{"type", "function_call"}, {"name", c.name}, {"call_id", c.id}, {"arguments", c.arguments}});
+    EXPECT_EQ(outcome.output_item["call_id"], c.id);
+    if (c.reason.empty()) {
+      EXPECT_TRUE(outcome.ok) << c.id;
+      EXPECT_EQ(tools_.seen.size(), runs + 1) << c.id;
+      EXPECT_EQ(tools_.seen.back(), Json::parse(c.arguments)) << c.id;
+      continue;
+    }
+    // Not run: the model reads why; the page and the stored answer see nothing of it.
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.output_item["output"], to_json_text(Json{{"error", std::string(c.reason)}})) << c.id;
+    EXPECT_EQ(tools_.seen.size(), runs) << c.id;
+    EXPECT_EQ(parts_.parts().size(), parts) << c.id;
+    EXPECT_EQ(sink_.payloads().size(), events) << c.id;
+  }
+}
+
+TEST_F(ToolCall, LongArgumentsRunWholeWhileTheStepKeepsAShortCopy) {
+  Json arguments = {{"name", "Bãi Đá"}, {"points", Json::array()}};
+  for (int i = 0; i < 10000; ++i) arguments["points"].push_back(i % 10);
+  call({{"name", "save_fishing_spot"}, {"call_id", "c1"}, {"arguments", to_json_text(arguments)}});
+  ASSERT_EQ(tools_.seen.size(), 1u);
+  EXPECT_EQ(tools_.seen[0], arguments);
+
+  const Json& input = parts_.parts().back()["input"];
+  EXPECT_LE(to_json_text(input).size(), kShownArgumentBytes);
+  EXPECT_GT(to_json_text(input).size(), kShownArgumentBytes - 64);
+  EXPECT_EQ(input["name"], "Bãi Đá");
+  EXPECT_EQ(input["points"].back(), "…");
+  const Json started = Json::parse(sink_.payloads().front());
+  EXPECT_EQ(started["input"], input);
+
+  // Once the answer holds all it may keep, a step keeps no input at all.
+  push_artifact_part(parts_, {{"blob", std::string(kMaxKeptPartBytes, 'x')}});
+  EXPECT_EQ(parts_.room(), 0u);
+  call({{"name", "save_fishing_spot"}, {"call_id", "c2"}, {"arguments", R"({"name":"B"})"}});
+  EXPECT_EQ(tools_.seen.back(), Json({{"name", "B"}}));
+  EXPECT_EQ(parts_.parts().back()["input"], Json({{"…", "…"}}));
 }
 
 }  // namespace

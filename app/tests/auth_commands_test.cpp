@@ -6,15 +6,26 @@
 #include "app/account/registration_commands.h"
 #include "app/account/session.h"
 #include "app/lib/command_table.h"
+#include "app/lib/router.h"
+#include "app/lib/task_pool.h"
 #include "app/tests/auth_fakes.h"
+#include "app/tests/fake_responder.h"
 #include "app/tests/standin_fixture.h"
 
 namespace pelora {
 namespace {
 
+using testing::FakeResponder;
 using testing::MemoryCredentialEntry;
+using testing::Recorded;
 
-using Command = Answer (*)(AppState&, const CommandArgs&);
+// Either kind of body, as the command table holds it.
+struct Command {
+  Command(CommandBody b) : body(b) {}      // NOLINT(google-explicit-constructor)
+  Command(ReplyBody b) : reply_body(b) {}  // NOLINT(google-explicit-constructor)
+  CommandBody body = nullptr;
+  ReplyBody reply_body = nullptr;
+};
 
 constexpr const char* kUnreachableEn =
     "Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.";
@@ -27,12 +38,20 @@ class AccountCommands : public testing::StandinTest {
     state_.auth = std::make_shared<AuthState>(entry_);
   }
 
-  // Runs a command body as the router would; the answer's JSON text parsed back.
+  // Runs a command body as the router would, waiting for its answer; the answer's JSON
+  // text parsed back.
   Json run(Command command, const char* name, const Json& args, bool* ok = nullptr) {
-    const CommandArgs command_args(name, args);
-    const Answer answer = command(state_, command_args);
+    const Recorded answer = answer_of(command, name, args);
     if (ok != nullptr) *ok = answer.ok;
     return Json::parse(answer.json);
+  }
+  Recorded answer_of(Command command, const char* name, const Json& args) {
+    const CommandArgs command_args(name, args);
+    if (command.body != nullptr) {
+      const Answer answer = command.body(state_, command_args);
+      return {answer.ok, answer.json, {}};
+    }
+    return testing::answer_later_body(command.reply_body, state_, command_args);
   }
   Json ok(Command command, const char* name, const Json& args) {
     bool succeeded = false;
@@ -61,24 +80,22 @@ class AccountCommands : public testing::StandinTest {
 };
 
 TEST(AccountCommandTable, EveryAccountCommandRunsAsATask) {
-  const struct {
-    const char* name;
-    Command body;
-  } rows[] = {
-      {"pelora_session", pelora_session},
-      {"pelora_login", pelora_login},
-      {"pelora_logout", pelora_logout},
-      {"pelora_change_password", pelora_change_password},
-      {"pelora_public_catalog", pelora_public_catalog},
-      {"pelora_register", pelora_register},
-      {"pelora_register_resend", pelora_register_resend},
-      {"pelora_register_verify", pelora_register_verify},
+  const CommandRow rows[] = {
+      {"pelora_session", CommandMode::async, pelora_session},
+      {"pelora_login", CommandMode::async, pelora_login},
+      {"pelora_logout", CommandMode::async, pelora_logout},
+      {"pelora_change_password", CommandMode::async, pelora_change_password},
+      {"pelora_public_catalog", CommandMode::async, pelora_public_catalog},
+      {"pelora_register", CommandMode::async, pelora_register},
+      {"pelora_register_resend", CommandMode::async, pelora_register_resend},
+      {"pelora_register_verify", CommandMode::async, pelora_register_verify},
   };
   for (const auto& row : rows) {
     const CommandRow* found = find_command(row.name);
     ASSERT_NE(found, nullptr) << row.name;
     EXPECT_EQ(found->mode, CommandMode::async) << row.name;
     EXPECT_EQ(found->body, row.body) << row.name;
+    EXPECT_EQ(found->reply_body, row.reply_body) << row.name;
   }
 }
 
@@ -96,7 +113,7 @@ TEST_F(AccountCommands, SessionWithNothingStored) {
                                        R"("signedOutDevices":[]})")
                                .dump());
   // Keys in the record's order, not sorted.
-  const Answer raw = pelora_session(state_, CommandArgs("pelora_session", Json::object()));
+  const Recorded raw = answer_of(pelora_session, "pelora_session", Json::object());
   EXPECT_EQ(raw.json.rfind("{\"signedIn\":false,\"backendUrl\":", 0), 0u) << raw.json;
 }
 
@@ -307,6 +324,70 @@ TEST_F(AccountCommands, RegisterVerifyFailuresAreAccountErrors) {
               unreachable);
   }
   EXPECT_FALSE(session());
+}
+
+TEST_F(AccountCommands, CommandsWaitingForARefreshHoldNoThread) {
+  entry_->put(server_->control(HttpMethod::post, "/__standin/account/issue-refresh-token",
+                               {{"user", "captain"}})["result"]["refreshToken"]);
+  // The backend takes the connection and sits on the refresh.
+  server_->script(Json::array({{{"path", "/api/v1/auth/refresh"}, {"delayMs", 4000}}}));
+
+  // More session commands than the pool has threads, all needing the one refresh.
+  const std::size_t waiting = task_pool_threads(TaskPool::async) + 4;
+  std::vector<std::shared_ptr<FakeResponder>> sessions;
+  for (std::size_t i = 0; i < waiting; ++i) {
+    sessions.push_back(std::make_shared<FakeResponder>());
+    const bool api = i % 4 == 0;
+    ASSERT_TRUE(invoke_handler(
+        state_, api ? testing::make_request("pelora_api", R"({"method":"GET","path":"/api/v1/me"})", sessions.back())
+                    : testing::make_request("pelora_session", "{}", sessions.back())));
+  }
+  ASSERT_TRUE(testing::wait_for([&] { return server_->count("/api/v1/auth/refresh") == 1; }));
+
+  // A command that needs no session answers meanwhile, before any of them.
+  auto unrelated = std::make_shared<FakeResponder>();
+  ASSERT_TRUE(invoke_handler(state_, testing::make_request("pelora_public_catalog", "{}", unrelated)));
+  EXPECT_TRUE(testing::wait_for([&] { return unrelated->count() == 1; }, std::chrono::seconds(1)));
+  for (const auto& session : sessions) EXPECT_EQ(session->count(), 0u);
+
+  // Once the refresh comes, every one of them has the refreshed session; one refresh in all.
+  for (const auto& session : sessions) {
+    ASSERT_TRUE(testing::wait_for([&] { return session->count() == 1; }));
+    const auto answer = session->only();
+    ASSERT_TRUE(answer && answer->ok) << (answer ? answer->json : "");
+    const Json value = Json::parse(answer->json);
+    if (value.contains("status")) {
+      EXPECT_EQ(value["status"], 200);
+    } else {
+      EXPECT_EQ(value["user"]["username"], "captain");
+    }
+  }
+  EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 1u);
+  ASSERT_TRUE(session());
+  for (const Json& sent : server_->requests("/api/v1/me")) {
+    EXPECT_EQ(sent["headers"]["authorization"], "Bearer " + session()->access_token);
+  }
+}
+
+TEST_F(AccountCommands, ASignOutDuringARefreshWaitsForItAndEndsTheNewSession) {
+  entry_->put(server_->control(HttpMethod::post, "/__standin/account/issue-refresh-token",
+                               {{"user", "captain"}})["result"]["refreshToken"]);
+  server_->script(Json::array({{{"path", "/api/v1/auth/refresh"}, {"delayMs", 500}}}));
+  auto status = std::make_shared<FakeResponder>();
+  ASSERT_TRUE(invoke_handler(state_, testing::make_request("pelora_session", "{}", status)));
+  ASSERT_TRUE(testing::wait_for([&] { return server_->count("/api/v1/auth/refresh") == 1; }));
+  auto out = std::make_shared<FakeResponder>();
+  ASSERT_TRUE(invoke_handler(state_, testing::make_request("pelora_logout", "{}", out)));
+
+  ASSERT_TRUE(testing::wait_for([&] { return out->count() == 1; }));
+  ASSERT_TRUE(testing::wait_for([&] { return status->count() == 1; }));
+  EXPECT_FALSE(session());
+  EXPECT_EQ(entry_->stored(), std::nullopt);
+  // The token the refresh brought is the one signed out at the backend.
+  const Json refreshed = server_->requests("/api/v1/auth/refresh").at(0);
+  const Json logout = server_->requests("/api/v1/auth/logout").at(0);
+  EXPECT_NE(logout["json"]["refreshToken"], refreshed["json"]["refreshToken"]);
+  EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 1u);
 }
 
 }  // namespace

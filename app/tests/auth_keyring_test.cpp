@@ -4,6 +4,8 @@
 
 #include "app/account/account_commands.h"
 #include "app/account/auth_state.h"
+#include "app/lib/command_table.h"
+#include "app/tests/fake_responder.h"
 #include "app/tests/standin_fixture.h"
 
 namespace pelora {
@@ -17,9 +19,8 @@ class Keyring : public testing::StandinTest {
     state.auth = make_auth_state();
     return state;
   }
-  static Json run(Answer (*command)(AppState&, const CommandArgs&), AppState& state, const char* name,
-                  const Json& args) {
-    const Answer answer = command(state, CommandArgs(name, args));
+  static Json run(ReplyBody command, AppState& state, const char* name, const Json& args) {
+    const auto answer = testing::answer_later_body(command, state, CommandArgs(name, args));
     EXPECT_TRUE(answer.ok) << name << ": " << answer.json;
     return Json::parse(answer.json);
   }

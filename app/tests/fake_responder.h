@@ -67,4 +67,15 @@ inline CommandRequest make_request(std::string name, const char* args_json,
   return CommandRequest{std::move(name), Json::parse(args_json), Reply(responder)};
 }
 
+// Runs a body that may answer later as the router would, and waits for its answer (a
+// rejection "no answer in time" when none comes).
+template <typename Body, typename State, typename Args>
+Recorded answer_later_body(Body body, State& state, const Args& args) {
+  auto responder = std::make_shared<FakeResponder>();
+  auto reply = std::make_shared<Reply>(responder);
+  if (auto now = body(state, args, reply)) reply->send(std::move(*now));
+  if (!wait_for([&] { return responder->count() == 1; })) return {false, R"("no answer in time")", {}};
+  return *responder->only();
+}
+
 }  // namespace pelora::testing

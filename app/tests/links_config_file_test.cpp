@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <future>
 
 #include "app/links/links_config_file.h"
 #include "app/links/links_config_json.h"
@@ -174,6 +179,87 @@ TEST_F(LinksConfigFileTest, ProblemsGiveTheDefaultsWithOneLine) {
     EXPECT_TRUE(lines_[0].starts_with(c.line_start)) << lines_[0].substr(0, 200);
     EXPECT_TRUE(testing::read_file_text(file()) == c.text) << "never rewritten at start-up";
   }
+}
+
+// Runs `work` with a time limit. A reader stuck on the pipe at `fifo` is let go (a writer
+// comes and leaves at once) so that a failure ends the test instead of hanging it.
+template <typename Work>
+auto within_seconds(const std::filesystem::path& fifo, Work work) {
+  auto done = std::async(std::launch::async, std::move(work));
+  if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "blocked on " << fifo;
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0) ::close(writer);
+  }
+  return done.get();
+}
+
+TEST_F(LinksConfigFileTest, OnlyARegularFileIsRead) {
+  const std::string damaged =
+      "AIS links: Tệp cấu hình " + file().string() + " bị hỏng: không phải một tệp thông thường";
+  write_file(folder_ / "elsewhere.json", R"({"autoUdp": false})");
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"named pipe", [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); }},
+      {"link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file()); }},
+      {"link to a good file", [&] { std::filesystem::create_symlink(folder_ / "elsewhere.json", file()); }},
+      {"folder", [&] { std::filesystem::create_directory(file()); }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(file());
+    c.make();
+    const auto loaded = within_seconds(file(), [this] { return load(); });
+    EXPECT_EQ(loaded.config, default_links_config()) << c.name;
+    EXPECT_TRUE(loaded.unreadable) << c.name;
+    EXPECT_EQ(lines_, std::vector<std::string>{damaged}) << c.name;
+  }
+}
+
+TEST_F(LinksConfigFileTest, WhatIsNoRegularFileIsMovedAsideByName) {
+  write_file(folder_ / "elsewhere.json", "{oops");
+  std::filesystem::create_symlink(folder_ / "elsewhere.json", file());
+  EXPECT_EQ(*keep_links_config_aside(file()), folder_ / "ais-links.json.bad");
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "ais-links.json.bad")) << "the link itself, not a copy";
+  EXPECT_EQ(testing::read_file_text(folder_ / "elsewhere.json"), "{oops");
+
+  ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+  EXPECT_EQ(*within_seconds(file(), [this] { return keep_links_config_aside(file()); }),
+            folder_ / "ais-links.json.bad.2");
+  EXPECT_TRUE(std::filesystem::is_fifo(folder_ / "ais-links.json.bad.2"));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file())));
+
+  // A regular file too large to copy is renamed, not copied (sparse: it costs no disk).
+  {
+    const int fd = ::open(file().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kMaxKeptCopyBytes + 1)), 0);
+    ::close(fd);
+  }
+  const auto inode = [](const std::filesystem::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto large = inode(file());
+  EXPECT_EQ(*keep_links_config_aside(file()), folder_ / "ais-links.json.bad.3");
+  EXPECT_EQ(inode(folder_ / "ais-links.json.bad.3"), large);
+  EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(LinksConfigFileTest, TheTemporaryFileIsMadeAfreshAndPrivate) {
+  testing::FakeWorkers workers;
+  auto manager = testing::fake_links_manager(store_, default_links_config(), workers, file());
+  // Something planted at the temporary name: a link to a file elsewhere.
+  write_file(folder_ / "victim", "keep me");
+  std::filesystem::create_symlink(folder_ / "victim", links_config_temp_path(file()));
+  ASSERT_TRUE(save_links_config(*manager, golden_config()).ok());
+  EXPECT_EQ(testing::read_file_text(folder_ / "victim"), "keep me");
+  EXPECT_EQ(testing::read_file_text(file()), links_config_file_text(golden_config()));
+  struct stat st {};
+  ASSERT_EQ(::lstat(file().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(LinksConfigFileTest, ValidFileIsNormalizedInMemoryOnly) {

@@ -70,5 +70,21 @@ TEST(PagePolicy, AllowsTheBuiltInOnlineBasemapWithAndWithoutAnOverride) {
   }
 }
 
+// The weather service's point data comes from the override's origin when one is set
+// (the stand-in on this computer); a refused override adds nothing.
+TEST(PagePolicy, AllowsTheWeatherServiceOverrideOnly) {
+  for (const auto& [value, wanted] :
+       {std::pair<const char*, const char*>{"http://127.0.0.1:4601/weather-data", "http://127.0.0.1:4601"},
+        {"http://weather.example/data", nullptr}}) {
+    const testing::ScopedEnv weather("PELORA_WEATHER_API_URL", std::string(value));
+    const std::string connect = directive(current_page_content_policy(), "connect-src");
+    if (wanted) {
+      EXPECT_TRUE(allows(connect, value)) << value;
+    } else {
+      EXPECT_EQ(connect.find("weather.example"), std::string::npos) << value;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pelora

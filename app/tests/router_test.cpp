@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "app/lib/automation_commands.h"
 #include "app/lib/task_pool.h"
@@ -63,7 +65,23 @@ Answer gated_throw(AppState& /*state*/, const CommandArgs& /*args*/) {
   throw std::runtime_error("backend unreachable");
 }
 
+// A body that answers after it returned, from a thread of its own.
+std::optional<Answer> answers_later(AppState& /*state*/, const CommandArgs& /*args*/, const SharedReply& reply) {
+  std::thread([reply] {
+    gate.wait();
+    settle(*reply, [] { return Answer::value(Json("later")); });
+  }).detach();
+  return std::nullopt;
+}
+
+std::optional<Answer> throws_before_handing_on(AppState& /*state*/, const CommandArgs& /*args*/,
+                                               const SharedReply& /*reply*/) {
+  gate.wait();
+  throw std::runtime_error("lost the tokens");
+}
+
 constexpr CommandRow kRows[] = {
+    {"pelora_api", CommandMode::async, answers_later},   {"pelora_login", CommandMode::async, throws_before_handing_on},
     {"chat_get", CommandMode::sync, get_by_id},          {"chat_list", CommandMode::sync, list_matching},
     {"chat_rename", CommandMode::sync, rename},          {"ais_links_status", CommandMode::sync, links_status},
     {"explode", CommandMode::sync, throws_std},          {"explode_oddly", CommandMode::sync, throws_other},
@@ -159,6 +177,8 @@ TEST(Router, AsyncCommandsAnswerFromATaskAfterReturning) {
       {"listen_udp", "{}", false,
        R"("invalid args `port` for command `listen_udp`: command listen_udp missing required key port")"},
       {"pelora_session", "{}", false, R"("backend unreachable")"},
+      {"pelora_api", "{}", true, R"("later")"},
+      {"pelora_login", "{}", false, R"("lost the tokens")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + c.args);

@@ -234,6 +234,31 @@ TEST(Setup, StoresAndTheirFolderArePrivate) {
   ::umask(saved_umask);
 }
 
+TEST(Setup, TheWebViewFoldersArePrivateInTheDataAndTheCacheHome) {
+  const auto mode = [](const std::filesystem::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  const mode_t saved_umask = ::umask(022);
+  TempFolder home;
+  // The cache home as an earlier version left it: made by the web view, open to all.
+  std::filesystem::create_directories(home / "cache/qx.solvane.pelora/webview");
+  for (const char* open : {"cache", "cache/qx.solvane.pelora", "cache/qx.solvane.pelora/webview"}) {
+    ::chmod((home / open).c_str(), 0755);
+  }
+  for (const char* base : {"share", "cache"}) {
+    const auto folder = web_view_folder(home / base);
+    EXPECT_EQ(folder, home / base / "qx.solvane.pelora/webview");
+    ASSERT_TRUE(prepare_web_view_folder(folder).ok()) << base;
+    EXPECT_EQ(mode(folder), 0700u) << base;
+    EXPECT_EQ(mode(folder.parent_path()), 0700u) << base;
+  }
+  EXPECT_EQ(mode(home / "share"), 0700u) << "made here";
+  EXPECT_EQ(mode(home / "cache"), 0755u) << "the user's own folder keeps its mode";
+  ::umask(saved_umask);
+}
+
 TEST(Setup, EmptyAisDirIsTheCurrentFolder) {
   TempFolder cwd;
   const auto saved = std::filesystem::current_path();

@@ -115,6 +115,25 @@ TEST_F(SpotsList, CreateUpdateAndDeleteThroughTheRouter) {
   EXPECT_EQ(moved.at("lat"), -8.25);
   EXPECT_EQ(moved.at("species"), Json::array({"Mực"}));
 
+  // The form's emptied fields come as null and clear; members left out keep theirs.
+  const Json rated =
+      Json::parse(invoke("spots_update", R"({"id":1,"input":{"note":"gò đá","depthM":42.5,"rating":4}})"));
+  EXPECT_EQ(rated.at("rating"), 4);
+  const Json unrated = Json::parse(invoke("spots_update", R"({"id":1,"input":{"rating":null}})"));
+  EXPECT_EQ(unrated.at("note"), "gò đá");
+  EXPECT_EQ(unrated.at("depthM"), 42.5);
+  EXPECT_TRUE(unrated.at("rating").is_null());
+  invoke("spots_update", R"({"id":1,"input":{"note":null,"depthM":null}})");
+  Json emptied;
+  for (const Json& spot : Json::parse(invoke("spots_list", "{}"))) {
+    if (spot.at("id") == 1) emptied = spot;
+  }
+  ASSERT_TRUE(emptied.is_object());
+  EXPECT_TRUE(emptied.at("note").is_null());
+  EXPECT_TRUE(emptied.at("depthM").is_null());
+  EXPECT_TRUE(emptied.at("rating").is_null());
+  EXPECT_EQ(emptied.at("species"), Json::array({"Mực"}));
+
   EXPECT_EQ(invoke("spots_delete", R"({"id":2})"), "true");
   EXPECT_EQ(invoke("spots_delete", R"({"id":2})"), "false");
   EXPECT_EQ(Json::parse(invoke("spots_list", "{}")).size(), 1u);

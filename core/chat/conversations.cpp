@@ -10,10 +10,15 @@ namespace {
 
 bool is_chat_role(std::string_view role) { return role == "user" || role == "assistant" || role == "error"; }
 
+// A step's input, read from outside within kMaxJsonDepth, is stored two levels down:
+// in the parts list, in its part. Parts are read with that much more room, so an answer
+// reads back as it was shown, those stored before inputs were bounded included.
+constexpr std::size_t kPartsWrapperLevels = 2;
+
 // A stored value read like one from outside: a row damaged or nested too deep to write back
 // out without running out of stack is read as the empty value, not a failed load.
-Json parse_or(const std::string& text, Json fallback) {
-  Json parsed = parse_json_text(text);
+Json parse_or(const std::string& text, Json fallback, std::size_t max_depth = kMaxJsonDepth) {
+  Json parsed = parse_json_text(text, max_depth);
   return parsed.is_discarded() ? fallback : parsed;
 }
 
@@ -75,7 +80,12 @@ Result<ChatMessage> append_chat_message(const ChatStore& store, std::string_view
   return stored;
 }
 
-Result<std::optional<ConversationDetail>> load_conversation(const ChatStore& store, std::string_view id) {
+namespace {
+
+// The conversation and its newest `limit` messages (-1: all), oldest first. Without
+// `with_parts` the stored parts and meta are not even read from the rows.
+Result<std::optional<ConversationDetail>> load_messages(const ChatStore& store, std::string_view id, int limit,
+                                                        bool with_parts) {
   auto db = lock_chat_store(store);
   if (!db) return fail(std::move(db).error());
   auto head = (*db)->prepare("SELECT id, title, created_at, updated_at FROM chat_conversations WHERE id = ?1");
@@ -86,22 +96,34 @@ Result<std::optional<ConversationDetail>> load_conversation(const ChatStore& sto
   ConversationDetail detail;
   detail.conversation = {head->text(0), head->text(1), head->text(2), head->text(3)};
 
-  // The newest rows under a limit, handed back oldest first; -1 takes them all.
-  auto rows = (*db)->prepare(
-      "SELECT id, role, text, parts, meta, created_at FROM ("
-      "SELECT id, role, text, parts, meta, created_at, seq FROM chat_messages WHERE conversation_id = ?1 "
-      "ORDER BY seq DESC LIMIT ?2) ORDER BY seq ASC");
+  auto rows =
+      (*db)->prepare(std::string("SELECT id, role, text, ") + (with_parts ? "parts, meta" : "'[]', '{}'") +
+                     ", created_at FROM (SELECT id, role, text, parts, meta, created_at, seq FROM chat_messages "
+                     "WHERE conversation_id = ?1 ORDER BY seq DESC LIMIT ?2) ORDER BY seq ASC");
   if (!rows) return fail(std::move(rows).error());
-  rows->bind(1, id).bind(2, -1);
+  rows->bind(1, id).bind(2, limit);
   while (true) {
     auto row = rows->step();
     if (!row) return fail(std::move(row).error());
     if (!*row) break;
-    detail.messages.push_back(ChatMessage{rows->text(0), rows->text(1), rows->text(2),
-                                          parse_or(rows->text(3), Json::array()),
-                                          parse_or(rows->text(4), Json::object()), rows->text(5)});
+    ChatMessage message{rows->text(0), rows->text(1), rows->text(2), Json::array(), Json::object(), rows->text(5)};
+    if (with_parts) {
+      message.parts = parse_or(rows->text(3), Json::array(), kMaxJsonDepth + kPartsWrapperLevels);
+      message.meta = parse_or(rows->text(4), Json::object());
+    }
+    detail.messages.push_back(std::move(message));
   }
   return std::optional<ConversationDetail>(std::move(detail));
+}
+
+}  // namespace
+
+Result<std::optional<ConversationDetail>> load_conversation(const ChatStore& store, std::string_view id) {
+  return load_messages(store, id, -1, true);
+}
+
+Result<std::optional<ConversationDetail>> load_recent_messages(const ChatStore& store, std::string_view id) {
+  return load_messages(store, id, static_cast<int>(kHistoryMessages), false);
 }
 
 std::vector<HistoryEntry> recent_history(const std::vector<ChatMessage>& messages) {

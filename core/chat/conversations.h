@@ -35,6 +35,11 @@ Result<ChatMessage> append_chat_message(const ChatStore& store, std::string_view
 // parts or meta that do not parse read as [] and {}.
 Result<std::optional<ConversationDetail>> load_conversation(const ChatStore& store, std::string_view id);
 
+// What a new question needs of its conversation: its record and its last 24 messages,
+// with empty parts and meta. An answer's cards and steps are not read again for every
+// later question.
+Result<std::optional<ConversationDetail>> load_recent_messages(const ChatStore& store, std::string_view id);
+
 // What the model sees again of a conversation: of its last 24 messages, the user and
 // assistant ones in order (error records never reach the model).
 std::vector<HistoryEntry> recent_history(const std::vector<ChatMessage>& messages);

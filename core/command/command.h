@@ -5,6 +5,7 @@
 // JSON rejection value (normally a message text as a JSON string).
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,30 @@ class Reply {
  private:
   std::shared_ptr<Responder> responder_;
 };
+
+// A reply handed on to a continuation (continuations are copied, a Reply is not).
+using SharedReply = std::shared_ptr<Reply>;
+
+// Sends what `make_answer` gives, or the text of what it threw: the boundary of a command's
+// continuation, which may run on any thread, after its body returned. `make_answer` may
+// give an optional Answer: none means it handed the reply on again, and nothing is sent.
+template <typename MakeAnswer>
+void settle(Reply& reply, MakeAnswer&& make_answer) noexcept {
+  std::optional<Answer> answer;
+  try {
+    answer = make_answer();
+  } catch (const std::exception& e) {
+    answer = Answer::error(e.what());
+  } catch (...) {
+    answer = Answer::error("command failed without an error text");
+  }
+  if (!answer) return;
+  try {
+    reply.send(std::move(*answer));
+  } catch (...) {
+    // The responder itself failed; nothing else can reach the page.
+  }
+}
 
 struct CommandRequest {
   std::string name;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/base/result.h"
@@ -40,6 +41,17 @@ struct LinksTiming {
   Ms supervisor_cycle{200};
 };
 
+// The monotonic clock of the supervisor's timers, of a link's creation and of a scan's
+// end, and the supervisor's pause between cycles: tests step both by hand, so ten
+// minutes of the supervisor's life take no time.
+struct LinksClock {
+  using TimePoint = std::chrono::steady_clock::time_point;
+  std::function<TimePoint()> now = [] { return std::chrono::steady_clock::now(); };
+  std::function<void(std::chrono::milliseconds)> sleep = [](std::chrono::milliseconds pause) {
+    std::this_thread::sleep_for(pause);
+  };
+};
+
 // Numeric addresses for a host name, in the resolver's order; an empty list when the name
 // is unknown, the resolver's text when it failed otherwise.
 using ResolveHost = std::function<Result<std::vector<std::string>>(const std::string& host, std::uint16_t port)>;
@@ -49,6 +61,7 @@ struct LinksContext {
 
   AisStore store;
   LinksTiming timing;
+  LinksClock clock;
   std::uint16_t gpsd_port = 2947;
   std::atomic<std::uint64_t> configured_own_mmsi{kNoOwnMmsi};  // written by the supervisor
   std::atomic<std::uint64_t> learned_own_mmsi{kNoOwnMmsi};     // the last VDO seen by any link

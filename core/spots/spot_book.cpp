@@ -108,17 +108,25 @@ Result<FishingSpot> update_spot(const SpotStore& store, std::int64_t id, const S
     if (!position) return fail(std::move(position).error());
     std::tie(spot.lat, spot.lon) = *position;
   }
-  if (input.note) spot.note = clean_spot_note(input.note);
+  if (input.note) {
+    spot.note = clean_spot_note(input.note);
+  } else if (input.clear_note) {
+    spot.note.reset();
+  }
   if (input.species) spot.species = clean_species_list(*input.species);
   if (input.depth_m) {
     auto depth = check_spot_depth(input.depth_m);
     if (!depth) return fail(std::move(depth).error());
     spot.depth_m = *depth;
+  } else if (input.clear_depth_m) {
+    spot.depth_m.reset();
   }
   if (input.rating) {
     auto rating = check_spot_rating(input.rating);
     if (!rating) return fail(std::move(rating).error());
     spot.rating = *rating;
+  } else if (input.clear_rating) {
+    spot.rating.reset();
   }
   spot.updated_at = format_rfc3339_ms(now());
 

@@ -30,8 +30,8 @@ Result<std::optional<FishingSpot>> get_spot(db::Connection& db, std::int64_t id)
 Result<FishingSpot> create_spot(const SpotStore& store, const SpotInput& input, const Clock& now = system_now);
 
 // Replaces the fields the input gives, keeps the others; a blank note or an empty
-// species list clears them, depth and rating cannot be cleared, the source never
-// changes. A lone lat or lon is checked together with the stored other one. Returns
+// species list clears them, as do the input's clears for the note, depth and rating;
+// the source never changes. A lone lat or lon is checked together with the stored other one. Returns
 // the merged spot. "Không có ngư trường #<id>" for an unknown id.
 Result<FishingSpot> update_spot(const SpotStore& store, std::int64_t id, const SpotInput& input,
                                 const Clock& now = system_now);

@@ -172,6 +172,24 @@ TEST_F(Conversations, LoadReadsMessagesOldestFirstAndForgivesBadStoredJson) {
   EXPECT_EQ(d.messages[1].created_at, "2026-03-01T00:00:03.000Z");
 }
 
+TEST_F(Conversations, AStepWhoseInputWasReadAtTheLimitReadsBackWithItsAnswer) {
+  // An input read from outside as deep as allowed lies two levels deeper in the stored
+  // parts: the answer reads back with it, and with the card after it.
+  const auto parts_with_input = [](std::size_t depth) {
+    const std::string input = std::string(depth, '[') + std::string(depth, ']');
+    return Json::parse(R"([{"id":"c1","input":)" + input + R"(,"name":"n","state":"ok","type":"tool"},)" +
+                       R"({"artifact":{"type":"proposal"},"type":"artifact"}])");
+  };
+  ASSERT_TRUE(create_conversation(store_, "c1", "q", clock()).ok());
+  append("c1", "m1", "assistant", "a", parts_with_input(kMaxJsonDepth));
+  append("c1", "m2", "assistant", "b", parts_with_input(kMaxJsonDepth + 1));
+  auto detail = load_conversation(store_, "c1");
+  ASSERT_TRUE(detail.ok() && detail->has_value());
+  EXPECT_EQ((*detail)->messages[0].parts, parts_with_input(kMaxJsonDepth));
+  // Deeper than anything ever read from outside: read as empty, as before.
+  EXPECT_EQ((*detail)->messages[1].parts, Json::array());
+}
+
 TEST_F(Conversations, RecentHistoryTakesTheLast24AndLeavesErrorsOut) {
   std::vector<ChatMessage> messages;
   for (int i = 1; i <= 30; ++i) {
@@ -183,6 +201,22 @@ TEST_F(Conversations, RecentHistoryTakesTheLast24AndLeavesErrorsOut) {
   EXPECT_EQ(history.front(), (HistoryEntry{"user", "7"}));
   EXPECT_EQ(history.back(), (HistoryEntry{"user", "29"}));
   EXPECT_TRUE(recent_history({}).empty());
+
+  // A new question reads only the last 24 messages, without their parts.
+  ASSERT_TRUE(create_conversation(store_, "c1", "q", clock()).ok());
+  for (const ChatMessage& message : messages) {
+    append("c1", message.id, message.role, message.text, Json::parse(R"([{"text":"x","type":"text"}])"));
+  }
+  auto recent = load_recent_messages(store_, "c1");
+  ASSERT_TRUE(recent.ok() && recent->has_value());
+  const auto& read = (*recent)->messages;
+  ASSERT_EQ(read.size(), 24u);
+  EXPECT_EQ(read.front().id, "m7");
+  EXPECT_EQ(read.back().id, "m30");
+  EXPECT_EQ(read.back().parts, Json::array());
+  EXPECT_EQ(recent_history(read), history);
+  EXPECT_EQ((*recent)->conversation.title, "q");
+  EXPECT_FALSE(load_recent_messages(store_, "none")->has_value());
 }
 
 TEST_F(Conversations, ListFiltersByTitleOrTextNewestFirstWithTheLatestAnswerAsPreview) {

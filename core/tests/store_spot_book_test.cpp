@@ -233,6 +233,28 @@ TEST_F(SpotBook, UpdateMergesTheGivenFieldsOnly) {
   EXPECT_EQ(update_spot(store_, -4, {}, clock()).error(), "Không có ngư trường #-4");
 }
 
+TEST_F(SpotBook, UpdateClearsOnlyWhatItIsAskedToClear) {
+  const FishingSpot stored = create({.name = "A", .lat = 10, .lon = 107, .note = "n", .depth_m = 20, .rating = 3});
+
+  auto kept = update_spot(store_, stored.id, {.name = "B"}, clock());
+  ASSERT_TRUE(kept.ok()) << kept.error();
+  EXPECT_EQ(kept->note, "n");
+  EXPECT_EQ(kept->depth_m, 20);
+  EXPECT_EQ(kept->rating, 3);
+
+  // A value beside its clear wins; a refused value clears nothing.
+  EXPECT_EQ(update_spot(store_, stored.id, {.rating = 0, .clear_note = true}, clock()).error(),
+            "Đánh giá phải từ 1 đến 5");
+  auto cleared = update_spot(store_, stored.id,
+                             {.depth_m = 30, .clear_note = true, .clear_depth_m = true, .clear_rating = true}, clock());
+  ASSERT_TRUE(cleared.ok()) << cleared.error();
+  EXPECT_EQ(cleared->note, std::nullopt);
+  EXPECT_EQ(cleared->depth_m, 30);
+  EXPECT_EQ(cleared->rating, std::nullopt);
+  EXPECT_EQ(query("SELECT quote(note) || ' ' || depth_m || ' ' || quote(rating) || ' ' || name FROM fishing_spots"),
+            "NULL 30.0 NULL B");
+}
+
 TEST_F(SpotBook, DeleteAnswersWhetherASpotWent) {
   const FishingSpot spot = create({.name = "A", .lat = 1, .lon = 2});
   EXPECT_EQ(*delete_spot(store_, spot.id + 1), false);

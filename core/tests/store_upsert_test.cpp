@@ -108,6 +108,11 @@ TEST_F(UpsertTest, SamplesAtMostAboutOncePerMinute) {
     EXPECT_EQ(row(mmsi)->position_at, format_rfc3339_ms(at(c.second_report)));
     ++mmsi;
   }
+  // A late report at the time of an older sample, not the newest, adds no second one.
+  EXPECT_TRUE(upsert(position_report(mmsi, at("2026-03-01T10:00:00.000Z"), 10.0, 106.0)));
+  EXPECT_TRUE(upsert(position_report(mmsi, at("2026-03-01T10:01:00.000Z"), 10.0, 106.0)));
+  EXPECT_FALSE(upsert(position_report(mmsi, at("2026-03-01T10:00:00.000Z"), 10.0, 106.0)));
+  EXPECT_EQ(samples(mmsi), 2);
 }
 
 TEST_F(UpsertTest, ReportsWithinAMinuteMoveTheRowButNotTheTrack) {

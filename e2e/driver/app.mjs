@@ -437,6 +437,8 @@ export async function startApp({ backendUrl, env: extra = {} } = {}) {
     ...extra,
   };
   if (standin) env.PELORA_MAPDATA_URL ??= standin.url;
+  // The weather service's point data: the stand-in answers only once a test gives it keys.
+  if (standin) env.PELORA_WEATHER_API_URL ??= `${standin.url}/weather-data`;
   let started;
   try {
     started = await startDriver(env);

@@ -1,4 +1,7 @@
-import { waitFor } from './app.mjs';
+import { writeFileSync, mkdirSync } from 'node:fs';
+import path from 'node:path';
+
+import { artifactsDir, waitFor } from './app.mjs';
 
 // Actions on the chart of the Map tab: waiting for a rendered style and reading the
 // pixels of the map's own canvas (WebDriver screenshots can come out blank under
@@ -74,6 +77,39 @@ export function chartPixels(app, points) {
       map.triggerRepaint();
     }, points),
   );
+}
+
+// Saves the chart as it is drawn, as `<name>-chart.png` beside the screenshots: the
+// map's own canvas read right after a frame (a WebDriver screenshot of the window can
+// come out blank under software rendering).
+export async function saveChartImage(app, name) {
+  const dataUrl = await inPage(() =>
+    app.browser.executeAsync((done) => {
+      const map = window.__PELORA_CHART__;
+      map.once('render', () => {
+        const gl = map.painter.context.gl;
+        const { drawingBufferWidth: width, drawingBufferHeight: height } = gl;
+        const pixels = new Uint8Array(width * height * 4);
+        gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+        const canvas = document.createElement('canvas');
+        canvas.width = width;
+        canvas.height = height;
+        const context = canvas.getContext('2d');
+        const image = context.createImageData(width, height);
+        // The drawing buffer's rows run bottom up.
+        for (let y = 0; y < height; y++)
+          image.data.set(
+            pixels.subarray((height - 1 - y) * width * 4, (height - y) * width * 4),
+            y * width * 4,
+          );
+        context.putImageData(image, 0, 0);
+        done(canvas.toDataURL('image/png'));
+      });
+      map.triggerRepaint();
+    }),
+  );
+  mkdirSync(artifactsDir, { recursive: true });
+  writeFileSync(path.join(artifactsDir, `${name}-chart.png`), Buffer.from(dataUrl.split(',')[1], 'base64'));
 }
 
 // The brightest pixel along the line between two points (a coast drawn across it

@@ -167,11 +167,11 @@ test('NMEA over UDP and a serial port reaches the AIS tab and the chart', async 
     await app.screenshot('ais-track-en');
 
     // A replay runs from the first sample to the last.
-    const slider = await app.browser.$('[data-testid="ais-replay"] input[type="range"]');
-    const max = Number(await slider.getAttribute('max'));
+    const slider = await app.browser.$('[data-testid="ais-replay"] [role="slider"]');
+    const max = Number(await slider.getAttribute('aria-valuemax'));
     await app.browser.$('[data-testid="ais-replay"] [data-action="play"]').click();
     await waitFor(
-      async () => Number(await slider.getValue()) > max - 1000,
+      async () => Number(await slider.getAttribute('aria-valuenow')) > max - 1000,
       10000,
       'the replay to reach the end',
     );

@@ -43,9 +43,9 @@ const answered = (text) => ({
 
 const $ = (selector) => app.browser.$(selector);
 
-// The transcript's messages as [role, text], once no turn runs any more.
-async function settledTranscript() {
-  await waitFor(
+// Until no turn runs any more.
+const turnEnded = () =>
+  waitFor(
     () =>
       app.browser.execute(
         () =>
@@ -55,6 +55,10 @@ async function settledTranscript() {
     30000,
     'the turn to end',
   );
+
+// The transcript's messages as [role, text], once no turn runs any more.
+async function settledTranscript() {
+  await turnEnded();
   return app.browser.execute(() =>
     [...document.querySelectorAll('[data-testid="assistant-panel"] li[data-role]')].map((item) => [
       item.dataset.role,
@@ -289,6 +293,231 @@ test('a spot saved through the form shows in the list and on the chart; its popu
   assert.equal(popup.note, '<script>bad()</script> rocky bottom');
   assert.deepEqual(popup.elements, ['strong', 'div', 'div']);
   await app.screenshot('assistant-spot-popup-en');
+});
+
+// The edit form of the one saved spot, with what the user emptied; saved, and the notice
+// it ends with.
+async function saveWithClearedFields(clear, shot) {
+  await $('[data-testid="assistant-tab-spots"]').click();
+  await app.browser.execute(() => document.querySelectorAll('.sv-as-spot-actions button')[2].click());
+  await $('#sv-as-spot-name').waitForDisplayed({ timeout: 5000 });
+  await app.browser.execute(clear);
+  await app.screenshot(`${shot}-form`);
+  await $('[data-testid="spot-form-save"]').click();
+  await waitFor(
+    () => app.browser.execute(() => !document.querySelector('#sv-as-spot-name')),
+    10000,
+    'the form to close',
+  );
+  await app.screenshot(`${shot}-saved`);
+  return (await app.invoke('spots_list')).resolved[0];
+}
+
+test("emptying a spot's rating, note and depth in the form clears them in the book", async () => {
+  let spot = (await app.invoke('spots_list')).resolved[0];
+  assert.equal(spot.rating, 4);
+  assert.ok(spot.note);
+  spot = await saveWithClearedFields(() => {
+    // The stars of the current rating clear it; the note is emptied.
+    document.querySelectorAll('.sv-as-stars button')[3].click();
+    const field = document.querySelector('#sv-as-spot-note');
+    Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(field, '');
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  }, 'assistant-spot-cleared-en');
+  assert.equal(spot.rating, null);
+  assert.equal(spot.note, null);
+
+  await app.chooseLanguage('vi-VN');
+  assert.equal(
+    (await app.invoke('spots_update', { id: spot.id, input: { depthM: 35 } })).resolved.depthM,
+    35,
+  );
+  spot = await saveWithClearedFields(() => {
+    const field = document.querySelector('#sv-as-spot-depth');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, '');
+    field.dispatchEvent(new Event('input', { bubbles: true }));
+  }, 'assistant-spot-cleared-vi');
+  assert.equal(spot.depthM, null);
+  await app.chooseLanguage('en-US');
+});
+
+// The words of the error record the turn ended with, or null.
+async function shownFailure() {
+  await turnEnded();
+  return app.browser.execute(
+    () =>
+      document
+        .querySelector('[data-testid="assistant-panel"] li[data-role="error"] .sv-ai-error')
+        ?.textContent.trim() ?? null,
+  );
+}
+
+// The stored conversation shown in the panel, as [role, text].
+async function storedTranscript(title) {
+  const [found] = (await app.invoke('chat_list', { query: title })).resolved;
+  if (!found) return [];
+  const { messages } = (await app.invoke('chat_get', { id: found.id })).resolved;
+  return messages.map((message) => [message.role, message.text]);
+}
+
+const UNREACHABLE = {
+  'en-US': 'Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.',
+  'vi-VN': 'Không kết nối được máy chủ Pelora. Kiểm tra mạng (Internet/VSAT) rồi thử lại.',
+};
+
+test('a question whose turn failed before it was stored is asked again by Retry, and by an edit', async () => {
+  // A short-lived access token, so that every question renews the sign-in first; the
+  // stand-in then fails that renewal once, as a dropped satellite link does.
+  await $('[data-testid="assistant-tab-chat"]').click();
+  await app.standin.call('POST', '/__standin/config', { accessTtlSeconds: 30 });
+  const failNextRenewal = () =>
+    app.standin.call('POST', '/__standin/scenario', {
+      rules: [{ path: '/api/v1/auth/refresh', status: 503, json: { message: 'maintenance' } }],
+    });
+  try {
+    const signedIn = await app.invoke('pelora_login', {
+      login: 'captain',
+      password: 'sea-breeze-42',
+      language: 'en',
+    });
+    assert.equal(signedIn.resolved?.signedIn, true);
+    const cases = [
+      ['en-US', 'Is the swell down off Côn Đảo this afternoon?', 'Down to 1 m by 15:00.'],
+      ['vi-VN', 'Chiều nay sóng ngoài Côn Đảo có giảm không?', 'Giảm còn 1 m lúc 15 giờ.'],
+    ];
+    for (const [tag, question, answer] of cases) {
+      await app.chooseLanguage(tag);
+      await app.browser.execute(() => document.querySelector('[data-testid="assistant-new"]').click());
+      await failNextRenewal();
+      await app.askAssistant(question);
+      assert.equal(await shownFailure(), UNREACHABLE[tag]);
+      assert.deepEqual(await storedTranscript(question), []);
+      await app.screenshot(`assistant-failed-before-stored-${tag}`);
+
+      await app.scriptAiRounds([answered(answer)]);
+      await $('[data-testid="assistant-ask-again"]').click();
+      await waitFor(
+        async () => (await settledTranscript()).at(-1)?.[1] === answer,
+        30000,
+        'the answer to the question asked again',
+      );
+      assert.deepEqual(await settledTranscript(), [
+        ['user', question],
+        ['assistant', answer],
+      ]);
+      assert.deepEqual(await storedTranscript(question), [
+        ['user', question],
+        ['assistant', answer],
+      ]);
+      await app.screenshot(`assistant-retried-${tag}`);
+    }
+
+    // A second question of the same conversation fails the same way and is edited.
+    const [, first, firstAnswer] = cases[1];
+    await failNextRenewal();
+    await app.askAssistant('Gió?');
+    assert.equal(await shownFailure(), UNREACHABLE['vi-VN']);
+    await $('[data-testid="assistant-edit"]').click();
+    await $('[data-testid="assistant-editing"]').waitForDisplayed({ timeout: 5000 });
+    await app.scriptAiRounds([answered('Gió đông bắc cấp 3.')]);
+    await app.askAssistant('Gió đêm nay thế nào?');
+    await waitFor(
+      async () => (await settledTranscript()).at(-1)?.[1] === 'Gió đông bắc cấp 3.',
+      30000,
+      'the answer to the edited question',
+    );
+    const expected = [
+      ['user', first],
+      ['assistant', firstAnswer],
+      ['user', 'Gió đêm nay thế nào?'],
+      ['assistant', 'Gió đông bắc cấp 3.'],
+    ];
+    assert.deepEqual(await settledTranscript(), expected);
+    assert.deepEqual(await storedTranscript(first), expected);
+    const shown = await app.browser.execute(() => document.body.textContent);
+    assert.ok(!shown.includes('message not found'), 'no store text shown');
+  } finally {
+    await app.standin.call('POST', '/__standin/config', { accessTtlSeconds: 900 });
+    await app.chooseLanguage('en-US');
+  }
+});
+
+test('deleting the conversation whose answer is running stops the answer first and never brings it back', async () => {
+  const cases = [
+    ['en-US', 'Where are the squid tonight near Phú Quý?'],
+    ['vi-VN', 'Đêm nay mực ở đâu gần Phú Quý?'],
+  ];
+  await $('[data-testid="assistant-tab-chat"]').click();
+  try {
+    for (const [tag, question] of cases) {
+      await app.chooseLanguage(tag);
+      await app.browser.execute(() => document.querySelector('[data-testid="assistant-new"]').click());
+      await app.scriptAiRounds([{ events: [{ text: 'Looking at the light-fishing grounds' }], hang: true }]);
+      await app.askAssistant(question);
+      await waitFor(
+        () =>
+          app.browser.execute(
+            () =>
+              !!document.querySelector(
+                '[data-testid="assistant-panel"] li[data-pending="true"] [data-part="text"]',
+              ),
+          ),
+        30000,
+        'the answer under way',
+      );
+      const [running] = (await app.invoke('chat_list', { query: question })).resolved;
+
+      await $('[data-testid="assistant-history-toggle"]').click();
+      await waitFor(
+        () =>
+          app.browser.execute(
+            (id) => !!document.querySelector(`.sv-as-history-item[data-conversation-id="${id}"]`),
+            running.id,
+          ),
+        10000,
+        'the running conversation listed',
+      );
+      await app.browser.execute((id) => {
+        document
+          .querySelector(`.sv-as-history-item[data-conversation-id="${id}"] [data-testid="history-delete"]`)
+          .click();
+      }, running.id);
+      await app.screenshot(`assistant-delete-running-confirm-${tag}`);
+      await confirmDanger();
+      await waitFor(
+        () =>
+          app.browser.execute(
+            (id) =>
+              !document.querySelector(`.sv-as-history-item[data-conversation-id="${id}"]`) &&
+              !!document.querySelector('[data-testid="assistant-send"]'),
+            running.id,
+          ),
+        30000,
+        'the conversation gone from the list and the answer stopped',
+      );
+      await app.screenshot(`assistant-delete-running-list-${tag}`);
+      await $('[data-testid="assistant-history-toggle"]').click();
+      await waitFor(
+        () => app.browser.execute(() => !!document.querySelector('[data-testid="assistant-welcome"]')),
+        5000,
+        'the empty panel',
+      );
+      assert.equal((await app.invoke('chat_get', { id: running.id })).resolved, null);
+      const shown = await app.browser.execute(() => document.body.textContent);
+      assert.ok(!/FOREIGN KEY|constraint/i.test(shown), 'no database text shown');
+      await app.screenshot(`assistant-delete-running-after-${tag}`);
+
+      // The next question starts a conversation of its own.
+      await ask('Và mực ống?', 'Quanh 20 m nước.');
+      const [next] = (await app.invoke('chat_list', { query: 'Và mực ống?' })).resolved;
+      assert.notEqual(next.id, running.id);
+      assert.equal((await app.invoke('chat_get', { id: running.id })).resolved, null);
+      await app.invoke('chat_delete', { id: next.id });
+      await app.browser.execute(() => document.querySelector('[data-testid="assistant-new"]').click());
+    }
+  } finally {
+    await app.chooseLanguage('en-US');
+  }
 });
 
 test('the panel in every language', async () => {

@@ -111,9 +111,12 @@ test('sign-in with a forced password change, sign-out, registration with the cod
     await fill(app, 'input[name=email]', 'new.mate@pelora.test');
     await fill(app, 'input[name=password]', 'a-long-password');
     await fill(app, 'input[name=fullname]', 'Lê Văn Cường');
-    await (await app.browser.$('select[name=country]')).selectByAttribute('value', 'VN');
+    await click(app, '[data-field=country]');
+    const vietNam = await app.browser.$('[role=option][data-value=VN]');
+    await vietNam.waitForDisplayed({ timeout: 5000 });
+    await vietNam.click();
     const box = await app.browser.$('[data-terms-box]');
-    if (!(await box.isSelected())) await box.click();
+    if ((await box.getAttribute('aria-checked')) !== 'true') await box.click();
     await app.screenshot('register-vi-VN');
     await click(app, '[data-register-step=form] [data-submit]');
     await waitFor(

@@ -2,7 +2,8 @@
 // so the page first shows the engine unavailable (the Marine Layers drawer holds only the
 // status card); then the page's test hook hands it an engine double that records what
 // the page asks of it, and the drawer shows the layer tree, the rail entries their
-// settings, and a double-click on the chart the weather at that point.
+// settings, and a double-click on the chart the weather at that point, which the page
+// asks of the stand-in's weather service with the keys the stand-in then hands out.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
@@ -54,6 +55,7 @@ function useEngineDouble() {
       timeline: {
         startDate: new Date(Date.now() - 72 * 3600e3),
         endDate: new Date(Date.now() + 168 * 3600e3),
+        currentDate: new Date(),
         goToDate: (date) => calls.push(`timeline ${date.toISOString()}`),
         on: noop,
         off: noop,
@@ -64,14 +66,11 @@ function useEngineDouble() {
       },
       addLegendControl: () => (calls.push('legend'), {}),
       removeLegendControl: noop,
-      addDataInspectorControl: () => (calls.push('inspector'), { enable: noop, disable: noop }),
+      addDataInspectorControl: (options) => (
+        calls.push(`inspector ${options.event}`),
+        { enable: noop, disable: noop }
+      ),
       removeDataInspectorControl: () => calls.push('inspector removed'),
-      queryPromise: async () => ({
-        'wind-gusts': { value: 18.26, unit: 'kn' },
-        'wave-heights': { value: 1.4, unit: 'm' },
-        radar: { value: 0, nodata: true },
-        temperatures: { value: 27.9, unit: '°C' },
-      }),
     };
     window.__PELORA_WEATHER__.useEngine(controller);
   });
@@ -83,6 +82,14 @@ async function textsOf(selector) {
   return app.browser.execute(
     (s) => [...document.querySelectorAll(s)].map((n) => n.textContent.trim()),
     selector,
+  );
+}
+
+async function textsOfAttr(selector, name) {
+  return app.browser.execute(
+    (s, a) => [...document.querySelectorAll(s)].map((n) => n.getAttribute(a)),
+    selector,
+    name,
   );
 }
 
@@ -164,21 +171,90 @@ test('a rail entry turns on with its fixed configuration and offers its settings
   await app.screenshot('weather-rail-settings-en');
 });
 
-test('a double-click on the chart opens the weather at that point, read through the engine', async () => {
+test('the toolbar switches the data inspector, and the legend has its slot', async () => {
+  const titles = await textsOfAttr('.svd-map-toolbar .svd-map-tool', 'title');
+  assert.deepEqual(titles.slice(0, 3), [
+    'Projection: 2D (click to switch to Globe)',
+    'Show Data Inspector',
+    'Go to my location',
+  ]);
+  const inspector = await app.browser.$('.svd-map-tool[title="Show Data Inspector"]');
+  await inspector.click();
+  await app.browser.$('.svd-map-tool[title="Hide Data Inspector"]').waitForExist({ timeout: 5000 });
+  assert.ok((await calls()).includes('inspector move'));
+  await app.screenshot('weather-toolbar-en');
+  await app.browser.$('.svd-map-tool[title="Hide Data Inspector"]').click();
+  assert.ok((await calls()).includes('inspector removed'));
+  assert.equal(await app.browser.$('#map_legend.sv-wx-legend').isExisting(), true);
+  assert.ok((await calls()).includes('legend'));
+});
+
+const WEATHER_KEYS = { client_id: 'e2e-weather-id', client_secret: 'e2e-weather-secret' };
+
+async function sectionText(name) {
+  return app.browser.execute(
+    (n) => document.querySelector(`[data-point-section="${n}"]`)?.textContent ?? '',
+    name,
+  );
+}
+
+test('a double-click on the chart opens the weather at that point, from the weather service', async () => {
+  await app.standin.call('POST', '/__standin/config', { weatherKeys: WEATHER_KEYS });
   const canvas = await app.browser.$('.maplibregl-canvas');
   await canvas.doubleClick();
   const drawer = await app.browser.$('[data-testid="weather-point-drawer"]');
   await drawer.waitForExist({ timeout: 10000 });
-  await app.browser.$('[data-reading="wind-gusts"]').waitForExist({ timeout: 10000 });
+  await app.browser.$('[data-point-section="forecast"] tr').waitForExist({ timeout: 15000 });
   assert.match(await drawer.getText(), /Weather at this point[\s\S]*° [\d.]+' [NS] · \d+° [\d.]+' [EW]/);
-  assert.ok((await calls()).includes('inspector'));
+  // The ping at the point takes no clicks.
+  const ping = await app.browser.$('.xw-ping');
+  assert.equal(await ping.isExisting(), true);
+  assert.equal(
+    await app.browser.execute(() => getComputedStyle(document.querySelector('.xw-ping')).pointerEvents),
+    'none',
+  );
+
+  assert.deepEqual(
+    await app.browser.execute(() =>
+      [...document.querySelectorAll('[data-point-section]')].map((n) => n.getAttribute('data-point-section')),
+    ),
+    ['alerts', 'threats', 'impacts', 'conditions', 'forecast'],
+  );
+  assert.match(
+    await sectionText('alerts'),
+    /^Active alerts within 50 milesGALE WARNINGuntil .*SMALL CRAFT ADVISORYfrom .* until /,
+  );
+  assert.match(await sectionText('threats'), /Thunderstorms 30 miles SW of this point/);
+  assert.match(await sectionText('impacts'), /Strong gusts and rough seas: small boats at riskSeverity 3/);
+  assert.match(await sectionText('conditions'), /Mostly CloudyTemperature27 °CWind18 kn/);
+  assert.equal((await textsOf('[data-point-section="forecast"] tr')).length, 7);
+  await app.browser.$('.sv-point-details').click();
+  await waitFor(
+    async () => (await textsOf('[data-point-section="conditions"] tr')).length === 9,
+    5000,
+    'full details',
+  );
+  assert.equal(await app.browser.$('.sv-point-details').getText(), 'Hide Details');
+
+  // Every request went to the weather service's address with the handed-out keys.
+  const asked = await app.standinRequests('/weather-data/alerts/within');
+  assert.equal(asked.length >= 1, true);
+  assert.match(
+    asked[0].query,
+    /^p=[\d.]+%2C[\d.]+&radius=50mi&limit=10&client_id=e2e-weather-id&client_secret=e2e-weather-secret$/,
+  );
   await app.screenshot('weather-point-en');
 
   await app.chooseLanguage('vi-VN');
-  await app.browser.$('[data-reading="wind-gusts"]').waitForExist({ timeout: 10000 });
-  assert.match(await drawer.getText(), /Thời tiết tại điểm[\s\S]*Điều kiện tại điểm/);
+  await app.browser.$('[data-point-section="forecast"] tr').waitForExist({ timeout: 15000 });
+  assert.match(
+    await drawer.getText(),
+    /Thời tiết tại điểm[\s\S]*Cảnh báo đang hiệu lực trong bán kính 50 dặm/,
+  );
   await app.screenshot('weather-point-vi');
   await app.browser.$('.sv-weather-drawer-close').click();
+  assert.equal(await app.browser.$('.svd-map-tool[title="Hiện số liệu tại điểm"]').isExisting(), true);
+  await app.screenshot('weather-toolbar-vi');
 
   await app.browser.$('.pl-rail-all-layers').click();
   await app.browser.$('.sv-weather-tree').waitForExist({ timeout: 5000 });

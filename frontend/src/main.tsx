@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 
+import { watchPageRestart } from './app/pageRestart';
 import { Root } from './app/Root';
 import { installRoutingAdapter } from './http/pageRequest';
 import { loadOnlineStyleUrl } from './map/basemap/onlineStyle';
@@ -11,6 +12,8 @@ import './styles.css';
 // Backend calls must never leave through the web view: the routing is in place before
 // anything renders.
 installRoutingAdapter();
+// Before anything asks for work kept from a page whose process crashed.
+watchPageRestart();
 installPageNavigator();
 startMapData();
 // The chart waits for this answer before it is created: asked now, it is settled by the

@@ -54,6 +54,9 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(const WindowDefinition& w
   webkit_settings_set_enable_developer_extras(settings, o.developer_extras);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_webgl(settings, TRUE);
+  // Under WebDriver the page's console joins the application's output, where a test reads
+  // what a page said after its process was replaced (the driver's session ends with it).
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, o.automation);
 
   self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", self->context_,
                                              "user-content-manager", self->content_, "settings", settings,

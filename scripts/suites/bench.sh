@@ -48,6 +48,7 @@ nmea_bench() {
 bench nmea nmea_bench
 bench store "$build/bench/pelora-store-bench"
 bench intake loopback_only "$build/bench/pelora-intake-bench" 1
+bench assistant_turn loopback_only "$build/bench/pelora-assistant-turn-bench"
 bench mapdata_tile python3 "$root/bench/mapdata_tile_bench.py"
 bench round_trip bash "$root/e2e/run.sh" --bench bench/round_trip.mjs
 bench chart bash "$root/bench/chart_bench.sh"

@@ -88,12 +88,14 @@ class MapDataService:
         self._lock = threading.Lock()
         self.tiles = ocean_tiles.TileCache()
         self.backend = None  # set by the backend: the account service signs requests in
+        self.kinds = {handler.__name__ for _, _, handler in self._host_routes()}
         self.reset()
 
     def reset(self):
         with self._lock:
             self.settings = {"requireToken": False, "tokenTtlSeconds": 600, "anchorDate": None}
             self.mode, self.delay_ms = "up", 0
+            self.kind_delays_ms = {}  # answer kind (the handler's name) -> extra delay
             self.tokens = {}  # token -> expiry (epoch seconds)
 
     def configure(self, settings):
@@ -104,8 +106,8 @@ class MapDataService:
 
     # -- routes --------------------------------------------------------------------
 
-    def routes(self):
-        host = [
+    def _host_routes(self):
+        return [
             ("GET", "/api/ocean/catalog", self.catalog),
             ("GET", "/api/ocean/point", self.point),
             ("GET", "/api/ocean/{layer}/values/{z}/{x}/{y}", self.value_tile),
@@ -117,12 +119,17 @@ class MapDataService:
             ("GET", "/api/species/{species}", self.species),
             ("POST", "/api/mobile-marine/fishing-zones/summary", self.zone_summary),
         ]
-        routes = [(method, path, self._host(handler)) for method, path, handler in host]
+
+    def routes(self):
+        routes = [(method, path, self._host(handler)) for method, path, handler in self._host_routes()]
         routes.append(("GET", TOKEN_PATH, self.issue_token))
         return routes
 
     def control_routes(self):
-        return [("POST", "/__standin/mapdata/mode", self.set_mode)]
+        return [
+            ("POST", "/__standin/mapdata/mode", self.set_mode),
+            ("POST", "/__standin/mapdata/delays", self.set_delays),
+        ]
 
     def host_handler(self, handler):
         """A handler of another module served as this host serves its own: the host's
@@ -137,6 +144,7 @@ class MapDataService:
         def serve(request):
             with self._lock:
                 mode, delay_ms, require = self.mode, self.delay_ms, self.settings["requireToken"]
+                delay_ms += self.kind_delays_ms.get(handler.__name__, 0)
             if delay_ms:
                 time.sleep(delay_ms / 1000.0)
             if mode == "down":
@@ -161,6 +169,21 @@ class MapDataService:
             return detail(400, "mode must be up, down or unavailable")
         with self._lock:
             self.mode, self.delay_ms = mode, int(body.get("delayMs", 0))
+        return result({"ok": True})
+
+    def set_delays(self, request):
+        """Extra delays of single answer kinds, e.g. {"stats": 3000}: a slow link that
+        hurts some answers more than others. The body replaces every earlier delay."""
+        body = request.json if isinstance(request.json, dict) else {}
+        delays = {}
+        for kind, ms in body.items():
+            if kind not in self.kinds:
+                return detail(400, "unknown answer kind %s; known: %s" % (kind, ", ".join(sorted(self.kinds))))
+            if isinstance(ms, bool) or not isinstance(ms, int) or not 0 <= ms <= 600000:
+                return detail(400, "the delay of %s must be whole milliseconds, 0 to 600000" % kind)
+            delays[kind] = ms
+        with self._lock:
+            self.kind_delays_ms = delays
         return result({"ok": True})
 
     def issue_token(self, request):

@@ -37,6 +37,7 @@ from scenarios import Scenarios
 from style import StyleService
 from update import UpdateService
 from web import Answer, Request, Router, error
+from weather_data import WeatherDataService
 from weather_keys import WeatherKeysService
 from zones import ZonesService
 
@@ -52,6 +53,7 @@ SERVICES = [
     UpdateService,
     AnnouncementsService,
     WeatherKeysService,
+    WeatherDataService,
 ]
 LOOPBACK = "127.0.0.1"
 STREAM_HANG_SECONDS = 600

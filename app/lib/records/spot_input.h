@@ -8,7 +8,8 @@
 
 namespace pelora {
 
-// The page's JSON names (`depthM`); a rating must be an integer 0..255.
+// The page's JSON names (`depthM`); a rating must be an integer 0..255. A null note,
+// depth or rating asks an update to clear that field.
 Result<SpotInput> read_spot_input(const Json& value);
 
 }  // namespace pelora

@@ -5,6 +5,7 @@ import { MonitorSmartphone, UserRound } from 'lucide-react';
 import { useLanguage } from '../i18n/LocaleProvider';
 import { DialogCloseButton } from '../ui/Dialog';
 import { cn } from '../ui/cn';
+import { Tab, TabList, TabPanel, Tabs } from '../ui/Tabs';
 import { closeAccountCentre, useAccountCentre, type AccountSection } from './accountCentreStore';
 import { ACCOUNT_RULE, useAccountText } from './accountTexts';
 import { Avatar } from './AccountParts';
@@ -41,51 +42,55 @@ export function AccountCentre({ name, email, onSignOut, signingOut }: AccountCen
             'tw-overflow-hidden tw-rounded-lg tw-bg-sea-850 tw-text-sea-100 tw-shadow-2xl tw-ring-1 tw-ring-sea-700',
           )}
         >
-          <aside className="tw-flex tw-w-64 tw-flex-none tw-flex-col tw-gap-4 tw-border-r tw-border-sea-700 tw-bg-sea-900 tw-p-5">
-            <RadixDialog.Title className="tw-text-xs tw-font-semibold tw-uppercase tw-tracking-wide tw-text-sea-400">
-              {text('accountCentre')}
-            </RadixDialog.Title>
-            <div className="tw-flex tw-items-center tw-gap-3">
-              <Avatar name={name} size={44} />
-              <div className="tw-min-w-0">
-                <div className="tw-truncate tw-font-semibold">{name}</div>
-                {email && <div className="tw-truncate tw-text-xs tw-text-sea-300">{email}</div>}
+          <Tabs
+            value={section}
+            onValueChange={(id) => useAccountCentre.setState({ section: id })}
+            orientation="vertical"
+            className="tw-flex tw-min-w-0 tw-flex-1"
+          >
+            <aside className="tw-flex tw-w-64 tw-flex-none tw-flex-col tw-gap-4 tw-border-r tw-border-sea-700 tw-bg-sea-900 tw-p-5">
+              <RadixDialog.Title className="tw-text-xs tw-font-semibold tw-uppercase tw-tracking-wide tw-text-sea-400">
+                {text('accountCentre')}
+              </RadixDialog.Title>
+              <div className="tw-flex tw-items-center tw-gap-3">
+                <Avatar name={name} size={44} />
+                <div className="tw-min-w-0">
+                  <div className="tw-truncate tw-font-semibold">{name}</div>
+                  {email && <div className="tw-truncate tw-text-xs tw-text-sea-300">{email}</div>}
+                </div>
               </div>
+              <TabList aria-label={text('accountCentre')} className="tw-flex tw-flex-col tw-gap-1">
+                {SECTIONS.map(({ id, icon: Icon }) => (
+                  <Tab
+                    key={id}
+                    value={id}
+                    data-account-tab={id}
+                    className={cn(
+                      'tw-flex tw-items-center tw-gap-2 tw-rounded-md tw-px-3 tw-py-2 tw-text-left tw-text-sm',
+                      section === id
+                        ? 'tw-bg-sea-700 tw-text-sea-100 tw-shadow-[inset_2px_0_0_#2bb3c0]'
+                        : 'tw-text-sea-300 hover:tw-bg-sea-800 hover:tw-text-sea-100',
+                    )}
+                  >
+                    <Icon size={16} aria-hidden />
+                    {text(id)}
+                  </Tab>
+                ))}
+              </TabList>
+            </aside>
+            <div className="tw-flex tw-min-w-0 tw-flex-1 tw-flex-col">
+              <div className="tw-flex tw-justify-end tw-px-3 tw-pt-3">
+                <DialogCloseButton />
+              </div>
+              <TabPanel value={section} className="tw-min-h-0 tw-flex-1 tw-overflow-auto tw-px-8 tw-pb-8">
+                {section === 'profile' ? (
+                  <ProfileSection onSignOut={onSignOut} signingOut={signingOut} />
+                ) : (
+                  <DevicesSection />
+                )}
+              </TabPanel>
             </div>
-            <nav role="tablist" aria-orientation="vertical" className="tw-flex tw-flex-col tw-gap-1">
-              {SECTIONS.map(({ id, icon: Icon }) => (
-                <button
-                  key={id}
-                  type="button"
-                  role="tab"
-                  aria-selected={section === id}
-                  data-account-tab={id}
-                  onClick={() => useAccountCentre.setState({ section: id })}
-                  className={cn(
-                    'tw-flex tw-items-center tw-gap-2 tw-rounded-md tw-px-3 tw-py-2 tw-text-left tw-text-sm',
-                    section === id
-                      ? 'tw-bg-sea-700 tw-text-sea-100 tw-shadow-[inset_2px_0_0_#2bb3c0]'
-                      : 'tw-text-sea-300 hover:tw-bg-sea-800 hover:tw-text-sea-100',
-                  )}
-                >
-                  <Icon size={16} aria-hidden />
-                  {text(id)}
-                </button>
-              ))}
-            </nav>
-          </aside>
-          <div className="tw-flex tw-min-w-0 tw-flex-1 tw-flex-col">
-            <div className="tw-flex tw-justify-end tw-px-3 tw-pt-3">
-              <DialogCloseButton />
-            </div>
-            <div role="tabpanel" className="tw-min-h-0 tw-flex-1 tw-overflow-auto tw-px-8 tw-pb-8">
-              {section === 'profile' ? (
-                <ProfileSection onSignOut={onSignOut} signingOut={signingOut} />
-              ) : (
-                <DevicesSection />
-              )}
-            </div>
-          </div>
+          </Tabs>
         </RadixDialog.Content>
       </RadixDialog.Portal>
     </RadixDialog.Root>

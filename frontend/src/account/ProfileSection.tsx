@@ -10,6 +10,8 @@ import { BUILT_IN_COUNTRIES } from '../session/catalog';
 import { Field } from '../session/FormParts';
 import { Alert } from '../ui/Alert';
 import { Button } from '../ui/Button';
+import { Field as KitField } from '../ui/Field';
+import { Select } from '../ui/Select';
 import { notify } from '../ui/notify';
 import { useAccountCentre } from './accountCentreStore';
 import { ACCOUNT_RULE, useAccountText } from './accountTexts';
@@ -109,24 +111,20 @@ function ProfileFields({
             readOnly
           />
         )}
-        <div className="sv-field">
-          <div className="sv-field-label">
-            <label htmlFor="sv-profile-locale">{text('language')}</label>
-          </div>
-          <select
-            id="sv-profile-locale"
-            className="sv-input"
-            value={form.locale}
-            onChange={(event) => setForm({ ...form, locale: event.target.value as Language })}
-            data-profile-field="locale"
-          >
-            {LANGUAGE_CHOICES.map((choice) => (
-              <option key={choice.tag} value={languageOf(choice.tag)}>
-                {choice.name}
-              </option>
-            ))}
-          </select>
-        </div>
+        <KitField label={text('language')}>
+          {(control) => (
+            <Select
+              {...control}
+              value={form.locale}
+              onValueChange={(locale) => setForm({ ...form, locale })}
+              options={LANGUAGE_CHOICES.map((choice) => ({
+                value: languageOf(choice.tag),
+                label: choice.name,
+              }))}
+              data-profile-field="locale"
+            />
+          )}
+        </KitField>
       </div>
       <h4 className="tw-mt-2 tw-text-xs tw-font-semibold tw-uppercase tw-tracking-wide tw-text-sea-400">
         {text('vessel')}

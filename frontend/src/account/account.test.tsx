@@ -23,6 +23,7 @@ import { Toaster } from '../ui/Toaster';
 import { AccountMenu, detailLine } from './AccountMenu';
 import { forgetAccountCentre, openAccountCentre } from './accountCentreStore';
 import { orderSessions, relativeTime } from './devices';
+import { chooseOption } from '../ui/testing/choose';
 import { initialsOf } from './profile';
 
 const user: DisplayUser = {
@@ -144,7 +145,7 @@ describe('the profile section', () => {
 
     fireEvent.change(field('phone'), { target: { value: '   ' } });
     fireEvent.change(field('name'), { target: { value: ' Nguyễn Văn Bình ' } });
-    fireEvent.change(field('locale'), { target: { value: 'en' } });
+    chooseOption(field('locale'), /English/);
     fireEvent.click(save);
     await screen.findByText('Profile saved');
     expect(sent).toEqual([

@@ -182,6 +182,13 @@ export const AIS_TEXTS = {
     '设备地址无效',
     '裝置位址無效',
   ),
+  errImportTooLarge: t(
+    'Đoạn NMEA dán vào lớn hơn 2 MB',
+    'The pasted NMEA text is larger than 2 MB',
+    'ข้อความ NMEA ที่วางมีขนาดเกิน 2 MB',
+    '粘贴的 NMEA 文本超过 2 MB',
+    '貼上的 NMEA 文字超過 2 MB',
+  ),
   errGeneric: t('Đã có lỗi xảy ra', 'Something went wrong', 'เกิดข้อผิดพลาด', '出错了', '發生錯誤'),
   errInvalidTime: t('Thời gian không hợp lệ', 'Invalid time', 'เวลาไม่ถูกต้อง', '时间无效', '時間無效'),
   errDesktopOnly: t(

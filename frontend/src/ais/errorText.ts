@@ -16,6 +16,7 @@ const PLATFORM_ERRORS: ReadonlyArray<[RegExp, AisKey]> = [
   [/connection reset|broken pipe|connection aborted|os error (32|54|104)\b/i, 'errReset'],
   [/checksum/i, 'errChecksum'],
   [/no (valid )?nmea|not nmea/i, 'errNoNmea'],
+  [/^NMEA text is larger than 2 MB$/, 'errImportTooLarge'],
   [
     /invalid (host|address)|failed to lookup|name or service not known|nodename nor servname/i,
     'errBadAddress',

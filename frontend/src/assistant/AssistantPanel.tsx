@@ -6,6 +6,7 @@ import { useEffect } from 'react';
 
 import { useLanguage, useUiTag } from '../i18n/LocaleProvider';
 import { IconButton } from '../ui/IconButton';
+import { Tab, TabList, TabPanel, Tabs } from '../ui/Tabs';
 import { setUi } from '../workspace/workspaceUi';
 import { assistantChat } from './assistantChat';
 import { refreshConnection, useConnection } from './assistantConnection';
@@ -102,56 +103,55 @@ export function AssistantPanel() {
           onClick={() => setUi({ rightTab: 'layers' })}
         />
       </header>
-      <div className="sv-as-subheader">
-        <OwnVesselLine language={language} />
-        <div className="sv-as-tabs" role="tablist">
-          <button
-            type="button"
-            role="tab"
-            aria-selected={tab === 'chat'}
-            onClick={() => usePanelUi.setState({ tab: 'chat' })}
-            data-testid="assistant-tab-chat"
-          >
-            {text('tabChat')}
-          </button>
-          <button
-            type="button"
-            role="tab"
-            aria-selected={tab === 'spots'}
-            onClick={() => usePanelUi.setState({ tab: 'spots', historyOpen: false })}
-            data-testid="assistant-tab-spots"
-          >
-            {text('tabSpots', { count: String(spotCount) })}
-          </button>
+      {/* Tabs and panel lay out as if they were the panel's own children. */}
+      <Tabs
+        value={tab}
+        onValueChange={(next) =>
+          usePanelUi.setState(next === 'spots' ? { tab: next, historyOpen: false } : { tab: next })
+        }
+        className="tw-contents"
+      >
+        <div className="sv-as-subheader">
+          <OwnVesselLine language={language} />
+          <TabList className="sv-as-tabs">
+            <Tab value="chat" className="" data-testid="assistant-tab-chat">
+              {text('tabChat')}
+            </Tab>
+            <Tab value="spots" className="" data-testid="assistant-tab-spots">
+              {text('tabSpots', { count: String(spotCount) })}
+            </Tab>
+          </TabList>
         </div>
-      </div>
-      <div className="sv-as-body">
-        {tab === 'chat' ? (
-          <ChatTab language={language} visible />
-        ) : (
-          <SpotsTab
-            language={language}
-            picked={picked}
-            canAsk={!running && assistantReady(connection.status)}
-            onAsk={(spot) => {
-              usePanelUi.setState({ tab: 'chat' });
-              void sendQuestion(text('askAboutPrompt', { name: spot.name, id: String(spot.id) }), false);
-            }}
-          />
-        )}
-        {historyOpen && tab === 'chat' && (
-          <ConversationList
-            language={language}
-            currentId={conversationId}
-            refresh={historyRefresh}
-            onOpen={(id) => void openConversation(id)}
-            onNew={startNewConversation}
-            onDeleted={(id) => assistantChat.forget(id)}
-            onClose={() => usePanelUi.setState({ historyOpen: false })}
-            onError={showFailure}
-          />
-        )}
-      </div>
+        <div className="sv-as-body">
+          <TabPanel value={tab} className="tw-contents">
+            {tab === 'chat' ? (
+              <ChatTab language={language} visible />
+            ) : (
+              <SpotsTab
+                language={language}
+                picked={picked}
+                canAsk={!running && assistantReady(connection.status)}
+                onAsk={(spot) => {
+                  usePanelUi.setState({ tab: 'chat' });
+                  void sendQuestion(text('askAboutPrompt', { name: spot.name, id: String(spot.id) }), false);
+                }}
+              />
+            )}
+          </TabPanel>
+          {historyOpen && tab === 'chat' && (
+            <ConversationList
+              language={language}
+              currentId={conversationId}
+              refresh={historyRefresh}
+              onOpen={(id) => void openConversation(id)}
+              onNew={startNewConversation}
+              onDelete={(id) => assistantChat.remove(id)}
+              onClose={() => usePanelUi.setState({ historyOpen: false })}
+              onError={showFailure}
+            />
+          )}
+        </div>
+      </Tabs>
       <ConnectionDialog
         open={connection.dialogOpen}
         language={language}

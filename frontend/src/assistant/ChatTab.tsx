@@ -18,6 +18,7 @@ import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 
 import type { Language } from '../i18n/locale';
 import { Markdown } from '../markdown/Markdown';
 import { Button } from '../ui/Button';
+import { TextArea } from '../ui/Input';
 import { notify } from '../ui/notify';
 import { assistantChat, type PageMessage } from './assistantChat';
 import { assistantReady, openConnectionDialog, useConnection } from './assistantConnection';
@@ -114,9 +115,10 @@ function Composer({ language, running }: { language: Language; running: boolean 
         )}
       </ComposerContext>
       <div className="sv-as-input-row">
-        <textarea
+        <TextArea
           ref={input}
-          className="sv-ai-input"
+          // Two lines at least, so the placeholder's hint reads whole.
+          className="tw-min-h-[52px] tw-flex-1 tw-resize-none tw-bg-sea-900 tw-px-2.5 tw-text-[13px] tw-leading-[1.4]"
           rows={rows}
           maxLength={MAX_QUESTION_CHARS}
           value={draft}

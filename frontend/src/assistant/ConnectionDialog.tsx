@@ -9,10 +9,12 @@ import type { SessionStatus } from '../session/gateState';
 import { Alert } from '../ui/Alert';
 import { Button } from '../ui/Button';
 import { Dialog } from '../ui/Dialog';
+import { Field } from '../ui/Field';
+import { Input } from '../ui/Input';
+import { PasswordInput } from '../ui/PasswordInput';
 import type { AssistantStatus } from './assistantApi';
 import { assistantText, type AssistantTextKey } from './assistantTexts';
 import { failureMessage } from './failureNotice';
-import { FormField } from './FormField';
 
 const LOGIN_MAX = 254;
 const PASSWORD_MAX = 128;
@@ -54,11 +56,9 @@ function SignInForm({
   const required = (value: string) => (tried && !value ? text('fieldRequired') : null);
   return (
     <form className="sv-as-account-form" noValidate onSubmit={submit}>
-      <FormField id="sv-as-login" label={text('loginLabel')} error={required(login.trim())}>
+      <Field id="sv-as-login" label={text('loginLabel')} error={required(login.trim())}>
         {(described) => (
-          <input
-            id="sv-as-login"
-            className="sv-input"
+          <Input
             autoFocus
             autoComplete="username"
             maxLength={LOGIN_MAX}
@@ -67,13 +67,10 @@ function SignInForm({
             {...described}
           />
         )}
-      </FormField>
-      <FormField id="sv-as-password" label={text('passwordLabel')} error={required(password)}>
+      </Field>
+      <Field id="sv-as-password" label={text('passwordLabel')} error={required(password)}>
         {(described) => (
-          <input
-            id="sv-as-password"
-            className="sv-input"
-            type="password"
+          <PasswordInput
             autoComplete="current-password"
             maxLength={PASSWORD_MAX}
             value={password}
@@ -81,7 +78,7 @@ function SignInForm({
             {...described}
           />
         )}
-      </FormField>
+      </Field>
       <Button type="submit" variant="primary" loading={busy}>
         {text('signIn')}
       </Button>
@@ -129,12 +126,9 @@ function PasswordChangeForm({
     label: AssistantTextKey,
     focus = false,
   ) => (
-    <FormField id={id} label={text(label)} error={errors[name] && text(errors[name])}>
+    <Field id={id} label={text(label)} error={errors[name] && text(errors[name])}>
       {(described) => (
-        <input
-          id={id}
-          className="sv-input"
-          type="password"
+        <PasswordInput
           autoFocus={focus}
           autoComplete={name === 'current' ? 'current-password' : 'new-password'}
           maxLength={PASSWORD_MAX}
@@ -143,7 +137,7 @@ function PasswordChangeForm({
           {...described}
         />
       )}
-    </FormField>
+    </Field>
   );
   return (
     <form className="sv-as-account-form" noValidate onSubmit={submit}>

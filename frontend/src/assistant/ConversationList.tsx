@@ -23,7 +23,9 @@ export interface ConversationListProps {
   refresh: number;
   onOpen: (id: string) => void;
   onNew: () => void;
-  onDeleted: (id: string) => void;
+  // Deletes the conversation (the panel stops its running answer first); rejects with
+  // the failure.
+  onDelete: (id: string) => Promise<unknown>;
   onClose: () => void;
   onError: (error: unknown) => void;
   list?: (query: string | null) => Promise<ConversationSummary[]>;
@@ -82,7 +84,7 @@ export function ConversationList({
   refresh,
   onOpen,
   onNew,
-  onDeleted,
+  onDelete,
   onClose,
   onError,
   list = api.listChats,
@@ -124,8 +126,7 @@ export function ConversationList({
     });
     if (!confirmed) return;
     try {
-      await api.deleteChat(item.id);
-      onDeleted(item.id);
+      await onDelete(item.id);
       reload();
     } catch (error) {
       onError(error);

@@ -29,6 +29,7 @@ function fakeNative() {
     },
     getChat: async (id) => conversations.get(id) ?? null,
     truncate: vi.fn(async () => 1),
+    deleteChat: vi.fn(async (id: string) => conversations.delete(id)),
     now: () => 1_700_000_000_000,
     newId: () => `id-${++ids}`,
     moveMap: vi.fn(),
@@ -244,6 +245,72 @@ describe('assistant chat', () => {
     expect(native.deps.refreshStatus).toHaveBeenCalledTimes(1);
   });
 
+  it('asks again, or sends an edit, of a question whose turn failed before it was stored', async () => {
+    const native = fakeNative();
+    const chat = createAssistantChat(native.deps);
+    vi.mocked(native.deps.truncate).mockRejectedValue('message not found');
+    const failBeforeStoring = async (
+      question: string,
+      options: Partial<Parameters<typeof chat.ask>[1]> = {},
+    ) => {
+      const asking = chat.ask(question, { language: 'vi-VN', ...options }, 'x');
+      native.settle().reject('Không kết nối được máy chủ Pelora.');
+      await asking;
+      return chat.useChat.getState().messages.at(-1)!;
+    };
+    // The first question of a new conversation: nothing of it was stored, not even the
+    // conversation.
+    const failed = await failBeforeStoring('Sóng ngoài khơi?');
+    expect(chat.useChat.getState().messages.map((m) => m.role)).toEqual(['user', 'error']);
+    const conversationId = native.requests[0].conversationId;
+
+    const retry = chat.askAgain(failed.id, { language: 'vi-VN' }, 'x');
+    await vi.waitFor(() => expect(native.requests).toHaveLength(2));
+    expect(native.requests[1]).toMatchObject({ conversationId, message: 'Sóng ngoài khơi?' });
+    expect(chat.useChat.getState().messages.map((m) => m.id)).toEqual([
+      native.requests[1].userMessageId,
+      native.requests[1].assistantMessageId,
+    ]);
+    const answer = {
+      id: native.requests[1].assistantMessageId,
+      role: 'assistant' as const,
+      text: 'Sóng 1 m.',
+      parts: [],
+      meta: {},
+      createdAt: '',
+    };
+    native.settle().resolve({ conversationId, title: 'Sóng', message: answer });
+    await retry;
+    native.conversations.set(conversationId, {
+      id: conversationId,
+      title: 'Sóng',
+      messages: [
+        { ...answer, id: native.requests[1].userMessageId, role: 'user', text: 'Sóng ngoài khơi?' },
+        answer,
+      ],
+    });
+
+    // A later question of the stored conversation, edited after its turn failed the same way.
+    await failBeforeStoring('Gió?');
+    const question = chat.useChat.getState().messages.at(-2)!;
+    chat.edit(question.id);
+    const edited = chat.ask(
+      'Gió đêm nay?',
+      { language: 'vi-VN', truncateFrom: question.id, fromComposer: true },
+      'x',
+    );
+    await vi.waitFor(() => expect(native.requests).toHaveLength(4));
+    expect(native.requests[3]).toMatchObject({ conversationId, message: 'Gió đêm nay?' });
+    expect(chat.useChat.getState().messages.map((m) => m.text)).toEqual([
+      'Sóng ngoài khơi?',
+      'Sóng 1 m.',
+      'Gió đêm nay?',
+      '',
+    ]);
+    expect(native.deps.showError).not.toHaveBeenCalled();
+    void edited;
+  });
+
   it('keeps the conversation and sends nothing when cutting it fails', async () => {
     const native = fakeNative();
     const chat = createAssistantChat(native.deps);
@@ -286,13 +353,63 @@ describe('assistant chat', () => {
     await chat.reopenLast('x');
     expect(chat.useChat.getState()).toMatchObject({ conversationId: 'kept', title: 'Kept' });
 
-    // Deleting the current conversation elsewhere empties the panel, composer included.
+    // Deleting the current conversation empties the panel, composer included.
     chat.setDraft('half a question');
-    chat.forget('other');
+    native.conversations.set('other', { id: 'other', title: 'Other', messages: [] });
+    expect(await chat.remove('other')).toBe(true);
     expect(chat.useChat.getState()).toMatchObject({ conversationId: 'kept', draft: 'half a question' });
-    chat.forget('kept');
+    expect(await chat.remove('kept')).toBe(true);
     expect(chat.useChat.getState()).toMatchObject({ conversationId: null, title: '', draft: '' });
     expect(native.stored.has(LAST_CONVERSATION_KEY)).toBe(false);
+  });
+
+  it('deletes the conversation whose answer is running only once its turn has stopped, and never asks into it again', async () => {
+    const native = fakeNative();
+    const chat = createAssistantChat(native.deps);
+    await chat.listen();
+    const asking = chat.ask('Gió đêm nay?', { language: 'vi-VN' }, 'x');
+    const [first] = native.requests;
+    native.emit({
+      kind: 'conversation',
+      request_id: first.requestId,
+      conversation_id: first.conversationId,
+      title: 'Gió',
+    });
+    native.emit({ kind: 'text_delta', request_id: first.requestId, text: 'Gió' });
+
+    const removing = chat.remove(first.conversationId);
+    await vi.waitFor(() => expect(native.deps.cancel).toHaveBeenCalledWith(first.requestId));
+    expect(native.deps.deleteChat).not.toHaveBeenCalled();
+    // The stopped turn answers as a cancelled one does; only then does the deletion go.
+    native.settle().resolve({
+      conversationId: first.conversationId,
+      title: 'Gió',
+      message: {
+        id: first.assistantMessageId,
+        role: 'assistant',
+        text: 'Gió',
+        parts: [],
+        meta: { cancelled: true },
+        createdAt: '',
+      },
+    });
+    await asking;
+    expect(await removing).toBe(false);
+    expect(native.deps.deleteChat).toHaveBeenCalledWith(first.conversationId);
+    expect(chat.useChat.getState()).toMatchObject({ conversationId: null, title: '', messages: [] });
+
+    void chat.ask('Sóng?', { language: 'vi-VN' }, 'x');
+    expect(native.requests[1].conversationId).not.toBe(first.conversationId);
+  });
+
+  it('deletes nothing when the running answer cannot be stopped', async () => {
+    const native = fakeNative();
+    const chat = createAssistantChat(native.deps);
+    void chat.ask('q', { language: 'en' }, 'x');
+    vi.mocked(native.deps.cancel).mockRejectedValueOnce('assistant lock poisoned');
+    await expect(chat.remove(native.requests[0].conversationId)).rejects.toBe('assistant lock poisoned');
+    expect(native.deps.deleteChat).not.toHaveBeenCalled();
+    expect(chat.isRunning()).toBe(true);
   });
 
   it('keeps a question asked while signed out in the composer and opens the connection dialog', async () => {

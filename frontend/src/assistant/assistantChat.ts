@@ -54,6 +54,7 @@ export interface ChatDeps {
   cancel(requestId: string): Promise<null>;
   getChat(id: string): Promise<StoredConversation | null>;
   truncate(conversationId: string, messageId: string): Promise<unknown>;
+  deleteChat(id: string): Promise<boolean>;
   onEvent(callback: (event: AssistantEvent) => void): Promise<() => void>;
   now(): number;
   newId(): string;
@@ -99,9 +100,10 @@ export interface AssistantChat {
   edit(messageId: string): void;
   cancelEdit(): void;
   setDraft(text: string): void;
-  // A conversation deleted elsewhere: the panel starts afresh, its composer emptied, when
-  // it was the current one.
-  forget(id: string): void;
+  // Deletes a stored conversation; resolves to whether one was deleted, rejects with the
+  // failure. The one whose answer is being written is stopped first and deleted once its
+  // turn has ended; the current one leaves the panel empty, its composer too.
+  remove(id: string): Promise<boolean>;
   isRunning(): boolean;
 }
 
@@ -120,6 +122,8 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
   // the state of the send that caused it.
   let runningRequest: string | null = null;
   let pendingId: string | null = null;
+  // Settles when the running turn has ended, whichever way.
+  let turnEnded: Promise<void> = Promise.resolve();
 
   const updatePending = (change: (message: PageMessage) => PageMessage) =>
     useChat.setState((state) => ({
@@ -152,22 +156,48 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
     deps.storage.remove(LAST_CONVERSATION_KEY);
   };
 
-  const ask = async (text: string, options: AskOptions, failedText: string) => {
+  // Whether the stored conversation lacks the message; false when that cannot be read.
+  const neverStored = async (conversationId: string, messageId: string) => {
+    try {
+      const stored = await deps.getChat(conversationId);
+      return stored === null || !stored.messages.some((message) => message.id === messageId);
+    } catch {
+      return false;
+    }
+  };
+
+  // Cuts the stored conversation at a message. A question whose turn failed before the
+  // native side stored it (the sign-in could not be renewed) is only on the page: there is
+  // nothing to cut, and it is asked again all the same.
+  const cutAt = async (conversationId: string, messageId: string) => {
+    try {
+      await deps.truncate(conversationId, messageId);
+    } catch (error) {
+      if (!(await neverStored(conversationId, messageId))) throw error;
+    }
+  };
+
+  const ask = (text: string, options: AskOptions, failedText: string): Promise<void> => {
     const question = text.trim();
-    if (!question || runningRequest !== null) return;
+    if (!question || runningRequest !== null) return Promise.resolve();
     if (deps.mustSignIn()) {
       const { draft } = useChat.getState();
       if (options.fromComposer || !draft.trim()) useChat.setState({ draft: text });
       deps.openConnection();
-      return;
+      return Promise.resolve();
     }
     // Claimed before the first wait, so a second send in the meantime is refused.
     const requestId = deps.newId();
     runningRequest = requestId;
+    turnEnded = runTurn(requestId, question, options, failedText);
+    return turnEnded;
+  };
+
+  const runTurn = async (requestId: string, question: string, options: AskOptions, failedText: string) => {
     let { conversationId } = useChat.getState();
     if (options.truncateFrom !== undefined && conversationId !== null) {
       try {
-        await deps.truncate(conversationId, options.truncateFrom);
+        await cutAt(conversationId, options.truncateFrom);
       } catch (error) {
         runningRequest = null;
         deps.showError(failureText(error, failedText));
@@ -304,11 +334,19 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
     },
     cancelEdit: () => useChat.setState({ editingId: null, draft: '' }),
     setDraft: (draft) => useChat.setState({ draft }),
-    forget: (id) => {
-      if (useChat.getState().conversationId !== id) return;
-      if (runningRequest !== null) return;
-      clear();
-      useChat.setState({ draft: '' });
+    remove: async (id) => {
+      // The answer would otherwise be stored into a conversation that is gone, and the
+      // next question would bring the deleted id back.
+      while (runningRequest !== null && useChat.getState().conversationId === id) {
+        await deps.cancel(runningRequest);
+        await turnEnded;
+      }
+      // Emptied before the deletion, so that no question sent meanwhile joins it.
+      if (useChat.getState().conversationId === id) {
+        clear();
+        useChat.setState({ draft: '' });
+      }
+      return deps.deleteChat(id);
     },
     isRunning: () => runningRequest !== null,
   };
@@ -320,6 +358,7 @@ export const assistantChat = createAssistantChat({
   cancel: api.cancel,
   getChat: api.getChat,
   truncate: api.truncateChat,
+  deleteChat: api.deleteChat,
   onEvent: api.onEvent,
   now: () => Date.now(),
   newId,

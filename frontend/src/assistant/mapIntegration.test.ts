@@ -150,6 +150,10 @@ describe('workspace', () => {
         'wind-speeds': { active: true },
         'wave-heights': { active: true },
         radar: { active: false },
+        // The tree's temperatures drawn below the boundaries: still the code "temperatures",
+        // named once however many states draw it.
+        'temperatures-boundaries': { active: true, weatherId: 'temperatures' },
+        temperatures: { active: true, weatherId: 'temperatures' },
       },
     });
     useClosuresStore.setState({ on: true });
@@ -163,12 +167,13 @@ describe('workspace', () => {
       'tropical-cyclones',
       'wind-speeds',
       'wave-heights',
+      'temperatures',
     ]);
     expect(workspace.depth).toBe(50);
 
-    // 9 more ocean layers and 1 more weather layer are left out of the line.
+    // 9 more ocean layers and 2 more weather layers are left out of the line.
     expect(describeWorkspace(workspace, '2026-12-14', 'en')).toBe(
-      'layer-14 · layer-13 · layer-12 · Yellowfin tuna · Tropical cyclones · Wind speed · Closures +10 · Dec 14',
+      'layer-14 · layer-13 · layer-12 · Yellowfin tuna · Tropical cyclones · Wind speed · Closures +11 · Dec 14',
     );
     expect(describeWorkspace(buildWorkspaceContext('vi'), '2026-12-14', 'vi')).toMatch(/ · 14\/12$/);
   });

@@ -100,7 +100,7 @@ describe('conversation list', () => {
         list={list}
         onOpen={() => {}}
         onNew={() => {}}
-        onDeleted={() => {}}
+        onDelete={async () => true}
         onClose={() => {}}
         onError={() => {}}
       />,
@@ -140,7 +140,7 @@ describe('conversation list', () => {
         list={list}
         onOpen={() => {}}
         onNew={() => {}}
-        onDeleted={(id) => assistantChat.forget(id)}
+        onDelete={(id) => assistantChat.remove(id)}
         onClose={() => {}}
         onError={() => {}}
       />,
@@ -197,7 +197,7 @@ describe('connection dialog', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Change password' }));
     expect(screen.getByText('The new password needs at least 8 characters')).toBeTruthy();
     expect(document.getElementById('sv-as-new-password')!.getAttribute('aria-describedby')).toBe(
-      'sv-as-new-password-error',
+      'sv-as-new-password-note',
     );
     expect(calls).toEqual([]);
 

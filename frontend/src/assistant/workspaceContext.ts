@@ -66,12 +66,14 @@ function oceanEntries(language: Language): OceanEntry[] {
     });
 }
 
-// The engine keeps the cyclone layer under a misspelt state id; the name is the code's.
+// Weather by the code the engine draws: a state id of its own (the temperatures drawn
+// with boundaries) names no code, and the cyclone layer's state id is misspelt.
 function weatherEntries(language: Language): Named[] {
   const entries: Named[] = [];
   for (const [stateId, state] of Object.entries(useWeatherLayerState.getState().states)) {
     if (!state.active || state.parentId) continue;
-    const id = codeOfStateId(stateId);
+    const id = state.weatherId ?? codeOfStateId(stateId);
+    if (entries.some((entry) => entry.id === id)) continue;
     const name = weatherLayerName(id, language) ?? weatherName(id, language);
     if (name) entries.push({ id, name });
   }

@@ -1,7 +1,15 @@
-// The chart's buttons at the top right: projection, my location, the ruler, the polygon
-// tool and the zone drawer.
+// The chart's buttons at the top right: projection, the weather engine's data inspector,
+// my location, the ruler, the polygon tool and the zone drawer.
 import MapboxDraw from '@mapbox/mapbox-gl-draw';
-import { Globe, LocateFixed, Map as MapIcon, MessageSquareText, Pentagon, Ruler } from 'lucide-react';
+import {
+  Globe,
+  LocateFixed,
+  Map as MapIcon,
+  MessageSquareText,
+  Pentagon,
+  Ruler,
+  ScanSearch,
+} from 'lucide-react';
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { useEffect, useRef, useState } from 'react';
 
@@ -9,10 +17,12 @@ import { useLanguage } from '../i18n/LocaleProvider';
 
 import { Spinner } from '../ui/Spinner';
 import { currentPosition } from './geolocation';
+import { keepDrawing, keptDrawing } from './zones/drawingKeeper';
 import { useMapStore, type LonLat } from './mapStore';
 import { navigationTextOf } from './navigation/navigationTexts';
 import { ruler, useRuler } from './navigation/ruler';
 import { useMapText } from './useMapText';
+import { useWeatherContext } from './weather/weatherContext';
 
 const ACTIVE = '#4ED9C2';
 
@@ -23,6 +33,7 @@ function projectionName(map: MapLibreMap): string {
 function ToolButton(props: {
   title: string;
   active?: boolean;
+  disabled?: boolean;
   onClick: () => void;
   children: React.ReactNode;
 }) {
@@ -33,11 +44,51 @@ function ToolButton(props: {
       title={props.title}
       aria-label={props.title}
       aria-pressed={props.active}
+      disabled={props.disabled}
       onClick={props.onClick}
       style={props.active ? { color: ACTIVE } : undefined}
     >
       {props.children}
     </button>
+  );
+}
+
+// The engine's data inspector in "move" mode: the values of the layers on follow the
+// pointer. Only while an engine runs; a new engine starts with it off.
+function DataInspectorButton() {
+  const text = useMapText();
+  const controller = useWeatherContext((s) => s.controller);
+  const [on, setOn] = useState(false);
+  useEffect(() => {
+    setOn(false);
+    if (!controller) return;
+    return () => {
+      try {
+        controller.removeDataInspectorControl();
+      } catch (error) {
+        console.warn('[map] data inspector', error);
+      }
+    };
+  }, [controller]);
+  const toggle = () => {
+    if (!controller) return;
+    try {
+      if (on) controller.removeDataInspectorControl();
+      else controller.addDataInspectorControl({ event: 'move' });
+      setOn(!on);
+    } catch (error) {
+      console.warn('[map] data inspector', error);
+    }
+  };
+  return (
+    <ToolButton
+      title={on ? text('inspectorHide') : text('inspectorShow')}
+      active={on}
+      disabled={!controller}
+      onClick={toggle}
+    >
+      <ScanSearch size={18} />
+    </ToolButton>
   );
 }
 
@@ -76,6 +127,49 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [clearId]);
 
+  // Starts the polygon tool; with `ring`, a drawn area given back after the page was
+  // restarted, selected as when it was drawn, its drawer open.
+  const startDrawing = (ring?: LonLat[]) => {
+    const control = new MapboxDraw({
+      displayControlsDefault: false,
+      controls: { polygon: true, trash: true },
+      defaultMode: ring ? 'simple_select' : 'draw_polygon',
+    });
+    map.addControl(control as never, 'top-left');
+    draw.current = control;
+    const store = () => {
+      const feature = control.getAll().features[0];
+      const drawn = (feature?.geometry.coordinates as LonLat[][] | undefined)?.[0] ?? [];
+      setSelectedPolygon(drawn);
+      setOpenPolygonDrawer(true);
+    };
+    map.on('draw.create', store);
+    map.on('draw.update', store);
+    map.on('draw.selectionchange', (e: { features?: unknown[] }) => {
+      if (e.features?.length) setOpenPolygonDrawer(true);
+    });
+    if (ring) {
+      console.info(`pelora: the drawn area was given back after a restart (${ring.length} points)`);
+      control.add({ type: 'Feature', properties: {}, geometry: { type: 'Polygon', coordinates: [ring] } });
+      setSelectedPolygon(ring);
+    }
+    setPolygonOn(true);
+    setOpenPolygonDrawer(true);
+  };
+
+  // A drawn area outlives a crash of the page's process (see app/pageRestart).
+  useEffect(() => {
+    const kept = keptDrawing();
+    if (kept) {
+      if (map.loaded()) startDrawing(kept);
+      else map.once('load', () => startDrawing(kept));
+    }
+    return useMapStore.subscribe((state, before) => {
+      if (state.selectedPolygon !== before.selectedPolygon) keepDrawing(state.selectedPolygon);
+    });
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [map]);
+
   const togglePolygon = () => {
     if (polygonOn) {
       stopDrawing();
@@ -84,26 +178,7 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
       setPolygonOn(false);
       return;
     }
-    const control = new MapboxDraw({
-      displayControlsDefault: false,
-      controls: { polygon: true, trash: true },
-      defaultMode: 'draw_polygon',
-    });
-    map.addControl(control as never, 'top-left');
-    draw.current = control;
-    const store = () => {
-      const feature = control.getAll().features[0];
-      const ring = (feature?.geometry.coordinates as LonLat[][] | undefined)?.[0] ?? [];
-      setSelectedPolygon(ring);
-      setOpenPolygonDrawer(true);
-    };
-    map.on('draw.create', store);
-    map.on('draw.update', store);
-    map.on('draw.selectionchange', (e: { features?: unknown[] }) => {
-      if (e.features?.length) setOpenPolygonDrawer(true);
-    });
-    setPolygonOn(true);
-    setOpenPolygonDrawer(true);
+    startDrawing();
   };
 
   const goToMyLocation = () => {
@@ -126,6 +201,7 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
       >
         {globe ? <Globe size={18} /> : <MapIcon size={18} />}
       </ToolButton>
+      <DataInspectorButton />
       <ToolButton title={text('myLocation')} onClick={goToMyLocation}>
         {locating ? <Spinner /> : <LocateFixed size={18} />}
       </ToolButton>

@@ -20,6 +20,7 @@ declare module '@mapbox/mapbox-gl-draw' {
     onAdd(map: unknown): HTMLElement;
     onRemove(map: unknown): void;
     getAll(): { type: 'FeatureCollection'; features: DrawFeature[] };
+    add(feature: DrawFeature): Array<string | number>;
     deleteAll(): this;
     changeMode(mode: string): this;
     static constants: { classes: Record<string, string> };

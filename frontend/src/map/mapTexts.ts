@@ -25,6 +25,20 @@ export const MAP_TEXTS = {
     'zh-CN': '投影：二维（点击切换为地球）',
     'zh-TW': '投影：二維（點擊切換為地球）',
   },
+  inspectorShow: {
+    vi: 'Hiện số liệu tại điểm',
+    en: 'Show Data Inspector',
+    th: 'แสดงข้อมูล ณ จุด',
+    'zh-CN': '显示该点数值',
+    'zh-TW': '顯示該點數值',
+  },
+  inspectorHide: {
+    vi: 'Ẩn số liệu tại điểm',
+    en: 'Hide Data Inspector',
+    th: 'ซ่อนข้อมูล ณ จุด',
+    'zh-CN': '隐藏该点数值',
+    'zh-TW': '隱藏該點數值',
+  },
   myLocation: {
     vi: 'Đến vị trí của tôi',
     en: 'Go to my location',

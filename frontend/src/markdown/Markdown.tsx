@@ -137,15 +137,17 @@ function renderBlock(block: Block, index: number, tableCopyLabel: string, codeCo
         </blockquote>
       );
     case 'list': {
-      const List = block.ordered ? 'ol' : 'ul';
-      return (
-        <List key={index}>
-          {block.items.map((item, itemIndex) => (
-            <li key={itemIndex}>
-              <InlineText line={item} />
-            </li>
-          ))}
-        </List>
+      const items = block.items.map((item, itemIndex) => (
+        <li key={itemIndex}>
+          <InlineText line={item} />
+        </li>
+      ));
+      return block.ordered ? (
+        <ol key={index} start={block.start === 1 ? undefined : block.start}>
+          {items}
+        </ol>
+      ) : (
+        <ul key={index}>{items}</ul>
       );
     }
     case 'paragraph':

@@ -10,7 +10,8 @@ export type Block =
   | { kind: 'rule' }
   | { kind: 'heading'; level: 1 | 2 | 3 | 4; text: string }
   | { kind: 'quote'; lines: string[] }
-  | { kind: 'list'; ordered: boolean; items: string[] }
+  // An ordered list counts from the number its first item is written with.
+  | { kind: 'list'; ordered: boolean; start: number; items: string[] }
   | { kind: 'paragraph'; lines: string[] };
 
 const FENCE = /^\s*```\s*(\S*)/;
@@ -19,7 +20,8 @@ const RULE = /^\s*(-{3,}|\*{3,}|_{3,})\s*$/;
 const HEADING = /^\s*(#{1,4})\s+(.*)$/;
 const QUOTE = /^\s*>\s?(.*)$/;
 const UNORDERED = /^\s*[-*•]\s+(.*)$/;
-const ORDERED = /^\s*\d+[.)]\s+(.*)$/;
+// Nine digits at most, as a list's start must stay a number the page can count from.
+const ORDERED = /^\s*(\d{1,9})[.)]\s+(.*)$/;
 
 // A table row's cells: trimmed, one leading and one trailing "|" removed, split on "|".
 export function tableCells(line: string): string[] {
@@ -48,6 +50,13 @@ export function parseBlocks(source: string): Block[] {
   };
   // Consecutive quote lines and list items of one kind join the block before them.
   const last = () => blocks[blocks.length - 1];
+  // Blank lines between items do not end a list: answers often write "1. …", a blank
+  // line, "2. …", and each item must keep its number. Any other line in between does.
+  const addListItem = (ordered: boolean, start: number, item: string) => {
+    const before = last();
+    if (before?.kind === 'list' && before.ordered === ordered) before.items.push(item);
+    else blocks.push({ kind: 'list', ordered, start, items: [item] });
+  };
 
   for (let i = 0; i < lines.length; i++) {
     const line = lines[i];
@@ -93,13 +102,12 @@ export function parseBlocks(source: string): Block[] {
       if (before?.kind === 'quote' && lines[i - 1] !== undefined && QUOTE.test(lines[i - 1]))
         before.lines.push(match[1]);
       else blocks.push({ kind: 'quote', lines: [match[1]] });
-    } else if ((match = UNORDERED.exec(line)) || (match = ORDERED.exec(line))) {
+    } else if ((match = UNORDERED.exec(line))) {
       endParagraph();
-      const ordered = !UNORDERED.test(line);
-      const before = last();
-      const follows = i > 0 && (UNORDERED.test(lines[i - 1]) || ORDERED.test(lines[i - 1]));
-      if (follows && before?.kind === 'list' && before.ordered === ordered) before.items.push(match[1]);
-      else blocks.push({ kind: 'list', ordered, items: [match[1]] });
+      addListItem(false, 1, match[1]);
+    } else if ((match = ORDERED.exec(line))) {
+      endParagraph();
+      addListItem(true, Number(match[1]), match[2]);
     } else {
       if (paragraph) paragraph.push(line.trim());
       else paragraph = [line.trim()];

@@ -69,13 +69,40 @@ describe('blocks', () => {
     expect(blocks).toEqual([
       { kind: 'heading', level: 1, text: 'Title' },
       { kind: 'paragraph', lines: ['first line', 'second line'] },
-      { kind: 'list', ordered: false, items: ['a', 'b', 'c'] },
-      { kind: 'list', ordered: true, items: ['one', 'two'] },
+      { kind: 'list', ordered: false, start: 1, items: ['a', 'b', 'c'] },
+      { kind: 'list', ordered: true, start: 1, items: ['one', 'two'] },
       { kind: 'quote', lines: ['q1', 'q2'] },
       { kind: 'rule' },
       { kind: 'paragraph', lines: ['##### not a heading'] },
       { kind: 'heading', level: 2, text: 'Sub' },
     ]);
+  });
+
+  it('keeps a list across blank lines, and counts an ordered list from its first number', () => {
+    const lists = (source: string) =>
+      parseBlocks(source).map((block) =>
+        block.kind === 'list'
+          ? `${block.ordered ? 'ol' : 'ul'}@${block.start}:${block.items.join(',')}`
+          : block.kind,
+      );
+    const cases: [string, string[]][] = [
+      ['1. a\n\n2. b\n\n\n3) c', ['ol@1:a,b,c']],
+      ['- a\n\n- b', ['ul@1:a,b']],
+      ['1. a\n\nbetween\n\n2. b', ['ol@1:a', 'paragraph', 'ol@2:b']],
+      ['1. a\n   more about a\n2. b', ['ol@1:a', 'paragraph', 'ol@2:b']],
+      ['3. c\n4. d', ['ol@3:c,d']],
+      ['1. a\n\n- x\n\n2. b', ['ol@1:a', 'ul@1:x', 'ol@2:b']],
+      ['1. a\n## Next\n1. b', ['ol@1:a', 'heading', 'ol@1:b']],
+      ['1234567890. a number, not an item', ['paragraph']],
+    ];
+    for (const [source, expected] of cases) expect(lists(source), source).toEqual(expected);
+  });
+
+  it('numbers list items as written when blank lines or text come between them', () => {
+    const numbers = (root: HTMLElement) =>
+      [...root.querySelectorAll('ol')].map((list) => `${list.start}:${list.children.length}`);
+    expect(numbers(view('1. **First**\n\n2. **Second**\n\n3. **Third**'))).toEqual(['1:3']);
+    expect(numbers(view('1. First\n\nWhy it matters.\n\n2. Second'))).toEqual(['1:1', '2:1']);
   });
 
   it('reads a table with alignment, and needs two dashes per separator cell', () => {

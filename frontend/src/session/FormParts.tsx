@@ -1,43 +1,38 @@
-import { useId, useState, type InputHTMLAttributes, type ReactNode } from 'react';
+import { useState, type InputHTMLAttributes, type ReactNode } from 'react';
 
 import { Button } from '../ui/Button';
-import { cn } from '../ui/cn';
+import { Checkbox } from '../ui/Checkbox';
 import { Dialog } from '../ui/Dialog';
+import { Field as KitField } from '../ui/Field';
+import { Input } from '../ui/Input';
+import { PasswordInput } from '../ui/PasswordInput';
 import { useSessionText } from './sessionTexts';
 import { TermsView } from './TermsView';
 
+// A labelled text field of the sign-in screens; a password field can show its text.
 export function Field({
   label,
   error,
   hint,
   extra,
-  className,
+  type,
   ...input
-}: InputHTMLAttributes<HTMLInputElement> & {
+}: Omit<InputHTMLAttributes<HTMLInputElement>, 'size'> & {
   label: ReactNode;
   error?: string | null;
   hint?: string;
   extra?: ReactNode;
 }) {
-  const id = useId();
   return (
-    <div className="sv-field">
-      <div className="sv-field-label">
-        <label htmlFor={id}>{label}</label>
-        {extra}
-      </div>
-      <input
-        id={id}
-        className={cn('sv-input', className)}
-        aria-invalid={error ? true : undefined}
-        {...input}
-      />
-      {error ? (
-        <span className="sv-field-error">{error}</span>
-      ) : hint ? (
-        <span className="sv-field-hint">{hint}</span>
-      ) : null}
-    </div>
+    <KitField label={label} error={error} hint={hint} extra={extra}>
+      {(control) =>
+        type === 'password' ? (
+          <PasswordInput {...control} {...input} />
+        ) : (
+          <Input type={type} {...control} {...input} />
+        )
+      }
+    </KitField>
   );
 }
 
@@ -55,21 +50,23 @@ export function TermsBox({
   const [open, setOpen] = useState(false);
   return (
     <div className="sv-field">
-      <label className="sv-terms-box">
-        <input
-          type="checkbox"
-          checked={checked}
-          onChange={(event) => onChange(event.target.checked)}
-          data-terms-box
-        />
-        <span>
-          {text('agreePrefix')}{' '}
-          <button type="button" className="sv-link" onClick={() => setOpen(true)}>
-            {text('terms')}
-          </button>
+      <Checkbox
+        checked={checked}
+        onCheckedChange={onChange}
+        className="tw-text-sm"
+        aria-invalid={error ? true : undefined}
+        data-terms-box
+      >
+        {text('agreePrefix')}{' '}
+        <button type="button" className="sv-link" onClick={() => setOpen(true)}>
+          {text('terms')}
+        </button>
+      </Checkbox>
+      {error && (
+        <span className="tw-text-xs tw-text-[#ff8a80]" data-field-error>
+          {error}
         </span>
-      </label>
-      {error && <span className="sv-field-error">{error}</span>}
+      )}
       <Dialog
         open={open}
         onOpenChange={setOpen}

@@ -5,6 +5,8 @@ import { useLanguage, useUiTag } from '../i18n/LocaleProvider';
 import { invoke } from '../native/bridge';
 import { Alert } from '../ui/Alert';
 import { Button } from '../ui/Button';
+import { Field as KitField } from '../ui/Field';
+import { Select } from '../ui/Select';
 import { useCatalog } from './catalog';
 import { openExternal, registerPageUrl } from './externalLinks';
 import { Field, TermsBox } from './FormParts';
@@ -309,48 +311,37 @@ export function Registration({
         onChange={(event) => setFullname(event.target.value)}
       />
       <div className="sv-field-row">
-        <div className="sv-field">
-          <label className="sv-field-label" htmlFor="sv-register-country">
-            {text('country')}
-          </label>
-          <select
-            id="sv-register-country"
-            className="sv-input"
-            name="country"
-            value={country}
-            aria-invalid={shown('country') ? true : undefined}
-            onChange={(event) => {
-              setCountry(event.target.value);
-              edited('country');
-            }}
-          >
-            <option value="">{text('countryPlaceholder')}</option>
-            {countries.map((entry) => (
-              <option key={entry.code} value={entry.code}>
-                {entry.name[language]}
-              </option>
-            ))}
-          </select>
-          {shown('country') && <span className="sv-field-error">{shown('country')}</span>}
-        </div>
-        <div className="sv-field">
-          <label className="sv-field-label" htmlFor="sv-register-language">
-            {text('language')}
-          </label>
-          <select
-            id="sv-register-language"
-            className="sv-input"
-            name="accountLanguage"
-            value={accountLanguage}
-            onChange={(event) => setAccountLanguage(event.target.value)}
-          >
-            {LANGUAGE_CHOICES.map((choice) => (
-              <option key={choice.tag} value={languageOf(choice.tag)}>
-                {choice.name}
-              </option>
-            ))}
-          </select>
-        </div>
+        <KitField label={text('country')} error={shown('country')}>
+          {(control) => (
+            <Select
+              {...control}
+              name="country"
+              value={country}
+              placeholder={text('countryPlaceholder')}
+              options={countries.map((entry) => ({ value: entry.code, label: entry.name[language] }))}
+              onValueChange={(next) => {
+                setCountry(next);
+                edited('country');
+              }}
+              data-field="country"
+            />
+          )}
+        </KitField>
+        <KitField label={text('language')}>
+          {(control) => (
+            <Select
+              {...control}
+              name="accountLanguage"
+              value={accountLanguage}
+              options={LANGUAGE_CHOICES.map((choice) => ({
+                value: languageOf(choice.tag),
+                label: choice.name,
+              }))}
+              onValueChange={setAccountLanguage}
+              data-field="accountLanguage"
+            />
+          )}
+        </KitField>
       </div>
       <TermsBox
         checked={agreed}

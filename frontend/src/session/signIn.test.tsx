@@ -21,6 +21,7 @@ import type { SessionStatus } from './gateState';
 import { resendCountdown } from './Registration';
 import { CURRENT_TERMS_VERSION, TERMS_STORAGE_KEY } from './terms';
 import { SECTION_IDS, termsDocument } from './termsDocument';
+import { chooseOption } from '../ui/testing/choose';
 
 const captain = {
   id: 'u-1',
@@ -71,7 +72,7 @@ describe('the session gate', () => {
     render(<Root />);
     await screen.findByText('Sign in to your Pelora account to continue.');
     fireEvent.click(screen.getByRole('button', { name: 'Sign in' }));
-    expect(screen.getByText('Enter your username or email', { selector: '.sv-field-error' })).toBeTruthy();
+    expect(screen.getByText('Enter your username or email', { selector: '[data-field-error]' })).toBeTruthy();
     expect(screen.getByText('You need to accept the Terms of Use to sign in')).toBeTruthy();
     expect(calls.some(([command]) => command === 'pelora_login')).toBe(false);
 
@@ -120,7 +121,7 @@ describe('the session gate', () => {
     window.localStorage.setItem(TERMS_STORAGE_KEY, '2025-01-01');
     render(<Root />);
     await screen.findByText('Sign in to your Pelora account to continue.');
-    expect((screen.getByRole('checkbox') as HTMLInputElement).checked).toBe(false);
+    expect(screen.getByRole('checkbox').getAttribute('aria-checked')).toBe('false');
     window.localStorage.setItem(TERMS_STORAGE_KEY, CURRENT_TERMS_VERSION);
     type('Username or email', 'captain');
     type('Password', 'nope');
@@ -150,7 +151,7 @@ describe('the session gate', () => {
     answers.set('pelora_register', () => Promise.resolve({ expiresInSeconds: 600, resendAfterSeconds: 60 }));
     type('Email', ' mate@pelora.test ');
     type('Password', 'long-enough');
-    fireEvent.change(screen.getByLabelText('Country'), { target: { value: 'VN' } });
+    chooseOption(screen.getByRole('combobox', { name: 'Country' }), 'Vietnam');
     fireEvent.click(screen.getByRole('checkbox'));
     fireEvent.click(screen.getByRole('button', { name: 'Send the code' }));
     await screen.findByText('Confirm your email');
@@ -172,7 +173,7 @@ describe('the session gate', () => {
     );
     type('Verification code', '12 34-5');
     fireEvent.click(screen.getByRole('button', { name: 'Confirm and start' }));
-    expect(screen.getByText('The code has 6 digits', { selector: '.sv-field-error' })).toBeTruthy();
+    expect(screen.getByText('The code has 6 digits', { selector: '[data-field-error]' })).toBeTruthy();
     type('Verification code', '1234567');
     expect((screen.getByLabelText('Verification code') as HTMLInputElement).value).toBe('123456');
     fireEvent.click(screen.getByRole('button', { name: 'Confirm and start' }));

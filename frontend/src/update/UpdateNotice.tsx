@@ -6,6 +6,7 @@ import { ArrowDownToLine, TriangleAlert, X } from 'lucide-react';
 import { Alert } from '../ui/Alert';
 import { Button } from '../ui/Button';
 import { cn } from '../ui/cn';
+import { Progress } from '../ui/Progress';
 import { formatBytes, isBusy, noticeView, percentOf, type UpdateInfo, type UpdatePhase } from './updateModel';
 import { useUpdateNotice } from './useUpdateNotice';
 import { useUpdateText } from './updateTexts';
@@ -39,20 +40,7 @@ export function ProgressLine({ phase }: { phase: UpdatePhase }) {
         <span>{caption}</span>
         {percent !== null && <span data-update-percent>{percent}%</span>}
       </div>
-      <div
-        role="progressbar"
-        aria-label={caption}
-        aria-valuemin={0}
-        aria-valuemax={100}
-        aria-valuenow={percent ?? undefined}
-        className="tw-h-1.5 tw-overflow-hidden tw-rounded-full tw-bg-sea-700"
-      >
-        {percent !== null ? (
-          <div className="tw-h-full tw-rounded-full tw-bg-accent" style={{ width: `${percent}%` }} />
-        ) : (
-          <div className="sv-progress-indeterminate tw-h-full tw-w-1/3 tw-rounded-full tw-bg-accent" />
-        )}
-      </div>
+      <Progress aria-label={caption} value={percent} />
     </div>
   );
 }

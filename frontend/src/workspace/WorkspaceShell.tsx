@@ -11,8 +11,10 @@ import { MapView } from '../map/MapView';
 import { installOceanRailExtension } from '../map/rail/oceanExtension';
 import { RailSettingsDialog } from '../map/rail/settings/RailSettingsDialog';
 import { CustomiseOverlay } from '../settings/CustomiseOverlay';
+import { Badge } from '../ui/Badge';
 import { IconButton } from '../ui/IconButton';
 import { useKitText } from '../ui/kitTexts';
+import { Tab, TabList, TabPanel, Tabs } from '../ui/Tabs';
 import { AppBar } from './AppBar';
 import { toggleAssistantPanel } from './assistantToggle';
 import { useWorkspaceCounts } from './counts';
@@ -21,6 +23,7 @@ import { DockedOcean, OceanDockSlot } from './DockedOcean';
 import { NavTabs } from './NavTabs';
 import { followRailSettings, setPanels, usePanels } from './panels';
 import { useShellText } from './shellTexts';
+import { keepWorkAcrossRestart } from './restartKeeper';
 import { StatusBar } from './StatusBar';
 import { pressF1 } from './tabs';
 import { captureZoneSourceLinks } from './zoneSourceLinks';
@@ -111,36 +114,27 @@ function RightZone() {
   }
   return (
     <aside className="sv-right-zone">
-      <div className="sv-right-tabs" role="tablist">
-        <button
-          type="button"
-          role="tab"
-          aria-selected={rightTab === 'layers'}
-          className="sv-right-tab"
-          data-right-tab="layers"
-          onClick={() => setUi({ rightTab: 'layers' })}
-        >
-          <span className="sv-right-tab-label">{text('activeLayers')}</span>
-          <span className="sv-count">{layers}</span>
-        </button>
-        <button
-          type="button"
-          role="tab"
-          aria-selected={rightTab === 'ai'}
-          className="sv-right-tab"
-          data-right-tab="ai"
-          onClick={() => setUi({ rightTab: 'ai' })}
-        >
-          <span className="sv-right-tab-label">{text('assistant')}</span>
-        </button>
-        <IconButton
-          label={text('collapseRight')}
-          icon={<ChevronRight size={16} aria-hidden />}
-          tooltipSide="left"
-          onClick={() => setUi({ right: 'collapsed' })}
-        />
-      </div>
-      {rightTab === 'layers' ? <OceanDockSlot /> : <AssistantPanel />}
+      {/* Tabs, list and panel lay out as if they were the zone's own children. */}
+      <Tabs value={rightTab} onValueChange={(tab) => setUi({ rightTab: tab })} className="tw-contents">
+        <TabList className="sv-right-tabs" aria-label={text('rightZone')}>
+          <Tab value="layers" className="sv-right-tab" data-right-tab="layers">
+            <span className="sv-right-tab-label">{text('activeLayers')}</span>
+            <Badge>{layers}</Badge>
+          </Tab>
+          <Tab value="ai" className="sv-right-tab" data-right-tab="ai">
+            <span className="sv-right-tab-label">{text('assistant')}</span>
+          </Tab>
+          <IconButton
+            label={text('collapseRight')}
+            icon={<ChevronRight size={16} aria-hidden />}
+            tooltipSide="left"
+            onClick={() => setUi({ right: 'collapsed' })}
+          />
+        </TabList>
+        <TabPanel value={rightTab} className="tw-contents">
+          {rightTab === 'layers' ? <OceanDockSlot /> : <AssistantPanel />}
+        </TabPanel>
+      </Tabs>
     </aside>
   );
 }
@@ -158,9 +152,7 @@ function SpeciesToggle() {
     >
       <Fish size={14} aria-hidden />
       {text('speciesBar')}
-      <span className="sv-count" aria-label={`${count} ${text('activeSpecies')}`}>
-        {count}
-      </span>
+      <Badge aria-label={`${count} ${text('activeSpecies')}`}>{count}</Badge>
     </button>
   );
 }
@@ -187,6 +179,9 @@ function TabPanels() {
 // the status bar. `banner` floats above the chart (the maker's announcements).
 export function WorkspaceShell({ account, banner }: { account?: ReactNode; banner?: ReactNode }) {
   const mapArea = useRef<HTMLDivElement>(null);
+  const shellText = useShellText();
+  const restartNotice = useRef(() => shellText('pageRestarted'));
+  restartNotice.current = () => shellText('pageRestarted');
 
   useWeatherTranslation();
   useAssistantHost();
@@ -197,6 +192,7 @@ export function WorkspaceShell({ account, banner }: { account?: ReactNode; banne
   useEffect(() => installWorkspace(), []);
   useEffect(() => startSuggestionRules(), []);
   useEffect(() => followRailSettings(), []);
+  useEffect(() => keepWorkAcrossRestart(() => restartNotice.current()), []);
   useEffect(() => (mapArea.current ? captureZoneSourceLinks(mapArea.current) : undefined), []);
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {

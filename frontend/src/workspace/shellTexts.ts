@@ -62,6 +62,13 @@ export const SHELL_TEXTS = {
     'zh-CN': '打开右侧面板',
     'zh-TW': '開啟右側面板',
   },
+  rightZone: {
+    vi: 'Bảng bên phải',
+    en: 'Right panel',
+    th: 'แผงด้านขวา',
+    'zh-CN': '右侧面板',
+    'zh-TW': '右側面板',
+  },
   collapseRight: {
     vi: 'Thu gọn bảng bên phải',
     en: 'Collapse the right panel',
@@ -133,6 +140,13 @@ export const SHELL_TEXTS = {
     'zh-TW': '此處暫無內容。',
   },
   account: { vi: 'Tài khoản', en: 'Account', th: 'บัญชี', 'zh-CN': '账户', 'zh-TW': '帳戶' },
+  pageRestarted: {
+    vi: 'Bản đồ vừa được khởi động lại sau một lỗi hiển thị. Câu hỏi đang soạn và vùng đang vẽ vẫn được giữ.',
+    en: 'The chart was restarted after a display fault. The question you were writing and the area you were drawing have been kept.',
+    th: 'แผนที่ถูกเริ่มใหม่หลังเกิดข้อผิดพลาดในการแสดงผล คำถามที่กำลังเขียนและพื้นที่ที่กำลังวาดยังคงอยู่',
+    'zh-CN': '海图因显示故障已重新启动。您正在输入的问题和正在绘制的区域均已保留。',
+    'zh-TW': '海圖因顯示故障已重新啟動。您正在輸入的問題和正在繪製的區域均已保留。',
+  },
 } satisfies Record<string, Texts>;
 
 export type ShellTextKey = keyof typeof SHELL_TEXTS;

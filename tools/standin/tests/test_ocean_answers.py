@@ -6,6 +6,7 @@ import math
 import os
 import sys
 import unittest
+from unittest import mock
 from types import SimpleNamespace
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -91,3 +92,26 @@ class SpeciesHabitatTest(unittest.TestCase):
 
     def test_unknown_species_is_not_found(self):
         self.assertEqual(self.ask("skipjack-tuna")[0], 404)
+
+
+class DelayTest(unittest.TestCase):
+    def test_one_answer_kind_is_delayed_and_unknown_kinds_are_refused(self):
+        service = mapdata.MapDataService()
+        request = SimpleNamespace(json={"stats": 3000}, params={"layer": "ocean-temp-depth"},
+                                  query={"bbox": "104,4,118,20", "time": DAY, "lat": "10", "lon": "110",
+                                         "layers": "ocean-temp-depth"})
+        self.assertEqual(service.set_delays(request).status, 200)
+
+        def slept(handler):
+            with mock.patch.object(mapdata.time, "sleep") as sleep:
+                self.assertEqual(service._host(handler)(request).status, 200)
+            return [call.args[0] for call in sleep.call_args_list]
+
+        self.assertEqual(slept(service.stats), [3.0])
+        self.assertEqual(slept(service.point), [])
+        request.json = {"statistics": 10}
+        self.assertEqual(service.set_delays(request).status, 400)
+        request.json = {"stats": -1}
+        self.assertEqual(service.set_delays(request).status, 400)
+        service.reset()
+        self.assertEqual(slept(service.stats), [])

@@ -1,4 +1,4 @@
-import type { GeoJSONSourceSpecification } from 'maplibre-gl';
+import type { GeoJSONSourceSpecification, LayerSpecification } from 'maplibre-gl';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { asMap, MapDouble } from '../../map/testing/mapDouble';
@@ -52,11 +52,17 @@ describe('the live-target layer', () => {
     expect(map.layerIds()).toEqual(['sea', ...LIVE_LAYERS]);
     expect(liveData(map).features.map((f) => f.properties?.mmsi)).toEqual([574000000, 574000001, 574000002]);
 
-    // A layer added above them later goes below at the next render.
+    // A layer added above them later goes below at the next render; so does a custom
+    // layer (flow particles, a weather layer), which the style document leaves out.
     map.addLayer({ id: 'weather', type: 'background' });
     map.fire('styledata');
     await vi.advanceTimersByTimeAsync(2000);
     expect(map.layerIds()).toEqual(['sea', 'weather', ...LIVE_LAYERS]);
+    map.addLayer({ id: 'flow-particles', type: 'custom' } as unknown as LayerSpecification);
+    map.fire('styledata');
+    await vi.advanceTimersByTimeAsync(2000);
+    expect(map.layerIds()).toEqual(['sea', 'weather', 'flow-particles', ...LIVE_LAYERS]);
+    map.removeLayer('flow-particles');
 
     // A new style drops them; the style load brings them back with the last targets.
     map.loadStyle(baseStyle);

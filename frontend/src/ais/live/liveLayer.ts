@@ -6,6 +6,7 @@ import maplibregl, { type GeoJSONSource, type Map as MapLibreMap, type MapMouseE
 import { subscribeAisLanguage } from '../aisLanguage';
 import { aisApi } from '../aisBridge';
 import { showTrack } from '../drawerState';
+import { layerOrder } from '../../map/overlays/layerOrder';
 import { showWhenFilled } from '../../map/overlays/layerVisibility';
 import { rememberOwnPosition } from '../ownPosition';
 import type { LiveSnapshot } from '../types';
@@ -163,8 +164,7 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
   function keepOnTop(): void {
     if (!orderDirty) return;
     orderDirty = false;
-    const ids = (map.getStyle()?.layers ?? []).map((layer) => layer.id);
-    if (!aisLayersBuried(ids)) return;
+    if (!aisLayersBuried(layerOrder(map))) return;
     for (const id of AIS_LAYER_ORDER) if (map.getLayer(id)) map.moveLayer(id);
   }
 

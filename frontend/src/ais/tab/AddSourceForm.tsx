@@ -3,6 +3,7 @@
 import { useEffect, useId, useState } from 'react';
 
 import { Button } from '../../ui/Button';
+import { Select } from '../../ui/Select';
 import { useAisText } from '../aisLanguage';
 import { aisErrorText } from '../errorText';
 import { aisStatusStore, useAisStatus } from '../statusStore';
@@ -121,20 +122,20 @@ export function AddSourceForm({ ports, prefill, disabled, onAdded }: AddSourceFo
               ))}
             </datalist>
           </label>
-          <label className="sv-ais-field">
-            <span>{text('fieldBaud')}</span>
-            <select
-              value={form.baud}
-              onChange={(e) => change({ baud: Number(e.target.value) })}
+          <div className="sv-ais-field">
+            <span id={`${id}-baud`}>{text('fieldBaud')}</span>
+            <Select
+              className="sv-ais-control"
+              aria-labelledby={`${id}-baud`}
+              value={String(form.baud)}
+              onValueChange={(baud) => change({ baud: Number(baud) })}
+              options={BAUDS.map((baud) => ({
+                value: String(baud),
+                label: baud === 0 ? text('auto') : baud,
+              }))}
               data-field="baud"
-            >
-              {BAUDS.map((baud) => (
-                <option key={baud} value={baud}>
-                  {baud === 0 ? text('auto') : baud}
-                </option>
-              ))}
-            </select>
-          </label>
+            />
+          </div>
         </>
       )}
       <label className="sv-ais-field">

@@ -1,10 +1,15 @@
 // The history section of the AIS tab: own MMSI, the range and its vessels, tracks on
 // the map with a replay cursor, pasted NMEA, clearing the history and the database path.
-import { useEffect, useState } from 'react';
+import { useEffect, useId, useState } from 'react';
 
 import { Button } from '../../ui/Button';
+import { Checkbox } from '../../ui/Checkbox';
+import { Collapse } from '../../ui/Collapse';
 import { confirmDialog } from '../../ui/confirmDialog';
+import { DateTimePicker } from '../../ui/DateTimePicker';
+import { TextArea } from '../../ui/Input';
 import { notify } from '../../ui/notify';
+import { Slider } from '../../ui/Slider';
 import { formatCount, useAisText } from '../aisLanguage';
 import { localDateTime, timeOf } from '../aisFormat';
 import { useDrawerRequests } from '../drawerState';
@@ -48,19 +53,20 @@ function ReplayControls() {
   if (!span) return <p className="sv-ais-muted">{text('noTrackLoaded')}</p>;
   return (
     <div className="sv-ais-replay" data-testid="ais-replay">
-      <label className="sv-ais-field">
-        <span>
+      <div className="sv-ais-field">
+        <span aria-hidden>
           {text('replayCursor')} · {cursor !== null ? localDateTime(cursor) : ''}
         </span>
-        <input
-          type="range"
+        <Slider
+          aria-label={text('replayCursor')}
+          aria-valuetext={localDateTime(cursor ?? span[1])}
           min={span[0]}
           max={span[1]}
           step={1000}
           value={cursor ?? span[1]}
-          onChange={(e) => setHistory({ cursor: Number(e.target.value), playing: false })}
+          onValueChange={(next) => setHistory({ cursor: next, playing: false })}
         />
-      </label>
+      </div>
       <div className="sv-ais-row">
         {playing ? (
           <Button size="xs" onClick={() => setHistory({ playing: false })}>
@@ -98,6 +104,7 @@ export function HistorySection({ open }: { open: boolean }) {
   const trackRequest = useDrawerRequests((state) => state.trackRequest);
   const [mmsiText, setMmsiText] = useState('');
   const [nmea, setNmea] = useState('');
+  const id = useId();
 
   useEffect(() => {
     if (open) void readStats();
@@ -165,24 +172,26 @@ export function HistorySection({ open }: { open: boolean }) {
         </Button>
       </form>
       <div className="sv-ais-row">
-        <label className="sv-ais-field is-grow">
-          <span>{text('rangeFromLabel')}</span>
-          <input
-            type="datetime-local"
+        <div className="sv-ais-field is-grow">
+          <span id={`${id}-from`}>{text('rangeFromLabel')}</span>
+          <DateTimePicker
+            className="sv-ais-control"
+            aria-labelledby={`${id}-from`}
             value={history.from}
-            onChange={(e) => setHistory({ from: e.target.value })}
+            onChange={(from) => setHistory({ from })}
             data-field="from"
           />
-        </label>
-        <label className="sv-ais-field is-grow">
-          <span>{text('rangeToLabel')}</span>
-          <input
-            type="datetime-local"
+        </div>
+        <div className="sv-ais-field is-grow">
+          <span id={`${id}-to`}>{text('rangeToLabel')}</span>
+          <DateTimePicker
+            className="sv-ais-control"
+            aria-labelledby={`${id}-to`}
             value={history.to}
-            onChange={(e) => setHistory({ to: e.target.value })}
+            onChange={(to) => setHistory({ to })}
             data-field="to"
           />
-        </label>
+        </div>
       </div>
       <div className="sv-ais-row">
         <Button size="sm" disabled={busy} onClick={() => void listVessels()} data-action="list">
@@ -205,14 +214,9 @@ export function HistorySection({ open }: { open: boolean }) {
             const last = timeOf(vessel.lastAt);
             return (
               <li key={vessel.mmsi} data-mmsi={vessel.mmsi}>
-                <label>
-                  <input
-                    type="checkbox"
-                    checked={selected.has(vessel.mmsi)}
-                    onChange={() => toggle(vessel.mmsi)}
-                  />
+                <Checkbox checked={selected.has(vessel.mmsi)} onCheckedChange={() => toggle(vessel.mmsi)}>
                   <span className="sv-ais-vessel-name">{vesselName(vessel, text)}</span>
-                </label>
+                </Checkbox>
                 <span className="sv-ais-muted">
                   {vessel.mmsi === 0 ? 'GPS' : vessel.mmsi} ·{' '}
                   {text('points', { n: formatCount(vessel.sampleCount) })}
@@ -226,9 +230,12 @@ export function HistorySection({ open }: { open: boolean }) {
         <p className="sv-ais-muted">{text('listHint')}</p>
       )}
       <ReplayControls />
-      <details className="sv-ais-details">
-        <summary>{text('pasteNmea')}</summary>
-        <textarea
+      <Collapse
+        className="sv-ais-details"
+        headerClassName="tw-font-semibold tw-text-[#b9cde0]"
+        title={text('pasteNmea')}
+      >
+        <TextArea
           className="sv-ais-textarea"
           rows={4}
           value={nmea}
@@ -238,7 +245,7 @@ export function HistorySection({ open }: { open: boolean }) {
         <Button size="sm" disabled={busy || !nmea.trim()} onClick={() => void ingestNmea(nmea)}>
           {text('ingest')}
         </Button>
-      </details>
+      </Collapse>
       <div className="sv-ais-row">
         <Button size="sm" variant="danger" disabled={busy} onClick={() => void confirmClear()}>
           {text('clearHistory')}

@@ -17,7 +17,12 @@ import { formatLatLon } from '../positionText';
 import { createSpot, deleteSpot, updateSpot, type FishingSpot, type SpotSource } from './spotApi';
 import { reloadSpots, useSpotBook } from './spotBook';
 import { SpotFormDialog } from './SpotFormDialog';
-import type { SpotFormInitial, SpotFormResult } from './spotFormValues';
+import {
+  fieldsNotStored,
+  type SpotFormField,
+  type SpotFormInitial,
+  type SpotFormResult,
+} from './spotFormValues';
 import { distanceText, shownSpots } from './spotList';
 
 interface FormState {
@@ -27,6 +32,13 @@ interface FormState {
   editing: FishingSpot | null;
   source: SpotSource;
 }
+
+const FIELD_LABELS: Record<SpotFormField, AssistantTextKey> = {
+  species: 'formSpecies',
+  depthM: 'formDepth',
+  rating: 'formRating',
+  note: 'formNote',
+};
 
 function dayMonthTime(date: Date): string {
   const two = (value: number) => String(value).padStart(2, '0');
@@ -189,16 +201,26 @@ export function SpotsTab({
   const edit = (spot: FishingSpot) =>
     openForm({ title: text('formEdit'), initial: spot, editing: spot, source: spot.source });
 
+  // The notice tells what the book holds now: a field it answered otherwise than the form
+  // asked is named instead of a plain "updated". True when it warned.
+  const warnNotStored = (result: SpotFormResult, stored: FishingSpot): boolean => {
+    const fields = fieldsNotStored(result, stored);
+    if (fields.length === 0) return false;
+    const names = fields.map((field) => text(FIELD_LABELS[field]));
+    notify.warning(text('notStored', { fields: names.join(language.startsWith('zh') ? '、' : ', ') }));
+    return true;
+  };
+
   const submit = async (result: SpotFormResult) => {
     if (!form || busy) return;
     setBusy(true);
     try {
       if (form.editing) {
-        await updateSpot(form.editing.id, result);
-        notify.success(text('updated'));
+        const stored = await updateSpot(form.editing.id, result);
+        if (!warnNotStored(result, stored)) notify.success(text('updated'));
       } else {
         const created = await createSpot({ ...result, source: form.source });
-        notify.success(text('saved', { name: created.name }));
+        if (!warnNotStored(result, created)) notify.success(text('saved', { name: created.name }));
         moveMapTo({ lat: created.lat, lon: created.lon, zoom: 9 });
       }
       setForm(null);

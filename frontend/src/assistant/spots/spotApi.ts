@@ -17,11 +17,13 @@ export interface FishingSpot {
   updatedAt: string;
 }
 
+// For an update, a member left out keeps the stored field, and a null note, depth or
+// rating clears it.
 export interface SpotInput {
   name?: string;
   lat?: number;
   lon?: number;
-  note?: string;
+  note?: string | null;
   species?: string[];
   depthM?: number | null;
   rating?: number | null;

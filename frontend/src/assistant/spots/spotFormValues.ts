@@ -32,6 +32,8 @@ export const LON_RANGE_TEXT = '-180 … 180';
 export const NAME_MAX = 80;
 export const NOTE_MAX = 1000;
 export const TAG_MAX = 60;
+// The book keeps at most 12 species a spot.
+export const SPECIES_MAX = 12;
 export const DEPTH_MAX = 12000;
 
 export interface SpotFormInitial {
@@ -97,10 +99,11 @@ export function spotFormResult(values: SpotFormValues): SpotFormResult | null {
   };
 }
 
-// A typed tag joins the list unless it is blank or already there in any letter case.
+// A typed tag joins the list unless it is blank, already there in any letter case, or
+// one more than the book keeps.
 export function addTag(tags: readonly string[], typed: string): string[] {
   const tag = typed.trim().slice(0, TAG_MAX);
-  if (!tag) return [...tags];
+  if (!tag || tags.length >= SPECIES_MAX) return [...tags];
   const folded = tag.toLocaleLowerCase();
   if (tags.some((existing) => existing.toLocaleLowerCase() === folded)) return [...tags];
   return [...tags, tag];
@@ -109,4 +112,21 @@ export function addTag(tags: readonly string[], typed: string): string[] {
 // Clicking the star of the current rating clears it.
 export function nextRating(current: number, clicked: number): number {
   return clicked === current ? 0 : clicked;
+}
+
+export type SpotFormField = 'species' | 'depthM' | 'rating' | 'note';
+
+// The fields the book answered otherwise than the form asked: a cleared depth, rating or
+// note still there, a value missing, species left out. The book trims and cuts the texts
+// itself, so a note is compared by whether there is one.
+export function fieldsNotStored(
+  asked: SpotFormResult,
+  stored: Pick<SpotFormResult, 'species' | 'depthM' | 'rating'> & { note: string | null },
+): SpotFormField[] {
+  const fields: SpotFormField[] = [];
+  if (stored.species.length < asked.species.length) fields.push('species');
+  if (stored.depthM !== asked.depthM) fields.push('depthM');
+  if (stored.rating !== asked.rating) fields.push('rating');
+  if (!stored.note !== !asked.note) fields.push('note');
+  return fields;
 }

@@ -144,6 +144,13 @@ export const SPOT_TEXTS = {
     'zh-CN': '渔场已更新',
     'zh-TW': '漁場已更新',
   },
+  notStored: {
+    vi: 'Chưa lưu được: {fields}',
+    en: 'Not saved: {fields}',
+    th: 'ยังบันทึกไม่ได้: {fields}',
+    'zh-CN': '未能保存：{fields}',
+    'zh-TW': '未能儲存：{fields}',
+  },
   deleted: {
     vi: 'Đã xóa "{name}"',
     en: 'Deleted "{name}"',

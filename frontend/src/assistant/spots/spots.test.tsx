@@ -1,4 +1,4 @@
-import { cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { guideArticlesFor } from '../../guide/search';
@@ -8,6 +8,11 @@ import { compassLabel } from './compassLabel';
 import type { FishingSpot } from './spotApi';
 import { SpotFormDialog } from './SpotFormDialog';
 import { addTag, checkSpotForm, spotFormResult, spotFormValues } from './spotFormValues';
+import { installFakeBridge } from '../../native/testing/fakeBridge';
+import { notify } from '../../ui/notify';
+import { TooltipProvider } from '../../ui/Tooltip';
+import { useSpotBook } from './spotBook';
+import { SpotsTab } from './SpotsTab';
 import { shownSpots } from './spotList';
 import { asMap, MapDouble } from '../../map/testing/mapDouble';
 import { renderSpotLayers, spotFeatures, spotLayersMissing } from './spotLayers';
@@ -129,10 +134,12 @@ describe('spot form', () => {
     });
   });
 
-  it('adds a typed tag once, ignoring letter case, cut to 60 characters', () => {
+  it('adds a typed tag once, ignoring letter case, cut to 60 characters, twelve at most', () => {
     expect(addTag(['Cá thu'], ' cá THU ')).toEqual(['Cá thu']);
     expect(addTag(['Cá thu'], '   ')).toEqual(['Cá thu']);
     expect(addTag([], 'x'.repeat(70))).toEqual(['x'.repeat(60)]);
+    const twelve = Array.from({ length: 12 }, (_, i) => `loài ${i}`);
+    expect(addTag(twelve, 'Mực')).toEqual(twelve);
   });
 
   function dialog(props: Partial<Parameters<typeof SpotFormDialog>[0]> = {}) {
@@ -176,6 +183,70 @@ describe('spot form', () => {
     expect(name().value).toBe('Ground 2');
     expect(screen.getByText('New fishing ground')).toBeTruthy();
     expect((document.getElementById('sv-as-spot-lat') as HTMLInputElement).value).toBe('');
+  });
+});
+
+describe('editing a spot', () => {
+  const stored = spot({ id: 7, note: 'gò đá', depthM: 42, rating: 3, species: ['Mực'] });
+  const emptied = { ...stored, note: null, depthM: null, rating: null };
+
+  // Opens the spot's form, empties its depth, rating and note, and saves it; the book
+  // answers `answer`.
+  async function clearFields(answer: FishingSpot) {
+    const sent: Record<string, unknown>[] = [];
+    const bridge = installFakeBridge({
+      spots_update: (args) => {
+        sent.push(args);
+        return answer;
+      },
+      spots_list: () => [answer],
+    });
+    const success = vi.spyOn(notify, 'success').mockImplementation(() => 0);
+    const warning = vi.spyOn(notify, 'warning').mockImplementation(() => 0);
+    useSpotBook.setState({ spots: [stored], own: null });
+    render(
+      <TooltipProvider>
+        <SpotsTab language="en" picked={null} canAsk={false} onAsk={() => {}} />
+      </TooltipProvider>,
+    );
+    fireEvent.click(screen.getByRole('button', { name: 'Edit' }));
+    fireEvent.change(document.getElementById('sv-as-spot-depth')!, { target: { value: '' } });
+    fireEvent.click(screen.getByRole('button', { name: '3/5' }));
+    fireEvent.change(document.getElementById('sv-as-spot-note')!, { target: { value: '  ' } });
+    fireEvent.click(screen.getByTestId('spot-form-save'));
+    await waitFor(() => expect(success.mock.calls.length + warning.mock.calls.length).toBe(1));
+    bridge.remove();
+    return { sent, success, warning };
+  }
+
+  afterEach(() => {
+    vi.restoreAllMocks();
+    useSpotBook.setState({ spots: [], own: null });
+  });
+
+  it('asks the book to clear the emptied fields and says "updated" once they are gone', async () => {
+    const { sent, success } = await clearFields(emptied);
+    expect(sent).toEqual([
+      {
+        id: 7,
+        input: {
+          name: 'Hòn Tre',
+          lat: 12.2,
+          lon: 109.3,
+          species: ['Mực'],
+          depthM: null,
+          rating: null,
+          note: '',
+        },
+      },
+    ]);
+    expect(success).toHaveBeenCalledWith('Fishing ground updated');
+  });
+
+  it('names the fields the book kept instead of saying "updated"', async () => {
+    const { success, warning } = await clearFields(stored);
+    expect(success).not.toHaveBeenCalled();
+    expect(warning).toHaveBeenCalledWith('Not saved: Depth (m), Rating, Note');
   });
 });
 

@@ -1,6 +1,8 @@
 // The sea's fill in the basemap, and the black layer over it that ocean data is drawn on.
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
+import { layerOrder } from '../overlays/layerOrder';
+
 export const WATER_DARK = 'water-dark';
 
 export interface WaterFill {
@@ -22,7 +24,7 @@ export function findWaterFill(map: MapLibreMap): WaterFill | undefined {
 export function layerAfterWater(map: MapLibreMap): string | undefined {
   const fill = findWaterFill(map);
   if (!fill) return undefined;
-  const order = (map.getStyle()?.layers ?? []).map((l) => l.id).filter((id) => id !== WATER_DARK);
+  const order = layerOrder(map).filter((id) => id !== WATER_DARK);
   return order[order.indexOf(fill.layerId) + 1];
 }
 

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadOceanCatalog, oceanCatalogState, resetOceanCatalog } from './catalogStore';
 import { dataTokenHeader, setDataToken } from '../../http/dataToken';
+import { MAP_DATA_TIME_LIMIT_MS, MapDataTimeoutError } from '../../http/mapDataRequest';
 import { configureMapDataHost } from './mapDataHost';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
 import { fetchOceanJson, fetchProfile } from './oceanClient';
@@ -151,6 +152,39 @@ describe('fetchOceanJson', () => {
     });
     await expect(fetchOceanJson(url)).rejects.toThrow('aborted');
     expect(isOffline()).toBe(false);
+  });
+
+  // A host that never answers, or whose answer's body never ends: either way only the
+  // request's abort ends the wait.
+  const silentHost = (stallIn: 'answer' | 'body') =>
+    vi.fn(
+      (_url: string, init: RequestInit) =>
+        new Promise<Response>((resolve, reject) => {
+          const abortion = new Promise<never>((_, fail) =>
+            init.signal?.addEventListener('abort', () => fail(new DOMException('aborted', 'AbortError'))),
+          );
+          abortion.catch(reject);
+          if (stallIn === 'body')
+            resolve({ ok: true, status: 200, json: () => abortion } as unknown as Response);
+        }),
+    );
+
+  it.each([
+    ['gives up on an answer that never comes', 'answer', undefined],
+    ['gives up on a body that never ends', 'body', undefined],
+    ['answers from the offline copy once the time is up', 'answer', { cached: 5 }],
+  ] as const)('%s', async (_name, stallIn, cached) => {
+    vi.useFakeTimers();
+    setOfflineStore(memoryStore(cached === undefined ? {} : { [url]: cached }));
+    vi.stubGlobal('fetch', silentHost(stallIn));
+    const result = fetchOceanJson(url);
+    result.catch(() => undefined);
+    await vi.advanceTimersByTimeAsync(MAP_DATA_TIME_LIMIT_MS - 1);
+    expect(isOffline()).toBe(false);
+    await vi.advanceTimersByTimeAsync(1);
+    if (cached) await expect(result).resolves.toEqual(cached);
+    else await expect(result).rejects.toBeInstanceOf(MapDataTimeoutError);
+    expect(isOffline()).toBe(true);
   });
 
   it('counts as offline for 30 s after a network failure', () => {

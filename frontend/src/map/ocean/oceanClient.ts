@@ -1,7 +1,7 @@
 // JSON requests to the map-data host, with the offline cache as the fallback when the
 // network or the host fails.
 
-import { dataTokenHeader } from '../../http/dataToken';
+import { MapDataTimeoutError, requestMapData } from '../../http/mapDataRequest';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
 import { offlineStore } from './offlineStore';
 import {
@@ -21,13 +21,12 @@ import type { DepthProfile, OceanCatalog, OceanFeatureCollection, OceanStats, Po
 
 const RETRYABLE = new Set([502, 503, 504]);
 
-// Browsers reject fetch with a TypeError when the host cannot be reached.
+// Browsers reject fetch with a TypeError when the host cannot be reached; a host that
+// gives no answer within the time limit counts the same.
 export function isNetworkFailure(error: unknown): boolean {
-  return error instanceof TypeError;
+  return error instanceof TypeError || error instanceof MapDataTimeoutError;
 }
 
-// A refusal of the map-data host: its own words as the message, its status for the panel,
-// which says it in the UI language.
 export class OceanRequestError extends Error {
   constructor(
     message: string,
@@ -52,12 +51,20 @@ async function errorText(response: Response): Promise<string> {
   return `${response.status} ${response.statusText}`;
 }
 
-function getJson(url: string, signal?: AbortSignal): Promise<Response> {
-  return fetch(url, {
-    method: 'GET',
-    signal,
-    headers: { accept: 'application/json', ...dataTokenHeader(url) },
-  });
+type JsonAnswer<T> = { ok: true; body: T } | { ok: false; status: number; statusText: string; text: string };
+
+// The answer and its body are read inside the request's time limit.
+function getJson<T>(url: string, signal?: AbortSignal): Promise<JsonAnswer<T>> {
+  return requestMapData(url, { signal, accept: 'application/json' }, async (response) =>
+    response.ok
+      ? { ok: true as const, body: (await response.json()) as T }
+      : {
+          ok: false as const,
+          status: response.status,
+          statusText: response.statusText,
+          text: await errorText(response),
+        },
+  );
 }
 
 export async function fetchOceanJson<T = unknown>(url: string, signal?: AbortSignal): Promise<T> {
@@ -66,9 +73,9 @@ export async function fetchOceanJson<T = unknown>(url: string, signal?: AbortSig
     const stored = await cache.cachedOceanAnswer(url);
     if (stored !== undefined) return stored as T;
   }
-  let response: Response;
+  let answer: JsonAnswer<T>;
   try {
-    response = await getJson(url, signal);
+    answer = await getJson<T>(url, signal);
   } catch (error) {
     if (!isNetworkFailure(error)) throw error;
     noteNetworkFailure();
@@ -76,17 +83,16 @@ export async function fetchOceanJson<T = unknown>(url: string, signal?: AbortSig
     if (stored !== undefined) return stored as T;
     throw error;
   }
-  if (!response.ok) {
-    if (RETRYABLE.has(response.status)) {
+  if (!answer.ok) {
+    if (RETRYABLE.has(answer.status)) {
       const stored = await cache.cachedOceanAnswer(url);
       if (stored !== undefined) return stored as T;
     }
-    throw new OceanRequestError(await errorText(response), response.status);
+    throw new OceanRequestError(answer.text, answer.status);
   }
   noteNetworkSuccess();
-  const body = (await response.json()) as T;
-  void cache.storeOceanAnswer(url, body).catch(() => undefined);
-  return body;
+  void cache.storeOceanAnswer(url, answer.body).catch(() => undefined);
+  return answer.body;
 }
 
 export const fetchCatalog = (signal?: AbortSignal) => fetchOceanJson<OceanCatalog>(catalogUrl(), signal);
@@ -118,16 +124,18 @@ export async function fetchProfile(
   signal?: AbortSignal,
 ): Promise<DepthProfile | null> {
   const url = profileUrl(layer, lat, lon, opts.time);
-  let response: Response;
+  let answer: JsonAnswer<Partial<DepthProfile> | null>;
   try {
-    response = await getJson(url, signal);
+    answer = await getJson(url, signal);
   } catch (error) {
     if (isNetworkFailure(error)) return null;
     throw error;
   }
-  if (response.status === 404 || response.status === 400) return null;
-  if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
-  const body = (await response.json()) as Partial<DepthProfile> | null;
+  if (!answer.ok) {
+    if (answer.status === 404 || answer.status === 400) return null;
+    throw new Error(`${answer.status} ${answer.statusText}`);
+  }
+  const body = answer.body;
   return body && Array.isArray(body.depths) && Array.isArray(body.values)
     ? { depths: body.depths, values: body.values }
     : null;

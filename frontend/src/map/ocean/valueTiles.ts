@@ -4,7 +4,7 @@
 // tile (or a cut-out of a stored ancestor) when the host cannot be reached.
 
 import { LruCache } from './lru';
-import { dataTokenHeader } from '../../http/dataToken';
+import { requestMapData } from '../../http/mapDataRequest';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
 import { isNetworkFailure } from './oceanClient';
 import { tileAddressKey } from './offline/cacheKeys';
@@ -26,6 +26,16 @@ export const ABANDON_GRACE_MS = 1500;
 // The coded quantity of a 16-bit code: q = 0 gives min and q = 65535 exactly max.
 export function codeQuantity(q: number, encoding: ValueEncoding): number {
   return encoding.min + ((q * 256 + Math.floor(q / 256)) * (encoding.max - encoding.min)) / 16_777_215;
+}
+
+// A refusal of the host. The status rides along, so the map's error event can name it.
+class TileRefusal extends Error {
+  constructor(
+    readonly status: number,
+    statusText: string,
+  ) {
+    super(`HTTP ${status}${statusText ? ` ${statusText}` : ''}`);
+  }
 }
 
 // ---- keys ------------------------------------------------------------------------
@@ -238,29 +248,27 @@ export class ValueTileLoader {
       const stored = await offlineTile(key);
       if (stored) return stored;
     }
-    let response: Response;
+    let bytes: ArrayBuffer;
     try {
-      response = await fetch(url, { method: 'GET', signal, headers: dataTokenHeader(url) });
+      bytes = await requestMapData(url, { signal }, async (response) => {
+        if (!response.ok) throw new TileRefusal(response.status, response.statusText);
+        return response.arrayBuffer();
+      });
     } catch (error) {
+      if (error instanceof TileRefusal) {
+        if (key && (error.status === 502 || error.status === 503 || error.status === 504)) {
+          const stored = await offlineTile(key);
+          if (stored) return stored;
+        }
+        throw error;
+      }
       if (!isNetworkFailure(error) || !key) throw error;
       noteNetworkFailure();
       const stored = await offlineTile(key);
       if (stored) return stored;
       throw error;
     }
-    if (!response.ok) {
-      if (key && (response.status === 502 || response.status === 503 || response.status === 504)) {
-        const stored = await offlineTile(key);
-        if (stored) return stored;
-      }
-      // The status rides along, so the map's error event can name it.
-      throw Object.assign(
-        new Error(`HTTP ${response.status}${response.statusText ? ` ${response.statusText}` : ''}`),
-        { status: response.status },
-      );
-    }
     noteNetworkSuccess();
-    const bytes = await response.arrayBuffer();
     void offlineStore()
       .storeValueTile(url, bytes)
       .catch(() => undefined);

@@ -1,9 +1,9 @@
-import type { StyleSpecification } from 'maplibre-gl';
+import type { LayerSpecification, StyleSpecification } from 'maplibre-gl';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { buildOfflineStyle } from '../basemap/offlineStyle';
 import { installStyleHooks } from '../basemap/styleHooks';
-import { ensureWaterDark } from '../basemap/water';
+import { ensureWaterDark, layerAfterWater } from '../basemap/water';
 import { asMap, MapDouble } from '../testing/mapDouble';
 import { labelLanguageOfLocale, setLabelLanguage } from './labelLanguage';
 import { addReferenceOverlays } from './reference';
@@ -46,6 +46,8 @@ const ONLINE: StyleSpecification = {
 
 const ids = (map: MapDouble) => map.layerIds();
 
+const CUSTOM = { id: 'flow-particles', type: 'custom' } as unknown as LayerSpecification;
+
 afterEach(() => setLabelLanguage(null, 'vi'));
 
 describe('stacking rules', () => {
@@ -61,6 +63,14 @@ describe('stacking rules', () => {
     expect(keepVietnamOverlayOrder(asMap(withAis))).toBe(true);
     expect(ids(withAis).slice(-9)).toEqual([...VN_OVERLAY_LAYERS, ...AIS_LAYER_IDS.slice(0, 3)]);
     expect(keepVietnamOverlayOrder(asMap(withAis))).toBe(false);
+    // A custom layer (the style document leaves them out) that comes between them is seen.
+    withAis.addLayer(CUSTOM, AIS_LAYER_IDS[0]);
+    expect(keepVietnamOverlayOrder(asMap(withAis))).toBe(true);
+    expect(ids(withAis).slice(-10)).toEqual([
+      'flow-particles',
+      ...VN_OVERLAY_LAYERS,
+      ...AIS_LAYER_IDS.slice(0, 3),
+    ]);
   });
 
   it('keeps the reference overlays, without the protected areas, directly below the Vietnamese overlay', () => {
@@ -165,5 +175,13 @@ describe('water', () => {
     }
     map.loadStyle({ version: 8, sources: {}, layers: [{ id: 'bg', type: 'background' }] });
     expect(ensureWaterDark(asMap(map))).toBe(false);
+  });
+
+  it('goes directly above the water fill also when a custom layer lies there', () => {
+    const map = new MapDouble({ style: ONLINE });
+    map.addLayer(CUSTOM, 'landuse');
+    expect(layerAfterWater(asMap(map))).toBe('flow-particles');
+    ensureWaterDark(asMap(map));
+    expect(ids(map).slice(0, 4)).toEqual(['bg', 'water', 'water-dark', 'flow-particles']);
   });
 });

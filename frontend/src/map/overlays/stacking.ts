@@ -2,6 +2,8 @@
 // Vietnamese islands directly below them, the reference overlays below those.
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
+import { layerOrder } from './layerOrder';
+
 export const AIS_LAYER_IDS = [
   'sv-ais-line-casing',
   'sv-ais-line',
@@ -31,10 +33,6 @@ export const REFERENCE_ORDER = [
   'sv-ref-th-island-label-minor',
   'sv-ref-th-island-label-major',
 ];
-
-function layerOrder(map: MapLibreMap): string[] {
-  return (map.getStyle()?.layers ?? []).map((l) => l.id);
-}
 
 function occupies(order: string[], start: number, ids: string[]): boolean {
   return start >= 0 && ids.every((id, i) => order[start + i] === id);

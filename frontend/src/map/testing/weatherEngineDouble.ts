@@ -1,32 +1,32 @@
 // A double of the weather engine's map controller for page tests: it keeps the layers
 // added with their overrides, records every call, and answers the kit's legend, data
-// inspector, timeline and point queries without reaching any service.
+// inspector and timeline without reaching any service. It is typed by the SDK's own
+// definitions (through `WeatherController`), so a member the page calls with a shape the
+// SDK does not have fails to compile here too.
 import { vi } from 'vitest';
 
-import type { WeatherController } from '../weather/weatherContext';
+import type { EngineOverrides, WeatherController } from '../weather/weatherContext';
+
+type Listener = (event: Event) => void;
 
 export interface EngineDouble extends WeatherController {
-  layers: Map<string, Record<string, unknown> | undefined>;
+  layers: Map<string, EngineOverrides | undefined>;
   calls: string[];
   container: HTMLElement;
-  timeline: {
-    startDate: Date;
-    endDate: Date;
+  timeline: NonNullable<WeatherController['timeline']> & {
     goToDate: ReturnType<typeof vi.fn>;
-    on(): void;
-    off(): void;
-    play(): void;
-    stop(): void;
-    enable(): void;
-    disable(): void;
+    currentDate: Date;
+    /** Calls the listeners of an event, as the engine would. */
+    emit(name: string): void;
   };
-  addLegendControl: ReturnType<typeof vi.fn>;
-  removeLegendControl: ReturnType<typeof vi.fn>;
-  addDataInspectorControl: ReturnType<typeof vi.fn>;
-  removeDataInspectorControl: ReturnType<typeof vi.fn>;
-  setPaintProperty: ReturnType<typeof vi.fn>;
-  queryPromise: ReturnType<typeof vi.fn>;
+  addLegendControl: ReturnType<typeof vi.fn> & WeatherController['addLegendControl'];
+  removeLegendControl: ReturnType<typeof vi.fn> & WeatherController['removeLegendControl'];
+  addDataInspectorControl: ReturnType<typeof vi.fn> & WeatherController['addDataInspectorControl'];
+  removeDataInspectorControl: ReturnType<typeof vi.fn> & WeatherController['removeDataInspectorControl'];
+  setPaintProperty: ReturnType<typeof vi.fn> & WeatherController['setPaintProperty'];
 }
+
+type LayerConfig = ReturnType<WeatherController['weatherProvider']['getWeatherLayerConfig']>;
 
 // `configs` answers the provider's layer configuration per code; a code missing there is
 // drawn as one layer.
@@ -34,40 +34,48 @@ export function engineDouble(
   configs: Record<string, unknown> = {},
   window = { start: new Date('2026-12-10T00:00:00Z'), end: new Date('2026-12-21T00:00:00Z') },
 ): EngineDouble {
-  const layers = new Map<string, Record<string, unknown> | undefined>();
+  const layers = new Map<string, EngineOverrides | undefined>();
   const calls: string[] = [];
-  const noop = () => {};
+  const listeners = new Map<string, Set<Listener>>();
+  const timeline = {
+    startDate: window.start,
+    endDate: window.end,
+    currentDate: window.start,
+    goToDate: vi.fn((date: Date) => {
+      timeline.currentDate = date;
+    }),
+    on: (name: string, listener: Listener) =>
+      void listeners.set(name, (listeners.get(name) ?? new Set()).add(listener)),
+    off: (name: string, listener: Listener) => void listeners.get(name)?.delete(listener),
+    play: () => {},
+    stop: () => {},
+    enable: () => {},
+    disable: () => {},
+    emit: (name: string) => listeners.get(name)?.forEach((listener) => listener(new Event(name))),
+  };
   return {
     layers,
     calls,
     container: document.createElement('div'),
-    addWeatherLayer: (code, overrides) => {
-      const id = typeof overrides?.id === 'string' ? overrides.id : code;
-      calls.push(`add ${id}`);
+    addWeatherLayer: (code, overrides, beforeId) => {
+      const id = typeof overrides?.id === 'string' ? overrides.id : String(code);
+      calls.push(beforeId ? `add ${id} before ${beforeId}` : `add ${id}`);
       layers.set(id, overrides);
+      return [];
     },
     removeWeatherLayer: (id) => {
       calls.push(`remove ${id}`);
       layers.delete(id);
     },
     hasLayer: (id) => layers.has(id),
-    weatherProvider: { getWeatherLayerConfig: (code) => configs[code] ?? { layer: { type: 'sample' } } },
-    setPaintProperty: vi.fn(),
-    timeline: {
-      startDate: window.start,
-      endDate: window.end,
-      goToDate: vi.fn(),
-      on: noop,
-      off: noop,
-      play: noop,
-      stop: noop,
-      enable: noop,
-      disable: noop,
+    weatherProvider: {
+      getWeatherLayerConfig: (code) => (configs[code] ?? { layer: { type: 'sample' } }) as LayerConfig,
     },
-    addLegendControl: vi.fn(() => ({})),
+    setPaintProperty: vi.fn(),
+    timeline,
+    addLegendControl: vi.fn(() => ({}) as never),
     removeLegendControl: vi.fn(),
-    addDataInspectorControl: vi.fn(() => ({ enable: vi.fn(), disable: vi.fn() })),
+    addDataInspectorControl: vi.fn(() => ({ enable: vi.fn(), disable: vi.fn() }) as never),
     removeDataInspectorControl: vi.fn(),
-    queryPromise: vi.fn(async () => ({})),
   };
 }

@@ -8,9 +8,10 @@ import { Spinner } from '../../ui/Spinner';
 import { setDoubleClickTargets } from '../doubleClick';
 import { openRailDrawer } from '../rail/railDrawers';
 import { setWeatherDataEngine } from './isWeatherData';
+import { placePing, removePing } from './pingMarker';
 import { StatusGate } from './statusGate';
 import { publishWeatherController, useWeatherContext, type WeatherController } from './weatherContext';
-import { WeatherKitViews } from './WeatherKitViews';
+import { WeatherKitViews, WeatherLegendSlot } from './WeatherKitViews';
 import { fetchWeatherKeys, knownWeatherKeys, type WeatherKeys } from './weatherKeys';
 import { WeatherPartBoundary } from './WeatherPartBoundary';
 import { useWeatherStatus } from './weatherStatus';
@@ -34,6 +35,7 @@ export function retryWeather(): void {
 export function WeatherLayers({ map }: { map: MapLibreMap }) {
   const [keys, setKeys] = useState<WeatherKeys | null>(knownWeatherKeys);
   const [attempt, setAttempt] = useState(0);
+  const [doubled, setDoubled] = useState(false);
 
   useEffect(() => {
     const current = new StatusGate({
@@ -54,9 +56,10 @@ export function WeatherLayers({ map }: { map: MapLibreMap }) {
     gate = current;
     current.start();
     // End-to-end runs may reach no weather service: they hand the page an engine double
-    // and mark the gate ready, as a loaded engine would.
+    // and mark the gate ready, as a loaded engine would; the real engine then stands down.
     const hook = (window.__PELORA_WEATHER__ = {
       useEngine: (controller) => {
+        setDoubled(true);
         publishWeatherController(controller);
         current.markReady();
       },
@@ -73,19 +76,27 @@ export function WeatherLayers({ map }: { map: MapLibreMap }) {
     setWeatherDataEngine(controller ? controller.weatherProvider : null);
     if (!controller) return;
     return setDoubleClickTargets({
-      openWeatherPoint: ({ lat, lng }) => openRailDrawer({ kind: 'weather-point', lat, lon: lng }),
+      openWeatherPoint: ({ lat, lng }) => {
+        placePing(map, { lat, lng });
+        openRailDrawer({ kind: 'weather-point', lat, lon: lng });
+      },
     });
-  }, [controller]);
+  }, [controller, map]);
+
+  useEffect(() => removePing, [map]);
 
   return (
     <>
       <LoadingNotice />
+      <WeatherPartBoundary name="weather controls">
+        <WeatherLegendSlot controller={controller} />
+      </WeatherPartBoundary>
       {controller && (
         <WeatherPartBoundary name="weather controls">
           <WeatherKitViews controller={controller} />
         </WeatherPartBoundary>
       )}
-      {keys && attempt > 0 && (
+      {keys && attempt > 0 && !doubled && (
         <WeatherPartBoundary name="weather part">
           <Suspense fallback={null}>
             <WeatherEngineHost key={attempt} map={map} keys={keys} onReady={() => gate?.markReady()} />

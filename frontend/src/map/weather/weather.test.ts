@@ -5,7 +5,8 @@ import { isWeatherData, setWeatherDataEngine } from './isWeatherData';
 import { pointText } from './pointText';
 import { READY_WINDOW_MS, StatusGate } from './statusGate';
 import { WEATHER_CATEGORIES, WEATHER_LAYERS } from './weatherCatalog';
-import { publishWeatherController, type WeatherController } from './weatherContext';
+import { engineDouble } from '../testing/weatherEngineDouble';
+import { publishWeatherController } from './weatherContext';
 import { KEYS_MISSING, readWeatherKeys } from './weatherKeys';
 import { isWeatherOn, setWeatherCode } from './weatherLayerState';
 import { useWeatherStatus } from './weatherStatus';
@@ -138,34 +139,23 @@ describe('the weather status gate', () => {
 describe('weather rail entries on the engine', () => {
   afterEach(() => publishWeatherController(null));
 
+  // The SDK colours particles by the layer's sample colour scale; a scale under the
+  // particle style is not read, and its density takes the number of `ParticleDensity`.
   it('turning wind gusts on adds white wind particles; off removes both', () => {
     resetLayerFamiliesForTests();
-    const layers = new Map<string, unknown>();
-    const controller: WeatherController = {
-      addWeatherLayer: (code, overrides) => void layers.set(code, overrides),
-      removeWeatherLayer: (code) => void layers.delete(code),
-      hasLayer: (code) => layers.has(code),
-      weatherProvider: {
-        getWeatherLayerConfig: (code) =>
-          code === 'wind-particles'
-            ? {
-                layer: {
-                  type: 'particle',
-                  paint: { sample: { colorscale: { range: { min: 0, max: 50 } } } },
-                },
-              }
-            : {},
+    const engine = engineDouble({
+      'wind-particles': {
+        layer: { type: 'particle', paint: { sample: { colorscale: { range: { min: 0, max: 50 } } } } },
       },
-    };
-    publishWeatherController(controller);
+      'wind-gusts': {},
+    });
+    publishWeatherController(engine);
     setWeatherCode('wind-gusts', true);
-    expect([...layers.keys()]).toEqual(['wind-gusts', 'wind-particles']);
-    expect(layers.get('wind-particles')).toEqual({
+    expect([...engine.layers.keys()]).toEqual(['wind-gusts', 'wind-particles']);
+    expect(engine.layers.get('wind-particles')).toEqual({
       paint: {
-        particle: {
-          density: 'high',
-          size: 1.6,
-          trailsFade: 0.93,
+        particle: { density: 96, size: 1.6, trailsFadeFactor: 0.93 },
+        sample: {
           colorscale: {
             stops: [
               0,
@@ -183,7 +173,7 @@ describe('weather rail entries on the engine', () => {
     });
     expect(isWeatherOn('wind-gusts')).toBe(true);
     setWeatherCode('wind-gusts', false);
-    expect(layers.size).toBe(0);
+    expect(engine.layers.size).toBe(0);
     expect(isWeatherOn('wind-gusts')).toBe(false);
   });
 });

@@ -8,10 +8,16 @@ import { noteActivation, registerLayerFamily } from '../rail/layerFamilies';
 import { announceWeatherLayerOwner, type WeatherLayerOwner } from '../rail/railExtensions';
 import { useLayerRailStore } from '../rail/railStore';
 import { isWeatherData } from './isWeatherData';
-import { initialSettings, type LayerControls, type LayerSettings, overridesOf } from './layerControls';
+import {
+  initialSettings,
+  type LayerControls,
+  type LayerSettings,
+  overridesOf,
+  textLayerOf,
+} from './layerControls';
 import { railEntryConfig } from './railEntryConfigs';
 import { codeOfStateId, stateIdOf } from './weatherCatalog';
-import { useWeatherContext, type WeatherController } from './weatherContext';
+import { type EngineOverrides, useWeatherContext, type WeatherController } from './weatherContext';
 import { treeLayer } from './weatherTree';
 
 export const WEATHER_FAMILY = 'weather';
@@ -40,6 +46,8 @@ export interface WeatherLayerSpec {
   controls: LayerControls;
   subLayers?: readonly string[];
   whiteFlow?: boolean;
+  /** Drawn below the chart's state and admin boundaries, so the lines stay on top. */
+  belowBoundaries?: boolean;
 }
 
 const WHITE_PARTICLES = new Set(['wind-particles', 'ocean-currents-particles']);
@@ -55,7 +63,10 @@ export function whiteColourScale(min: number, max: number): Array<[number, strin
   ];
 }
 
-function sampleRange(controller: WeatherController, code: string): [number, number] | null {
+export function sampleRange(
+  controller: WeatherController,
+  code: string,
+): { min: number; max: number } | null {
   try {
     const config = controller.weatherProvider.getWeatherLayerConfig(code) as {
       layer?: { paint?: { sample?: { colorscale?: { range?: unknown } } } };
@@ -63,22 +74,38 @@ function sampleRange(controller: WeatherController, code: string): [number, numb
     const range = config?.layer?.paint?.sample?.colorscale?.range as
       { min?: unknown; max?: unknown } | unknown[];
     const [min, max] = Array.isArray(range) ? range : [range?.min, range?.max];
-    return typeof min === 'number' && typeof max === 'number' ? [min, max] : null;
+    return typeof min === 'number' && typeof max === 'number' ? { min, max } : null;
   } catch {
     return null;
   }
 }
 
+// The SDK's "high" particle density (`ParticleDensity.high`): the style takes the number.
+const HIGH_DENSITY = 96;
+
+// White flow: the particles' own style, and their colours from the layer's sample colour
+// scale, which is what the SDK colours particles by.
 export function particleOverrides(
   controller: WeatherController,
   code: string,
   white = WHITE_PARTICLES.has(code),
-): Record<string, unknown> {
+): EngineOverrides {
   if (!white) return {};
-  const particle: Record<string, unknown> = { density: 'high', size: 1.6, trailsFade: 0.93 };
+  const paint: NonNullable<EngineOverrides['paint']> = {
+    particle: { density: HIGH_DENSITY, size: 1.6, trailsFadeFactor: 0.93 },
+  };
   const range = sampleRange(controller, code);
-  if (range) particle.colorscale = { stops: whiteColourScale(...range).flat() };
-  return { paint: { particle } };
+  if (range) paint.sample = { colorscale: { stops: whiteColourScale(range.min, range.max).flat() } };
+  return { paint };
+}
+
+// The first of the chart's boundary lines (the basemap's "boundary" source layer).
+function firstBoundaryLayer(controller: WeatherController): string | undefined {
+  try {
+    return controller.map?.getStyle()?.layers?.find((layer) => layer['source-layer'] === 'boundary')?.id;
+  } catch {
+    return undefined;
+  }
 }
 
 function setState(id: string, entry: LayerStateEntry | null): void {
@@ -114,14 +141,37 @@ export function layerSettings(spec: WeatherLayerSpec): LayerSettings {
 
 // The engine's overrides for a layer: its settings, its own id where the state id is not
 // the code (one code drawn twice), and white particles for a white flow.
-function overridesFor(controller: WeatherController, spec: WeatherLayerSpec): Record<string, unknown> {
-  const overrides = overridesOf(spec.controls, layerSettings(spec));
+function overridesFor(controller: WeatherController, spec: WeatherLayerSpec): EngineOverrides {
+  const { namedScale } = useWeatherContext.getState();
+  const settings = layerSettings(spec);
+  const overrides = overridesOf(spec.controls, settings, namedScale, sampleRange(controller, spec.weatherId));
   const flow = particleOverrides(controller, spec.weatherId, spec.whiteFlow);
-  const paint = { ...(overrides.paint as object | undefined), ...(flow.paint as object | undefined) };
+  const paint = { ...overrides.paint, ...flow.paint };
+  if (overrides.paint?.sample && flow.paint?.sample)
+    paint.sample = { ...overrides.paint.sample, colorscale: flow.paint.sample.colorscale };
   return {
     ...(spec.stateId !== spec.weatherId ? { id: spec.stateId } : {}),
     ...(Object.keys(paint).length > 0 ? { paint } : {}),
   };
+}
+
+function addLayer(controller: WeatherController, spec: WeatherLayerSpec): void {
+  const overrides = overridesFor(controller, spec);
+  const before = spec.belowBoundaries ? firstBoundaryLayer(controller) : undefined;
+  if (before) controller.addWeatherLayer(spec.weatherId, overrides, before);
+  else if (Object.keys(overrides).length > 0) controller.addWeatherLayer(spec.weatherId, overrides);
+  else controller.addWeatherLayer(spec.weatherId);
+}
+
+// The value labels of a layer whose "Show Text" switch is on, as its sub-layer.
+function syncTextLayer(controller: WeatherController, spec: WeatherLayerSpec): void {
+  if (!spec.controls.labels) return;
+  const id = textLayerOf(spec.weatherId);
+  removeLayer(controller, id);
+  setState(id, null);
+  if (!layerSettings(spec).labels) return;
+  controller.addWeatherLayer(id);
+  setState(id, { active: true, parentId: spec.stateId, weatherId: id });
 }
 
 const topLevel = () =>
@@ -149,10 +199,9 @@ export function switchWeatherLayer(spec: WeatherLayerSpec, on: boolean): void {
   }
   try {
     removeLayer(controller, spec.stateId);
-    const overrides = overridesFor(controller, spec);
-    if (Object.keys(overrides).length > 0) controller.addWeatherLayer(spec.weatherId, overrides);
-    else controller.addWeatherLayer(spec.weatherId);
+    addLayer(controller, spec);
     setState(spec.stateId, { active: true, weatherId: spec.weatherId });
+    syncTextLayer(controller, spec);
     for (const sub of spec.subLayers ?? []) {
       removeLayer(controller, sub);
       controller.addWeatherLayer(sub, particleOverrides(controller, sub));
@@ -177,8 +226,12 @@ export function changeLayerSettings(spec: WeatherLayerSpec, change: LayerSetting
       controller.setPaintProperty(spec.stateId, 'opacity', settings.opacity ?? 1);
       return;
     }
+    if (Object.keys(change).every((key) => key === 'labels')) {
+      syncTextLayer(controller, spec);
+      return;
+    }
     removeLayer(controller, spec.stateId);
-    controller.addWeatherLayer(spec.weatherId, overridesFor(controller, spec));
+    addLayer(controller, spec);
   } catch (error) {
     console.warn('[map] weather layer settings', spec.stateId, error);
   }

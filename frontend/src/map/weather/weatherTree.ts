@@ -17,6 +17,7 @@ export interface TreeLayer {
   selected?: boolean;
   /** Animated flow drawn in white. */
   whiteFlow?: boolean;
+  belowBoundaries?: boolean;
 }
 
 export interface TreeMulti {
@@ -99,7 +100,7 @@ const FIXED_GROUPS: readonly TreeGroup[] = [
           range: { min: -60, max: 120, step: 1, unit: '°F' },
           quality: 'exact',
         },
-        { stateId: 'temperatures-boundaries', title: 'temperaturesBoundaries' },
+        { stateId: 'temperatures-boundaries', title: 'temperaturesBoundaries', belowBoundaries: true },
       ),
       ...[
         'temperatures',

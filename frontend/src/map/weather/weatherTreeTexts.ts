@@ -1,4 +1,4 @@
-// Words of the weather layer tree, the layers' controls and the point readings, in five
+// Words of the weather layer tree and the layers' controls, in five
 // languages.
 import { useLanguage } from '../../i18n/LocaleProvider';
 import { type Language, pickText, type Texts } from '../../i18n/locale';
@@ -69,23 +69,6 @@ export const WEATHER_TREE_TEXTS = {
   scaleDefault: t('Default', 'Mặc định', 'ค่าเริ่มต้น', '默认', '預設'),
   scaleWhite: t('White', 'Trắng', 'ขาว', '白色', '白色'),
   showText: t('Show Text', 'Hiện số liệu', 'แสดงตัวเลข', '显示数值', '顯示數值'),
-  conditionsHere: t('Conditions here', 'Điều kiện tại điểm', 'สภาพ ณ จุดนี้', '此处状况', '此處狀況'),
-  noReadings: t(
-    'No weather layer is on: turn one on to read its value here.',
-    'Chưa bật lớp thời tiết nào: bật một lớp để đọc giá trị tại đây.',
-    'ยังไม่ได้เปิดชั้นข้อมูลสภาพอากาศ เปิดชั้นใดชั้นหนึ่งเพื่ออ่านค่า ณ จุดนี้',
-    '尚未开启天气图层：开启一个图层即可读取此处数值。',
-    '尚未開啟天氣圖層：開啟一個圖層即可讀取此處數值。',
-  ),
-  noData: t('no data', 'không có dữ liệu', 'ไม่มีข้อมูล', '无数据', '無資料'),
-  reading: t('Reading…', 'Đang đọc…', 'กำลังอ่าน…', '正在读取…', '正在讀取…'),
-  readFailed: t(
-    'The values could not be read.',
-    'Không đọc được giá trị.',
-    'อ่านค่าไม่ได้',
-    '无法读取数值。',
-    '無法讀取數值。',
-  ),
 } satisfies Record<string, Texts>;
 
 export type WeatherTreeTextKey = keyof typeof WEATHER_TREE_TEXTS;

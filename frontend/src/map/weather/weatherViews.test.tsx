@@ -7,10 +7,14 @@ import { resetLayerFamiliesForTests } from '../rail/layerFamilies';
 import { engineDouble, type EngineDouble } from '../testing/weatherEngineDouble';
 import { WEATHER_LAYERS } from './weatherCatalog';
 import { publishWeatherController } from './weatherContext';
-import { WeatherKitViews } from './WeatherKitViews';
-import { setWeatherCode, switchWeatherLayer, useWeatherLayerState } from './weatherLayerState';
+import { WeatherKitViews, WeatherLegendSlot } from './WeatherKitViews';
+import {
+  changeLayerSettings,
+  setWeatherCode,
+  switchWeatherLayer,
+  useWeatherLayerState,
+} from './weatherLayerState';
 import { WeatherLayerTree } from './WeatherLayerTree';
-import { readingsOf, WeatherPointBody } from './WeatherPointBody';
 import { WeatherRailEntries } from './WeatherRailEntries';
 import { TOP_NODES, TREE_GROUPS, TREE_LAYERS, treeLayer } from './weatherTree';
 
@@ -204,50 +208,75 @@ describe('the rail entries on the engine', () => {
 });
 
 describe("the kit's views on the engine", () => {
-  it('adds the legend, holds the timeline at the map date inside its window, and turns the cyclones on', () => {
+  it('holds the timeline at the map date inside its window, follows its own moves, and turns the cyclones on', () => {
     useMapStore.setState({ timestamp: '2026-12-15T05:00:00.000Z' });
     render(<WeatherKitViews controller={engine} />);
-    expect(engine.addLegendControl).toHaveBeenCalledWith(
-      engine.container,
-      expect.objectContaining({ metric: true }),
-    );
     expect(engine.timeline.goToDate).toHaveBeenLastCalledWith(new Date('2026-12-15T05:00:00.000Z'));
     act(() => useMapStore.setState({ timestamp: '2027-01-30T12:00:00.000Z' }));
     expect(engine.timeline.goToDate).toHaveBeenLastCalledWith(engine.timeline.endDate);
     expect(engine.layers.get('topical-cyclones')).toEqual({ id: 'topical-cyclones' });
+    // The engine's own advance and seek set the map date.
+    engine.timeline.currentDate = new Date('2026-12-12T09:00:00.000Z');
+    act(() => engine.timeline.emit('advance'));
+    expect(useMapStore.getState().timestamp).toBe('2026-12-12T09:00:00.000Z');
+    engine.timeline.currentDate = new Date('2026-12-13T00:00:00.000Z');
+    act(() => engine.timeline.emit('seek'));
+    expect(useMapStore.getState().timestamp).toBe('2026-12-13T00:00:00.000Z');
     cleanup();
-    expect(engine.removeLegendControl).toHaveBeenCalled();
+    engine.timeline.currentDate = new Date('2026-12-14T00:00:00.000Z');
+    engine.timeline.emit('advance');
+    expect(useMapStore.getState().timestamp).toBe('2026-12-13T00:00:00.000Z');
   });
 
-  it('reads the values of the layers on at the point, and the button shows or hides the rest', async () => {
-    for (const code of ['wind-gusts', 'wave-heights', 'sst', 'precip']) setWeatherCode(code, true);
-    engine.queryPromise.mockResolvedValue({
-      'wind-gusts': { value: 23.46, unit: 'kts', nodata: false },
-      'wave-heights': [{ value: 1.8, unit: 'm' }],
-      sst: { value: 0, nodata: true },
-      precip: { value: 2, unit: ' mm/h ' },
-      radar: { value: 10 },
+  it('draws the legend in its slot, 500 px wide or 280 px in a narrow window, again on a resize', () => {
+    const { container } = render(<WeatherLegendSlot controller={engine} />);
+    const slot = container.querySelector<HTMLElement>('#map_legend')!;
+    expect(engine.addLegendControl).toHaveBeenLastCalledWith(slot, {
+      width: 500,
+      system: 'metric',
+      toggleOnClick: true,
     });
-    inLanguage('en-US', <WeatherPointBody lat={10} lon={108} />);
-    expect(engine.addDataInspectorControl).toHaveBeenCalledWith({ event: 'click' });
-    const card = await screen.findByText('Wind gusts');
-    const rows = () => [...card.closest('table')!.querySelectorAll('tr')].map((row) => row.textContent);
-    expect(rows()).toEqual(['Wind gusts23.5 kts', 'Wave heights1.8 m', 'Sea surface temperatureno data']);
-    act(() => void fireEvent.click(screen.getByRole('button', { name: 'Full Details' })));
-    expect(rows()).toHaveLength(4);
-    expect(screen.getByRole('button', { name: 'Hide Details' })).toBeTruthy();
-    expect(engine.queryPromise).toHaveBeenCalledWith({ lat: 10, lon: 108 });
-  });
-
-  it('keeps only the layers on from an answer, in their order', () => {
-    expect(readingsOf({ b: { value: 1 }, a: { value: Number.NaN } }, ['a', 'b', 'c'])).toEqual([
-      { stateId: 'a', value: null, unit: undefined },
-      { stateId: 'b', value: 1, unit: undefined },
-    ]);
+    expect(slot.style.width).toBe('500px');
+    act(() => {
+      window.innerWidth = 700;
+      window.dispatchEvent(new Event('resize'));
+    });
+    expect(engine.removeLegendControl).toHaveBeenCalledTimes(1);
+    expect(engine.addLegendControl).toHaveBeenLastCalledWith(slot, {
+      width: 280,
+      system: 'metric',
+      toggleOnClick: true,
+    });
+    expect(slot.className).toBe('sv-wx-legend is-narrow');
+    window.innerWidth = 1024;
   });
 });
 
 describe('switching tree layers', () => {
+  // The SDK reads no scale by name: a named scale is the SDK's own colour stops, laid over
+  // the layer's range; value labels are the code's text layer, not a paint member.
+  it('draws the temperatures below the boundaries, with a named scale and their text layer', () => {
+    engine.map = {
+      getStyle: () => ({ layers: [{ id: 'water' }, { id: 'boundary-country', 'source-layer': 'boundary' }] }),
+    };
+    publishWeatherController(engine, (name) =>
+      name === 'Inferno' ? { stops: [0, '#000004', 1, '#fcffa4'] } : undefined,
+    );
+    const spec = treeLayer('temperatures-boundaries')!;
+    switchWeatherLayer(spec, true);
+    expect(engine.calls).toEqual(['add temperatures-boundaries before boundary-country']);
+    changeLayerSettings(spec, { colorScale: 'Inferno' });
+    expect(engine.layers.get('temperatures-boundaries')?.paint?.sample?.colorscale).toEqual({
+      range: { min: -60, max: 120 },
+      stops: [-60, '#000004', 120, '#fcffa4'],
+      interval: 10,
+    });
+    changeLayerSettings(spec, { labels: true });
+    expect(engine.layers.has('temperatures-text')).toBe(true);
+    switchWeatherLayer(spec, false);
+    expect([...engine.layers.keys()]).toEqual([]);
+  });
+
   it('removes an existing engine layer of the same id before adding it again', () => {
     engine.layers.set('radar', undefined);
     switchWeatherLayer(treeLayer('radar')!, true);

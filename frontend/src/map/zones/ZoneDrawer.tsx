@@ -3,14 +3,17 @@
 // that passes questions to the assistant panel.
 import { Loader2, RefreshCw, X } from 'lucide-react';
 import type { Map as MapLibreMap } from 'maplibre-gl';
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useId, useMemo, useRef, useState } from 'react';
 
 import { askAssistant } from '../../assistant/askEvent';
 import { useLanguage } from '../../i18n/LocaleProvider';
 import { Button } from '../../ui/Button';
 import { confirmDialog } from '../../ui/confirmDialog';
+import { Input, TextArea } from '../../ui/Input';
 import { useKitText } from '../../ui/kitTexts';
 import { notify } from '../../ui/notify';
+import { Select } from '../../ui/Select';
+import { Tab, TabList, TabPanel, Tabs } from '../../ui/Tabs';
 import { useMapStore } from '../mapStore';
 import { createSavedZone, deleteSavedZone, listSavedZones, zoneSummary } from '../requests/zoneRequests';
 import {
@@ -118,16 +121,16 @@ function CurrentDrawing({ text, onSaved }: { text: ZoneText; onSaved: () => void
               {text('current.tooLarge', { limit: MAX_ZONE_AREA_KM2 })}
             </p>
           )}
-          <input
-            className="pl-zone-input"
+          <Input
+            size="sm"
             placeholder={text('current.name')}
             aria-label={text('current.name')}
             value={name}
             maxLength={120}
             onChange={(e) => setName(e.target.value)}
           />
-          <textarea
-            className="pl-zone-input"
+          <TextArea
+            className="tw-py-1.5"
             rows={2}
             placeholder={text('current.note')}
             aria-label={text('current.note')}
@@ -153,6 +156,9 @@ function CurrentDrawing({ text, onSaved }: { text: ZoneText; onSaved: () => void
   );
 }
 
+// The chat's choice of no zone; zone ids are never blank.
+const NO_ZONE = ' ';
+
 export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
   const language = useLanguage();
   const text = zoneTextOf(language);
@@ -164,6 +170,7 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
   const [summaryLoading, setSummaryLoading] = useState<Set<string>>(new Set());
   const [asking, setAsking] = useState<Set<string>>(new Set());
   const [selectedId, setSelectedId] = useState<string | null>(null);
+  const zoneFieldId = useId();
   const [dialog, setDialog] = useState<{ open: boolean; zoneName: string; summary: ZoneSummary | null }>({
     open: false,
     zoneName: '',
@@ -303,22 +310,15 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
             <X size={18} aria-hidden />
           </button>
         </header>
-        <div className="pl-zone-tabs" role="tablist">
-          {(['zones', 'chat'] as const).map((key) => (
-            <button
-              key={key}
-              type="button"
-              role="tab"
-              aria-selected={tab === key}
-              className="pl-zone-tab"
-              onClick={() => setTab(key)}
-            >
-              {text(key === 'zones' ? 'tab.zones' : 'tab.chat')}
-            </button>
-          ))}
-        </div>
-        {tab === 'zones' ? (
-          <div className="pl-zone-body">
+        <Tabs value={tab} onValueChange={setTab} className="tw-flex tw-min-h-0 tw-flex-1 tw-flex-col">
+          <TabList className="pl-zone-tabs tw-gap-0">
+            {(['zones', 'chat'] as const).map((key) => (
+              <Tab key={key} value={key} className="pl-zone-tab">
+                {text(key === 'zones' ? 'tab.zones' : 'tab.chat')}
+              </Tab>
+            ))}
+          </TabList>
+          <TabPanel value="zones" className="pl-zone-body">
             <CurrentDrawing text={text} onSaved={() => void load()} />
             <section className="pl-zone-saved">
               <div className="pl-zone-row is-head">
@@ -383,24 +383,21 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
                 </ul>
               )}
             </section>
-          </div>
-        ) : (
-          <div className="pl-zone-body">
-            <label className="pl-zone-label">
-              {text('chat.zone')}
-              <select
-                className="pl-zone-input"
-                value={selectedId ?? ''}
-                onChange={(e) => setSelectedId(e.target.value || null)}
-              >
-                <option value="">—</option>
-                {zones.map((zone) => (
-                  <option key={zone.id} value={zone.id}>
-                    {zone.name || '--'}
-                  </option>
-                ))}
-              </select>
-            </label>
+          </TabPanel>
+          <TabPanel value="chat" className="pl-zone-body">
+            <div className="pl-zone-label">
+              <label htmlFor={zoneFieldId}>{text('chat.zone')}</label>
+              <Select
+                id={zoneFieldId}
+                size="sm"
+                value={selectedId ?? NO_ZONE}
+                onValueChange={(id) => setSelectedId(id === NO_ZONE ? null : id)}
+                options={[
+                  { value: NO_ZONE, label: '—' },
+                  ...zones.map((zone) => ({ value: zone.id, label: zone.name || '--' })),
+                ]}
+              />
+            </div>
             <ol className="pl-zone-chat" ref={listRef}>
               {messages.map((message) => (
                 <li key={message.id} className={`pl-zone-bubble is-${message.role}`}>
@@ -410,8 +407,9 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
               {thinking && <li className="pl-zone-bubble is-assistant">{text('chat.thinking')}</li>}
             </ol>
             <div className="pl-zone-row">
-              <input
-                className="pl-zone-input"
+              <Input
+                size="sm"
+                className="tw-min-w-0 tw-flex-1"
                 placeholder={text('chat.placeholder')}
                 aria-label={text('chat.placeholder')}
                 value={input}
@@ -424,8 +422,8 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
                 {text('chat.send')}
               </Button>
             </div>
-          </div>
-        )}
+          </TabPanel>
+        </Tabs>
       </aside>
       <ZoneSummaryDialog
         open={dialog.open}

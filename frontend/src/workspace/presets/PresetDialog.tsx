@@ -5,6 +5,7 @@ import { useLanguage } from '../../i18n/LocaleProvider';
 import { presetName as oceanPresetName } from '../../map/ocean/stack/presets';
 import { useOceanStackStore, withoutUid } from '../../map/ocean/stack/stackStore';
 import { Button } from '../../ui/Button';
+import { Checkbox } from '../../ui/Checkbox';
 import { Dialog } from '../../ui/Dialog';
 import { notify } from '../../ui/notify';
 import { captureWorkspace } from '../setup/workspaceSetups';
@@ -121,14 +122,9 @@ export function PresetDialog() {
       </label>
       {dialog.mode === 'save' && (
         <>
-          <label className="wsf-check">
-            <input
-              type="checkbox"
-              checked={includeLayout}
-              onChange={(event) => setIncludeLayout(event.target.checked)}
-            />
+          <Checkbox className="wsf-check" checked={includeLayout} onCheckedChange={setIncludeLayout}>
             {text('includeLayout')}
-          </label>
+          </Checkbox>
           <p className="wsf-summary">{summaryOf(language)}</p>
         </>
       )}

@@ -6,13 +6,6 @@ import type { Bbox } from '../oceanUrls';
 
 export const WORLD: Bbox = [-180, -85, 180, 85];
 
-// The map's own layer order. The style document MapLibre 5 gives leaves custom layers
-// out (flow particles, the weather library's layers), so an order read from it would
-// never move them: they would stay wherever they were added.
-export function layerOrder(map: MapLibreMap): string[] {
-  return map.getLayersOrder();
-}
-
 export function removeLayer(map: MapLibreMap, id: string): void {
   if (map.getLayer(id)) map.removeLayer(id);
 }

@@ -7,7 +7,7 @@ import { basemapStyle, CATALOG, fakeClient, motionQuery, settle, STATS, testMap 
 import { OceanEngine } from './oceanEngine';
 import { arrowSdf, circleRing } from './overlays';
 import { PointHandler } from './pointLayer';
-import { SWAP_FALLBACK_MS } from './shadedField';
+import { FIRST_STATS_WAIT_MS, SWAP_FALLBACK_MS } from './shadedField';
 import { StatsCache, statsKey } from './statsCache';
 import type { ErrorEvent, HandlerContext, LayerHandler, LayerInstance } from './types';
 
@@ -452,6 +452,41 @@ describe('shaded fields', () => {
     engine.setLayers([temp('a')]);
     await settle();
     expect(rampKeyOf(map, 'oceano-a-color-src-1').slice(2, 4)).toEqual([20, 30]);
+  });
+
+  it('on a slow link draws the field in its default range, keeps a request that covers the view, and recolours', async () => {
+    vi.useFakeTimers();
+    const map = testMap();
+    const { engine, client } = start(map);
+    const answers: ((s: typeof STATS) => void)[] = [];
+    client.stats.mockImplementation(() => new Promise((resolve) => answers.push(resolve)));
+    engine.setLayers([temp('a')]);
+    await vi.advanceTimersByTimeAsync(FIRST_STATS_WAIT_MS - 1);
+    expect(map.getSource('oceano-a-color-src-1')).toBeUndefined();
+    await vi.advanceTimersByTimeAsync(1);
+    expect(rampKeyOf(map, 'oceano-a-color-src-1').slice(2, 4)).toEqual([20, 30]);
+
+    // A zoom inside the asked box keeps the request; a pan out of it asks anew.
+    map.bounds = [103, 8, 112, 17];
+    map.fire('moveend');
+    await vi.advanceTimersByTimeAsync(300);
+    expect(client.stats).toHaveBeenCalledTimes(1);
+    map.bounds = [108, 8, 117, 17];
+    map.fire('moveend');
+    await vi.advanceTimersByTimeAsync(300);
+    expect(client.stats).toHaveBeenCalledTimes(2);
+    expect((client.stats.mock.calls[0][3] as AbortSignal).aborted).toBe(true);
+    map.bounds = [109, 9, 116, 16];
+    map.fire('moveend');
+    await vi.advanceTimersByTimeAsync(300);
+    expect(client.stats).toHaveBeenCalledTimes(2);
+
+    // Its answer recolours the field once, then the view it was kept for is asked.
+    answers[1](STATS);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(rampKeyOf(map, 'oceano-a-color-src-2').slice(2, 4)).toEqual([25, 30]);
+    expect(client.stats).toHaveBeenCalledTimes(3);
+    expect(client.stats.mock.calls[2][1]).toEqual({ bbox: [109, 9, 116, 16] });
   });
 
   it('draws a front only once its statistics arrive', async () => {

@@ -5,7 +5,7 @@ import type { Map as MapLibreMap } from 'maplibre-gl';
 
 import { basemapLayerIds } from '../../basemap/styleHooks';
 import { WATER_DARK } from '../../basemap/water';
-import { layerOrder } from './mapUtils';
+import { layerOrder } from '../../overlays/layerOrder';
 import { OVERLAY_LAYERS } from './overlays';
 
 export const ENGINE_PREFIX = 'oceano-';

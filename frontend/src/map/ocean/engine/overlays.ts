@@ -4,7 +4,8 @@ import type { GeoJSONSource, LineLayerSpecification, Map as MapLibreMap } from '
 
 import { findWaterFill, WATER_DARK } from '../../basemap/water';
 import { setVisible, showWhenFilled } from '../../overlays/layerVisibility';
-import { layerOrder, removeLayer, removeSource } from './mapUtils';
+import { layerOrder } from '../../overlays/layerOrder';
+import { removeLayer, removeSource } from './mapUtils';
 
 export const COASTLINE = 'oceano-coastline';
 export const REFERENCE_SOURCE = 'oceano-reference-src';

@@ -19,7 +19,7 @@ import {
   type Ramp,
 } from '../colourScales';
 import { oceanTileUrl } from '../oceanProtocol';
-import { demTileUrl, valuesTileUrl, type LayerView } from '../oceanUrls';
+import { demTileUrl, valuesTileUrl, type Bbox, type LayerView } from '../oceanUrls';
 import type { OceanLayerSpec, OceanStats, PaletteStop } from '../types';
 import {
   DEFAULT_FOOTPRINT_COLOR,
@@ -30,10 +30,13 @@ import {
 } from './instanceColours';
 import { layerViewOf } from './layerView';
 import { setVisible } from '../../overlays/layerVisibility';
-import { clipBox, isAbortError, PropertyMemo, removeLayer, removeSource } from './mapUtils';
+import { boxContains, clipBox, isAbortError, PropertyMemo, removeLayer, removeSource } from './mapUtils';
 import type { ColourScale, HandlerContext, LayerHandler, LayerInstance } from './types';
 
 export const SWAP_FALLBACK_MS = 8000;
+// How long a new colour field waits for its first statistics before it is drawn in its
+// default range (and coloured again once they come).
+export const FIRST_STATS_WAIT_MS = 1500;
 const DEM_MAX_ZOOM = 12;
 
 interface Slot {
@@ -58,6 +61,12 @@ export class ShadedFieldHandler implements LayerHandler {
   private frontStats: OceanStats | null = null;
   private statsKey: string | null = null;
   private statsAbort: AbortController | null = null;
+  // What the running statistics request asks: its box and the rest of its key.
+  private statsAsked: { box: Bbox; rest: string } | null = null;
+  // The view moved on while a request that covers it ran: asked again once it is in.
+  private statsOutrun = false;
+  private firstStatsTimer: ReturnType<typeof setTimeout> | null = null;
+  private firstStatsWaited = false;
   private slotCount = 0;
   private swapTimer: ReturnType<typeof setTimeout> | null = null;
   private attached = false;
@@ -249,8 +258,30 @@ export class ShadedFieldHandler implements LayerHandler {
   // A colour field coloured from its statistics (an automatic range, equalised contrast)
   // is first shown once they are there, or have failed: not in the default colours
   // first, which would colour and draw every tile twice and then swap the whole field.
+  // On a slow link it waits only so long: then the field is drawn in its default range
+  // and coloured again when the statistics come, so the sea is never left blank.
   private awaitingFirstStats(): boolean {
-    return !this.current && this.isColour && this.colourStats === null && this.statsAbort !== null;
+    return (
+      !this.current &&
+      this.isColour &&
+      this.colourStats === null &&
+      this.statsAbort !== null &&
+      !this.firstStatsWaited
+    );
+  }
+
+  private startFirstStatsWait(): void {
+    if (this.current || this.firstStatsWaited || this.firstStatsTimer !== null) return;
+    this.firstStatsTimer = setTimeout(() => {
+      this.firstStatsTimer = null;
+      this.firstStatsWaited = true;
+      this.restyle();
+    }, FIRST_STATS_WAIT_MS);
+  }
+
+  private stopFirstStatsWait(): void {
+    if (this.firstStatsTimer !== null) clearTimeout(this.firstStatsTimer);
+    this.firstStatsTimer = null;
   }
 
   // Shows the current ramp, day and depth: a new tile URL goes into a pending slot.
@@ -258,6 +289,7 @@ export class ShadedFieldHandler implements LayerHandler {
     if (!this.attached || this.awaitingFirstStats()) return;
     const url = this.tileUrl();
     if (!this.current) {
+      this.stopFirstStatsWait();
       this.current = this.addSlot(url);
       this.context.reorder();
     } else if (url !== (this.pending ?? this.current).url) {
@@ -353,13 +385,25 @@ export class ShadedFieldHandler implements LayerHandler {
     if (!box) return;
     const view = this.view();
     const field = this.field();
-    const key = JSON.stringify([box.map((n) => n.toFixed(3)), view.time ?? null, view.depth ?? null, field]);
+    const rest = JSON.stringify([view.time ?? null, view.depth ?? null, field]);
+    const key = JSON.stringify([box.map((n) => n.toFixed(3)), rest]);
     if (key === this.statsKey && !force) return;
+    // A request whose box still covers the view is kept: on a slow link each pan would
+    // otherwise cancel it and no statistics would ever come. Its answer is taken (it is
+    // read with the instance's settings of the moment), then the view is asked for.
+    const asked = this.statsAsked;
+    if (this.statsAbort && asked && asked.rest === rest && boxContains(asked.box, box)) {
+      this.statsOutrun = key !== this.statsKey;
+      return;
+    }
     this.statsAbort?.abort();
     this.statsKey = key;
+    this.statsAsked = { box, rest };
+    this.statsOutrun = false;
     const controller = new AbortController();
     this.statsAbort = controller;
     this.context.setLoading(this.uid, 'stats', true);
+    if (this.isColour) this.startFirstStatsWait();
     this.context
       .stats(
         this.layerId,
@@ -379,9 +423,14 @@ export class ShadedFieldHandler implements LayerHandler {
       .finally(() => {
         if (this.statsAbort !== controller) return;
         this.statsAbort = null;
+        this.statsAsked = null;
         this.context.setLoading(this.uid, 'stats', false);
         // Without statistics the field is shown in its default colours.
         this.restyle();
+        if (this.statsOutrun) {
+          this.statsOutrun = false;
+          this.refresh();
+        }
       });
   }
 
@@ -468,6 +517,10 @@ export class ShadedFieldHandler implements LayerHandler {
     this.statsAbort?.abort();
     this.statsAbort = null;
     this.statsKey = null;
+    this.statsAsked = null;
+    this.statsOutrun = false;
+    this.stopFirstStatsWait();
+    this.firstStatsWaited = false;
     this.context.setLoading(this.uid, 'stats', false);
     this.stopSwapTimer();
     this.map.off('sourcedata', this.onSourceData);

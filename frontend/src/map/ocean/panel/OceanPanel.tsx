@@ -14,6 +14,7 @@ import { engineStack } from './useOceanEngine';
 import { resolveAutoColours } from '../stack/instances';
 import { openAddLayerDialog } from '../addLayer/addLayerEvent';
 import { TripDownloadButton } from '../trip/TripDownload';
+import { Badge } from '../../../ui/Badge';
 import { OceanProfile } from '../readings/OceanReadings';
 
 interface Props {
@@ -63,9 +64,7 @@ export function OceanPanel({ docked, hideRow, host }: Props) {
       <button type="button" className="sv-ocean-tab" title={s.openPanel} onClick={() => setPanelOpen(true)}>
         <Waves size={16} aria-hidden />
         <span>{s.appName}</span>
-        <span className="sv-count" aria-label={oceanText(s, 'visibleCount', { n: shown })}>
-          {shown}
-        </span>
+        <Badge aria-label={oceanText(s, 'visibleCount', { n: shown })}>{shown}</Badge>
       </button>
     );
   }

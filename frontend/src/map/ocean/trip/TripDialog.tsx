@@ -5,9 +5,11 @@ import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'reac
 import { workingDataBox } from '../../region';
 import { Alert } from '../../../ui/Alert';
 import { Button } from '../../../ui/Button';
+import { Checkbox } from '../../../ui/Checkbox';
 import { confirmDialog } from '../../../ui/confirmDialog';
 import { Dialog } from '../../../ui/Dialog';
 import { notify } from '../../../ui/notify';
+import { Progress } from '../../../ui/Progress';
 import { Segmented } from '../../../ui/Segmented';
 import { Switch } from '../../../ui/Switch';
 import { catalogText } from '../format/layerNames';
@@ -221,19 +223,15 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
             <ul className="tw-flex tw-flex-col tw-gap-1" data-testid="trip-layers">
               {entries.map((entry) => (
                 <li key={entry.uid}>
-                  <label className="tw-flex tw-items-center tw-gap-2">
-                    <input
-                      type="checkbox"
-                      data-trip-layer={entry.uid}
-                      checked={chosen.has(entry.uid)}
-                      disabled={busy}
-                      onChange={() => toggle(entry.uid)}
-                    />
-                    <span>
-                      {catalogText(specs[entry.layerId]?.label, language)} ·{' '}
-                      {presentationName(entry.presentation, language)}
-                    </span>
-                  </label>
+                  <Checkbox
+                    data-trip-layer={entry.uid}
+                    checked={chosen.has(entry.uid)}
+                    disabled={busy}
+                    onCheckedChange={() => toggle(entry.uid)}
+                  >
+                    {catalogText(specs[entry.layerId]?.label, language)} ·{' '}
+                    {presentationName(entry.presentation, language)}
+                  </Checkbox>
                 </li>
               ))}
             </ul>
@@ -242,12 +240,7 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
         <section className="tw-flex tw-flex-col tw-gap-1" data-testid="trip-estimate">
           {progress ? (
             <>
-              <progress
-                className="tw-w-full"
-                max={Math.max(1, progress.total)}
-                value={progress.done}
-                aria-label={text('open')}
-              />
+              <Progress max={Math.max(1, progress.total)} value={progress.done} aria-label={text('open')} />
               <span data-trip-progress>
                 {text('progress', {
                   done: progress.done,

@@ -3,7 +3,7 @@
 // so a second run fetches only what failed or went stale. Only what the cache stored
 // counts: a write that did not land is a failed item with its cause, and once the
 // storage is full or cannot be used nothing more is fetched for it.
-import { dataTokenHeader } from '../../../http/dataToken';
+import { requestMapData } from '../../../http/mapDataRequest';
 import type { CacheEntry, OfflineCache, StoreOutcome } from '../offline/offlineCache';
 import { openCache } from '../offline/openCache';
 import { isNetworkFailure } from '../oceanClient';
@@ -47,7 +47,6 @@ export function isFresh(entry: Pick<CacheEntry, 'time' | 'savedAt'>, now: Date):
 export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}): Promise<TripProgress> {
   const now = (options.now ?? (() => new Date()))();
   const cache = await (options.cache ?? openCache)();
-  const get = options.fetch ?? ((input, init) => fetch(input, init));
   const items = planItems(plan, now);
   if (!cache.available) {
     // Nothing is fetched that could not be kept. Reported as a start with nothing found
@@ -107,19 +106,20 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
 
   const fetchOne = async (item: PlanItem) => {
     try {
-      const response = await get(item.url, {
-        method: 'GET',
-        signal: options.signal,
-        headers: dataTokenHeader(item.url),
-      });
-      if (!response.ok) {
+      const body = await requestMapData<ArrayBuffer | string | null>(
+        item.url,
+        { signal: options.signal, fetch: options.fetch },
+        async (response) => {
+          if (!response.ok) return null;
+          return item.kind === 'tile' ? response.arrayBuffer() : response.text();
+        },
+      );
+      if (body === null) {
         progress.failed += 1;
-      } else if (item.kind === 'tile') {
-        const bytes = await response.arrayBuffer();
-        stored(await cache.storeValueTile(item.url, bytes, pin), bytes.byteLength);
+      } else if (typeof body !== 'string') {
+        stored(await cache.storeValueTile(item.url, body, pin), body.byteLength);
       } else {
-        const text = await response.text();
-        stored(await cache.storeOceanAnswer(item.url, JSON.parse(text) as unknown, pin), text.length);
+        stored(await cache.storeOceanAnswer(item.url, JSON.parse(body) as unknown, pin), body.length);
       }
     } catch (error) {
       if (aborted()) return false;

@@ -6,6 +6,7 @@ import { useIntl } from 'react-intl';
 import { Button } from '../../../ui/Button';
 import { confirmDialog } from '../../../ui/confirmDialog';
 import { Dialog } from '../../../ui/Dialog';
+import { Tab, TabList, TabPanel, Tabs } from '../../../ui/Tabs';
 import { LayerModeSwitch } from '../LayerModeSwitch';
 import { useRailExtensions } from '../railExtensions';
 import { useLayerRailStore } from '../railStore';
@@ -71,30 +72,25 @@ function SettingsBody() {
       settingsTab ? [{ key: `host:${id}`, label: <settingsTab.Label />, Pane: settingsTab.Pane }] : [],
     ),
   ];
-  const Pane = (tabs.find((t) => t.key === tab) ?? tabs[0]).Pane;
+  const current = tabs.find((t) => t.key === tab) ?? tabs[0];
+  const Pane = current.Pane;
   return (
-    <>
+    <Tabs value={current.key} onValueChange={setTab}>
       <section className="pl-settings-mode">
         <h3>{intl.formatMessage({ id: 'map.layerMode.label' })}</h3>
         <LayerModeSwitch withTooltip={false} />
         <p className="pl-pin-hint">{intl.formatMessage({ id: `map.layerMode.${mode}Hint` })}</p>
       </section>
-      <div className="pl-settings-tabs" role="tablist">
+      <TabList className="pl-settings-tabs">
         {tabs.map((t) => (
-          <button
-            key={t.key}
-            type="button"
-            role="tab"
-            aria-selected={t.key === tab}
-            data-tab={t.key}
-            className="pl-settings-tab-button"
-            onClick={() => setTab(t.key)}
-          >
+          <Tab key={t.key} value={t.key} data-tab={t.key} className="pl-settings-tab-button">
             {t.label}
-          </button>
+          </Tab>
         ))}
-      </div>
-      <Pane />
-    </>
+      </TabList>
+      <TabPanel value={current.key}>
+        <Pane />
+      </TabPanel>
+    </Tabs>
   );
 }

@@ -1,0 +1,143 @@
+// pelora-assistant-turn-bench: one assistant question against the stand-in gateway
+// whose model answers, in every one of the turn's eight rounds, one call of a tool that
+// ignores members it does not know (list_fishing_spots) with arguments of a few MiB of
+// {"a":[{},{},...]}, and then one more question in the same conversation. Reports the
+// process's peak memory and the time of that turn, the stored answer's size, and the
+// time to reopen the conversation and to ask again in it.
+//
+// PELORA_BENCH_SHORT=1 sends smaller arguments; PELORA_BENCH_ARGUMENT_KIB sets their size.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/assistant/assistant_commands.h"
+#include "app/assistant/assistant_state.h"
+#include "app/tests/signed_in.h"
+#include "app/tests/standin_fixture.h"
+#include "app/tests/tool_stores.h"
+#include "core/chat/conversations.h"
+#include "core/tests/temp_folder.h"
+
+namespace pelora {
+namespace {
+
+constexpr int kRounds = 8;
+
+// Every event serialized as the page bridge would send it, then dropped.
+class DroppedEvents final : public AssistantEventSink {
+ public:
+  void emit(const AssistantEvent& event) override { bytes += to_json_text(assistant_event_payload(event)).size(); }
+  std::size_t bytes = 0;
+};
+
+// The process's peak resident size since the last reset_peak(), from the kernel.
+long peak_kib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+std::string wide_arguments(std::size_t bytes) {
+  std::string text = "{\"a\":[";
+  while (text.size() + 4 < bytes) text += "{},";
+  text += "{}]}";
+  return text;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+ChatRequest question(const std::string& n) {
+  ChatRequest request;
+  request.request_id = "bench-" + n;
+  request.conversation_id = "bench-conversation";
+  request.user_message_id = "bench-user-" + n;
+  request.assistant_message_id = "bench-answer-" + n;
+  request.message = "Where are my fishing grounds?";
+  request.language = "en";
+  return request;
+}
+
+int run() {
+  const bool short_run = std::getenv("PELORA_BENCH_SHORT") != nullptr;
+  std::size_t argument_kib = short_run ? 512 : 3584;
+  if (const char* size = std::getenv("PELORA_BENCH_ARGUMENT_KIB")) argument_kib = std::strtoul(size, nullptr, 10);
+
+  testing::StandinServer server;
+  testing::ScopedEnv backend("PELORA_BACKEND_URL", server.http_base());
+  testing::TempFolder folder;
+  auto assistant = testing::open_assistant_stores(folder.path());
+  if (!assistant) {
+    std::fprintf(stderr, "bench: the stores did not open\n");
+    return 1;
+  }
+  auto auth = testing::signed_in_auth(server);
+
+  const std::string arguments = wide_arguments(argument_kib * 1024);
+  Json rounds = Json::array();
+  for (int i = 0; i < kRounds; ++i) {
+    Json call = {{"name", "list_fishing_spots"}, {"arguments", arguments}, {"callId", "c" + std::to_string(i)}};
+    rounds.push_back({{"events", Json::array({{{"functionCall", call}}, {{"completed", {{"model", "m"}}}}})}});
+  }
+  rounds.push_back({{"events", Json::array({{{"text", "Done."}}, {{"completed", {{"model", "m"}}}}})}});
+  server.control(HttpMethod::post, "/__standin/ai/rounds", Json{{"rounds", rounds}});
+  rounds = nullptr;
+
+  ToolTable tools = built_tool_table();
+  DroppedEvents events;
+  reset_peak();
+  const auto turn_start = std::chrono::steady_clock::now();
+  const Answer answer = run_chat_command(*assistant, *auth, question("1"), events, tools);
+  const double turn_seconds = seconds_since(turn_start);
+  const long turn_peak = peak_kib();
+  if (!answer.ok) {
+    std::fprintf(stderr, "bench: the turn failed: %s\n", answer.json.c_str());
+    return 1;
+  }
+
+  std::size_t stored_bytes = 0;
+  reset_peak();
+  const auto reopen_start = std::chrono::steady_clock::now();
+  auto detail = load_conversation(assistant->chat, "bench-conversation");
+  const double reopen_seconds = seconds_since(reopen_start);
+  const long reopen_peak = peak_kib();
+  if (detail && *detail) {
+    for (const ChatMessage& message : (*detail)->messages) stored_bytes += to_json_text(message.parts).size();
+  }
+  detail = Result<std::optional<ConversationDetail>>(std::optional<ConversationDetail>{});
+
+  server.control(
+      HttpMethod::post, "/__standin/ai/rounds",
+      Json{{"rounds",
+            Json::array({{{"events", Json::array({{{"text", "Again."}}, {{"completed", {{"model", "m"}}}}})}}})}});
+  const auto again_start = std::chrono::steady_clock::now();
+  const Answer again = run_chat_command(*assistant, *auth, question("2"), events, tools);
+  const double again_seconds = seconds_since(again_start);
+  if (!again.ok) {
+    std::fprintf(stderr, "bench: the second question failed: %s\n", again.json.c_str());
+    return 1;
+  }
+
+  std::printf("# %d rounds, one call each with %zu KiB of arguments\n", kRounds, argument_kib);
+  std::printf("assistant_turn_peak_rss %.1f MiB\n", static_cast<double>(turn_peak) / 1024.0);
+  std::printf("assistant_turn_time %.2f s\n", turn_seconds);
+  std::printf("assistant_page_events %.1f KiB\n", static_cast<double>(events.bytes) / 1024.0);
+  std::printf("assistant_stored_parts %.1f KiB\n", static_cast<double>(stored_bytes) / 1024.0);
+  std::printf("assistant_reopen_time %.1f ms\n", reopen_seconds * 1000.0);
+  std::printf("assistant_reopen_peak_rss %.1f MiB\n", static_cast<double>(reopen_peak) / 1024.0);
+  std::printf("assistant_next_question_time %.2f s\n", again_seconds);
+  return 0;
+}
+
+}  // namespace
+}  // namespace pelora
+
+int main() { return pelora::run(); }

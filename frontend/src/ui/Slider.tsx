@@ -1,0 +1,131 @@
+import * as RadixSlider from '@radix-ui/react-slider';
+import type { CSSProperties, ReactNode } from 'react';
+
+import { cn } from './cn';
+
+interface SliderBase {
+  min: number;
+  max: number;
+  step?: number;
+  disabled?: boolean;
+  className?: string;
+  // Drawn inside the track, under the chosen range (a colour ramp, a marked band).
+  track?: ReactNode;
+  trackStyle?: CSSProperties;
+  // The chosen range's colour; a slider over a colour ramp leaves it clear.
+  rangeClassName?: string;
+  thumbStyle?: CSSProperties;
+  [data: `data-${string}`]: string | boolean | undefined;
+}
+
+export interface SliderProps extends SliderBase {
+  value: number;
+  onValueChange: (value: number) => void;
+  // Once the pointer lets go or a key has moved the thumb: for work too heavy for
+  // every step of a drag.
+  onValueCommit?: (value: number) => void;
+  'aria-label': string;
+  'aria-valuetext'?: string;
+}
+
+export interface RangeSliderProps extends SliderBase {
+  value: readonly [number, number];
+  onValueChange: (value: [number, number]) => void;
+  onValueCommit?: (value: [number, number]) => void;
+  // The names of the lower and the upper thumb.
+  labels: readonly [string, string];
+  // The least distance of the two thumbs, in steps.
+  minStepsBetween?: number;
+}
+
+const ROOT = 'tw-relative tw-flex tw-h-5 tw-w-full tw-touch-none tw-select-none tw-items-center';
+const TRACK = 'tw-relative tw-h-1.5 tw-grow tw-overflow-hidden tw-rounded-full tw-bg-sea-700';
+const RANGE = 'tw-absolute tw-h-full tw-bg-accent';
+const THUMB = cn(
+  'tw-block tw-h-4 tw-w-4 tw-rounded-full tw-border-2 tw-border-accent tw-bg-sea-100 tw-shadow',
+  'focus-visible:tw-outline focus-visible:tw-outline-2 focus-visible:tw-outline-offset-2 focus-visible:tw-outline-accent',
+  'data-[disabled]:tw-opacity-50',
+);
+
+function Track({ track, trackStyle, rangeClassName }: SliderBase) {
+  return (
+    <RadixSlider.Track className={TRACK} style={trackStyle}>
+      {track}
+      <RadixSlider.Range className={cn(RANGE, rangeClassName)} />
+    </RadixSlider.Track>
+  );
+}
+
+// One value on a line; arrows, Page Up/Down, Home and End move it from the keyboard.
+export function Slider({
+  value,
+  onValueChange,
+  onValueCommit,
+  min,
+  max,
+  step = 1,
+  disabled,
+  className,
+  track,
+  trackStyle,
+  rangeClassName,
+  thumbStyle,
+  'aria-label': label,
+  'aria-valuetext': valueText,
+  ...rest
+}: SliderProps) {
+  return (
+    <RadixSlider.Root
+      className={cn(ROOT, disabled && 'tw-opacity-60', className)}
+      min={min}
+      max={max}
+      step={step}
+      disabled={disabled}
+      value={[value]}
+      onValueChange={([next]) => onValueChange(next)}
+      onValueCommit={onValueCommit && (([next]) => onValueCommit(next))}
+      {...rest}
+    >
+      <Track track={track} trackStyle={trackStyle} rangeClassName={rangeClassName} min={min} max={max} />
+      <RadixSlider.Thumb className={THUMB} style={thumbStyle} aria-label={label} aria-valuetext={valueText} />
+    </RadixSlider.Root>
+  );
+}
+
+// A lower and an upper value on one line.
+export function RangeSlider({
+  value,
+  onValueChange,
+  onValueCommit,
+  labels,
+  minStepsBetween = 0,
+  min,
+  max,
+  step = 1,
+  disabled,
+  className,
+  track,
+  trackStyle,
+  rangeClassName,
+  thumbStyle,
+  ...rest
+}: RangeSliderProps) {
+  return (
+    <RadixSlider.Root
+      className={cn(ROOT, disabled && 'tw-opacity-60', className)}
+      min={min}
+      max={max}
+      step={step}
+      disabled={disabled}
+      minStepsBetweenThumbs={minStepsBetween}
+      value={[value[0], value[1]]}
+      onValueChange={([lo, hi]) => onValueChange([lo, hi])}
+      onValueCommit={onValueCommit && (([lo, hi]) => onValueCommit([lo, hi]))}
+      {...rest}
+    >
+      <Track track={track} trackStyle={trackStyle} rangeClassName={rangeClassName} min={min} max={max} />
+      <RadixSlider.Thumb className={THUMB} style={thumbStyle} aria-label={labels[0]} />
+      <RadixSlider.Thumb className={THUMB} style={thumbStyle} aria-label={labels[1]} />
+    </RadixSlider.Root>
+  );
+}

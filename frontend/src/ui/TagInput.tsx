@@ -1,0 +1,165 @@
+import { useId, useState, type KeyboardEvent } from 'react';
+
+import { Chip } from './Chip';
+import { cn } from './cn';
+import { Input } from './Input';
+import { useKitText } from './kitTexts';
+import { addTypedTag, splitTyped } from './tagText';
+
+export interface TagInputProps {
+  tags: readonly string[];
+  onChange: (tags: string[]) => void;
+  // Keys that end a tag: "Enter" and single characters; pasted text is cut at the
+  // characters too.
+  separators?: readonly string[];
+  // Offered under the field while it has the focus, without those already chosen.
+  suggestions?: readonly string[];
+  // How a typed tag joins the list (limits, duplicates); by default trimmed and kept
+  // once whatever its case.
+  addTag?: (tags: readonly string[], typed: string) => string[];
+  removeLabel: (tag: string) => string;
+  id?: string;
+  placeholder?: string;
+  maxLength?: number;
+  disabled?: boolean;
+  className?: string;
+  'aria-describedby'?: string;
+}
+
+// Tags chosen one by one; Backspace in the empty field takes back the last one.
+export function TagInput({
+  tags,
+  onChange,
+  separators = ['Enter', ','],
+  suggestions = [],
+  addTag = addTypedTag,
+  removeLabel,
+  id,
+  placeholder,
+  maxLength,
+  disabled,
+  className,
+  ...described
+}: TagInputProps) {
+  const text = useKitText();
+  const listId = useId();
+  const [typed, setTyped] = useState('');
+  const [focused, setFocused] = useState(false);
+  const [active, setActive] = useState(-1);
+  const chosen = new Set(tags.map((tag) => tag.toLocaleLowerCase()));
+  const needle = typed.trim().toLocaleLowerCase();
+  const offered = suggestions.filter(
+    (name) => !chosen.has(name.toLocaleLowerCase()) && name.toLocaleLowerCase().includes(needle),
+  );
+  const open = focused && offered.length > 0;
+
+  const addAll = (pieces: readonly string[]) => {
+    const next = pieces.reduce<string[]>((list, piece) => addTag(list, piece), [...tags]);
+    if (next.length !== tags.length || next.some((tag, i) => tag !== tags[i])) onChange(next);
+  };
+  const type = (value: string) => {
+    const { done, rest } = splitTyped(value, separators);
+    if (done.length > 0) addAll(done);
+    setTyped(rest);
+    setActive(-1);
+  };
+  const pick = (name: string) => {
+    addAll([name]);
+    setTyped('');
+    setActive(-1);
+  };
+  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
+    if (event.nativeEvent.isComposing) return;
+    if (open && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {
+      event.preventDefault();
+      const step = event.key === 'ArrowDown' ? 1 : -1;
+      // The field itself is one stop of the cycle, before the first suggestion.
+      const slots = offered.length + 1;
+      setActive((current) => ((current + 1 + step + slots) % slots) - 1);
+    } else if (event.key === 'Escape' && active >= 0) {
+      event.preventDefault();
+      setActive(-1);
+    } else if (event.key === 'Enter' && open && active >= 0 && active < offered.length) {
+      event.preventDefault();
+      pick(offered[active]);
+    } else if (separators.includes(event.key)) {
+      // A separator ends the tag; Enter does not submit the form around the field.
+      event.preventDefault();
+      pick(typed);
+    } else if (event.key === 'Backspace' && typed === '' && tags.length > 0) {
+      onChange(tags.slice(0, -1));
+    }
+  };
+  const activeIndex = active < offered.length ? active : -1;
+
+  return (
+    <div className={cn('tw-relative tw-flex tw-flex-col tw-gap-1', className)}>
+      {tags.length > 0 && (
+        <ul className="tw-flex tw-flex-wrap tw-gap-1">
+          {tags.map((tag) => (
+            <li key={tag} className="tw-max-w-full">
+              <Chip
+                onRemove={disabled ? undefined : () => onChange(tags.filter((o) => o !== tag))}
+                removeLabel={removeLabel(tag)}
+              >
+                {tag}
+              </Chip>
+            </li>
+          ))}
+        </ul>
+      )}
+      <Input
+        id={id}
+        role="combobox"
+        aria-autocomplete="list"
+        aria-expanded={open}
+        aria-controls={open ? listId : undefined}
+        aria-activedescendant={open && activeIndex >= 0 ? `${listId}-${activeIndex}` : undefined}
+        value={typed}
+        maxLength={maxLength}
+        placeholder={placeholder}
+        disabled={disabled}
+        autoComplete="off"
+        onChange={(event) => type(event.target.value)}
+        onKeyDown={onKeyDown}
+        onFocus={() => setFocused(true)}
+        onBlur={() => {
+          setFocused(false);
+          pick(typed);
+        }}
+        {...described}
+      />
+      {open && (
+        <ul
+          id={listId}
+          role="listbox"
+          aria-label={text('suggestions')}
+          className={cn(
+            'tw-absolute tw-inset-x-0 tw-top-full tw-z-[1300] tw-mt-1 tw-max-h-48 tw-overflow-auto tw-rounded-md',
+            'tw-bg-sea-850 tw-p-1 tw-text-sm tw-text-sea-100 tw-shadow-xl tw-ring-1 tw-ring-sea-700',
+          )}
+        >
+          {offered.map((name, index) => (
+            <li
+              key={name}
+              id={`${listId}-${index}`}
+              role="option"
+              aria-selected={index === activeIndex}
+              // Pressing keeps the focus in the field, so the blur does not add the half-typed text first.
+              onMouseDown={(event) => {
+                event.preventDefault();
+                pick(name);
+              }}
+              className={cn(
+                'tw-cursor-pointer tw-rounded tw-px-2 tw-py-1',
+                index === activeIndex ? 'tw-bg-sea-700' : 'hover:tw-bg-sea-800',
+              )}
+            >
+              {name}
+            </li>
+          ))}
+        </ul>
+      )}
+    </div>
+  );
+}

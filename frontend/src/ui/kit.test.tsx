@@ -1,0 +1,426 @@
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { useState } from 'react';
+import { afterEach, describe, expect, it } from 'vitest';
+
+import { LocaleProvider } from '../i18n/LocaleProvider';
+import { LANGUAGES, LOCALE_STORAGE_KEY, LOCALE_TAG_OF, pickText } from '../i18n/locale';
+import { Checkbox } from './Checkbox';
+import { Collapse } from './Collapse';
+import { DateTimePicker } from './DateTimePicker';
+import { Field } from './Field';
+import { KIT_TEXTS } from './kitTexts';
+import { NumberInput } from './NumberInput';
+import { PasswordInput } from './PasswordInput';
+import { Progress } from './Progress';
+import { Select } from './Select';
+import { RangeSlider, Slider } from './Slider';
+import { Tab, TabList, TabPanel, Tabs } from './Tabs';
+import { TagInput } from './TagInput';
+import { chooseOption } from './testing/choose';
+
+afterEach(() => {
+  cleanup();
+  localStorage.clear();
+});
+
+function inLanguage(tag: string, node: React.ReactNode) {
+  localStorage.setItem(LOCALE_STORAGE_KEY, tag);
+  return render(<LocaleProvider>{node}</LocaleProvider>);
+}
+
+describe('the kit dictionary', () => {
+  it('has every word in all five languages, none left in English elsewhere', () => {
+    for (const [key, texts] of Object.entries(KIT_TEXTS)) {
+      for (const language of LANGUAGES) {
+        const word = (texts as Record<string, string>)[language];
+        expect(word?.trim(), `${key} in ${language}`).toBeTruthy();
+        if (language !== 'en') expect(word, `${key} in ${language}`).not.toBe(texts.en);
+      }
+    }
+  });
+
+  it.each(LANGUAGES)('names the password toggle and the steppers in %s', (language) => {
+    inLanguage(
+      LOCALE_TAG_OF[language],
+      <>
+        <PasswordInput aria-label="p" defaultValue="x" />
+        <NumberInput aria-label="n" value="1" onChange={() => {}} />
+      </>,
+    );
+    const toggle = screen.getByRole('button', { name: pickText(KIT_TEXTS.showPassword, language) });
+    fireEvent.click(toggle);
+    expect(toggle.getAttribute('aria-label')).toBe(pickText(KIT_TEXTS.hidePassword, language));
+    screen.getByRole('button', { name: pickText(KIT_TEXTS.increase, language) });
+    screen.getByRole('button', { name: pickText(KIT_TEXTS.decrease, language) });
+  });
+});
+
+describe('field', () => {
+  it('labels its control and describes it with the hint, then with the error', () => {
+    const { rerender } = render(
+      <Field label="Name" hint="As on the licence">
+        {(control) => <input {...control} />}
+      </Field>,
+    );
+    const input = screen.getByLabelText('Name');
+    expect(document.getElementById(input.getAttribute('aria-describedby')!)?.textContent).toBe(
+      'As on the licence',
+    );
+    expect(input.getAttribute('aria-invalid')).toBeNull();
+    rerender(
+      <Field label="Name" hint="As on the licence" error="Required">
+        {(control) => <input {...control} />}
+      </Field>,
+    );
+    expect(document.getElementById(input.getAttribute('aria-describedby')!)?.textContent).toBe('Required');
+    expect(input.getAttribute('aria-invalid')).toBe('true');
+  });
+});
+
+describe('password input', () => {
+  it('shows and hides the text, and is locked with the field', () => {
+    const { rerender } = render(<PasswordInput aria-label="Password" defaultValue="secret" />);
+    const input = screen.getByLabelText('Password') as HTMLInputElement;
+    const toggle = screen.getByRole('button');
+    expect(input.type).toBe('password');
+    fireEvent.click(toggle);
+    expect(input.type).toBe('text');
+    expect(toggle.getAttribute('aria-pressed')).toBe('true');
+    fireEvent.click(toggle);
+    expect(input.type).toBe('password');
+    rerender(<PasswordInput aria-label="Password" defaultValue="secret" disabled />);
+    expect((screen.getByRole('button') as HTMLButtonElement).disabled).toBe(true);
+  });
+});
+
+function Numbers({
+  start,
+  ...limits
+}: {
+  start: string;
+  min?: number;
+  max?: number;
+  step?: number;
+  disabled?: boolean;
+}) {
+  const [value, setValue] = useState(start);
+  return <NumberInput aria-label="Depth" value={value} onChange={setValue} {...limits} />;
+}
+
+describe('number input', () => {
+  it.each([
+    { start: '5', key: 'ArrowUp', limits: {}, after: '6' },
+    { start: '5', key: 'ArrowDown', limits: {}, after: '4' },
+    { start: '0.1', key: 'ArrowUp', limits: { step: 0.2 }, after: '0.3' },
+    { start: '', key: 'ArrowUp', limits: { min: 2 }, after: '2' },
+    { start: '10', key: 'ArrowUp', limits: { max: 10 }, after: '10' },
+    { start: '3', key: 'ArrowDown', limits: { min: 0, step: 5 }, after: '0' },
+    { start: 'abc', key: 'ArrowDown', limits: {}, after: '0' },
+    { start: '5', key: 'ArrowUp', limits: { disabled: true }, after: '5' },
+  ])('$start with $key and $limits reads $after', ({ start, key, limits, after }) => {
+    render(<Numbers start={start} {...limits} />);
+    const input = screen.getByRole('spinbutton', { name: 'Depth' }) as HTMLInputElement;
+    fireEvent.keyDown(input, { key });
+    expect(input.value).toBe(after);
+  });
+
+  it('steps with its buttons, which stop at the limits', () => {
+    render(<Numbers start="9" max={10} />);
+    const input = screen.getByRole('spinbutton') as HTMLInputElement;
+    const [up] = screen.getAllByRole('button');
+    fireEvent.click(up);
+    expect(input.value).toBe('10');
+    expect(input.getAttribute('aria-valuenow')).toBe('10');
+    expect((up as HTMLButtonElement).disabled).toBe(true);
+  });
+});
+
+describe('check box', () => {
+  it('toggles by its words, by Space on the box, and not while disabled', () => {
+    function Box({ disabled }: { disabled?: boolean }) {
+      const [checked, setChecked] = useState(false);
+      return (
+        <Checkbox checked={checked} onCheckedChange={setChecked} disabled={disabled}>
+          Show names
+        </Checkbox>
+      );
+    }
+    const { unmount } = render(<Box />);
+    const box = screen.getByRole('checkbox', { name: 'Show names' });
+    fireEvent.click(screen.getByText('Show names'));
+    expect(box.getAttribute('aria-checked')).toBe('true');
+    fireEvent.click(box);
+    expect(box.getAttribute('aria-checked')).toBe('false');
+    unmount();
+    render(<Box disabled />);
+    fireEvent.click(screen.getByRole('checkbox'));
+    expect(screen.getByRole('checkbox').getAttribute('aria-checked')).toBe('false');
+  });
+});
+
+describe('sliders', () => {
+  it.each([
+    { key: 'ArrowRight', after: 6 },
+    { key: 'ArrowLeft', after: 4 },
+    { key: 'End', after: 10 },
+    { key: 'Home', after: 0 },
+  ])('$key moves a slider to $after and commits it', ({ key, after }) => {
+    const seen: number[] = [];
+    const committed: number[] = [];
+    function One() {
+      const [value, setValue] = useState(5);
+      return (
+        <Slider
+          aria-label="Opacity"
+          min={0}
+          max={10}
+          value={value}
+          onValueChange={(next) => {
+            seen.push(next);
+            setValue(next);
+          }}
+          onValueCommit={(next) => committed.push(next)}
+        />
+      );
+    }
+    render(<One />);
+    const thumb = screen.getByRole('slider', { name: 'Opacity' });
+    fireEvent.keyDown(thumb, { key });
+    expect(thumb.getAttribute('aria-valuenow')).toBe(String(after));
+    expect(seen).toEqual([after]);
+    expect(committed).toEqual([after]);
+  });
+
+  it('keeps a range slider’s thumbs apart and names both', () => {
+    function Two() {
+      const [value, setValue] = useState<[number, number]>([4, 5]);
+      return (
+        <RangeSlider
+          labels={['Low', 'High']}
+          min={0}
+          max={10}
+          value={value}
+          onValueChange={setValue}
+          minStepsBetween={1}
+        />
+      );
+    }
+    render(<Two />);
+    const low = screen.getByRole('slider', { name: 'Low' });
+    fireEvent.keyDown(low, { key: 'ArrowRight' });
+    expect(low.getAttribute('aria-valuenow')).toBe('4');
+    const high = screen.getByRole('slider', { name: 'High' });
+    // The primitive moves the thumb that has the focus.
+    act(() => high.focus());
+    fireEvent.keyDown(high, { key: 'ArrowRight' });
+    expect(high.getAttribute('aria-valuenow')).toBe('6');
+  });
+
+  it('does not move while disabled', () => {
+    render(<Slider aria-label="Day" min={0} max={3} value={1} onValueChange={() => {}} disabled />);
+    const thumb = screen.getByRole('slider');
+    fireEvent.keyDown(thumb, { key: 'ArrowRight' });
+    expect(thumb.getAttribute('aria-valuenow')).toBe('1');
+  });
+});
+
+describe('select', () => {
+  it('opens from the keyboard and chooses an entry', () => {
+    function Choice() {
+      const [value, setValue] = useState<'kn' | 'ms'>('kn');
+      return (
+        <Select
+          aria-label="Speed unit"
+          value={value}
+          onValueChange={setValue}
+          options={[
+            { value: 'kn', label: 'Knots' },
+            { value: 'ms', label: 'Metres a second' },
+          ]}
+        />
+      );
+    }
+    render(<Choice />);
+    const trigger = screen.getByRole('combobox', { name: 'Speed unit' });
+    expect(trigger.textContent).toContain('Knots');
+    chooseOption(trigger, 'Metres a second');
+    expect(trigger.textContent).toContain('Metres a second');
+  });
+
+  it('shows the placeholder while nothing is chosen and opens not while disabled', () => {
+    render(
+      <Select
+        aria-label="Country"
+        value=""
+        placeholder="Choose"
+        onValueChange={() => {}}
+        options={[{ value: 'vn', label: 'Viet Nam' }]}
+        disabled
+      />,
+    );
+    const trigger = screen.getByRole('combobox');
+    expect(trigger.textContent).toContain('Choose');
+    fireEvent.keyDown(trigger, { key: 'Enter' });
+    expect(screen.queryByRole('option')).toBeNull();
+  });
+});
+
+describe('tabs', () => {
+  function Sections({ onChange }: { onChange?: (value: string) => void }) {
+    const [value, setValue] = useState('chat');
+    return (
+      <Tabs
+        value={value}
+        onValueChange={(next) => {
+          onChange?.(next);
+          setValue(next);
+        }}
+      >
+        <TabList aria-label="Panel">
+          <Tab value="chat">Chat</Tab>
+          <Tab value="spots">Spots</Tab>
+          <Tab value="off" disabled>
+            Off
+          </Tab>
+        </TabList>
+        <TabPanel value="chat">chat body</TabPanel>
+        <TabPanel value="spots">spots body</TabPanel>
+      </Tabs>
+    );
+  }
+
+  it('chooses by click and by arrow keys, skips a disabled tab and links each tab to its panel', async () => {
+    const chosen: string[] = [];
+    render(<Sections onChange={(value) => chosen.push(value)} />);
+    const chat = screen.getByRole('tab', { name: 'Chat' });
+    const spots = screen.getByRole('tab', { name: 'Spots' });
+    expect(chat.getAttribute('aria-selected')).toBe('true');
+    fireEvent.click(spots);
+    expect(spots.getAttribute('aria-selected')).toBe('true');
+    expect(screen.getByRole('tabpanel').textContent).toBe('spots body');
+    expect(spots.getAttribute('aria-controls')).toBe(screen.getByRole('tabpanel').id);
+    act(() => spots.focus());
+    fireEvent.keyDown(spots, { key: 'ArrowRight' });
+    // The primitive moves the focus a moment later, past the disabled tab, round to the first.
+    await waitFor(() => expect(document.activeElement).toBe(chat));
+    expect(chosen).toEqual(['spots', 'chat']);
+  });
+});
+
+describe('collapse, progress', () => {
+  it('folds its body under the heading', () => {
+    render(<Collapse title="Paste NMEA">body</Collapse>);
+    const head = screen.getByRole('button', { name: 'Paste NMEA' });
+    expect(head.getAttribute('aria-expanded')).toBe('false');
+    expect(screen.queryByText('body')).toBeNull();
+    fireEvent.click(head);
+    expect(head.getAttribute('aria-expanded')).toBe('true');
+    screen.getByText('body');
+  });
+
+  it.each([
+    { value: 40, max: 100, now: '40', width: '40%' },
+    { value: 150, max: 100, now: '100', width: '100%' },
+    { value: null, max: 100, now: null, width: '' },
+  ])('progress $value of $max', ({ value, max, now, width }) => {
+    render(<Progress aria-label="Download" value={value} max={max} />);
+    const bar = screen.getByRole('progressbar', { name: 'Download' });
+    expect(bar.getAttribute('aria-valuenow')).toBe(now);
+    expect((bar.firstElementChild as HTMLElement).style.width).toBe(width);
+  });
+});
+
+describe('tag input', () => {
+  function Tags({ separators, suggestions }: { separators?: string[]; suggestions?: string[] }) {
+    const [tags, setTags] = useState<string[]>(['Cá thu']);
+    return (
+      <>
+        <TagInput
+          id="tags"
+          aria-describedby="x"
+          tags={tags}
+          onChange={setTags}
+          separators={separators}
+          suggestions={suggestions}
+          removeLabel={(tag) => `Remove ${tag}`}
+        />
+        <output data-testid="tags">{tags.join('|')}</output>
+      </>
+    );
+  }
+  const shown = () => screen.getByTestId('tags').textContent;
+
+  it.each([
+    { separators: undefined, typed: 'Mực', key: 'Enter', after: 'Cá thu|Mực' },
+    { separators: undefined, typed: 'cá THU', key: 'Enter', after: 'Cá thu' },
+    { separators: [';'], typed: 'Mực', key: ';', after: 'Cá thu|Mực' },
+    { separators: [';'], typed: 'Mực', key: 'Enter', after: 'Cá thu' },
+    { separators: undefined, typed: '', key: 'Backspace', after: '' },
+  ])('$typed then $key with separators $separators gives $after', ({ separators, typed, key, after }) => {
+    render(<Tags separators={separators} />);
+    const input = screen.getByRole('combobox');
+    fireEvent.change(input, { target: { value: typed } });
+    fireEvent.keyDown(input, { key });
+    expect(shown()).toBe(after);
+  });
+
+  it('cuts pasted text at the separators, removes a tag by its button and picks a suggestion by keyboard', () => {
+    render(<Tags suggestions={['Cá ngừ', 'Cá thu', 'Mực']} />);
+    const input = screen.getByRole('combobox');
+    fireEvent.change(input, { target: { value: 'Tôm, Cua,Gh' } });
+    expect(shown()).toBe('Cá thu|Tôm|Cua');
+    expect((input as HTMLInputElement).value).toBe('Gh');
+    fireEvent.click(screen.getByRole('button', { name: 'Remove Tôm' }));
+    expect(shown()).toBe('Cá thu|Cua');
+    fireEvent.change(input, { target: { value: '' } });
+    fireEvent.focus(input);
+    const list = screen.getByRole('listbox');
+    expect([...list.querySelectorAll('[role=option]')].map((o) => o.textContent)).toEqual(['Cá ngừ', 'Mực']);
+    fireEvent.keyDown(input, { key: 'ArrowDown' });
+    fireEvent.keyDown(input, { key: 'ArrowDown' });
+    expect(input.getAttribute('aria-activedescendant')).toBe(screen.getByRole('option', { name: 'Mực' }).id);
+    fireEvent.keyDown(input, { key: 'Enter' });
+    expect(shown()).toBe('Cá thu|Cua|Mực');
+  });
+});
+
+describe('date-time picker', () => {
+  function When({ start }: { start: string }) {
+    const [value, setValue] = useState(start);
+    return (
+      <>
+        <DateTimePicker aria-label="From" value={value} onChange={setValue} />
+        <output data-testid="when">{value}</output>
+      </>
+    );
+  }
+  const when = () => screen.getByTestId('when').textContent;
+
+  it('moves the day with the arrow keys, pages months and keeps the time', () => {
+    inLanguage('en-US', <When start="2026-01-31T06:30" />);
+    fireEvent.click(screen.getByRole('button', { name: 'From' }));
+    const grid = screen.getByRole('grid');
+    expect(grid.getAttribute('aria-label')).toBe('January 2026');
+    fireEvent.keyDown(grid, { key: 'ArrowRight' });
+    expect(screen.getByRole('grid').getAttribute('aria-label')).toBe('February 2026');
+    fireEvent.click(screen.getByRole('button', { name: 'Next month' }));
+    expect(screen.getByRole('grid').getAttribute('aria-label')).toBe('March 2026');
+    fireEvent.click(screen.getAllByRole('button', { name: '15' })[0]);
+    expect(when()).toBe('2026-03-15T06:30');
+    fireEvent.change(screen.getByRole('spinbutton', { name: 'Hour' }), { target: { value: '23' } });
+    expect(when()).toBe('2026-03-15T23:30');
+    fireEvent.change(screen.getByRole('spinbutton', { name: 'Minute' }), { target: { value: '60' } });
+    expect(when()).toBe('2026-03-15T23:30');
+    fireEvent.click(screen.getByRole('button', { name: 'Clear' }));
+    expect(when()).toBe('');
+  });
+
+  it('speaks the calendar in the UI language', () => {
+    inLanguage('vi-VN', <When start="2026-03-02T08:05" />);
+    fireEvent.click(screen.getByRole('button', { name: 'From' }));
+    screen.getByRole('button', { name: 'Tháng trước' });
+    screen.getByRole('button', { name: 'Bây giờ' });
+    fireEvent.click(screen.getByRole('button', { name: 'Bây giờ' }));
+    expect(when()).toMatch(/^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}$/);
+  });
+});
