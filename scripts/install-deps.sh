@@ -18,9 +18,10 @@ packages=(
   # the Debian package and signed updates: icons drawn from SVG, dependencies from the
   # linked libraries, the desktop entry checked, test packages signed with minisign
   dpkg-dev librsvg2-bin desktop-file-utils minisign
-  # map geodata kit (tools/geodata): glyph font, SDF maths, name catalogues, picture rendering
+  # map geodata kit (tools/geodata): glyph font, SDF maths, name catalogues, picture rendering,
+  # the lakes (GSHHG shorelines dumped by GMT)
   fonts-noto-core python3-freetype python3-numpy python3-scipy python3-pil libgeonames-common
-  webp
+  webp gmt gmt-gshhg-full
   # the page's scripts: Thai, Chinese, and the flag symbols of the language switcher
   fonts-noto-cjk fonts-noto-color-emoji
 )

@@ -70,3 +70,32 @@ test('the offline chart draws the large islands as land and the seas between the
     }
   });
 });
+
+// Lakes are water: the chart paints them black like the sea, their islands stay land.
+const LAKE_CASES = [
+  ['Tonle Sap', [104.1, 12.85], [6, 8, 10], SEA],
+  ['Lake Toba', [98.6, 2.73], [8, 10], SEA],
+  ['Laguna de Bay', [121.3, 14.4], [8, 10], SEA],
+  ['Taihu', [120.2, 31.2], [6, 8, 10], SEA],
+  ['Xishan island in Taihu', [120.254, 31.11], [10], LAND],
+];
+
+test('the offline chart draws lakes as water and the islands in them as land', async () => {
+  await withApp(async (app) => {
+    await app.openWorkspace({ bareChart: true });
+    await waitForChart(app, 'Pelora offline');
+    await hideLabels(app);
+    const read = [];
+    for (const [name, lonLat, zooms] of LAKE_CASES) {
+      for (const zoom of zooms) {
+        await moveChart(app, { center: lonLat, zoom });
+        const [colour] = await chartPixels(app, [lonLat]);
+        read.push(`z${zoom} ${name}: ${colour}`);
+      }
+    }
+    assert.deepEqual(
+      read,
+      LAKE_CASES.flatMap(([name, , zooms, colour]) => zooms.map((zoom) => `z${zoom} ${name}: ${colour}`)),
+    );
+  });
+});

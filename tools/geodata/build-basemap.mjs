@@ -12,8 +12,8 @@ export const ATTRIBUTION =
 export function basemapMetadata() {
   return {
     name: 'Solvane Pelora offline basemap',
-    description: 'Sea and land borders of South-East and East Asian waters, zoom 4 to 10',
-    attribution: `${ATTRIBUTION}; borders: Natural Earth`,
+    description: 'Sea, lakes and land borders of South-East and East Asian waters, zoom 4 to 10',
+    attribution: `${ATTRIBUTION}; lakes: GSHHG; borders: Natural Earth`,
     version: '1',
     type: 'baselayer',
     format: 'pbf',

@@ -1,10 +1,12 @@
-// Reads the pinned source packages: the sea polygons (OpenStreetMap-derived coastline)
-// and the land borders between countries (Natural Earth).
+// Reads the pinned source packages: the sea polygons (OpenStreetMap-derived coastline),
+// the lakes (GSHHG shorelines) and the land borders between countries (Natural Earth).
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { mesh } from 'topojson-client';
 import { CUT_BOX } from './region.mjs';
 import { boxInside, boxesTouch, clipRing, linesTouching, ringBox } from './clip.mjs';
+import { coastline, project } from './coastline.mjs';
+import { checkLakePackages, lakePolygons } from './lakes.mjs';
 
 const require = createRequire(import.meta.url);
 
@@ -68,4 +70,16 @@ export function landBorders() {
   const topology = readJson('world-atlas/countries-10m.json');
   const borders = mesh(topology, topology.objects.countries, (a, b) => a !== b);
   return linesTouching(borders.coordinates, CUT_BOX);
+}
+
+let lakes = null;
+
+/** The lakes of the pinned GSHHG shorelines near the region, lagoons open to the sea left out. */
+export function lakesNearRegion() {
+  if (!lakes) {
+    checkLakePackages();
+    const sea = coastline(CUT_BOX, 0, loadSeaPolygons());
+    lakes = lakePolygons((lonLat) => sea.isSea(project(lonLat)));
+  }
+  return lakes;
 }

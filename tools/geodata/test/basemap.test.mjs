@@ -5,7 +5,9 @@ import { VectorTile } from '@mapbox/vector-tile';
 import { PbfReader } from 'pbf';
 import { basemapTiles } from '../build-basemap.mjs';
 import { buildTilers } from '../lib/basemap.mjs';
-import { latToTileY, lonToTileX } from '../lib/tile-id.mjs';
+import { pointInRing } from '../lib/geometry.mjs';
+import { lakesNearRegion } from '../lib/sources.mjs';
+import { latToTileY, latToWorldY, lonToTileX, lonToWorldX } from '../lib/tile-id.mjs';
 import { archiveReader, committed } from './helpers.mjs';
 
 const reader = archiveReader(committed('offline-basemap.pmtiles'));
@@ -41,14 +43,61 @@ test('northern seas are drawn offline: the Yellow Sea and the Bohai have water',
     for (const z of [4, 7, 10]) {
       const tile = await reader.getZxy(z, lonToTileX(lon, z), latToTileY(lat, z));
       if (lat === 43.2) {
-        // Inland near the box's north edge: land borders, no sea.
-        assert.ok(!tile || !decode(tile).layers.water || z < 7, `${lon},${lat} z${z}`);
+        // Inland near the box's north edge: land borders and lakes, no sea.
+        const water = tile && decode(tile).layers.water;
+        const classes = Array.from(
+          { length: water?.length ?? 0 },
+          (_, i) => water.feature(i).properties.class,
+        );
+        assert.ok(!classes.includes('ocean') || z < 7, `${lon},${lat} z${z}`);
         continue;
       }
       assert.ok(tile, `tile at ${lon},${lat} z${z}`);
       const water = decode(tile).layers.water;
       assert.equal(water.feature(0).properties.class, 'ocean', `${lon},${lat} z${z}`);
     }
+  }
+});
+
+// The classes of the water features that hold a [lon, lat] point in the archive at zoom z
+// (a point in a hole of a feature is not held by it).
+async function waterClassesAt([lon, lat], z) {
+  const x = lonToTileX(lon, z);
+  const y = latToTileY(lat, z);
+  const tile = await reader.getZxy(z, x, y);
+  const water = tile && decode(tile).layers.water;
+  const at = [
+    (lonToWorldX(lon) * 2 ** z - x) * water?.extent,
+    (latToWorldY(lat) * 2 ** z - y) * water?.extent,
+  ];
+  const classes = [];
+  for (let i = 0; i < (water?.length ?? 0); i++) {
+    const feature = water.feature(i);
+    const rings = feature.loadGeometry().map((ring) => ring.map((p) => [p.x, p.y]));
+    if (rings.filter((ring) => pointInRing(at, ring)).length % 2 === 1)
+      classes.push(feature.properties.class);
+  }
+  return classes;
+}
+
+test('inland lakes are water of class "lake", their islands land; at a lagoon open to the sea the sea source holds', async () => {
+  const lakes = lakesNearRegion();
+  const inSource = (p) =>
+    lakes.some(([outer, ...holes]) => pointInRing(p, outer) && !holes.some((h) => pointInRing(p, h)));
+  const cases = [
+    ['Tonle Sap', [104.1, 12.85], ['lake']],
+    ['Lake Toba', [98.6, 2.73], ['lake']],
+    ['Laguna de Bay', [121.3, 14.4], ['lake']],
+    ['Taihu', [120.2, 31.2], ['lake']],
+    ['Xishan island in Taihu', [120.254, 31.11], []],
+    // A GSHHG lake at an estuary of the Rakhine coast, half of its shore in the sea
+    // source's sea: left out, so a point the sea source calls land stays land.
+    ['estuary lagoon (land in the sea source)', [92.809, 20.363], []],
+    ['estuary lagoon (sea in the sea source)', [92.85, 20.4], ['ocean']],
+  ];
+  for (const [name, p, classes] of cases) {
+    assert.equal(inSource(p), classes[0] === 'lake', `${name} in the lake source`);
+    for (const z of [8, 9, 10]) assert.deepEqual(await waterClassesAt(p, z), classes, `${name} z${z}`);
   }
 });
 
@@ -61,9 +110,10 @@ test('a land border carries admin level 2 and is not a sea border', async () => 
 
 test('regenerated tiles are byte for byte the committed ones', async () => {
   const tilers = buildTilers();
-  // Ha Long Bay (thousands of islands), the Gulf of Thailand, and the northern edge.
+  // Ha Long Bay (thousands of islands), Tonle Sap, the Gulf of Thailand, and the northern edge.
   const boxes = [
     [106.9, 20.7, 107.5, 21.1],
+    [103.9, 12.7, 104.3, 13.0],
     [100.9, 12.4, 101.6, 12.8],
     [121.9, 38.6, 122.4, 38.9],
   ];

@@ -4,8 +4,9 @@ import { VectorTile } from '@mapbox/vector-tile';
 import { PbfReader } from 'pbf';
 import { EXTENT } from '../lib/basemap.mjs';
 import { MAX_ZOOM, MIN_ZOOM, VIEW_BOX } from '../lib/region.mjs';
+import { lakesNearRegion, readSeaPolygons } from '../lib/sources.mjs';
 import { latToWorldY, lonToWorldX } from '../lib/tile-id.mjs';
-import { coastline } from './coastline.mjs';
+import { coastline } from '../lib/coastline.mjs';
 import { archiveReader, committed } from './helpers.mjs';
 
 // Points lie at least this far from the source's coast, in tile units of the zoom they are
@@ -14,7 +15,8 @@ import { archiveReader, committed } from './helpers.mjs';
 const MARGIN = 8;
 const marginAt = (z) => MARGIN / (EXTENT * 2 ** z);
 // Candidate points: a grid over the whole view box (the mainland and the open sea), and a
-// small grid over the box of every island ring of the source.
+// small grid over the box of every island ring of the sea source and every lake, lake island
+// and pond ring of the lake source.
 const GRID_STEP = 0.5;
 const ISLAND_GRID = 3;
 // Most inland points kept per island and zoom.
@@ -116,9 +118,17 @@ function pointsAt(points, z) {
   return { land, sea: evenly };
 }
 
-test('inland points read as land and open-sea points as sea at every zoom of the archive', async () => {
+test('land points read as land and sea and lake points as water at every zoom of the archive', async () => {
   const reader = archiveReader(committed('offline-basemap.pmtiles'));
-  const truth = coastline(VIEW_BOX, marginAt(MIN_ZOOM));
+  // Water is the sea source's sea and the lakes (a lake may reach a little into the sea
+  // source's sea, where the two sources disagree at a shore); lake islands are land.
+  const sea = coastline(VIEW_BOX, marginAt(MIN_ZOOM), readSeaPolygons());
+  const lakes = coastline(VIEW_BOX, marginAt(MIN_ZOOM), lakesNearRegion());
+  const truth = {
+    ringBoxes: [...sea.ringBoxes, ...lakes.ringBoxes],
+    isSea: (p) => sea.isSea(p) || lakes.isSea(p),
+    coastDistance: (p) => Math.min(sea.coastDistance(p), lakes.coastDistance(p)),
+  };
   const points = candidatePoints(truth.ringBoxes).map((c) => {
     const world = worldPoint(...c.lonLat);
     return { ...c, world, sea: truth.isSea(world), coast: truth.coastDistance(world) };

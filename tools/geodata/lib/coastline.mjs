@@ -1,26 +1,28 @@
-// The pinned coastline source as the truth the archive's tiles are checked against: whether
-// a point is sea, and how far it lies from the nearest coast. Positions and distances are
+// The shores of the pinned sources as the truth the archive's tiles are checked against
+// (and the sea the lakes are judged by): whether a point is water, and how far it lies from
+// the nearest shore. Positions and distances are
 // in Web Mercator world units (the world is 1 wide), the plane the tiles are cut in.
-import { boxesTouch, ringBox } from '../lib/clip.mjs';
-import { readSeaPolygons } from '../lib/sources.mjs';
-import { latToWorldY, lonToWorldX } from '../lib/tile-id.mjs';
+import { boxesTouch, ringBox } from './clip.mjs';
+import { readSeaPolygons } from './sources.mjs';
+import { latToWorldY, lonToWorldX } from './tile-id.mjs';
 
 // The source's rings reach the poles; the plane ends short of them.
 const LAST_LAT = 85;
 const STRIP = 2 ** -14;
 
-function project([lon, lat]) {
+export function project([lon, lat]) {
   return [lonToWorldX(lon), latToWorldY(Math.max(-LAST_LAT, Math.min(LAST_LAT, lat)))];
 }
 
 /**
- * Indexes the source's coast for points of the box [west, south, east, north]: `isSea`
- * casts a ray east across the whole world (every ring is closed, so the parity of its
- * crossings tells sea from land), `coastDistance` looks `reach` around the point and
- * answers Infinity beyond it; `ringBoxes` are the [west, south, east, north] boxes of the
- * source's rings (outer rings and holes) that touch the box.
+ * Indexes the shores of `polygons` (the sea source's by default) for points of the box
+ * [west, south, east, north]: `isSea` casts a ray east across the whole world (every ring
+ * is closed, so the parity of its crossings tells water from land), `coastDistance` looks
+ * `reach` around the point and answers Infinity beyond it (without a reach it is not
+ * indexed); `ringBoxes` are the [west, south, east, north] boxes of the rings (outer rings
+ * and holes) that touch the box.
  */
-export function coastline(box, reach) {
+export function coastline(box, reach, polygons = readSeaPolygons()) {
   const [west, north] = project([box[0], box[3]]);
   const [east, south] = project([box[2], box[1]]);
   const strips = new Map();
@@ -33,7 +35,7 @@ export function coastline(box, reach) {
   const cellKey = (cx, cy) => cx * 1e6 + cy;
 
   const ringBoxes = [];
-  for (const polygon of readSeaPolygons()) {
+  for (const polygon of polygons) {
     for (const ring of polygon) {
       const ringAround = ringBox(ring);
       if (boxesTouch(ringAround, box)) ringBoxes.push(ringAround);
@@ -46,7 +48,7 @@ export function coastline(box, reach) {
           for (let s = Math.floor(top / STRIP); s <= Math.floor(bottom / STRIP); s++) add(strips, s, a, b);
           const left = Math.min(a[0], b[0]);
           const right = Math.max(a[0], b[0]);
-          if (right >= west - reach && left <= east + reach) {
+          if (reach > 0 && right >= west - reach && left <= east + reach) {
             for (let cx = Math.floor(left / reach); cx <= Math.floor(right / reach); cx++) {
               for (let cy = Math.floor(top / reach); cy <= Math.floor(bottom / reach); cy++)
                 add(cells, cellKey(cx, cy), a, b);
