@@ -18,6 +18,7 @@ const NATIVE_SAMPLES = [
   'Không đọc được /x/ais-links.json: nội dung không phải văn bản UTF-8 hợp lệ',
   'Tệp cấu hình /x/ais-links.json bị hỏng: expected value at line 1 column 1',
   'Tệp cấu hình /x/ais-links.json bị hỏng: tệp lớn hơn 1048576 byte',
+  'Tệp cấu hình /x/ais-links.json bị hỏng: không phải một tệp thông thường',
   'Không lưu được cấu hình: No space left on device',
   'Không lưu được cấu hình: Nguồn TCP "mới" cần địa chỉ máy (host) và cổng',
   'Không khởi động được kết nối: Resource temporarily unavailable',

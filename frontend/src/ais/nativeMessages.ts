@@ -226,6 +226,13 @@ export const NATIVE_ROWS: readonly NativeRow[] = [
     '檔案大於 $1 位元組',
   ),
   row(
+    /^không phải một tệp thông thường$/,
+    'it is not a regular file',
+    'ไม่ใช่ไฟล์ปกติ',
+    '不是普通文件',
+    '不是一般檔案',
+  ),
+  row(
     /^Tệp cấu hình (.+?) bị hỏng: (.+)$/,
     'The settings file $1 is damaged: $2',
     'ไฟล์การตั้งค่า $1 เสียหาย: $2',

@@ -117,6 +117,7 @@ describe('pasted NMEA', () => {
     const refusal = deferred<never>();
     let answer: () => unknown = () => ({ lines: 2, decoded: 1, ignored: 1, samplesStored: 1 });
     const { sent } = renderHistory({ ingest_nmea: () => answer() });
+    fireEvent.click(screen.getByRole('button', { name: 'Paste NMEA' }));
     const area = document.querySelector('textarea') as HTMLTextAreaElement;
     const importButton = screen.getByRole('button', { name: 'Import' });
 
