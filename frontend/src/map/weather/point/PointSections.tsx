@@ -143,7 +143,7 @@ function Alerts({ lat, lon }: { lat: number; lon: number }) {
         {(alerts) => (
           <ul className="sv-point-list">
             {alerts.map((alert, i) => (
-              <li key={i} className="sv-point-alert">
+              <li key={i} className="sv-point-alert tw-flex tw-flex-wrap tw-gap-x-1.5">
                 <strong>{alert.name}</strong>
                 <span>{alertSpan(alert, text, (d) => time(d))}</span>
               </li>
@@ -188,7 +188,7 @@ function Impacts({ lat, lon }: { lat: number; lon: number }) {
               <li key={i}>
                 {impact.phrase}
                 {impact.severity !== null && (
-                  <span className="sv-point-severity">
+                  <span className="sv-point-severity tw-ml-1.5 tw-whitespace-nowrap tw-opacity-80">
                     {text('severity', { value: rounded(impact.severity) })}
                   </span>
                 )}
