@@ -367,13 +367,16 @@ const UNREACHABLE = {
 
 test('a question whose turn failed before it was stored is asked again by Retry, and by an edit', async () => {
   // A short-lived access token, so that every question renews the sign-in first; the
-  // stand-in then fails that renewal once, as a dropped satellite link does.
+  // stand-in then fails renewals until the turn has failed, as a dropped satellite link
+  // does. Not a single failure: the map's own requests renew the sign-in too and could
+  // take it before the question does.
   await $('[data-testid="assistant-tab-chat"]').click();
   await app.standin.call('POST', '/__standin/config', { accessTtlSeconds: 30 });
-  const failNextRenewal = () =>
+  const failRenewals = () =>
     app.standin.call('POST', '/__standin/scenario', {
-      rules: [{ path: '/api/v1/auth/refresh', status: 503, json: { message: 'maintenance' } }],
+      rules: [{ path: '/api/v1/auth/refresh', status: 503, json: { message: 'maintenance' }, times: null }],
     });
+  const linkBack = () => app.standin.call('DELETE', '/__standin/scenario');
   try {
     const signedIn = await app.invoke('pelora_login', {
       login: 'captain',
@@ -388,9 +391,10 @@ test('a question whose turn failed before it was stored is asked again by Retry,
     for (const [tag, question, answer] of cases) {
       await app.chooseLanguage(tag);
       await app.browser.execute(() => document.querySelector('[data-testid="assistant-new"]').click());
-      await failNextRenewal();
+      await failRenewals();
       await app.askAssistant(question);
       assert.equal(await shownFailure(), UNREACHABLE[tag]);
+      await linkBack();
       assert.deepEqual(await storedTranscript(question), []);
       await app.screenshot(`assistant-failed-before-stored-${tag}`);
 
@@ -414,9 +418,10 @@ test('a question whose turn failed before it was stored is asked again by Retry,
 
     // A second question of the same conversation fails the same way and is edited.
     const [, first, firstAnswer] = cases[1];
-    await failNextRenewal();
+    await failRenewals();
     await app.askAssistant('Gió?');
     assert.equal(await shownFailure(), UNREACHABLE['vi-VN']);
+    await linkBack();
     await $('[data-testid="assistant-edit"]').click();
     await $('[data-testid="assistant-editing"]').waitForDisplayed({ timeout: 5000 });
     await app.scriptAiRounds([answered('Gió đông bắc cấp 3.')]);
@@ -437,6 +442,7 @@ test('a question whose turn failed before it was stored is asked again by Retry,
     const shown = await app.browser.execute(() => document.body.textContent);
     assert.ok(!shown.includes('message not found'), 'no store text shown');
   } finally {
+    await linkBack();
     await app.standin.call('POST', '/__standin/config', { accessTtlSeconds: 900 });
     await app.chooseLanguage('en-US');
   }

@@ -44,6 +44,7 @@ class Control:
         return [
             ("POST", "/__standin/reset", self.reset),
             ("POST", "/__standin/scenario", self.scenario),
+            ("DELETE", "/__standin/scenario", self.clear_scenario),
             ("POST", "/__standin/config", self.config),
             ("GET", "/__standin/requests", self.requests),
         ]
@@ -58,6 +59,10 @@ class Control:
         if not isinstance(rules, list) or not all(isinstance(r, dict) for r in rules):
             return error(400, "validation_failed", 'expected {"rules": [ {...}, ... ]}')
         self.backend.scenarios.add(rules)
+        return result({"ok": True})
+
+    def clear_scenario(self, request):
+        self.backend.scenarios.reset()
         return result({"ok": True})
 
     def config(self, request):
