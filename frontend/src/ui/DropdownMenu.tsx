@@ -3,15 +3,13 @@ import { Check } from 'lucide-react';
 import type { ReactNode } from 'react';
 
 import { cn } from './cn';
-
-const CONTENT = cn(
-  'tw-z-[1100] tw-min-w-[180px] tw-rounded-md tw-bg-sea-850 tw-p-1 tw-text-sm tw-text-sea-100',
-  'tw-shadow-xl tw-ring-1 tw-ring-sea-700',
-);
-const ITEM = cn(
-  'tw-flex tw-cursor-pointer tw-select-none tw-items-center tw-gap-2 tw-rounded tw-px-2 tw-py-1.5 tw-outline-none',
-  'data-[highlighted]:tw-bg-sea-700 data-[disabled]:tw-opacity-50',
-);
+import {
+  MENU_CONTENT as CONTENT,
+  MENU_DANGER,
+  MENU_ITEM as ITEM,
+  MENU_LABEL,
+  MENU_SEPARATOR,
+} from './menuLook';
 
 export interface DropdownMenuProps {
   trigger: ReactNode;
@@ -44,7 +42,7 @@ export interface MenuItemProps {
 
 export function MenuItem({ children, onSelect, disabled, icon, danger }: MenuItemProps) {
   return (
-    <Menu.Item className={cn(ITEM, danger && 'tw-text-red-300')} onSelect={onSelect} disabled={disabled}>
+    <Menu.Item className={cn(ITEM, danger && MENU_DANGER)} onSelect={onSelect} disabled={disabled}>
       {icon}
       {children}
     </Menu.Item>
@@ -76,9 +74,9 @@ export function MenuRadioGroup<T extends string>({ value, onValueChange, options
 }
 
 export function MenuSeparator() {
-  return <Menu.Separator className="tw-my-1 tw-h-px tw-bg-sea-700" />;
+  return <Menu.Separator className={MENU_SEPARATOR} />;
 }
 
 export function MenuLabel({ children }: { children: ReactNode }) {
-  return <Menu.Label className="tw-px-2 tw-py-1.5 tw-text-xs tw-text-sea-300">{children}</Menu.Label>;
+  return <Menu.Label className={MENU_LABEL}>{children}</Menu.Label>;
 }

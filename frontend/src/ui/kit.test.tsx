@@ -6,6 +6,7 @@ import { LocaleProvider } from '../i18n/LocaleProvider';
 import { LANGUAGES, LOCALE_STORAGE_KEY, LOCALE_TAG_OF, pickText } from '../i18n/locale';
 import { Checkbox } from './Checkbox';
 import { Collapse } from './Collapse';
+import { ContextMenu, ContextMenuItem, ContextMenuLabel, ContextMenuSeparator } from './ContextMenu';
 import { DateTimePicker } from './DateTimePicker';
 import { Field } from './Field';
 import { KIT_TEXTS } from './kitTexts';
@@ -262,6 +263,70 @@ describe('select', () => {
     expect(trigger.textContent).toContain('Choose');
     fireEvent.keyDown(trigger, { key: 'Enter' });
     expect(screen.queryByRole('option')).toBeNull();
+  });
+});
+
+describe('context menu', () => {
+  function Row({ chosen }: { chosen: string[] }) {
+    return (
+      <ContextMenu
+        label="Layer"
+        items={
+          <>
+            <ContextMenuLabel>Show as</ContextMenuLabel>
+            <ContextMenuItem disabled onSelect={() => chosen.push('colour')}>
+              Colour
+            </ContextMenuItem>
+            <ContextMenuItem onSelect={() => chosen.push('lines')}>Lines</ContextMenuItem>
+            <ContextMenuSeparator />
+            <ContextMenuItem danger onSelect={() => chosen.push('remove')}>
+              Remove
+            </ContextMenuItem>
+          </>
+        }
+      >
+        <div>row</div>
+      </ContextMenu>
+    );
+  }
+  const open = () => fireEvent.contextMenu(screen.getByText('row'), { clientX: 40, clientY: 30 });
+
+  it('opens on a right click with its label, separator and disabled entry', () => {
+    render(<Row chosen={[]} />);
+    expect(screen.queryByRole('menu')).toBeNull();
+    open();
+    const menu = screen.getByRole('menu', { name: 'Layer' });
+    expect(menu.textContent).toBe('Show asColourLinesRemove');
+    expect(menu.querySelectorAll('[role=separator]')).toHaveLength(1);
+    expect(screen.getByRole('menuitem', { name: 'Colour' }).getAttribute('aria-disabled')).toBe('true');
+  });
+
+  it.each([
+    { keys: ['ArrowDown', 'Enter'], chosen: ['lines'] },
+    { keys: ['ArrowDown', 'ArrowDown', 'Enter'], chosen: ['remove'] },
+    { keys: ['ArrowUp', 'Enter'], chosen: ['remove'] },
+    { keys: ['Escape'], chosen: [] },
+  ])('$keys choose $chosen, past the disabled entry, and close the menu', async ({ keys, chosen }) => {
+    const seen: string[] = [];
+    render(<Row chosen={seen} />);
+    open();
+    for (const key of keys) {
+      fireEvent.keyDown(document.activeElement!, { key });
+      // The primitive moves the focus a moment later.
+      await act(() => new Promise((done) => setTimeout(done, 0)));
+    }
+    expect(seen).toEqual(chosen);
+    expect(screen.queryByRole('menu')).toBeNull();
+  });
+
+  it('ignores a press on a disabled entry', () => {
+    const seen: string[] = [];
+    render(<Row chosen={seen} />);
+    open();
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Colour' }));
+    expect(seen).toEqual([]);
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Lines' }));
+    expect(seen).toEqual(['lines']);
   });
 });
 
