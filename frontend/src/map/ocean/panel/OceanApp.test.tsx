@@ -174,6 +174,38 @@ describe('the ocean panel', () => {
     expect(useOceanStackStore.getState().depth).toBeUndefined();
   });
 
+  it("opens a row's menu on a right click: presentations but the current one, moves, removal", async () => {
+    useOceanStackStore.getState().setStack([layer('low'), layer('top', { presentation: 'isoline' })]);
+    renderApp([catalogWith(temperature)]);
+    await waitFor(() => expect(document.querySelector('[data-uid="top"]')).not.toBeNull());
+    const openMenu = (uid: string) => {
+      fireEvent.contextMenu(document.querySelector(`[data-uid="${uid}"]`)!, { clientX: 5, clientY: 5 });
+      return screen.getByRole('menu');
+    };
+    const menu = openMenu('top');
+    const entries = [...menu.querySelectorAll('[role=menuitem]')].map(
+      (item) => `${item.textContent}${item.hasAttribute('data-disabled') ? ' (off)' : ''}`,
+    );
+    expect(menu.textContent).toContain(s.changePresentation);
+    expect(entries).toEqual([
+      s.presColor,
+      s.presFootprint,
+      `${s.presIsoline} (off)`,
+      s.presFront,
+      `${s.moveUp} (off)`,
+      s.moveDown,
+      s.remove,
+    ]);
+    fireEvent.click(within(menu).getByRole('menuitem', { name: s.moveDown }));
+    expect(useOceanStackStore.getState().stack.map((i) => i.uid)).toEqual(['top', 'low']);
+    expect(screen.queryByRole('menu')).toBeNull();
+
+    fireEvent.click(within(openMenu('low')).getByRole('menuitem', { name: s.presFront }));
+    expect(useOceanStackStore.getState().stack[1]).toMatchObject({ uid: 'low', presentation: 'front' });
+    fireEvent.click(within(openMenu('low')).getByRole('menuitem', { name: s.remove }));
+    expect(useOceanStackStore.getState().stack.map((i) => i.uid)).toEqual(['top']);
+  });
+
   it('hides the depth selector while only one level is on the map', async () => {
     useOceanStackStore.getState().setStack([layer('s', { layerId: 'ocean-sla' })]);
     renderApp([catalogWith(temperature, sla)]);

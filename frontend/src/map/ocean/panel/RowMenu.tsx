@@ -1,6 +1,12 @@
-// The context menu of a stack row, opened with a right click where the pointer is.
-import { useEffect, useRef } from 'react';
+// The context menu of a stack row, opened with a right click on the row.
+import type { ReactNode } from 'react';
 
+import {
+  ContextMenu,
+  ContextMenuItem,
+  ContextMenuLabel,
+  ContextMenuSeparator,
+} from '../../../ui/ContextMenu';
 import type { LayerInstance } from '../engine/types';
 import { supportedPresentations } from '../stack/instances';
 import { switchLayerPresentation, useOceanStackStore } from '../stack/stackStore';
@@ -11,79 +17,43 @@ import { presentationNameKey } from './presentationIcons';
 interface Props {
   instance: LayerInstance;
   spec: OceanLayerSpec | undefined;
-  at: { x: number; y: number };
   isTop: boolean;
   isBottom: boolean;
-  onClose(): void;
+  // The row the menu opens over.
+  children: ReactNode;
 }
 
-export function RowMenu({ instance, spec, at, isTop, isBottom, onClose }: Props) {
+export function RowMenu({ instance, spec, isTop, isBottom, children }: Props) {
   const { s } = useOcean();
-  const menu = useRef<HTMLDivElement>(null);
   const { moveLayer, removeLayer } = useOceanStackStore.getState();
-
-  useEffect(() => {
-    menu.current?.querySelector<HTMLButtonElement>('button:not(:disabled)')?.focus();
-    const away = (event: Event) => {
-      if (!menu.current?.contains(event.target as Node)) onClose();
-    };
-    const key = (event: KeyboardEvent) => event.key === 'Escape' && onClose();
-    document.addEventListener('pointerdown', away, true);
-    document.addEventListener('keydown', key);
-    return () => {
-      document.removeEventListener('pointerdown', away, true);
-      document.removeEventListener('keydown', key);
-    };
-  }, [onClose]);
-
-  const act = (action: () => void) => () => {
-    action();
-    onClose();
-  };
-  return (
-    <div
-      ref={menu}
-      className="sv-ocean-menu"
-      role="menu"
-      style={{ left: at.x, top: at.y }}
-      onContextMenu={(e) => e.preventDefault()}
-    >
+  const items = (
+    <>
       {spec && (
         <>
-          <div className="sv-ocean-menu-label">{s.changePresentation}</div>
+          <ContextMenuLabel>{s.changePresentation}</ContextMenuLabel>
           {supportedPresentations(spec).map((p) => (
-            <button
+            <ContextMenuItem
               key={p}
-              type="button"
-              role="menuitem"
+              data-presentation={p}
               disabled={p === instance.presentation}
-              onClick={act(() => switchLayerPresentation(instance.uid, spec, p))}
+              onSelect={() => switchLayerPresentation(instance.uid, spec, p)}
             >
               {s[presentationNameKey(p)]}
-            </button>
+            </ContextMenuItem>
           ))}
-          <hr />
+          <ContextMenuSeparator />
         </>
       )}
-      <button type="button" role="menuitem" disabled={isTop} onClick={act(() => moveLayer(instance.uid, 1))}>
+      <ContextMenuItem disabled={isTop} onSelect={() => moveLayer(instance.uid, 1)}>
         {s.moveUp}
-      </button>
-      <button
-        type="button"
-        role="menuitem"
-        disabled={isBottom}
-        onClick={act(() => moveLayer(instance.uid, -1))}
-      >
+      </ContextMenuItem>
+      <ContextMenuItem disabled={isBottom} onSelect={() => moveLayer(instance.uid, -1)}>
         {s.moveDown}
-      </button>
-      <button
-        type="button"
-        role="menuitem"
-        className="is-danger"
-        onClick={act(() => removeLayer(instance.uid))}
-      >
+      </ContextMenuItem>
+      <ContextMenuItem danger onSelect={() => removeLayer(instance.uid)}>
         {s.remove}
-      </button>
-    </div>
+      </ContextMenuItem>
+    </>
   );
+  return <ContextMenu items={items}>{children}</ContextMenu>;
 }

@@ -1,6 +1,6 @@
 // One layer of the stack: its tile, title, state and, when expanded, its settings.
 import { ChevronDown, ChevronUp, Trash2, TriangleAlert } from 'lucide-react';
-import { type MouseEvent, type ReactNode, useState } from 'react';
+import type { ReactNode } from 'react';
 
 import { Spinner } from '../../../ui/Spinner';
 import { paletteOf } from '../colourScales';
@@ -88,7 +88,6 @@ export function StackRow({ instance, resolved, isTop, isBottom }: Props) {
   const expanded = useOceanStackStore((st) => st.expandedUid === instance.uid);
   const loading = useOceanRuntimeStore((st) => st.loading[instance.uid] ?? false);
   const error = useOceanRuntimeStore((st) => st.errors[instance.uid]);
-  const [menuAt, setMenuAt] = useState<{ x: number; y: number } | null>(null);
   const { setExpanded, moveLayer, removeLayer } = useOceanStackStore.getState();
 
   const title = spec ? layerTitleText(layerTitle(spec, lang, instance, depth)) : instance.layerId;
@@ -96,66 +95,52 @@ export function StackRow({ instance, resolved, isTop, isBottom }: Props) {
   const warning = error ? failureText(error, s, lang, specs) : stale !== null ? staleText(stale, lang) : null;
   const presentation = s[presentationNameKey(instance.presentation)];
 
-  const openMenu = (event: MouseEvent) => {
-    event.preventDefault();
-    setMenuAt({ x: event.clientX, y: event.clientY });
-  };
-
   return (
-    <li
-      className={`sv-ocean-row${expanded ? ' is-expanded' : ''}${instance.visible === false ? ' is-off' : ''}`}
-      data-uid={instance.uid}
-      onContextMenu={openMenu}
-    >
-      <div className="sv-ocean-row-main">
-        <ToggleTile instance={instance} resolved={resolved} spec={spec} />
-        <div className="sv-ocean-row-text">
-          <button
-            type="button"
-            className="sv-ocean-row-title"
-            aria-expanded={expanded}
-            title={expanded ? s.collapse : s.expand}
-            onClick={() => setExpanded(expanded ? null : instance.uid)}
-          >
-            <span className="sv-ocean-row-name">{title}</span>
-            {loading && <Spinner size={12} />}
-            {warning && (
-              <span className="sv-ocean-row-warning" title={warning} role="img" aria-label={warning}>
-                <TriangleAlert size={13} aria-hidden />
-              </span>
-            )}
-          </button>
-          <RowSummary instance={instance} spec={spec} presentation={presentation} />
-        </div>
-        {spec && <LiveValue instance={instance} spec={spec} />}
-      </div>
-      {expanded && spec && (
-        <div className="sv-ocean-row-settings">
-          <div className="sv-ocean-toolline">
-            <span>{presentation}</span>
-            <ToolButton label={s.moveUp} disabled={isTop} onClick={() => moveLayer(instance.uid, 1)}>
-              <ChevronUp size={14} aria-hidden />
-            </ToolButton>
-            <ToolButton label={s.moveDown} disabled={isBottom} onClick={() => moveLayer(instance.uid, -1)}>
-              <ChevronDown size={14} aria-hidden />
-            </ToolButton>
-            <ToolButton label={s.remove} onClick={() => removeLayer(instance.uid)}>
-              <Trash2 size={14} aria-hidden />
-            </ToolButton>
+    <RowMenu instance={instance} spec={spec} isTop={isTop} isBottom={isBottom}>
+      <li
+        className={`sv-ocean-row${expanded ? ' is-expanded' : ''}${instance.visible === false ? ' is-off' : ''}`}
+        data-uid={instance.uid}
+      >
+        <div className="sv-ocean-row-main">
+          <ToggleTile instance={instance} resolved={resolved} spec={spec} />
+          <div className="sv-ocean-row-text">
+            <button
+              type="button"
+              className="sv-ocean-row-title"
+              aria-expanded={expanded}
+              title={expanded ? s.collapse : s.expand}
+              onClick={() => setExpanded(expanded ? null : instance.uid)}
+            >
+              <span className="sv-ocean-row-name">{title}</span>
+              {loading && <Spinner size={12} />}
+              {warning && (
+                <span className="sv-ocean-row-warning" title={warning} role="img" aria-label={warning}>
+                  <TriangleAlert size={13} aria-hidden />
+                </span>
+              )}
+            </button>
+            <RowSummary instance={instance} spec={spec} presentation={presentation} />
           </div>
-          <LayerSettings instance={instance} spec={spec} />
+          {spec && <LiveValue instance={instance} spec={spec} />}
         </div>
-      )}
-      {menuAt && (
-        <RowMenu
-          instance={instance}
-          spec={spec}
-          at={menuAt}
-          isTop={isTop}
-          isBottom={isBottom}
-          onClose={() => setMenuAt(null)}
-        />
-      )}
-    </li>
+        {expanded && spec && (
+          <div className="sv-ocean-row-settings">
+            <div className="sv-ocean-toolline">
+              <span>{presentation}</span>
+              <ToolButton label={s.moveUp} disabled={isTop} onClick={() => moveLayer(instance.uid, 1)}>
+                <ChevronUp size={14} aria-hidden />
+              </ToolButton>
+              <ToolButton label={s.moveDown} disabled={isBottom} onClick={() => moveLayer(instance.uid, -1)}>
+                <ChevronDown size={14} aria-hidden />
+              </ToolButton>
+              <ToolButton label={s.remove} onClick={() => removeLayer(instance.uid)}>
+                <Trash2 size={14} aria-hidden />
+              </ToolButton>
+            </div>
+            <LayerSettings instance={instance} spec={spec} />
+          </div>
+        )}
+      </li>
+    </RowMenu>
   );
 }
