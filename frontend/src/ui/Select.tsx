@@ -11,9 +11,11 @@ export interface SelectOption<T extends string> {
   disabled?: boolean;
 }
 
-export type SelectSize = 'sm' | 'md' | 'lg';
+export type SelectSize = 'xs' | 'sm' | 'md' | 'lg';
 
 const HEIGHTS: Record<SelectSize, string> = {
+  // For a panel's header line.
+  xs: 'tw-h-6 tw-px-2 tw-text-xs',
   sm: 'tw-h-8 tw-px-2.5 tw-text-[13px]',
   md: 'tw-h-9 tw-px-3',
   lg: 'tw-h-10 tw-px-3',

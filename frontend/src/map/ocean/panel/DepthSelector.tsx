@@ -1,4 +1,5 @@
 // The shared depth: shown once two or more levels are on the map.
+import { Select } from '../../../ui/Select';
 import { depthLevelText } from '../format/numbers';
 import { useOceanStackStore } from '../stack/stackStore';
 import { useOcean } from './context';
@@ -12,22 +13,22 @@ export function DepthSelector() {
   if (levels.length < 2) return null;
   const value = selectedLevel(levels, depth);
   return (
-    <label className="sv-ocean-depth" title={s.depthHint}>
-      <span>{s.depth}</span>
-      <select
+    <div className="sv-ocean-depth" title={s.depthHint}>
+      <span aria-hidden>{s.depth}</span>
+      <Select
         aria-label={s.depth}
+        size="xs"
+        className="tw-w-auto tw-min-w-[7rem]"
         value={String(value)}
-        onChange={(e) => {
-          const level = Number(e.target.value);
+        onValueChange={(chosen) => {
+          const level = Number(chosen);
           useOceanStackStore.getState().setDepth(level === levels[0] ? undefined : level);
         }}
-      >
-        {levels.map((level, i) => (
-          <option key={level} value={String(level)}>
-            {i === 0 ? `${depthLevelText(level, lang)} · ${s.surface}` : depthLevelText(level, lang)}
-          </option>
-        ))}
-      </select>
-    </label>
+        options={levels.map((level, i) => ({
+          value: String(level),
+          label: i === 0 ? `${depthLevelText(level, lang)} · ${s.surface}` : depthLevelText(level, lang),
+        }))}
+      />
+    </div>
   );
 }

@@ -12,6 +12,7 @@ import { OCEAN_EN } from '../texts/en';
 import { testLayerSpec } from '../testing/layerSpec';
 import type { OceanCatalog } from '../types';
 import { useCursorSampleStore } from '../readout/cursorSampleStore';
+import { chooseOption } from '../../../ui/testing/choose';
 import { OceanApp, type OceanAppProps } from './OceanApp';
 import { CATALOG_REFRESH_GAP_MS } from './useOwnCatalog';
 
@@ -168,10 +169,10 @@ describe('the ocean panel', () => {
     useOceanStackStore.getState().setStack([layer('t')], undefined, 60);
     renderApp([catalogWith(temperature)]);
     const select = await screen.findByRole('combobox', { name: s.depth });
-    expect((select as HTMLSelectElement).value).toBe('60');
-    expect(within(select).getByRole('option', { name: '0.5 m · surface' })).toBeTruthy();
-    fireEvent.change(select, { target: { value: '0.5' } });
+    expect(select.textContent).toBe('60.0 m');
+    chooseOption(select, '0.5 m · surface');
     expect(useOceanStackStore.getState().depth).toBeUndefined();
+    expect(select.textContent).toBe('0.5 m · surface');
   });
 
   it("opens a row's menu on a right click: presentations but the current one, moves, removal", async () => {
