@@ -14,6 +14,8 @@ interface SliderBase {
   trackStyle?: CSSProperties;
   // The chosen range's colour; a slider over a colour ramp leaves it clear.
   rangeClassName?: string;
+  // A chosen range in a colour of the data (a line's own colour).
+  rangeStyle?: CSSProperties;
   thumbStyle?: CSSProperties;
   [data: `data-${string}`]: string | boolean | undefined;
 }
@@ -47,11 +49,11 @@ const THUMB = cn(
   'data-[disabled]:tw-opacity-50',
 );
 
-function Track({ track, trackStyle, rangeClassName }: SliderBase) {
+function Track({ track, trackStyle, rangeClassName, rangeStyle }: SliderBase) {
   return (
     <RadixSlider.Track className={TRACK} style={trackStyle}>
       {track}
-      <RadixSlider.Range className={cn(RANGE, rangeClassName)} />
+      <RadixSlider.Range className={cn(RANGE, rangeClassName)} style={rangeStyle} />
     </RadixSlider.Track>
   );
 }
@@ -69,6 +71,7 @@ export function Slider({
   track,
   trackStyle,
   rangeClassName,
+  rangeStyle,
   thumbStyle,
   'aria-label': label,
   'aria-valuetext': valueText,
@@ -86,7 +89,14 @@ export function Slider({
       onValueCommit={onValueCommit && (([next]) => onValueCommit(next))}
       {...rest}
     >
-      <Track track={track} trackStyle={trackStyle} rangeClassName={rangeClassName} min={min} max={max} />
+      <Track
+        track={track}
+        trackStyle={trackStyle}
+        rangeClassName={rangeClassName}
+        rangeStyle={rangeStyle}
+        min={min}
+        max={max}
+      />
       <RadixSlider.Thumb className={THUMB} style={thumbStyle} aria-label={label} aria-valuetext={valueText} />
     </RadixSlider.Root>
   );
@@ -107,6 +117,7 @@ export function RangeSlider({
   track,
   trackStyle,
   rangeClassName,
+  rangeStyle,
   thumbStyle,
   ...rest
 }: RangeSliderProps) {
@@ -123,7 +134,14 @@ export function RangeSlider({
       onValueCommit={onValueCommit && (([lo, hi]) => onValueCommit([lo, hi]))}
       {...rest}
     >
-      <Track track={track} trackStyle={trackStyle} rangeClassName={rangeClassName} min={min} max={max} />
+      <Track
+        track={track}
+        trackStyle={trackStyle}
+        rangeClassName={rangeClassName}
+        rangeStyle={rangeStyle}
+        min={min}
+        max={max}
+      />
       <RadixSlider.Thumb className={THUMB} style={thumbStyle} aria-label={labels[0]} />
       <RadixSlider.Thumb className={THUMB} style={thumbStyle} aria-label={labels[1]} />
     </RadixSlider.Root>
