@@ -3,6 +3,8 @@
 import { type ReactNode, useEffect, useState } from 'react';
 
 import { Segmented } from '../../../ui/Segmented';
+import { Select } from '../../../ui/Select';
+import { Slider } from '../../../ui/Slider';
 import { Switch } from '../../../ui/Switch';
 import { FOOTPRINT_COLOURS, LINE_COLOURS } from '../colourScales';
 import type { LayerInstance } from '../engine/types';
@@ -47,7 +49,8 @@ function Field({ label, hint, children }: { label: string; hint?: string; childr
   );
 }
 
-function Slider(props: {
+// A kit slider between its end words, with the value written after it.
+function LabelledSlider(props: {
   label: string;
   min: number;
   max: number;
@@ -61,14 +64,14 @@ function Slider(props: {
   return (
     <div className="sv-ocean-slider">
       {props.start && <span className="is-dim">{props.start}</span>}
-      <input
-        type="range"
+      <Slider
         aria-label={props.label}
+        aria-valuetext={props.shown}
         min={props.min}
         max={props.max}
         step={props.step}
         value={props.value}
-        onChange={(e) => props.onChange(Number(e.target.value))}
+        onValueChange={props.onChange}
       />
       {props.end && <span className="is-dim">{props.end}</span>}
       {props.shown && <span>{props.shown}</span>}
@@ -198,7 +201,7 @@ function ColourSettings({ instance, spec }: Props) {
       </Field>
       {spec.id === 'ocean-depth' && (
         <Field label={s.terrainShading}>
-          <Slider
+          <LabelledSlider
             label={s.terrainShading}
             min={0}
             max={100}
@@ -247,7 +250,7 @@ function LineSettings({ instance, colourKey }: Props & { colourKey: 'isolineColo
         </Field>
       )}
       <Field label={s.density}>
-        <Slider
+        <LabelledSlider
           label={s.density}
           min={1}
           max={5}
@@ -268,7 +271,7 @@ function LineSettings({ instance, colourKey }: Props & { colourKey: 'isolineColo
             />
           </Field>
           <Field label={s.smoothing}>
-            <Slider
+            <LabelledSlider
               label={s.smoothing}
               min={0}
               max={3}
@@ -295,7 +298,7 @@ function FrontSettings({ instance, spec }: Props) {
   return (
     <>
       <Field label={s.threshold} hint={hint}>
-        <Slider
+        <LabelledSlider
           label={s.threshold}
           min={0}
           max={1}
@@ -346,6 +349,9 @@ function FootprintSettings({ instance, spec }: Props) {
   );
 }
 
+// The depth entry of a layer without its own depth (a select entry needs a value).
+const FOLLOW_SHARED = 'shared';
+
 function DepthField({ instance, spec }: Props) {
   const { s, lang } = useOcean();
   const shared = useOceanStackStore((st) => st.depth);
@@ -363,22 +369,20 @@ function DepthField({ instance, spec }: Props) {
         : s.depthOwnHint;
   return (
     <Field label={s.layerDepth} hint={hint}>
-      <select
+      <Select
         aria-label={s.layerDepth}
-        value={own === undefined ? '' : String(nearOwn)}
-        onChange={(e) =>
+        size="sm"
+        value={own === undefined ? FOLLOW_SHARED : String(nearOwn)}
+        onValueChange={(chosen) =>
           useOceanStackStore
             .getState()
-            .updateLayer(instance.uid, { depth: e.target.value === '' ? undefined : Number(e.target.value) })
+            .updateLayer(instance.uid, { depth: chosen === FOLLOW_SHARED ? undefined : Number(chosen) })
         }
-      >
-        <option value="">{`${s.depthFollowShared} · ${depthLevelText(nearShared, lang)}`}</option>
-        {spec.depths.map((d) => (
-          <option key={d} value={String(d)}>
-            {depthLevelText(d, lang)}
-          </option>
-        ))}
-      </select>
+        options={[
+          { value: FOLLOW_SHARED, label: `${s.depthFollowShared} · ${depthLevelText(nearShared, lang)}` },
+          ...spec.depths.map((d) => ({ value: String(d), label: depthLevelText(d, lang) })),
+        ]}
+      />
       {hint && <p className="sv-ocean-note">{hint}</p>}
     </Field>
   );
@@ -446,7 +450,7 @@ export function LayerSettings({ instance, spec }: Props) {
       {own}
       {isMultiDepth(spec) && <DepthField instance={instance} spec={spec} />}
       <Field label={s.opacity}>
-        <Slider
+        <LabelledSlider
           label={s.opacity}
           min={5}
           max={100}

@@ -2,6 +2,7 @@
 // the data on screen, and two fields to type the ends.
 import { type KeyboardEvent, useEffect, useState } from 'react';
 
+import { RangeSlider } from '../../../ui/Slider';
 import { cssGradient } from '../colourScales';
 import { DEFAULT_FOOTPRINT_COLOR, paletteStops } from '../engine/instanceColours';
 import type { LayerInstance } from '../engine/types';
@@ -77,7 +78,15 @@ export function RangeEditor({ instance, spec, range, stats, onChange }: Props) {
   const span = scale.max - scale.min || 1;
   const at = (v: number) => ((scale.toSlider(v) - scale.min) / span) * 100;
 
-  const put = (next: [number, number]) => onChange(fromDisplay(spec, clampDisplayRange(spec, next)));
+  // Only the thumb that moved takes the slider's value: the other end keeps its exact
+  // value, which a round trip through the slider's steps would round.
+  const slide = ([a, b]: [number, number]) => {
+    const next: [number, number] = [
+      a === scale.toSlider(lo) ? lo : scale.fromSlider(a),
+      b === scale.toSlider(hi) ? hi : scale.fromSlider(b),
+    ];
+    onChange(fromDisplay(spec, clampDisplayRange(spec, next)));
+  };
   const commit = (which: 0 | 1) => (text: string) => {
     const next = typedBound(spec, [lo, hi], which, text);
     if (next) onChange(fromDisplay(spec, next));
@@ -91,32 +100,24 @@ export function RangeEditor({ instance, spec, range, stats, onChange }: Props) {
 
   return (
     <div className="sv-ocean-range-editor">
-      <div className="sv-ocean-dual" style={{ background: trackBackground(instance, spec, catalog) }}>
-        {band && (
-          <span
-            className="sv-ocean-band"
-            style={{ left: `${at(band[0])}%`, width: `${Math.max(1, at(band[1]) - at(band[0]))}%` }}
-          />
-        )}
-        <input
-          type="range"
-          aria-label={s.min}
-          min={scale.min}
-          max={scale.max}
-          step={scale.step}
-          value={scale.toSlider(lo)}
-          onChange={(e) => put([Math.min(scale.fromSlider(Number(e.target.value)), hi), hi])}
-        />
-        <input
-          type="range"
-          aria-label={s.max}
-          min={scale.min}
-          max={scale.max}
-          step={scale.step}
-          value={scale.toSlider(hi)}
-          onChange={(e) => put([lo, Math.max(scale.fromSlider(Number(e.target.value)), lo)])}
-        />
-      </div>
+      <RangeSlider
+        labels={[s.min, s.max]}
+        min={scale.min}
+        max={scale.max}
+        step={scale.step}
+        value={[scale.toSlider(lo), scale.toSlider(hi)]}
+        onValueChange={slide}
+        trackStyle={{ background: trackBackground(instance, spec, catalog), height: 10 }}
+        rangeClassName="tw-bg-transparent"
+        track={
+          band && (
+            <span
+              className="sv-ocean-band"
+              style={{ left: `${at(band[0])}%`, width: `${Math.max(1, at(band[1]) - at(band[0]))}%` }}
+            />
+          )
+        }
+      />
       <div className="sv-ocean-bounds">
         <BoundField label={s.min} value={formatPlain(shown, lo)} onCommit={commit(0)} />
         <BoundField label={s.max} value={formatPlain(shown, hi)} onCommit={commit(1)} />

@@ -2,6 +2,7 @@
 // else what it is and why it shows nothing.
 import { useState } from 'react';
 
+import { RangeSlider, Slider } from '../../../ui/Slider';
 import { forward, inverse, transferOf } from '../colourScales';
 import type { LayerInstance } from '../engine/types';
 import { formatFrontLevel, formatRange } from '../format/numbers';
@@ -15,6 +16,10 @@ import { barDomain } from './barDomain';
 import { trackBackground } from './RangeEditor';
 
 const POSITIONS = 1000;
+// The least distance of the two ends, in positions.
+const MIN_GAP = 10;
+const COMPACT_TRACK = { height: 8, background: '#0a1828' };
+const clampPosition = (p: number) => Math.max(0, Math.min(POSITIONS, p));
 
 function roundValue(spec: OceanLayerSpec, v: number): number {
   if (transferOf(spec) === 'log10') return Number(v.toPrecision(3));
@@ -36,47 +41,39 @@ export function CompactRangeBar({ instance, spec }: { instance: LayerInstance; s
   const auto = instance.presentation === 'color' && (instance.rangeMode ?? 'auto') === 'auto';
   const update = useOceanStackStore.getState().updateLayer;
 
-  const put = (next: [number, number]) => {
-    const patch: Partial<LayerInstance> = { range: clampToScale(spec, next) };
+  // The ends as slider positions, held on the bar when the range reaches past it.
+  const [lo, hi] = [clampPosition(position(range[0])), clampPosition(position(range[1]))];
+  // Only the thumb that moved takes a value from its position: the other end keeps its
+  // exact value, which a position would round.
+  const slide = ([a, b]: [number, number]) => {
+    const patch: Partial<LayerInstance> = {
+      range: clampToScale(spec, [a === lo ? range[0] : valueAt(a), b === hi ? range[1] : valueAt(b)]),
+    };
     if (instance.presentation === 'color') patch.rangeMode = 'manual';
     update(instance.uid, patch);
   };
-  const [lo, hi] = [position(range[0]), position(range[1])];
   const freeze = () => setFrozen(domain);
   const thaw = () => setFrozen(null);
 
   return (
     <div className="sv-ocean-compact">
       <div
-        className="sv-ocean-dual is-compact"
+        className="sv-ocean-compact-bar"
         onPointerDown={freeze}
         onPointerUp={thaw}
         onPointerCancel={thaw}
         onBlur={thaw}
       >
-        <span
-          className="sv-ocean-dual-fill"
-          style={{
-            left: `${(Math.max(0, lo) / POSITIONS) * 100}%`,
-            width: `${(Math.max(0, Math.min(POSITIONS, hi) - Math.max(0, lo)) / POSITIONS) * 100}%`,
-            background: trackBackground(instance, spec, catalog),
-          }}
-        />
-        <input
-          type="range"
-          aria-label={s.min}
+        <RangeSlider
+          labels={[s.min, s.max]}
           min={0}
           max={POSITIONS}
-          value={Math.max(0, Math.min(POSITIONS, lo))}
-          onChange={(e) => put([valueAt(Math.min(Number(e.target.value), hi - 10)), range[1]])}
-        />
-        <input
-          type="range"
-          aria-label={s.max}
-          min={0}
-          max={POSITIONS}
-          value={Math.max(0, Math.min(POSITIONS, hi))}
-          onChange={(e) => put([range[0], valueAt(Math.max(Number(e.target.value), lo + 10))])}
+          minStepsBetween={MIN_GAP}
+          value={[lo, hi]}
+          onValueChange={slide}
+          trackStyle={COMPACT_TRACK}
+          rangeClassName="sv-ocean-dual-fill"
+          rangeStyle={{ background: trackBackground(instance, spec, catalog) }}
         />
       </div>
       <span className="sv-ocean-compact-text">{formatRange(spec, range)}</span>
@@ -104,22 +101,24 @@ export function FrontBar({ instance, spec }: { instance: LayerInstance; spec: Oc
   const { s } = useOcean();
   const levels = useOceanRuntimeStore((st) => st.fronts[instance.uid]);
   const threshold = instance.frontThreshold ?? 0.6;
+  const colour = instance.frontColor ?? '#ff2bd6';
   return (
     <div className="sv-ocean-compact">
       <span className="sv-ocean-compact-text">
         {oceanText(s, 'frontValue', { value: formatFrontLevel(spec, levels?.threshold) })}
       </span>
-      <input
-        type="range"
+      <Slider
         className="sv-ocean-front-slider"
         aria-label={s.threshold}
+        aria-valuetext={`${Math.round(threshold * 100)} %`}
         min={0}
         max={1}
         step={0.01}
         value={threshold}
-        style={{ accentColor: instance.frontColor ?? '#ff2bd6' }}
-        onChange={(e) =>
-          useOceanStackStore.getState().updateLayer(instance.uid, { frontThreshold: Number(e.target.value) })
+        rangeStyle={{ background: colour }}
+        thumbStyle={{ borderColor: colour }}
+        onValueChange={(frontThreshold) =>
+          useOceanStackStore.getState().updateLayer(instance.uid, { frontThreshold })
         }
       />
       <span className="sv-ocean-compact-text">{Math.round(threshold * 100)} %</span>

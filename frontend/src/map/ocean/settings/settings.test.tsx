@@ -12,8 +12,10 @@ import { useOceanRuntimeStore } from '../stack/runtimeStore';
 import { reloadOceanStackStore, useOceanStackStore } from '../stack/stackStore';
 import { OCEAN_EN } from '../texts/en';
 import { testLayerSpec } from '../testing/layerSpec';
-import type { OceanCatalog } from '../types';
+import type { OceanCatalog, OceanLayerSpec } from '../types';
+import { chooseOption } from '../../../ui/testing/choose';
 import { LayerSettings } from './LayerSettings';
+import { RowSummary } from './RowSummary';
 import { relativePatch } from './settingsRules';
 
 const s = OCEAN_EN;
@@ -70,14 +72,14 @@ const colour = (extra: Partial<LayerInstance> = {}): LayerInstance => ({
 });
 const stored = () => useOceanStackStore.getState().stack[0];
 
-function showSettings(instance: LayerInstance) {
+function showSettings(instance: LayerInstance, spec = temperature) {
   useOceanStackStore.getState().setStack([instance]);
-  const view = inPanel(<Settings />);
+  const view = inPanel(<Settings spec={spec} />);
   return view;
 }
-function Settings() {
+function Settings({ spec }: { spec: OceanLayerSpec }) {
   const instance = useOceanStackStore((st) => st.stack[0]);
-  return <LayerSettings instance={instance} spec={temperature} />;
+  return <LayerSettings instance={instance} spec={spec} />;
 }
 
 beforeEach(() => {
@@ -152,6 +154,60 @@ describe('the range editor', () => {
     fireEvent.change(input, { target: { value: text } });
     fireEvent.blur(input);
     expect(stored().steps).toBe(steps);
+  });
+});
+
+describe('the sliders and the depth select', () => {
+  // The primitive moves the thumb that has the focus.
+  const press = (name: string, key: string) => {
+    const thumb = screen.getByRole('slider', { name });
+    act(() => thumb.focus());
+    fireEvent.keyDown(thumb, { key });
+  };
+
+  it.each([
+    // The end that did not move keeps its value off the slider's steps.
+    ['the low end', s.min, 'ArrowRight', [24.1, 30.07]],
+    ['the high end', s.max, 'ArrowLeft', [24, 30]],
+  ])('moves %s of the range editor by a step and leaves the other end', (_, name, key, range) => {
+    showSettings(colour({ range: [24, 30.07] }));
+    press(name, key);
+    expect(stored()).toMatchObject({ range, rangeMode: 'manual' });
+  });
+
+  it('moves one end of the compact bar, switching an automatic scale to manual', () => {
+    useOceanStackStore.getState().setStack([colour({ rangeMode: 'auto', range: undefined })]);
+    useOceanRuntimeStore.setState({ autoRanges: { u: [24, 30.07] } });
+    function Summary() {
+      const instance = useOceanStackStore((st) => st.stack[0]);
+      return <RowSummary instance={instance} spec={temperature} presentation={s.presColor} />;
+    }
+    inPanel(<Summary />);
+    press(s.min, 'PageUp');
+    expect(stored().rangeMode).toBe('manual');
+    expect(stored().range![0]).toBeGreaterThan(24);
+    expect(stored().range![1]).toBe(30.07);
+  });
+
+  it.each([
+    ['End', 1],
+    ['Home', 0.05],
+    ['ArrowLeft', 0.95],
+  ])('sets the opacity with %s to %d', (key, opacity) => {
+    showSettings(colour());
+    press(s.opacity, key);
+    expect(stored().opacity).toBe(opacity);
+  });
+
+  it('gives the layer its own depth and lets it follow the shared one again', () => {
+    showSettings(colour(), { ...temperature, depths: [0.5, 60] });
+    const select = screen.getByRole('combobox', { name: s.layerDepth });
+    expect(select.textContent).toBe(`${s.depthFollowShared} · 0.5 m`);
+    chooseOption(select, '60.0 m');
+    expect(stored().depth).toBe(60);
+    expect(screen.getByText(s.depthOwnHint)).toBeTruthy();
+    chooseOption(select, new RegExp(s.depthFollowShared));
+    expect(stored().depth).toBeUndefined();
   });
 });
 
