@@ -64,6 +64,13 @@ async function typeInto(selector, text) {
   await app.browser.keys('Enter');
 }
 
+// A right click on the row's live value. The driver lets the right button go as the left
+// one (a click follows), so the press lands where a click does nothing.
+async function openRowMenu(uid) {
+  await (await app.browser.$(`.sv-ocean-row[data-uid="${uid}"] .sv-ocean-live`)).click({ button: 'right' });
+  await (await app.browser.$('[role="menu"]')).waitForDisplayed({ timeout: 5000 });
+}
+
 const textOf = (selector) =>
   app.browser.execute((css) => document.querySelector(css)?.textContent ?? '', selector);
 
@@ -136,8 +143,13 @@ test('a layer added through the dialog recolours with its typed range and redraw
     'the colours to follow the typed range',
   );
 
-  const depth = await app.browser.$('.sv-ocean-row.is-expanded select[aria-label="Layer depth"]');
-  await depth.selectByAttribute('value', '60');
+  await (
+    await app.browser.$('.sv-ocean-row.is-expanded [role="combobox"][aria-label="Layer depth"]')
+  ).click();
+  const level = await app.browser.$('[role="option"][data-value="60"]');
+  await level.waitForDisplayed({ timeout: 5000 });
+  await app.screenshot('ocean-layer-depth-en-US');
+  await level.click();
   await waitFor(
     async () => /SWT \(°C\) · 60\.0 m/.test(await textOf('.sv-ocean-row.is-expanded .sv-ocean-row-name')),
     5000,
@@ -154,6 +166,34 @@ test('a layer added through the dialog recolours with its typed range and redraw
   );
   assert.match(await textOf('.sv-ocean-presets-button'), /edited/);
   await app.screenshot('ocean-settings-en-US');
+});
+
+test("a row's right-click menu moves the layer down and up again; Escape closes it", async () => {
+  const [top, second] = await rowUids();
+  await openRowMenu(top);
+  await app.screenshot('ocean-row-menu-en-US');
+  assert.equal(
+    await app.browser.execute(
+      () => document.querySelector('[role="menu"] [data-presentation="color"]')?.dataset.disabled,
+    ),
+    '',
+    'the current presentation is not offered',
+  );
+  await clickText('*[@role="menuitem"]', 'Move down');
+  await waitFor(async () => (await rowUids())[1] === top, 5000, 'the layer one down');
+  assert.equal((await rowUids())[0], second);
+
+  await openRowMenu(top);
+  await clickText('*[@role="menuitem"]', 'Move up');
+  await waitFor(async () => (await rowUids())[0] === top, 5000, 'the layer on top again');
+
+  await openRowMenu(top);
+  await app.browser.keys('Escape');
+  await waitFor(
+    () => app.browser.execute(() => !document.querySelector('[role="menu"]')),
+    5000,
+    'the menu closed',
+  );
 });
 
 test('the stack is found again after a restart, also in Vietnamese', async () => {
@@ -192,6 +232,13 @@ test('the stack is found again after a restart, also in Vietnamese', async () =>
   if (!(await app.browser.execute(() => !!document.querySelector('.sv-ocean-row.is-expanded'))))
     await (await app.browser.$('.sv-ocean-row-title')).click();
   await app.screenshot('ocean-settings-vi-VN');
+  await openRowMenu((await rowUids())[0]);
+  assert.ok(
+    await app.browser.execute(() => !!document.querySelector('.sv-ocean-row.is-expanded')),
+    'the row stays open under its menu',
+  );
+  await app.screenshot('ocean-row-menu-vi-VN');
+  await app.browser.keys('Escape');
   await (await app.browser.$('.sv-ocean-add')).click();
   await (await app.browser.$('[data-presentation="isoline"]')).click();
   await app.screenshot('ocean-add-layer-vi-VN');
