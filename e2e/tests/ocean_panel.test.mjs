@@ -166,6 +166,12 @@ test('a layer added through the dialog recolours with its typed range and redraw
   );
   assert.match(await textOf('.sv-ocean-presets-button'), /edited/);
   await app.screenshot('ocean-settings-en-US');
+  await app.browser.execute(() =>
+    document
+      .querySelector('.sv-ocean-row.is-expanded [role="slider"][aria-label="Opacity"]')
+      .scrollIntoView(),
+  );
+  await app.screenshot('ocean-settings-opacity-en-US');
 });
 
 test("a row's right-click menu moves the layer down and up again; Escape closes it", async () => {
