@@ -49,7 +49,12 @@ const THUMB = cn(
   'data-[disabled]:tw-opacity-50',
 );
 
-function Track({ track, trackStyle, rangeClassName, rangeStyle }: SliderBase) {
+function Track({
+  track,
+  trackStyle,
+  rangeClassName,
+  rangeStyle,
+}: Pick<SliderBase, 'track' | 'trackStyle' | 'rangeClassName' | 'rangeStyle'>) {
   return (
     <RadixSlider.Track className={TRACK} style={trackStyle}>
       {track}
@@ -89,14 +94,7 @@ export function Slider({
       onValueCommit={onValueCommit && (([next]) => onValueCommit(next))}
       {...rest}
     >
-      <Track
-        track={track}
-        trackStyle={trackStyle}
-        rangeClassName={rangeClassName}
-        rangeStyle={rangeStyle}
-        min={min}
-        max={max}
-      />
+      <Track track={track} trackStyle={trackStyle} rangeClassName={rangeClassName} rangeStyle={rangeStyle} />
       <RadixSlider.Thumb className={THUMB} style={thumbStyle} aria-label={label} aria-valuetext={valueText} />
     </RadixSlider.Root>
   );
@@ -134,14 +132,7 @@ export function RangeSlider({
       onValueCommit={onValueCommit && (([lo, hi]) => onValueCommit([lo, hi]))}
       {...rest}
     >
-      <Track
-        track={track}
-        trackStyle={trackStyle}
-        rangeClassName={rangeClassName}
-        rangeStyle={rangeStyle}
-        min={min}
-        max={max}
-      />
+      <Track track={track} trackStyle={trackStyle} rangeClassName={rangeClassName} rangeStyle={rangeStyle} />
       <RadixSlider.Thumb className={THUMB} style={thumbStyle} aria-label={labels[0]} />
       <RadixSlider.Thumb className={THUMB} style={thumbStyle} aria-label={labels[1]} />
     </RadixSlider.Root>
