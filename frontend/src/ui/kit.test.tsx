@@ -216,6 +216,20 @@ describe('sliders', () => {
     expect(high.getAttribute('aria-valuenow')).toBe('6');
   });
 
+  it('draws a dot at every step where the thumb stands on it', () => {
+    const { container } = render(
+      <Slider aria-label="Day" min={-3} max={7} value={0} onValueChange={() => {}} dots />,
+    );
+    const dots = [...container.querySelectorAll<HTMLElement>('[data-dot]')];
+    expect(dots.map((dot) => Number(dot.dataset.dot))).toEqual([-3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7]);
+    // The primitive keeps the thumb inside the line: half a thumb in at the ends.
+    expect([dots[0].style.left, dots[5].style.left, dots[10].style.left]).toEqual([
+      'calc(0% + 8px)',
+      'calc(50% + 0px)',
+      'calc(100% - 8px)',
+    ]);
+  });
+
   it('does not move while disabled', () => {
     render(<Slider aria-label="Day" min={0} max={3} value={1} onValueChange={() => {}} disabled />);
     const thumb = screen.getByRole('slider');
