@@ -145,7 +145,11 @@ describe('the weather layer tree', () => {
     expect(engine.layers.get('wave-heights')).toEqual({ paint: { opacity: 0.6 } });
     expect(engine.layers.get('wave-particles')).toEqual({ paint: { opacity: 0.9 } });
     const controls = container.querySelector('[data-layer-controls="wave-heights"]')!;
-    expect(within(controls as HTMLElement).getByLabelText('Opacity')).toHaveProperty('value', '0.6');
+    const opacity = within(controls as HTMLElement).getByRole('slider', { name: 'Opacity' });
+    expect([opacity.getAttribute('aria-valuenow'), opacity.getAttribute('aria-valuetext')]).toEqual([
+      '0.6',
+      '60%',
+    ]);
     // The temperatures drawn with boundaries are a layer of their own beside the plain ones.
     act(() => void fireEvent.click(box('temperatures-boundaries')));
     act(() => void fireEvent.click(box('temperatures')));
@@ -186,24 +190,42 @@ describe('the rail entries on the engine', () => {
     press('sst');
     const button = screen.getByRole('button', { name: 'Sea surface temperature: Layer settings' });
     act(() => void fireEvent.click(button));
-    const popover = screen.getByRole('dialog');
+    const popover = screen.getByRole('dialog', { name: 'Sea surface temperature: Layer settings' });
+    expect(button.getAttribute('aria-expanded')).toBe('true');
     expect(within(popover).getByRole('heading').textContent).toBe('Temperature Contours');
-    const from = within(popover).getByLabelText('From') as HTMLInputElement;
-    expect([from.min, from.max, from.step]).toEqual(['0', '35', '1']);
-    const interval = within(popover).getByRole('combobox') as HTMLSelectElement;
-    expect([...interval.options].map((o) => o.textContent)).toEqual([
+    // Both ends of the range on one line; a key moves one end by a step and is let go at once.
+    const from = within(popover).getByRole('slider', { name: 'From' });
+    const to = within(popover).getByRole('slider', { name: 'To' });
+    expect([from, to].map((t) => [t.getAttribute('aria-valuemin'), t.getAttribute('aria-valuemax')])).toEqual(
+      [
+        ['0', '35'],
+        ['0', '35'],
+      ],
+    );
+    act(() => void fireEvent.keyDown(from, { key: 'ArrowRight' }));
+    expect(engine.layers.get('sst')).toEqual(range(1, 35, { interval: 2 }));
+    expect(within(popover).getByText('1 – 35')).toBeTruthy();
+    const interval = within(popover).getByRole('combobox', { name: 'Colour step' });
+    fireEvent.keyDown(interval, { key: 'Enter' });
+    expect(screen.getAllByRole('option').map((o) => o.textContent)).toEqual([
       'Smooth',
       '1 °C',
       '2 °C',
       '5 °C',
       '10 °C',
     ]);
-    act(() => void fireEvent.change(interval, { target: { value: '5' } }));
-    expect(engine.layers.get('sst')).toEqual(range(0, 35, { interval: 5 }));
-    const opacity = within(popover).getByLabelText('Opacity');
-    act(() => void fireEvent.change(opacity, { target: { value: '0.4' } }));
-    act(() => void fireEvent.pointerUp(opacity));
-    expect(engine.setPaintProperty).toHaveBeenCalledWith('sst', 'opacity', 0.4);
+    act(() => void fireEvent.click(screen.getByRole('option', { name: '5 °C' })));
+    expect(engine.layers.get('sst')).toEqual(range(1, 35, { interval: 5 }));
+    // Choosing in the list inside the popover leaves the popover open.
+    expect(screen.getByRole('dialog', { name: 'Sea surface temperature: Layer settings' })).toBe(popover);
+    const opacity = within(popover).getByRole('slider', { name: 'Opacity' });
+    act(() => void fireEvent.keyDown(opacity, { key: 'ArrowLeft' }));
+    expect(engine.setPaintProperty).toHaveBeenCalledWith('sst', 'opacity', 0.95);
+    // Escape closes the popover and gives the focus back to its button.
+    act(() => void fireEvent.keyDown(opacity, { key: 'Escape' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(button.getAttribute('aria-expanded')).toBe('false');
+    expect(document.activeElement).toBe(button);
   });
 });
 
