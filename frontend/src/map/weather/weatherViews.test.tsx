@@ -130,7 +130,7 @@ describe('the weather layer tree', () => {
     const { container } = inLanguage(tag, <WeatherLayerTree />);
     const multiTitles = [...container.querySelectorAll('.sv-tree-multi-head')].map((n) => n.textContent);
     expect(multiTitles).toEqual(tops);
-    const summaries = [...container.querySelectorAll('.sv-tree-group > summary')].map((n) => n.textContent);
+    const summaries = [...container.querySelectorAll('.sv-tree-group-head')].map((n) => n.textContent);
     expect(summaries.slice(0, 4)).toEqual(groups);
     expect(summaries.at(-1)).toBe(lastGroup);
     expect(container.querySelector('[data-tree-node="wind-particles"]')?.textContent).toBe(flow);
@@ -138,7 +138,7 @@ describe('the weather layer tree', () => {
 
   it('lets a multi-select item keep several layers on, each with its controls', () => {
     const { container } = inLanguage('en-US', <WeatherLayerTree />);
-    const box = (id: string) => container.querySelector(`[data-tree-node="${id}"] input[type="checkbox"]`)!;
+    const box = (id: string) => container.querySelector(`[data-tree-node="${id}"] [role="checkbox"]`)!;
     act(() => void fireEvent.click(box('wave-heights')));
     act(() => void fireEvent.click(box('wave-particles')));
     expect([...engine.layers.keys()]).toEqual(['wave-heights', 'wave-particles']);
