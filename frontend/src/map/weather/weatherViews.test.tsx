@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 
 import { LocaleProvider } from '../../i18n/LocaleProvider';
@@ -180,7 +180,7 @@ describe('the rail entries on the engine', () => {
     expect(engine.layers.size).toBe(0);
   });
 
-  it('shows the settings button on an active single-layer entry, and the settings redraw the layer', () => {
+  it('shows the settings button on an active single-layer entry, and the settings redraw the layer', async () => {
     const { container } = inLanguage('en-US', <WeatherRailEntries codes={['sst', 'precip']} />);
     const press = (code: string) =>
       act(() => void fireEvent.click(container.querySelector(`[data-layer-id="${code}"] .pl-rail-button`)!));
@@ -225,7 +225,7 @@ describe('the rail entries on the engine', () => {
     act(() => void fireEvent.keyDown(opacity, { key: 'Escape' }));
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(button.getAttribute('aria-expanded')).toBe('false');
-    expect(document.activeElement).toBe(button);
+    await waitFor(() => expect(document.activeElement).toBe(button));
   });
 });
 
