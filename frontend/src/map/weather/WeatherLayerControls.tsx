@@ -7,7 +7,7 @@ import { useEffect, useState } from 'react';
 import { Checkbox } from '../../ui/Checkbox';
 import { Select } from '../../ui/Select';
 import { RangeSlider, Slider } from '../../ui/Slider';
-import type { LayerSettings } from './layerControls';
+import type { LayerSettings, RangeControl } from './layerControls';
 import { RailSettingsPopover } from '../rail/RailSettingsButton';
 import { useWeatherText } from './useWeatherText';
 import { changeLayerSettings, layerSettings, type WeatherLayerSpec } from './weatherLayerState';
@@ -51,7 +51,7 @@ function Range({
   value,
   onCommit,
 }: {
-  range: NonNullable<WeatherLayerSpec['controls']['range']>;
+  range: RangeControl;
   value: { min: number; max: number };
   onCommit(value: { min: number; max: number }): void;
 }) {
