@@ -5,7 +5,7 @@
 import { useEffect, useState } from 'react';
 
 import { Checkbox } from '../../ui/Checkbox';
-import { Select } from '../../ui/Select';
+import { Select, type SelectOption } from '../../ui/Select';
 import { RangeSlider, Slider } from '../../ui/Slider';
 import type { LayerSettings, RangeControl } from './layerControls';
 import { RailSettingsPopover } from '../rail/RailSettingsButton';
@@ -16,9 +16,6 @@ import { useWeatherTreeText, type WeatherTreeTextKey } from './weatherTreeTexts'
 const SCALE_WORDS: Record<string, WeatherTreeTextKey> = { Default: 'scaleDefault', White: 'scaleWhite' };
 
 const trim = (value: number) => String(Math.round(value * 100) / 100);
-
-// A choice sized to the small type of the controls around it.
-const CHOICE = 'tw-h-7 tw-rounded-md tw-text-xs';
 
 function Opacity({ value, onCommit }: { value: number; onCommit(value: number): void }) {
   const label = useWeatherText()('opacity');
@@ -80,6 +77,33 @@ function Range({
   );
 }
 
+// A named list of choices, sized to the small type of the controls around it.
+function Choice({
+  label,
+  value,
+  onChange,
+  options,
+}: {
+  label: string;
+  value: string;
+  onChange(value: string): void;
+  options: ReadonlyArray<SelectOption<string>>;
+}) {
+  return (
+    <div className="sv-layer-control">
+      <span aria-hidden>{label}</span>
+      <Select
+        aria-label={label}
+        size="sm"
+        className="tw-h-7 tw-rounded-md tw-text-xs"
+        value={value}
+        onValueChange={onChange}
+        options={options}
+      />
+    </div>
+  );
+}
+
 export function WeatherLayerControls({ spec }: { spec: WeatherLayerSpec }) {
   const text = useWeatherTreeText();
   const [settings, setSettings] = useState<LayerSettings>(() => layerSettings(spec));
@@ -97,36 +121,26 @@ export function WeatherLayerControls({ spec }: { spec: WeatherLayerSpec }) {
         <Range range={range} value={current} onCommit={(next) => change({ range: next })} />
       )}
       {interval && interval.choices.length > 1 && (
-        <div className="sv-layer-control">
-          <span aria-hidden>{text('interval')}</span>
-          <Select
-            aria-label={text('interval')}
-            size="sm"
-            className={CHOICE}
-            value={String(settings.interval ?? interval.value)}
-            onValueChange={(next) => change({ interval: Number(next) })}
-            options={interval.choices.map((choice) => ({
-              value: String(choice),
-              label: choice === 0 ? text('smooth') : `${choice} ${interval.unit ?? ''}`.trim(),
-            }))}
-          />
-        </div>
+        <Choice
+          label={text('interval')}
+          value={String(settings.interval ?? interval.value)}
+          onChange={(next) => change({ interval: Number(next) })}
+          options={interval.choices.map((choice) => ({
+            value: String(choice),
+            label: choice === 0 ? text('smooth') : `${choice} ${interval.unit ?? ''}`.trim(),
+          }))}
+        />
       )}
       {colorScales && colorScales.length > 1 && (
-        <div className="sv-layer-control">
-          <span aria-hidden>{text('colorScale')}</span>
-          <Select
-            aria-label={text('colorScale')}
-            size="sm"
-            className={CHOICE}
-            value={settings.colorScale ?? colorScales[0]}
-            onValueChange={(colorScale) => change({ colorScale })}
-            options={colorScales.map((scale) => ({
-              value: scale,
-              label: SCALE_WORDS[scale] ? text(SCALE_WORDS[scale]) : scale,
-            }))}
-          />
-        </div>
+        <Choice
+          label={text('colorScale')}
+          value={settings.colorScale ?? colorScales[0]}
+          onChange={(colorScale) => change({ colorScale })}
+          options={colorScales.map((scale) => ({
+            value: scale,
+            label: SCALE_WORDS[scale] ? text(SCALE_WORDS[scale]) : scale,
+          }))}
+        />
       )}
       {controls.labels && (
         <Checkbox
