@@ -2,7 +2,7 @@
 // labels), shown under an active node of the drawer's tree and in a rail entry's
 // settings popover. Sliders act when let go, so dragging does not redraw the layer at
 // every step.
-import { useEffect, useState } from 'react';
+import { useEffect, useId, useState } from 'react';
 
 import { Checkbox } from '../../ui/Checkbox';
 import { Select, type SelectOption } from '../../ui/Select';
@@ -53,17 +53,20 @@ function Range({
   onCommit(value: { min: number; max: number }): void;
 }) {
   const text = useWeatherTreeText();
+  const id = useId();
   const { min, max } = value;
   const [draft, setDraft] = useState<[number, number]>([min, max]);
   useEffect(() => setDraft([min, max]), [min, max]);
   return (
-    <fieldset className="sv-layer-range">
-      <legend>
+    // A group named by its heading, not a fieldset: the web view leaves a legend's height
+    // of blank space under a fieldset's content.
+    <div className="sv-layer-range" role="group" aria-labelledby={`${id}-range`}>
+      <span id={`${id}-range`} className="sv-layer-range-head">
         {text('range')} ({range.unit}){' '}
         <output aria-hidden>
           {trim(draft[0])} – {trim(draft[1])}
         </output>
-      </legend>
+      </span>
       <RangeSlider
         labels={[text('from'), text('to')]}
         min={range.min}
@@ -73,7 +76,7 @@ function Range({
         onValueChange={setDraft}
         onValueCommit={([lo, hi]) => (lo !== min || hi !== max) && onCommit({ min: lo, max: hi })}
       />
-    </fieldset>
+    </div>
   );
 }
 
