@@ -325,6 +325,24 @@ describe('collapse, progress', () => {
   });
 
   it.each([
+    { keepMounted: false, kept: '' },
+    { keepMounted: true, kept: '10.0.0.30' },
+  ])('kept mounted $keepMounted, keeps "$kept" typed in its body through a fold', ({ keepMounted, kept }) => {
+    render(
+      <Collapse title="Add a source" keepMounted={keepMounted}>
+        <input aria-label="Host" />
+      </Collapse>,
+    );
+    const head = screen.getByRole('button', { name: 'Add a source' });
+    fireEvent.click(head);
+    fireEvent.change(screen.getByLabelText('Host'), { target: { value: '10.0.0.30' } });
+    fireEvent.click(head);
+    expect(screen.queryByRole('textbox', { name: 'Host' })).toBeNull();
+    fireEvent.click(head);
+    expect((screen.getByLabelText('Host') as HTMLInputElement).value).toBe(kept);
+  });
+
+  it.each([
     { value: 40, max: 100, now: '40', width: '40%' },
     { value: 150, max: 100, now: '100', width: '100%' },
     { value: null, max: 100, now: null, width: '' },
