@@ -99,6 +99,11 @@ std::optional<std::string_view> call_not_run_reason(const Json& call) {
   return std::nullopt;
 }
 
+void drop_refused_arguments(Json& call) {
+  const auto reason = call_not_run_reason(call);
+  if (reason == kArgumentsTooLong || reason == kArgumentsTooDeep) call["arguments"] = "{}";
+}
+
 Json call_arguments(const Json& call) {
   const std::string* text = string_member(call, "arguments");
   if (text == nullptr) return Json::object();

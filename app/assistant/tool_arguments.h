@@ -41,6 +41,11 @@ inline constexpr std::string_view kToolNameTooLong = "not run: the tool name is 
 // Why a call is not run, one of the texts above; none for a call that runs.
 std::optional<std::string_view> call_not_run_reason(const Json& call);
 
+// The call as later rounds send it back to the gateway: a call refused for its
+// arguments goes back with "{}" in their place. The model has been told why it was not
+// run, and every later round would otherwise carry those MiBs over the boat's link again.
+void drop_refused_arguments(Json& call);
+
 // The call's `arguments` text read as an object; {} when it is missing, not a string,
 // not JSON or not an object.
 Json call_arguments(const Json& call);

@@ -5,6 +5,7 @@
 
 #include "app/assistant/assistant_state.h"
 #include "app/assistant/gateway_round.h"
+#include "app/assistant/tool_arguments.h"
 #include "app/assistant/tool_catalogue.h"
 #include "app/assistant/turn_context.h"
 #include "core/base/unicode_text.h"
@@ -110,7 +111,10 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
       if (is_function_call(item)) calls.push_back(item);
     }
     if (calls.empty()) break;
-    for (Json& item : success.output) input.push_back(std::move(item));
+    for (Json& item : success.output) {
+      if (is_function_call(item)) drop_refused_arguments(item);
+      input.push_back(std::move(item));
+    }
     for (std::size_t i = 0; i < calls.size(); ++i) {
       const Json& call = calls[i];
       if (i >= kToolCallsPerRound) {

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 
 #include "app/assistant/backend_services.h"
 #include "app/assistant/gateway_stream.h"
+#include "app/assistant/tool_arguments.h"
 #include "app/assistant/turn_engine.h"
 #include "app/tests/captured_events.h"
 #include "app/tests/signed_in.h"
@@ -168,6 +170,32 @@ TEST_F(TurnEngine, AnAnswerPastItsBoundEndsCutWithoutRunningItsCalls) {
   EXPECT_EQ(outcome->stop_reason, "max_output_tokens");
   EXPECT_TRUE(answer_text(parts_.parts()).ends_with("\n\n_(The answer was cut off because it was too long.)_"));
   EXPECT_LT(parts_.text_bytes(), kMaxTurnTextBytes);  // the piece that passed it was dropped
+}
+
+TEST_F(TurnEngine, ACallRefusedForItsArgumentsGoesBackWithoutThem) {
+  const std::string huge = R"({"q":")" + std::string(kMaxArgumentBytes, 'x') + R"("})";
+  std::string deep;
+  for (std::size_t i = 0; i <= kMaxArgumentDepth; ++i) deep += "[";
+  deep.insert(0, R"({"q":)");
+  for (std::size_t i = 0; i <= kMaxArgumentDepth; ++i) deep += "]";
+  deep += "}";
+  const auto call = [](const std::string& id, const std::string& arguments) {
+    return Json{{"functionCall", {{"name", "list_fishing_spots"}, {"arguments", arguments}, {"callId", id}}}};
+  };
+  script(Json::array(
+      {round_of(
+           {call("big", huge), call("deep", deep), call("fine", R"({"q":"reef"})"), {{"completed", Json::object()}}}),
+       round_of({{{"text", "Done"}}, {{"completed", Json::object()}}})}));
+  ASSERT_TRUE(run().ok());
+  EXPECT_EQ(tools_.names, std::vector<std::string>{"list_fishing_spots"});
+  const Json sent = bodies();
+  ASSERT_EQ(sent.size(), 2u);
+  std::map<std::string, std::string> resent;
+  for (const auto& item : sent[1]["input"]) {
+    if (item["type"] == "function_call") resent[item["call_id"]] = item["arguments"];
+  }
+  EXPECT_EQ(resent, (std::map<std::string, std::string>{{"big", "{}"}, {"deep", "{}"}, {"fine", R"({"q":"reef"})"}}));
+  EXPECT_LT(sent[1].dump().size(), 16u * 1024u);
 }
 
 TEST_F(TurnEngine, OneProposalPerTurnAndUnknownToolsGoOn) {
