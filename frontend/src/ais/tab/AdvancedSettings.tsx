@@ -3,6 +3,7 @@
 import { useEffect, useState } from 'react';
 
 import { Switch } from '../../ui/Switch';
+import { Input } from '../../ui/Input';
 import { useAisText } from '../aisLanguage';
 import type { AisKey } from '../aisTexts';
 import type { LinksConfig } from '../types';
@@ -40,7 +41,9 @@ function TokenField({
   return (
     <label className="sv-ais-field">
       <span>{label}</span>
-      <input
+      <Input
+        size="sm"
+        className="sv-ais-control"
         value={draft}
         placeholder={placeholder}
         disabled={disabled}

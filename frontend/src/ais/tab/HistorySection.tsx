@@ -6,7 +6,7 @@ import { Button } from '../../ui/Button';
 import { Checkbox } from '../../ui/Checkbox';
 import { confirmDialog } from '../../ui/confirmDialog';
 import { DateTimePicker } from '../../ui/DateTimePicker';
-import { TextArea } from '../../ui/Input';
+import { Input, TextArea } from '../../ui/Input';
 import { notify } from '../../ui/notify';
 import { Slider } from '../../ui/Slider';
 import { formatCount, useAisText } from '../aisLanguage';
@@ -159,7 +159,9 @@ export function HistorySection({ open }: { open: boolean }) {
       >
         <label className="sv-ais-field is-grow">
           <span>{text('ownMmsi')}</span>
-          <input
+          <Input
+            size="sm"
+            className="sv-ais-control"
             value={mmsiText}
             inputMode="numeric"
             placeholder={text('ownMmsiPlaceholder')}
