@@ -2,8 +2,8 @@
 // change saves the whole configuration.
 import { useEffect, useState } from 'react';
 
-import { Switch } from '../../ui/Switch';
 import { Input } from '../../ui/Input';
+import { Switch } from '../../ui/Switch';
 import { useAisText } from '../aisLanguage';
 import type { AisKey } from '../aisTexts';
 import type { LinksConfig } from '../types';
