@@ -94,6 +94,11 @@ test('NMEA over UDP and a serial port reaches the AIS tab and the chart', async 
     assert.equal(en[udpId].state, 'Listening');
     assert.match(await app.browser.$('[data-testid="ais-summary"]').getText(), /^2\/2 sources with data · /);
     await app.screenshot('ais-tab-en');
+    // A fold of the tab opens from its heading.
+    await app.browser.$('button=Add a source manually').click();
+    await app.browser.$('[data-testid="ais-add-form"]').waitForDisplayed({ timeout: 5000 });
+    await app.browser.execute(() => document.querySelector('[data-testid="ais-add-form"]').scrollIntoView());
+    await app.screenshot('ais-add-source-en');
 
     // The chart: one icon per live target, and the source holds exactly what ais_live returns.
     await app.clickTab('map');

@@ -219,6 +219,11 @@ test('a spot saved through the form shows in the list and on the chart; its popu
   await field.setValue(name);
   await $('#sv-as-spot-note').setValue('<script>bad()</script> rocky bottom');
   await app.browser.execute(() => [...document.querySelectorAll('.sv-as-stars button')][3].click());
+  // A species typed into the tag field, and its suggestions open under it.
+  await $('#sv-as-spot-species').setValue('Squid of the reef');
+  await app.browser.keys('Enter');
+  await $('#sv-as-spot-species').setValue('tuna');
+  await app.screenshot('assistant-spot-form-en');
   await $('[data-testid="spot-form-save"]').click();
   await waitFor(
     () =>
@@ -233,6 +238,7 @@ test('a spot saved through the form shows in the list and on the chart; its popu
   const [spot] = (await app.invoke('spots_list')).resolved;
   assert.equal(spot.name, name);
   assert.equal(spot.rating, 4);
+  assert.deepEqual(spot.species, ['Squid of the reef', 'tuna']);
   assert.equal(spot.source, 'manual');
 
   // On the chart, once the move to it has ended.
@@ -291,7 +297,8 @@ test('a spot saved through the form shows in the list and on the chart; its popu
   });
   assert.equal(popup.name, name);
   assert.equal(popup.note, '<script>bad()</script> rocky bottom');
-  assert.deepEqual(popup.elements, ['strong', 'div', 'div']);
+  // Name, position, species and note.
+  assert.deepEqual(popup.elements, ['strong', 'div', 'div', 'div']);
   await app.screenshot('assistant-spot-popup-en');
 });
 

@@ -277,6 +277,9 @@ test('zones: drawn with clicks, saved, listed after a restart, summarised and ar
       );
       await second.fontsLoaded();
       await second.screenshot('waypoints-vi');
+      await second.chooseLanguage('en-US');
+      await second.screenshot('waypoints-en');
+      await second.chooseLanguage('vi-VN');
     } finally {
       await second.quit();
     }

@@ -163,6 +163,34 @@ test('the rail turns a temperature layer and a species habitat on and off at a s
     30000,
     'the squid habitat zones',
   );
+  // Its settings popover: the zones drawn again with the opacity let go of.
+  const fillOpacity = () =>
+    app.browser.execute(() =>
+      JSON.stringify(window.__PELORA_CHART__.getPaintProperty('fish-muc-habitat-fill', 'fill-opacity')),
+    );
+  const settings = '.pl-rail-entry[data-layer-id="muc"] .pl-rail-settings-button';
+  await app.browser.$(settings).click();
+  const popover = await app.browser.$('.pl-fish-popover');
+  await popover.waitForExist({ timeout: 5000 });
+  assert.match(await popover.getText(), /^Squid · Habitat suitability[\s\S]*Opacity 80%/);
+  assert.match(await fillOpacity(), /0\.7\b/);
+  await app.screenshot('layer-rail-fish-settings-en');
+  await app.browser.execute(() => document.querySelector('.pl-fish-popover [role="slider"]').focus());
+  await app.browser.keys(['ArrowLeft']);
+  // 0.75 of the starting 0.8: the top of the score range at 0.7 × 0.75 / 0.8.
+  await waitFor(async () => /0\.656\b/.test(await fillOpacity()), 10000, 'the zones at 75 %');
+  await app.browser.keys(['Escape']);
+  await popover.waitForExist({ reverse: true, timeout: 5000 });
+  await app.chooseLanguage('vi-VN');
+  await app.browser.$(settings).click();
+  await app.browser.$('.pl-fish-popover').waitForExist({ timeout: 5000 });
+  assert.match(
+    await app.browser.$('.pl-fish-popover').getText(),
+    /^Mực · Mức phù hợp sinh cảnh[\s\S]*Độ đậm 75%/,
+  );
+  await app.screenshot('layer-rail-fish-settings-vi');
+  await app.browser.keys(['Escape']);
+  await app.chooseLanguage('en-US');
   await clickRail('muc');
   await waitFor(
     () => app.browser.execute(() => !window.__PELORA_CHART__.getLayer('fish-muc-habitat-fill')),

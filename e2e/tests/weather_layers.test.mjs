@@ -114,7 +114,7 @@ test('the drawer shows the status card while the engine is unavailable, then the
   await tree.waitForExist({ timeout: 10000 });
   assert.equal(await app.browser.$('.svb-weather-card').isExisting(), false);
   assert.deepEqual(await textsOf('.sv-tree-multi-head'), ['Winds', 'Waves', 'Swell', 'Ocean Currents']);
-  assert.deepEqual((await textsOf('.sv-tree-group > summary')).slice(0, 5), [
+  assert.deepEqual((await textsOf('.sv-tree-group-head')).slice(0, 5), [
     'Conditions',
     'Severe',
     'Other',
@@ -129,9 +129,9 @@ test('the drawer shows the status card while the engine is unavailable, then the
   assert.ok(started.some((c) => c.startsWith('timeline ')));
 
   // Waves is a multi-select item: heights and their flow together.
-  await check('[data-tree-node="wave-heights"] input');
-  await check('[data-tree-node="wave-particles"] input');
-  await check('[data-tree-node="temperatures"] input');
+  await check('[data-tree-node="wave-heights"] [role="checkbox"]');
+  await check('[data-tree-node="wave-particles"] [role="checkbox"]');
+  await check('[data-tree-node="temperatures"] [role="checkbox"]');
   await app.browser.$('[data-layer-controls="wave-heights"]').waitForExist({ timeout: 5000 });
   const on = await calls();
   assert.ok(on.includes('add wave-heights {"paint":{"opacity":0.6}}'), on.join('\n'));

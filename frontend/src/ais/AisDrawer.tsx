@@ -3,10 +3,9 @@
 // and the tracks on the map live on.
 import './ais.css';
 
-import { X } from 'lucide-react';
 import { useEffect, useRef } from 'react';
 
-import { IconButton } from '../ui/IconButton';
+import { Sheet } from '../ui/Sheet';
 import { formatCount, useAisText } from './aisLanguage';
 import { setDrawerOpen, useDrawerOpen, useDrawerRequests } from './drawerState';
 import { ConnectionsSection } from './tab/ConnectionsSection';
@@ -17,7 +16,7 @@ import { useHistory } from './tab/historyStore';
 const SCROLL_DELAY_MS = 80;
 const SCROLL_MARGIN_PX = 4;
 
-export function AisDrawer({ title, closeLabel }: { title: string; closeLabel: string }) {
+export function AisDrawer({ title }: { title: string }) {
   const open = useDrawerOpen();
   const text = useAisText();
   const stats = useHistory((state) => state.stats);
@@ -39,35 +38,31 @@ export function AisDrawer({ title, closeLabel }: { title: string; closeLabel: st
   }, [open, scrollTo]);
 
   return (
-    <section
-      className="sv-zone sv-sheet is-right sv-ais-drawer"
-      aria-label={title}
-      data-svd-sheet={open ? 'right' : undefined}
+    <Sheet
+      open={open}
+      keepMounted
+      side="right"
+      width={400}
+      title={title}
+      intro={
+        <span data-testid="ais-stored">
+          {stats
+            ? text('drawerStored', {
+                samples: formatCount(stats.sampleCount),
+                vessels: formatCount(stats.vesselCount),
+              })
+            : text('drawerReading')}
+        </span>
+      }
+      onClose={() => setDrawerOpen(false)}
+      closeOnEscape
+      className="sv-ais-drawer"
+      bodyClassName="tw-pt-1"
+      bodyRef={body}
       data-testid="ais-zone"
-      hidden={!open}
     >
-      <header className="sv-ais-drawer-head">
-        <div>
-          <h2 className="sv-zone-title">{title}</h2>
-          <p className="sv-ais-muted" data-testid="ais-stored">
-            {stats
-              ? text('drawerStored', {
-                  samples: formatCount(stats.sampleCount),
-                  vessels: formatCount(stats.vesselCount),
-                })
-              : text('drawerReading')}
-          </p>
-        </div>
-        <IconButton
-          label={closeLabel}
-          icon={<X size={16} aria-hidden />}
-          onClick={() => setDrawerOpen(false)}
-        />
-      </header>
-      <div className="sv-ais-drawer-body" ref={body}>
-        <ConnectionsSection open={open} />
-        <HistorySection open={open} />
-      </div>
-    </section>
+      <ConnectionsSection open={open} />
+      <HistorySection open={open} />
+    </Sheet>
   );
 }

@@ -4,6 +4,7 @@ import { Pause, Play } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 
 import { useUiTag } from '../i18n/LocaleProvider';
+import { Slider } from '../ui/Slider';
 import { useMapText } from './useMapText';
 import { dayAt, dayOffset, MAX_OFFSET, MIN_OFFSET, nextOffset, noonToday, PLAY_STEP_MS } from './dayTimeline';
 import { useMapStore } from './mapStore';
@@ -54,21 +55,17 @@ export function DayTimeline() {
       >
         {playing ? <Pause size={16} /> : <Play size={16} />}
       </button>
-      <input
-        type="range"
+      <Slider
+        className="tw-min-w-0 tw-flex-1"
         min={MIN_OFFSET}
         max={MAX_OFFSET}
         step={1}
-        list="svd-day-ticks"
+        dots
         value={offset}
         aria-label={text('dayLabel')}
-        onChange={(e) => setOffset(Number(e.target.value))}
+        aria-valuetext={label}
+        onValueChange={setOffset}
       />
-      <datalist id="svd-day-ticks">
-        {Array.from({ length: MAX_OFFSET - MIN_OFFSET + 1 }, (_, i) => (
-          <option key={i} value={MIN_OFFSET + i} />
-        ))}
-      </datalist>
       <span className="svd-day-label" data-testid="day-label">
         {label}
       </span>

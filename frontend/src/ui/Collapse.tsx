@@ -11,6 +11,8 @@ export interface CollapseProps {
   defaultOpen?: boolean;
   open?: boolean;
   onOpenChange?: (open: boolean) => void;
+  // The body stays in the page while folded, only hidden, so what was typed in it stays.
+  keepMounted?: boolean;
   className?: string;
   headerClassName?: string;
   [data: `data-${string}`]: string | boolean | undefined;
@@ -23,6 +25,7 @@ export function Collapse({
   defaultOpen = false,
   open,
   onOpenChange,
+  keepMounted = false,
   className,
   headerClassName,
   ...rest
@@ -49,7 +52,10 @@ export function Collapse({
         />
         {title}
       </RadixCollapsible.Trigger>
-      <RadixCollapsible.Content>{children}</RadixCollapsible.Content>
+      {/* Mounted for good, the primitive counts the body as open: it is hidden here instead. */}
+      <RadixCollapsible.Content {...(keepMounted ? { forceMount: true, hidden: !shown } : {})}>
+        {children}
+      </RadixCollapsible.Content>
     </RadixCollapsible.Root>
   );
 }

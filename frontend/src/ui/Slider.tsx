@@ -17,6 +17,8 @@ interface SliderBase {
   // A chosen range in a colour of the data (a line's own colour).
   rangeStyle?: CSSProperties;
   thumbStyle?: CSSProperties;
+  // A dot at every step, for a line of a few steps (the days of a timeline).
+  dots?: boolean;
   [data: `data-${string}`]: string | boolean | undefined;
 }
 
@@ -49,6 +51,48 @@ const THUMB = cn(
   'data-[disabled]:tw-opacity-50',
 );
 
+// Where the primitive centres a thumb at a fraction of the line: it keeps the thumb
+// inside the line, so the centre runs from half a thumb in to half a thumb short.
+const THUMB_PX = 16; // tw-w-4 above
+function thumbCentre(percent: number): string {
+  const inset = (THUMB_PX / 2) * (1 - percent / 50);
+  return `calc(${percent}% ${inset < 0 ? '-' : '+'} ${Math.abs(inset)}px)`;
+}
+
+function Dots({
+  min,
+  max,
+  step,
+  chosen,
+}: {
+  min: number;
+  max: number;
+  step: number;
+  chosen: [number, number];
+}) {
+  const count = Math.floor((max - min) / step + 1e-9) + 1;
+  if (max <= min || count < 2) return null;
+  return (
+    <span aria-hidden className="tw-pointer-events-none tw-absolute tw-inset-0">
+      {Array.from({ length: count }, (_, i) => {
+        const at = min + i * step;
+        return (
+          <span
+            key={i}
+            data-dot={at}
+            className={cn(
+              'tw-absolute tw-top-1/2 tw-h-2 tw-w-2 -tw-translate-x-1/2 -tw-translate-y-1/2 tw-rounded-full',
+              'tw-border-2 tw-border-sea-600 tw-bg-sea-850',
+              at >= chosen[0] && at <= chosen[1] && 'tw-border-accent',
+            )}
+            style={{ left: thumbCentre(((at - min) / (max - min)) * 100) }}
+          />
+        );
+      })}
+    </span>
+  );
+}
+
 function Track({
   track,
   trackStyle,
@@ -78,6 +122,7 @@ export function Slider({
   rangeClassName,
   rangeStyle,
   thumbStyle,
+  dots,
   'aria-label': label,
   'aria-valuetext': valueText,
   ...rest
@@ -95,6 +140,7 @@ export function Slider({
       {...rest}
     >
       <Track track={track} trackStyle={trackStyle} rangeClassName={rangeClassName} rangeStyle={rangeStyle} />
+      {dots && <Dots min={min} max={max} step={step} chosen={[min, value]} />}
       <RadixSlider.Thumb className={THUMB} style={thumbStyle} aria-label={label} aria-valuetext={valueText} />
     </RadixSlider.Root>
   );
@@ -117,6 +163,7 @@ export function RangeSlider({
   rangeClassName,
   rangeStyle,
   thumbStyle,
+  dots,
   ...rest
 }: RangeSliderProps) {
   return (
@@ -133,6 +180,7 @@ export function RangeSlider({
       {...rest}
     >
       <Track track={track} trackStyle={trackStyle} rangeClassName={rangeClassName} rangeStyle={rangeStyle} />
+      {dots && <Dots min={min} max={max} step={step} chosen={[value[0], value[1]]} />}
       <RadixSlider.Thumb className={THUMB} style={thumbStyle} aria-label={labels[0]} />
       <RadixSlider.Thumb className={THUMB} style={thumbStyle} aria-label={labels[1]} />
     </RadixSlider.Root>

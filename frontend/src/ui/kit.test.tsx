@@ -14,9 +14,11 @@ import { NumberInput } from './NumberInput';
 import { PasswordInput } from './PasswordInput';
 import { Progress } from './Progress';
 import { Select } from './Select';
+import { Sheet } from './Sheet';
 import { RangeSlider, Slider } from './Slider';
 import { Tab, TabList, TabPanel, Tabs } from './Tabs';
 import { TagInput } from './TagInput';
+import { TooltipProvider } from './Tooltip';
 import { chooseOption } from './testing/choose';
 
 afterEach(() => {
@@ -40,14 +42,18 @@ describe('the kit dictionary', () => {
     }
   });
 
-  it.each(LANGUAGES)('names the password toggle and the steppers in %s', (language) => {
+  it.each(LANGUAGES)('names the password toggle, the steppers and the sheet’s close in %s', (language) => {
     inLanguage(
       LOCALE_TAG_OF[language],
       <>
         <PasswordInput aria-label="p" defaultValue="x" />
         <NumberInput aria-label="n" value="1" onChange={() => {}} />
+        <TooltipProvider>
+          <Sheet open side="left" title="s" onClose={() => {}} />
+        </TooltipProvider>
       </>,
     );
+    screen.getByRole('button', { name: pickText(KIT_TEXTS.close, language) });
     const toggle = screen.getByRole('button', { name: pickText(KIT_TEXTS.showPassword, language) });
     fireEvent.click(toggle);
     expect(toggle.getAttribute('aria-label')).toBe(pickText(KIT_TEXTS.hidePassword, language));
@@ -217,6 +223,20 @@ describe('sliders', () => {
     expect(high.getAttribute('aria-valuenow')).toBe('6');
   });
 
+  it('draws a dot at every step where the thumb stands on it', () => {
+    const { container } = render(
+      <Slider aria-label="Day" min={-3} max={7} value={0} onValueChange={() => {}} dots />,
+    );
+    const dots = [...container.querySelectorAll<HTMLElement>('[data-dot]')];
+    expect(dots.map((dot) => Number(dot.dataset.dot))).toEqual([-3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7]);
+    // The primitive keeps the thumb inside the line: half a thumb in at the ends.
+    expect([dots[0].style.left, dots[5].style.left, dots[10].style.left]).toEqual([
+      'calc(0% + 8px)',
+      'calc(50% + 0px)',
+      'calc(100% - 8px)',
+    ]);
+  });
+
   it('does not move while disabled', () => {
     render(<Slider aria-label="Day" min={0} max={3} value={1} onValueChange={() => {}} disabled />);
     const thumb = screen.getByRole('slider');
@@ -384,6 +404,24 @@ describe('collapse, progress', () => {
   });
 
   it.each([
+    { keepMounted: false, kept: '' },
+    { keepMounted: true, kept: '10.0.0.30' },
+  ])('kept mounted $keepMounted, keeps "$kept" typed in its body through a fold', ({ keepMounted, kept }) => {
+    render(
+      <Collapse title="Add a source" keepMounted={keepMounted}>
+        <input aria-label="Host" />
+      </Collapse>,
+    );
+    const head = screen.getByRole('button', { name: 'Add a source' });
+    fireEvent.click(head);
+    fireEvent.change(screen.getByLabelText('Host'), { target: { value: '10.0.0.30' } });
+    fireEvent.click(head);
+    expect(screen.queryByRole('textbox', { name: 'Host' })).toBeNull();
+    fireEvent.click(head);
+    expect((screen.getByLabelText('Host') as HTMLInputElement).value).toBe(kept);
+  });
+
+  it.each([
     { value: 40, max: 100, now: '40', width: '40%' },
     { value: 150, max: 100, now: '100', width: '100%' },
     { value: null, max: 100, now: null, width: '' },
@@ -447,6 +485,80 @@ describe('tag input', () => {
     fireEvent.keyDown(input, { key: 'Enter' });
     expect(shown()).toBe('Cá thu|Cua|Mực');
   });
+});
+
+describe('sheet', () => {
+  function Docked({ closeOnEscape, keepMounted }: { closeOnEscape?: boolean; keepMounted?: boolean }) {
+    const [open, setOpen] = useState(false);
+    return (
+      <TooltipProvider>
+        <button onClick={() => setOpen(!open)}>AIS tab</button>
+        <Sheet
+          open={open}
+          side="right"
+          title="AIS"
+          intro="12 points"
+          extra={<button>Refresh</button>}
+          onClose={() => setOpen(false)}
+          closeOnEscape={closeOnEscape}
+          keepMounted={keepMounted}
+          data-testid="sheet"
+        >
+          <input aria-label="Port" onKeyDown={(event) => event.key === 'Escape' && event.preventDefault()} />
+          <input aria-label="Host" />
+        </Sheet>
+      </TooltipProvider>
+    );
+  }
+  const tab = () => screen.getByRole('button', { name: 'AIS tab' });
+  const openFromTab = () => {
+    act(() => tab().focus());
+    fireEvent.click(tab());
+    return screen.getByRole('complementary', { name: 'AIS' });
+  };
+
+  it.each([
+    { keepMounted: false, closed: 'gone' },
+    { keepMounted: true, closed: 'hidden' },
+  ])('is measured while open and, kept mounted $keepMounted, is $closed once closed', ({ keepMounted }) => {
+    inLanguage('en-US', <Docked keepMounted={keepMounted} />);
+    expect(screen.queryByRole('complementary')).toBeNull();
+    const sheet = openFromTab();
+    expect(sheet.getAttribute('data-svd-sheet')).toBe('right');
+    expect(sheet.className).toMatch(/\bsv-sheet\b.*\bis-right\b/);
+    expect(sheet.style.width).toBe('360px');
+    expect(sheet.textContent).toContain('12 points');
+    fireEvent.click(screen.getByRole('button', { name: 'Close' }));
+    const left = screen.queryByTestId('sheet');
+    expect(left === null).toBe(!keepMounted);
+    if (left) {
+      expect(left.hidden).toBe(true);
+      expect(left.hasAttribute('data-svd-sheet')).toBe(false);
+    }
+  });
+
+  it('takes the focus on opening and hands it back to the tab when closed from inside', () => {
+    inLanguage('en-US', <Docked />);
+    const sheet = openFromTab();
+    expect(document.activeElement).toBe(sheet);
+    act(() => screen.getByLabelText('Host').focus());
+    fireEvent.click(screen.getByRole('button', { name: 'Close' }));
+    expect(document.activeElement).toBe(tab());
+  });
+
+  it.each([
+    { closeOnEscape: true, field: 'Host', closes: true },
+    { closeOnEscape: true, field: 'Port', closes: false },
+    { closeOnEscape: false, field: 'Host', closes: false },
+  ])(
+    'with closeOnEscape $closeOnEscape, Escape in $field closes it: $closes',
+    ({ closeOnEscape, field, closes }) => {
+      render(<Docked closeOnEscape={closeOnEscape} />);
+      openFromTab();
+      fireEvent.keyDown(screen.getByLabelText(field), { key: 'Escape' });
+      expect(screen.queryByRole('complementary') === null).toBe(closes);
+    },
+  );
 });
 
 describe('date-time picker', () => {

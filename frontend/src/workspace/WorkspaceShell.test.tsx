@@ -66,6 +66,24 @@ describe('the workspace shell', () => {
     expect(screen.getByText('Bản đồ').closest('button')!.getAttribute('aria-current')).toBe('page');
   });
 
+  it.each([
+    { tab: 'Điều hướng', sheet: 'waypoints-zone', side: 'left' },
+    { tab: 'AIS', sheet: 'ais-zone', side: 'right' },
+  ])(
+    'docks the $tab sheet by its title, and Escape inside closes it back to Maps',
+    ({ tab, sheet, side }) => {
+      render(<Shell />);
+      fireEvent.click(screen.getByText(tab));
+      const docked = screen.getByTestId(sheet);
+      expect(docked.getAttribute('data-svd-sheet')).toBe(side);
+      const name = docked.querySelector('h2')!.textContent!;
+      expect(screen.getByRole('complementary', { name })).toBe(docked);
+      fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
+      expect(screen.queryByRole('complementary', { name })).toBeNull();
+      expect(screen.getByText('Bản đồ').closest('button')!.getAttribute('aria-current')).toBe('page');
+    },
+  );
+
   it('moves the overlay to the window edge when the left bar is hidden, and Defaults keeps it open', () => {
     render(<Shell />);
     fireEvent.click(screen.getByText('Cấu hình'));

@@ -13,7 +13,6 @@ import { RailSettingsDialog } from '../map/rail/settings/RailSettingsDialog';
 import { CustomiseOverlay } from '../settings/CustomiseOverlay';
 import { Badge } from '../ui/Badge';
 import { IconButton } from '../ui/IconButton';
-import { useKitText } from '../ui/kitTexts';
 import { Tab, TabList, TabPanel, Tabs } from '../ui/Tabs';
 import { AppBar } from './AppBar';
 import { toggleAssistantPanel } from './assistantToggle';
@@ -161,10 +160,9 @@ function SpeciesToggle() {
 function TabPanels() {
   const panels = usePanels();
   const text = useShellText();
-  const kitText = useKitText();
   return (
     <>
-      <AisDrawer title={text('aisZone')} closeLabel={kitText('close')} />
+      <AisDrawer title={text('aisZone')} />
       {panels.guideOpen && (
         <Suspense fallback={null}>
           <GuideDialog open onOpenChange={(open) => setPanels({ guideOpen: open })} />

@@ -3,6 +3,7 @@
 import { useEffect, useId, useState } from 'react';
 
 import { Button } from '../../ui/Button';
+import { Input } from '../../ui/Input';
 import { Select } from '../../ui/Select';
 import { useAisText } from '../aisLanguage';
 import { aisErrorText } from '../errorText';
@@ -91,13 +92,21 @@ export function AddSourceForm({ ports, prefill, disabled, onAdded }: AddSourceFo
       {networked && (
         <label className="sv-ais-field">
           <span>{text('fieldAddress')}</span>
-          <input value={form.host} onChange={(e) => change({ host: e.target.value })} data-field="host" />
+          <Input
+            size="sm"
+            className="sv-ais-control"
+            value={form.host}
+            onChange={(e) => change({ host: e.target.value })}
+            data-field="host"
+          />
         </label>
       )}
       {form.kind !== 'serial' && (
         <label className="sv-ais-field">
           <span>{form.kind === 'udp' ? text('fieldUdpPort') : text('fieldPort')}</span>
-          <input
+          <Input
+            size="sm"
+            className="sv-ais-control"
             value={form.port}
             inputMode="numeric"
             onChange={(e) => change({ port: e.target.value })}
@@ -109,7 +118,9 @@ export function AddSourceForm({ ports, prefill, disabled, onAdded }: AddSourceFo
         <>
           <label className="sv-ais-field">
             <span>{text('fieldUsbPort')}</span>
-            <input
+            <Input
+              size="sm"
+              className="sv-ais-control"
               value={form.path}
               list={`${id}-ports`}
               placeholder="/dev/cu.usbserial-…"
@@ -140,7 +151,9 @@ export function AddSourceForm({ ports, prefill, disabled, onAdded }: AddSourceFo
       )}
       <label className="sv-ais-field">
         <span>{text('fieldDisplayName')}</span>
-        <input
+        <Input
+          size="sm"
+          className="sv-ais-control"
           value={form.name}
           maxLength={NAME_LIMIT}
           placeholder={text('displayNamePlaceholder')}

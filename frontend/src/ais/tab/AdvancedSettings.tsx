@@ -2,6 +2,7 @@
 // change saves the whole configuration.
 import { useEffect, useState } from 'react';
 
+import { Input } from '../../ui/Input';
 import { Switch } from '../../ui/Switch';
 import { useAisText } from '../aisLanguage';
 import type { AisKey } from '../aisTexts';
@@ -40,7 +41,9 @@ function TokenField({
   return (
     <label className="sv-ais-field">
       <span>{label}</span>
-      <input
+      <Input
+        size="sm"
+        className="sv-ais-control"
         value={draft}
         placeholder={placeholder}
         disabled={disabled}

@@ -13,6 +13,7 @@ import { aisStatusStore, useAisStatus } from '../statusStore';
 import type { LinksConfig, LinkStatus, ManualSource } from '../types';
 import { AddSourceForm } from './AddSourceForm';
 import { AdvancedSettings } from './AdvancedSettings';
+import { AisFold } from './AisFold';
 import { useNote, useNow } from './hooks';
 import { LinkRow } from './LinkRow';
 import { linksSummary, manualSourceOf, sourceLabel } from './linkRules';
@@ -201,23 +202,21 @@ export function ConnectionsSection({ open }: { open: boolean }) {
           setAddOpen(true);
         }}
       />
-      <details className="sv-ais-details" open={addOpen} onToggle={(e) => setAddOpen(e.currentTarget.open)}>
-        <summary>{text('addManual')}</summary>
+      <AisFold title={text('addManual')} open={addOpen} onOpenChange={setAddOpen} keepMounted>
         <AddSourceForm
           ports={status?.serialPorts ?? []}
           prefill={prefill}
           disabled={busy}
           onAdded={(label) => setNote({ tone: 'ok', text: text('noteAdded', { label }) })}
         />
-      </details>
-      <details className="sv-ais-details">
-        <summary>{text('advanced')}</summary>
+      </AisFold>
+      <AisFold title={text('advanced')} keepMounted>
         {config ? (
           <AdvancedSettings config={config} disabled={busy} save={saveAdvanced} />
         ) : (
           <p className="sv-ais-muted">{text('readingConfig')}</p>
         )}
-      </details>
+      </AisFold>
     </section>
   );
 }

@@ -4,10 +4,9 @@ import { useEffect, useId, useState } from 'react';
 
 import { Button } from '../../ui/Button';
 import { Checkbox } from '../../ui/Checkbox';
-import { Collapse } from '../../ui/Collapse';
 import { confirmDialog } from '../../ui/confirmDialog';
 import { DateTimePicker } from '../../ui/DateTimePicker';
-import { TextArea } from '../../ui/Input';
+import { Input, TextArea } from '../../ui/Input';
 import { notify } from '../../ui/notify';
 import { Slider } from '../../ui/Slider';
 import { formatCount, useAisText } from '../aisLanguage';
@@ -24,6 +23,7 @@ import {
   setOwnMmsi,
 } from './historyActions';
 import { setHistory, trackSpan, useHistory } from './historyStore';
+import { AisFold } from './AisFold';
 import { NoteLine } from './NoteLine';
 
 const PLAY_STEP_MS = 120_000;
@@ -159,7 +159,9 @@ export function HistorySection({ open }: { open: boolean }) {
       >
         <label className="sv-ais-field is-grow">
           <span>{text('ownMmsi')}</span>
-          <input
+          <Input
+            size="sm"
+            className="sv-ais-control"
             value={mmsiText}
             inputMode="numeric"
             placeholder={text('ownMmsiPlaceholder')}
@@ -230,11 +232,7 @@ export function HistorySection({ open }: { open: boolean }) {
         <p className="sv-ais-muted">{text('listHint')}</p>
       )}
       <ReplayControls />
-      <Collapse
-        className="sv-ais-details"
-        headerClassName="tw-font-semibold tw-text-[#b9cde0]"
-        title={text('pasteNmea')}
-      >
+      <AisFold title={text('pasteNmea')}>
         <TextArea
           className="sv-ais-textarea"
           rows={4}
@@ -245,7 +243,7 @@ export function HistorySection({ open }: { open: boolean }) {
         <Button size="sm" disabled={busy || !nmea.trim()} onClick={() => void ingestNmea(nmea)}>
           {text('ingest')}
         </Button>
-      </Collapse>
+      </AisFold>
       <div className="sv-ais-row">
         <Button size="sm" variant="danger" disabled={busy} onClick={() => void confirmClear()}>
           {text('clearHistory')}

@@ -1,11 +1,14 @@
 // The spot form: name, position, species tags, depth, stars and note. Errors show from
 // the first submit on and follow the values as they change.
-import { Star, X } from 'lucide-react';
-import { useState, type FormEvent, type KeyboardEvent } from 'react';
+import { Star } from 'lucide-react';
+import { useState, type FormEvent } from 'react';
 
 import type { Language } from '../../i18n/locale';
+import { Field } from '../../ui/Field';
+import { Input, TextArea } from '../../ui/Input';
+import { NumberInput } from '../../ui/NumberInput';
+import { TagInput } from '../../ui/TagInput';
 import { assistantText, type AssistantTextKey } from '../assistantTexts';
-import { FormField } from '../FormField';
 import { SPECIES_SUGGESTIONS } from './speciesSuggestions';
 import {
   addTag,
@@ -14,6 +17,7 @@ import {
   NAME_MAX,
   nextRating,
   NOTE_MAX,
+  POSITION_STEP,
   spotFormResult,
   spotFormValues,
   TAG_MAX,
@@ -23,76 +27,6 @@ import {
 } from './spotFormValues';
 
 export const SPOT_FORM_ID = 'sv-as-spot-form';
-
-function SpeciesInput({
-  language,
-  tags,
-  onChange,
-}: {
-  language: Language;
-  tags: string[];
-  onChange: (tags: string[]) => void;
-}) {
-  const [typed, setTyped] = useState('');
-  const text = (key: AssistantTextKey) => assistantText(key, language);
-  const chosen = new Set(tags.map((tag) => tag.toLocaleLowerCase()));
-  const offered = SPECIES_SUGGESTIONS[language].filter((name) => !chosen.has(name.toLocaleLowerCase()));
-  const commit = () => {
-    onChange(addTag(tags, typed));
-    setTyped('');
-  };
-  const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.nativeEvent.isComposing) return;
-    if (event.key === 'Enter' || event.key === ',') {
-      // Enter adds the tag; it does not submit the form.
-      event.preventDefault();
-      commit();
-    } else if (event.key === 'Backspace' && typed === '' && tags.length > 0) {
-      onChange(tags.slice(0, -1));
-    }
-  };
-  return (
-    <div className="sv-as-tags">
-      <ul className="sv-as-tag-list">
-        {tags.map((tag) => (
-          <li key={tag} className="sv-as-tag">
-            <span>{tag}</span>
-            <button
-              type="button"
-              aria-label={`${text('remove')} ${tag}`}
-              onClick={() => onChange(tags.filter((other) => other !== tag))}
-            >
-              <X size={12} aria-hidden />
-            </button>
-          </li>
-        ))}
-      </ul>
-      <input
-        id="sv-as-spot-species"
-        className="sv-input"
-        list="sv-as-spot-species-options"
-        value={typed}
-        maxLength={TAG_MAX}
-        placeholder={text('formSpeciesPlaceholder')}
-        onChange={(event) => {
-          const value = event.target.value;
-          // Picking a suggestion from the list adds it at once.
-          if (offered.includes(value)) {
-            onChange(addTag(tags, value));
-            setTyped('');
-          } else setTyped(value);
-        }}
-        onKeyDown={onKeyDown}
-        onBlur={commit}
-      />
-      <datalist id="sv-as-spot-species-options">
-        {offered.map((name) => (
-          <option key={name} value={name} />
-        ))}
-      </datalist>
-    </div>
-  );
-}
 
 function Stars({
   language,
@@ -145,89 +79,87 @@ export function SpotForm({
 
   return (
     <form id={SPOT_FORM_ID} className="sv-as-spot-form" noValidate onSubmit={submit}>
-      <FormField
-        id="sv-as-spot-name"
-        label={text('formName')}
-        error={errors.name && text('formNameRequired')}
-      >
-        {(described) => (
-          <input
-            id="sv-as-spot-name"
-            className="sv-input"
+      <Field id="sv-as-spot-name" label={text('formName')} error={errors.name && text('formNameRequired')}>
+        {(control) => (
+          <Input
             autoFocus
             maxLength={NAME_MAX}
             placeholder={text('formNamePlaceholder')}
             value={values.name}
             onChange={(event) => set({ name: event.target.value })}
-            {...described}
+            {...control}
           />
         )}
-      </FormField>
+      </Field>
       <div className="sv-as-form-row">
-        <FormField id="sv-as-spot-lat" label={text('formLat')} error={errors.lat}>
-          {(described) => (
-            <input
-              id="sv-as-spot-lat"
-              className="sv-input"
-              type="number"
-              step="0.0001"
+        <Field id="sv-as-spot-lat" label={text('formLat')} error={errors.lat}>
+          {(control) => (
+            <NumberInput
+              step={POSITION_STEP}
+              min={-90}
+              max={90}
               value={values.lat}
-              onChange={(event) => set({ lat: event.target.value })}
-              {...described}
+              onChange={(lat) => set({ lat })}
+              {...control}
             />
           )}
-        </FormField>
-        <FormField id="sv-as-spot-lon" label={text('formLon')} error={errors.lon}>
-          {(described) => (
-            <input
-              id="sv-as-spot-lon"
-              className="sv-input"
-              type="number"
-              step="0.0001"
+        </Field>
+        <Field id="sv-as-spot-lon" label={text('formLon')} error={errors.lon}>
+          {(control) => (
+            <NumberInput
+              step={POSITION_STEP}
+              min={-180}
+              max={180}
               value={values.lon}
-              onChange={(event) => set({ lon: event.target.value })}
-              {...described}
+              onChange={(lon) => set({ lon })}
+              {...control}
             />
           )}
-        </FormField>
+        </Field>
       </div>
-      <FormField id="sv-as-spot-species" label={text('formSpecies')}>
-        {() => (
-          <SpeciesInput language={language} tags={values.species} onChange={(species) => set({ species })} />
+      <Field id="sv-as-spot-species" label={text('formSpecies')}>
+        {(control) => (
+          <TagInput
+            tags={values.species}
+            onChange={(species) => set({ species })}
+            suggestions={SPECIES_SUGGESTIONS[language]}
+            addTag={addTag}
+            maxLength={TAG_MAX}
+            placeholder={text('formSpeciesPlaceholder')}
+            removeLabel={(tag) => `${text('remove')} ${tag}`}
+            {...control}
+          />
         )}
-      </FormField>
+      </Field>
       <div className="sv-as-form-row">
-        <FormField id="sv-as-spot-depth" label={text('formDepth')}>
-          {() => (
-            <input
-              id="sv-as-spot-depth"
-              className="sv-input"
-              type="number"
+        <Field id="sv-as-spot-depth" label={text('formDepth')} error={errors.depthM}>
+          {(control) => (
+            <NumberInput
               min={0}
               max={DEPTH_MAX}
               value={values.depthM}
-              onChange={(event) => set({ depthM: event.target.value })}
+              onChange={(depthM) => set({ depthM })}
+              {...control}
             />
           )}
-        </FormField>
-        <div className="sv-field">
-          <div className="sv-field-label">{text('formRating')}</div>
+        </Field>
+        <div className="tw-flex tw-min-w-0 tw-flex-1 tw-flex-col tw-gap-1.5">
+          <div className="tw-text-[13px] tw-font-medium">{text('formRating')}</div>
           <Stars language={language} rating={values.rating} onChange={(rating) => set({ rating })} />
         </div>
       </div>
-      <FormField id="sv-as-spot-note" label={text('formNote')}>
-        {() => (
-          <textarea
-            id="sv-as-spot-note"
-            className="sv-input"
+      <Field id="sv-as-spot-note" label={text('formNote')}>
+        {(control) => (
+          <TextArea
             rows={3}
             maxLength={NOTE_MAX}
             placeholder={text('formNotePlaceholder')}
             value={values.note}
             onChange={(event) => set({ note: event.target.value })}
+            {...control}
           />
         )}
-      </FormField>
+      </Field>
     </form>
   );
 }

@@ -25,16 +25,20 @@ export interface SpotFormErrors {
   name?: 'required';
   lat?: string;
   lon?: string;
+  depthM?: string;
 }
 
 export const LAT_RANGE_TEXT = '-90 … 90';
 export const LON_RANGE_TEXT = '-180 … 180';
+// What one press of a position box's arrows moves.
+export const POSITION_STEP = 0.0001;
 export const NAME_MAX = 80;
 export const NOTE_MAX = 1000;
 export const TAG_MAX = 60;
 // The book keeps at most 12 species a spot.
 export const SPECIES_MAX = 12;
 export const DEPTH_MAX = 12000;
+export const DEPTH_RANGE_TEXT = `0 … ${DEPTH_MAX}`;
 
 export interface SpotFormInitial {
   name?: string;
@@ -64,10 +68,11 @@ export function spotFormValues(initial: SpotFormInitial = {}): SpotFormValues {
   };
 }
 
-// A number box's text as a value: blank (or not a number) is none.
+// A number box's text as a value: blank (or not a number) is none. A decimal comma, as
+// Vietnamese is written, reads as a point.
 export function numberOrNull(text: string): number | null {
   if (text.trim() === '') return null;
-  const value = Number(text);
+  const value = Number(text.trim().replace(',', '.'));
   return Number.isFinite(value) ? value : null;
 }
 
@@ -81,6 +86,12 @@ export function checkSpotForm(values: SpotFormValues): SpotFormErrors {
   if (!values.name.trim()) errors.name = 'required';
   if (!within(values.lat, 90)) errors.lat = LAT_RANGE_TEXT;
   if (!within(values.lon, 180)) errors.lon = LON_RANGE_TEXT;
+  // A blank depth clears it; anything else typed there must be a depth, or a typing
+  // slip would clear the stored one.
+  if (values.depthM.trim() !== '') {
+    const depth = numberOrNull(values.depthM);
+    if (depth === null || depth < 0 || depth > DEPTH_MAX) errors.depthM = DEPTH_RANGE_TEXT;
+  }
   return errors;
 }
 

@@ -134,6 +134,21 @@ describe('spot form', () => {
     });
   });
 
+  it.each([
+    { depthM: '', lat: '12,25', result: { depthM: null, lat: 12.25 } },
+    { depthM: ' 35,5 ', lat: '12.25', result: { depthM: 35.5, lat: 12.25 } },
+    { depthM: '12000', lat: '0', result: { depthM: 12000, lat: 0 } },
+    { depthM: '35m', lat: '12.25', error: { depthM: '0 … 12000' } },
+    { depthM: '-1', lat: '12.25', error: { depthM: '0 … 12000' } },
+    { depthM: '12001', lat: '12.25', error: { depthM: '0 … 12000' } },
+  ])('reads depth $depthM and latitude $lat', ({ depthM, lat, result, error }) => {
+    const values = { ...spotFormValues({ name: 'Gò', lon: 109.3 }), depthM, lat };
+    expect(checkSpotForm(values)).toEqual(error ?? {});
+    const handed = spotFormResult(values);
+    if (result) expect(handed).toEqual(expect.objectContaining(result));
+    else expect(handed).toBeNull();
+  });
+
   it('adds a typed tag once, ignoring letter case, cut to 60 characters, twelve at most', () => {
     expect(addTag(['Cá thu'], ' cá THU ')).toEqual(['Cá thu']);
     expect(addTag(['Cá thu'], '   ')).toEqual(['Cá thu']);
@@ -171,6 +186,26 @@ describe('spot form', () => {
     expect(screen.queryByText('-90 … 90')).toBeNull();
     fireEvent.click(screen.getByTestId('spot-form-save'));
     expect(onSubmit).toHaveBeenCalledWith(expect.objectContaining({ lat: 12.25, rating: null }));
+  });
+
+  it('takes species from the tag field without submitting, and steps the boxes with the arrow keys', () => {
+    const { onSubmit, all } = dialog({ initial: { name: 'Gò', lat: 12.2, lon: 109.3, depthM: 40 } });
+    render(<SpotFormDialog {...all} />);
+    const species = screen.getByRole('combobox', { name: 'Species' });
+    fireEvent.change(species, { target: { value: 'x'.repeat(70) } });
+    fireEvent.keyDown(species, { key: 'Enter' });
+    expect(onSubmit).not.toHaveBeenCalled();
+    fireEvent.focus(species);
+    fireEvent.mouseDown(screen.getByRole('option', { name: 'Hairtail' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Remove Hairtail' }));
+    fireEvent.mouseDown(screen.getByRole('option', { name: 'Herring' }));
+    const depth = screen.getByRole('spinbutton', { name: 'Depth (m)' });
+    fireEvent.keyDown(depth, { key: 'ArrowUp' });
+    fireEvent.keyDown(screen.getByRole('spinbutton', { name: 'Latitude' }), { key: 'ArrowDown' });
+    fireEvent.click(screen.getByTestId('spot-form-save'));
+    expect(onSubmit).toHaveBeenCalledWith(
+      expect.objectContaining({ species: ['x'.repeat(60), 'Herring'], depthM: 41, lat: 12.1999 }),
+    );
   });
 
   it('starts every opening afresh from the values given then', () => {

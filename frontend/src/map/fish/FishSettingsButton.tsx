@@ -1,9 +1,9 @@
 // The settings place of a fish entry: while on, a button that opens the species' habitat
 // popover (opacity of its zones); while off, a hidden, disabled button that says why.
-import { useRef, useState } from 'react';
+import { useState } from 'react';
 
-import { RailSettingsButton } from '../rail/RailSettingsButton';
-import { useOutsideClose } from '../rail/useOutsideClose';
+import { Slider } from '../../ui/Slider';
+import { RailSettingsPopover } from '../rail/RailSettingsButton';
 import { useFishText } from './useFishText';
 import { habitatOpacity, setHabitatOpacity } from './zoneLayers';
 
@@ -19,11 +19,7 @@ export function FishSettingsButton({
   on: boolean;
 }) {
   const text = useFishText();
-  const [open, setOpen] = useState(false);
   const [opacity, setOpacity] = useState(() => habitatOpacity(speciesId));
-  const place = useRef<HTMLSpanElement>(null);
-
-  useOutsideClose(open, () => setOpen(false), [place]);
 
   if (!on) {
     return (
@@ -37,33 +33,29 @@ export function FishSettingsButton({
     );
   }
   const label = `${name}: ${text('settings')}`;
-  const commit = () => setHabitatOpacity(speciesId, opacity);
+  const percent = `${Math.round(opacity * 100)}%`;
   return (
-    <span ref={place} className="pl-fish-settings">
-      <RailSettingsButton label={label} open={open} onToggle={() => setOpen(!open)} />
-      {open && (
-        <div className="pl-fish-popover" role="dialog" aria-label={label}>
-          <h4>
-            {name} · {text('title')}
-          </h4>
-          <p>{text('disclaimer')}</p>
-          <label>
-            <span>
-              {text('opacity')} <output>{Math.round(opacity * 100)}%</output>
-            </span>
-            <input
-              type="range"
-              min={0}
-              max={1}
-              step={OPACITY_STEP}
-              value={opacity}
-              onChange={(event) => setOpacity(Number(event.target.value))}
-              onPointerUp={commit}
-              onKeyUp={commit}
-            />
-          </label>
-        </div>
-      )}
-    </span>
+    <RailSettingsPopover label={label} className="pl-fish-popover">
+      <h4 className="tw-mb-1 tw-font-semibold">
+        {name} · {text('title')}
+      </h4>
+      <p className="tw-mb-2 tw-text-[#9db8cf]">{text('disclaimer')}</p>
+      <div className="tw-flex tw-flex-col tw-gap-1">
+        <span aria-hidden>
+          {text('opacity')} <output>{percent}</output>
+        </span>
+        {/* Redrawing the zones is heavy: only the value let go of is drawn. */}
+        <Slider
+          aria-label={text('opacity')}
+          aria-valuetext={percent}
+          min={0}
+          max={1}
+          step={OPACITY_STEP}
+          value={opacity}
+          onValueChange={setOpacity}
+          onValueCommit={(next) => setHabitatOpacity(speciesId, next)}
+        />
+      </div>
+    </RailSettingsPopover>
   );
 }

@@ -1,6 +1,6 @@
 // The Navigation drawer: typed or double-clicked waypoints, numbered, shown on the map
 // while the drawer is open.
-import { Crosshair, MapPin, Trash2, X } from 'lucide-react';
+import { Crosshair, MapPin, Trash2 } from 'lucide-react';
 import maplibregl, { type Map as MapLibreMap, type Marker } from 'maplibre-gl';
 import { useEffect, useState, type FormEvent } from 'react';
 
@@ -9,16 +9,20 @@ import { formatDecimal } from '../../i18n/numbers';
 import { Alert } from '../../ui/Alert';
 import { Button } from '../../ui/Button';
 import { EmptyState } from '../../ui/EmptyState';
+import { Field } from '../../ui/Field';
 import { IconButton } from '../../ui/IconButton';
-import { useKitText } from '../../ui/kitTexts';
+import { NumberInput } from '../../ui/NumberInput';
+import { Sheet } from '../../ui/Sheet';
 import { setPanels, usePanels } from '../../workspace/panels';
 import { setDoubleClickTargets } from '../doubleClick';
 import { navigationTextOf } from './navigationTexts';
 import {
   addCustomMarker,
+  MAX_WAYPOINT_LAT,
   readTypedPosition,
   removeCustomMarker,
   useWaypoints,
+  WAYPOINT_STEP,
   waypointTitle,
 } from './waypoints';
 
@@ -42,7 +46,6 @@ export function WaypointsDrawer({ map }: { map: MapLibreMap | null }) {
   const markers = useWaypoints((s) => s.routingMarkers);
   const language = useLanguage();
   const text = navigationTextOf(language);
-  const kitText = useKitText();
   const [lat, setLat] = useState('');
   const [lon, setLon] = useState('');
   const [invalid, setInvalid] = useState(false);
@@ -57,11 +60,9 @@ export function WaypointsDrawer({ map }: { map: MapLibreMap | null }) {
     [],
   );
 
-  if (!open) return null;
-
   const fields = [
-    { key: 'lat', placeholder: '12.2500', value: lat, set: setLat },
-    { key: 'lon', placeholder: '109.5000', value: lon, set: setLon },
+    { key: 'lat', placeholder: '12.2500', limit: MAX_WAYPOINT_LAT, value: lat, set: setLat },
+    { key: 'lon', placeholder: '109.5000', limit: 180, value: lon, set: setLon },
   ] as const;
 
   const submit = (event: FormEvent) => {
@@ -78,34 +79,37 @@ export function WaypointsDrawer({ map }: { map: MapLibreMap | null }) {
   };
 
   return (
-    <section
-      className="sv-zone sv-sheet is-left sv-navigation-panel"
-      aria-label={text('points')}
-      data-svd-sheet="left"
+    <Sheet
+      open={open}
+      side="left"
+      width={350}
+      title={text('points')}
+      intro={text('hint')}
+      onClose={() => setPanels({ waypointsOpen: false })}
+      closeOnEscape
+      // Above the layer rail, which shares the chart's left edge.
+      className="sv-navigation-panel tw-z-[950]"
+      bodyClassName="tw-flex tw-flex-col tw-gap-2.5"
       data-testid="waypoints-zone"
     >
-      <header className="sv-nav-head">
-        <h2 className="sv-zone-title">{text('points')}</h2>
-        <IconButton
-          label={kitText('close')}
-          icon={<X size={16} aria-hidden />}
-          onClick={() => setPanels({ waypointsOpen: false })}
-        />
-      </header>
-      <p className="sv-zone-note">{text('hint')}</p>
-      <form className="sv-nav-form" onSubmit={submit}>
-        {fields.map(({ key, placeholder, value, set }) => (
-          <label key={key}>
-            {text(key)}
-            <input
-              inputMode="decimal"
-              placeholder={placeholder}
-              value={value}
-              onChange={(e) => set(e.target.value)}
-            />
-          </label>
+      <form className="tw-grid tw-grid-cols-2 tw-items-end tw-gap-2" onSubmit={submit}>
+        {fields.map(({ key, placeholder, limit, value, set }) => (
+          <Field key={key} label={text(key)}>
+            {(control) => (
+              <NumberInput
+                size="sm"
+                step={WAYPOINT_STEP}
+                min={-limit}
+                max={limit}
+                placeholder={placeholder}
+                value={value}
+                onChange={set}
+                {...control}
+              />
+            )}
+          </Field>
         ))}
-        <Button type="submit" variant="primary" size="sm">
+        <Button type="submit" variant="primary" size="sm" className="tw-col-span-2">
           {text('add')}
         </Button>
       </form>
@@ -140,6 +144,6 @@ export function WaypointsDrawer({ map }: { map: MapLibreMap | null }) {
           ))}
         </ol>
       )}
-    </section>
+    </Sheet>
   );
 }

@@ -37,13 +37,18 @@ export function removeCustomMarker(id: string): void {
   useWaypoints.setState((s) => ({ routingMarkers: s.routingMarkers.filter((m) => m.id !== id) }));
 }
 
+// The chart's projection ends short of the poles.
+export const MAX_WAYPOINT_LAT = 85;
+// One press of a position field's arrows: the fourth decimal, as the placeholders show.
+export const WAYPOINT_STEP = 0.0001;
+
 // A typed position: both fields filled with finite numbers, |lat| ≤ 85, |lon| ≤ 180.
 export function readTypedPosition(latText: string, lonText: string): { lat: number; lon: number } | null {
   if (!latText.trim() || !lonText.trim()) return null;
   const lat = Number(latText.trim().replace(',', '.'));
   const lon = Number(lonText.trim().replace(',', '.'));
   if (!Number.isFinite(lat) || !Number.isFinite(lon)) return null;
-  return Math.abs(lat) <= 85 && Math.abs(lon) <= 180 ? { lat, lon } : null;
+  return Math.abs(lat) <= MAX_WAYPOINT_LAT && Math.abs(lon) <= 180 ? { lat, lon } : null;
 }
 
 // The list's title of a waypoint: its own name, else "Point n".

@@ -2,12 +2,13 @@
 // labels), shown under an active node of the drawer's tree and in a rail entry's
 // settings popover. Sliders act when let go, so dragging does not redraw the layer at
 // every step.
-import { type CSSProperties, useEffect, useRef, useState } from 'react';
-import { createPortal } from 'react-dom';
+import { useEffect, useId, useState } from 'react';
 
-import type { LayerSettings } from './layerControls';
-import { RailSettingsButton } from '../rail/RailSettingsButton';
-import { useOutsideClose } from '../rail/useOutsideClose';
+import { Checkbox } from '../../ui/Checkbox';
+import { Select, type SelectOption } from '../../ui/Select';
+import { RangeSlider, Slider } from '../../ui/Slider';
+import type { LayerSettings, RangeControl } from './layerControls';
+import { RailSettingsPopover } from '../rail/RailSettingsButton';
 import { useWeatherText } from './useWeatherText';
 import { changeLayerSettings, layerSettings, type WeatherLayerSpec } from './weatherLayerState';
 import { useWeatherTreeText, type WeatherTreeTextKey } from './weatherTreeTexts';
@@ -16,52 +17,97 @@ const SCALE_WORDS: Record<string, WeatherTreeTextKey> = { Default: 'scaleDefault
 
 const trim = (value: number) => String(Math.round(value * 100) / 100);
 
-function Slider({
-  label,
-  value,
-  min,
-  max,
-  step,
-  shown,
-  onCommit,
-}: {
-  label: string;
-  value: number;
-  min: number;
-  max: number;
-  step: number;
-  shown: (value: number) => string;
-  onCommit(value: number): void;
-}) {
+function Opacity({ value, onCommit }: { value: number; onCommit(value: number): void }) {
+  const label = useWeatherText()('opacity');
+  // What the thumb shows while dragged, back to the layer's value whenever that changes.
   const [draft, setDraft] = useState(value);
   useEffect(() => setDraft(value), [value]);
-  const commit = () => {
-    if (draft !== value) onCommit(draft);
-  };
+  const shown = `${Math.round(draft * 100)}%`;
   // A div, not a label: a label would name the output shown beside the slider.
   return (
     <div className="sv-layer-control">
       <span aria-hidden>
-        {label} <output>{shown(draft)}</output>
+        {label} <output>{shown}</output>
       </span>
-      <input
-        type="range"
-        min={min}
-        max={max}
-        step={step}
-        value={draft}
+      <Slider
         aria-label={label}
-        onChange={(event) => setDraft(Number(event.target.value))}
-        onPointerUp={commit}
-        onKeyUp={commit}
-        onBlur={commit}
+        aria-valuetext={shown}
+        min={0}
+        max={1}
+        step={0.05}
+        value={draft}
+        onValueChange={setDraft}
+        onValueCommit={(next) => next !== value && onCommit(next)}
+      />
+    </div>
+  );
+}
+
+function Range({
+  range,
+  value,
+  onCommit,
+}: {
+  range: RangeControl;
+  value: { min: number; max: number };
+  onCommit(value: { min: number; max: number }): void;
+}) {
+  const text = useWeatherTreeText();
+  const id = useId();
+  const { min, max } = value;
+  const [draft, setDraft] = useState<[number, number]>([min, max]);
+  useEffect(() => setDraft([min, max]), [min, max]);
+  return (
+    // A group named by its heading, not a fieldset: the web view leaves a legend's height
+    // of blank space under a fieldset's content.
+    <div className="sv-layer-range" role="group" aria-labelledby={`${id}-range`}>
+      <span id={`${id}-range`} className="sv-layer-range-head">
+        {text('range')} ({range.unit}){' '}
+        <output aria-hidden>
+          {trim(draft[0])} – {trim(draft[1])}
+        </output>
+      </span>
+      <RangeSlider
+        labels={[text('from'), text('to')]}
+        min={range.min}
+        max={range.max}
+        step={range.step}
+        value={draft}
+        onValueChange={setDraft}
+        onValueCommit={([lo, hi]) => (lo !== min || hi !== max) && onCommit({ min: lo, max: hi })}
+      />
+    </div>
+  );
+}
+
+// A named list of choices, sized to the small type of the controls around it.
+function Choice({
+  label,
+  value,
+  onChange,
+  options,
+}: {
+  label: string;
+  value: string;
+  onChange(value: string): void;
+  options: ReadonlyArray<SelectOption<string>>;
+}) {
+  return (
+    <div className="sv-layer-control">
+      <span aria-hidden>{label}</span>
+      <Select
+        aria-label={label}
+        size="sm"
+        className="tw-h-7 tw-rounded-md tw-text-xs"
+        value={value}
+        onValueChange={onChange}
+        options={options}
       />
     </div>
   );
 }
 
 export function WeatherLayerControls({ spec }: { spec: WeatherLayerSpec }) {
-  const weatherText = useWeatherText();
   const text = useWeatherTreeText();
   const [settings, setSettings] = useState<LayerSettings>(() => layerSettings(spec));
   const { controls } = spec;
@@ -69,91 +115,47 @@ export function WeatherLayerControls({ spec }: { spec: WeatherLayerSpec }) {
     changeLayerSettings(spec, patch);
     setSettings(layerSettings(spec));
   };
-  const range = controls.range;
+  const { range, interval, colorScales } = controls;
   const current = settings.range ?? (range ? { min: range.min, max: range.max } : undefined);
   return (
     <div className="sv-layer-controls" data-layer-controls={spec.stateId}>
-      <Slider
-        label={weatherText('opacity')}
-        value={settings.opacity ?? 1}
-        min={0}
-        max={1}
-        step={0.05}
-        shown={(v) => `${Math.round(v * 100)}%`}
-        onCommit={(opacity) => change({ opacity })}
-      />
+      <Opacity value={settings.opacity ?? 1} onCommit={(opacity) => change({ opacity })} />
       {range && current && (
-        <fieldset className="sv-layer-range">
-          <legend>
-            {text('range')} ({range.unit})
-          </legend>
-          <Slider
-            label={text('from')}
-            value={current.min}
-            min={range.min}
-            max={range.max}
-            step={range.step}
-            shown={trim}
-            onCommit={(min) => change({ range: { min: Math.min(min, current.max), max: current.max } })}
-          />
-          <Slider
-            label={text('to')}
-            value={current.max}
-            min={range.min}
-            max={range.max}
-            step={range.step}
-            shown={trim}
-            onCommit={(max) => change({ range: { min: current.min, max: Math.max(max, current.min) } })}
-          />
-        </fieldset>
+        <Range range={range} value={current} onCommit={(next) => change({ range: next })} />
       )}
-      {controls.interval && controls.interval.choices.length > 1 && (
-        <label className="sv-layer-control">
-          <span>{text('interval')}</span>
-          <select
-            value={settings.interval ?? controls.interval.value}
-            onChange={(event) => change({ interval: Number(event.target.value) })}
-          >
-            {controls.interval.choices.map((choice) => (
-              <option key={choice} value={choice}>
-                {choice === 0 ? text('smooth') : `${choice} ${controls.interval?.unit ?? ''}`.trim()}
-              </option>
-            ))}
-          </select>
-        </label>
+      {interval && interval.choices.length > 1 && (
+        <Choice
+          label={text('interval')}
+          value={String(settings.interval ?? interval.value)}
+          onChange={(next) => change({ interval: Number(next) })}
+          options={interval.choices.map((choice) => ({
+            value: String(choice),
+            label: choice === 0 ? text('smooth') : `${choice} ${interval.unit ?? ''}`.trim(),
+          }))}
+        />
       )}
-      {controls.colorScales && controls.colorScales.length > 1 && (
-        <label className="sv-layer-control">
-          <span>{text('colorScale')}</span>
-          <select
-            value={settings.colorScale ?? controls.colorScales[0]}
-            onChange={(event) => change({ colorScale: event.target.value })}
-          >
-            {controls.colorScales.map((scale) => (
-              <option key={scale} value={scale}>
-                {SCALE_WORDS[scale] ? text(SCALE_WORDS[scale]) : scale}
-              </option>
-            ))}
-          </select>
-        </label>
+      {colorScales && colorScales.length > 1 && (
+        <Choice
+          label={text('colorScale')}
+          value={settings.colorScale ?? colorScales[0]}
+          onChange={(colorScale) => change({ colorScale })}
+          options={colorScales.map((scale) => ({
+            value: scale,
+            label: SCALE_WORDS[scale] ? text(SCALE_WORDS[scale]) : scale,
+          }))}
+        />
       )}
       {controls.labels && (
-        <label className="sv-layer-switch">
-          <input
-            type="checkbox"
-            checked={settings.labels === true}
-            onChange={(event) => change({ labels: event.target.checked })}
-          />
+        <Checkbox
+          className="tw-items-center"
+          checked={settings.labels === true}
+          onCheckedChange={(labels) => change({ labels })}
+        >
           {text('showText')}
-        </label>
+        </Checkbox>
       )}
     </div>
   );
-}
-
-function below(anchor: HTMLElement | null): CSSProperties {
-  const box = anchor?.getBoundingClientRect();
-  return { position: 'fixed', top: (box?.bottom ?? 0) + 6, left: box?.left ?? 0 };
 }
 
 // The settings button of an active rail entry, with its layer's controls in a popover.
@@ -167,29 +169,11 @@ export function WeatherSettingsButton({
   title?: string;
 }) {
   const text = useWeatherTreeText();
-  const [open, setOpen] = useState(false);
-  const place = useRef<HTMLSpanElement>(null);
-  const popover = useRef<HTMLDivElement>(null);
-  useOutsideClose(open, () => setOpen(false), [place, popover]);
   const label = `${name}: ${text('settings')}`;
   return (
-    <span ref={place} className="pl-fish-settings">
-      <RailSettingsButton label={label} open={open} onToggle={() => setOpen(!open)} />
-      {open &&
-        // On the page's top level: the rail column clips what overflows it.
-        createPortal(
-          <div
-            ref={popover}
-            className="pl-fish-popover sv-weather-popover"
-            role="dialog"
-            aria-label={label}
-            style={below(place.current)}
-          >
-            <h4>{title ?? name}</h4>
-            <WeatherLayerControls spec={spec} />
-          </div>,
-          document.body,
-        )}
-    </span>
+    <RailSettingsPopover label={label} className="sv-weather-popover">
+      <h4 className="tw-mb-1 tw-font-semibold">{title ?? name}</h4>
+      <WeatherLayerControls spec={spec} />
+    </RailSettingsPopover>
   );
 }

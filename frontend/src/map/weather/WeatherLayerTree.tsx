@@ -4,6 +4,8 @@
 // controls under it.
 import { useIntl } from 'react-intl';
 
+import { Checkbox } from '../../ui/Checkbox';
+import { Collapse } from '../../ui/Collapse';
 import { CategoryTile, WeatherTile } from '../rail/tiles';
 import { weatherLayer } from './weatherCatalog';
 import { useWeatherContext } from './weatherContext';
@@ -34,19 +36,20 @@ function LayerRow({ node, nested }: { node: TreeLayer; nested?: boolean }) {
   const name = title(node);
   return (
     <li className="sv-tree-layer" data-tree-node={node.stateId} data-active={on}>
-      <label>
-        <input
-          type="checkbox"
-          checked={on}
-          onChange={(event) => switchWeatherLayer(node, event.target.checked)}
-        />
-        {!nested && (
-          <span className="pl-pin-tile">
-            <WeatherTile code={node.weatherId} />
-          </span>
-        )}
-        <span>{name}</span>
-      </label>
+      <Checkbox
+        className="tw-flex tw-items-center tw-py-0.5 tw-pl-3"
+        checked={on}
+        onCheckedChange={(next) => switchWeatherLayer(node, next)}
+      >
+        <span className="tw-flex tw-items-center tw-gap-2">
+          {!nested && (
+            <span className="pl-pin-tile">
+              <WeatherTile code={node.weatherId} />
+            </span>
+          )}
+          <span>{name}</span>
+        </span>
+      </Checkbox>
       {on && <WeatherLayerControls spec={node} />}
     </li>
   );
@@ -77,14 +80,21 @@ function Group({ group }: { group: TreeGroup }) {
   const text = useWeatherTreeText();
   const category = weatherLayer(group.children.find((c) => c.kind === 'layer')?.weatherId ?? '')?.category;
   return (
-    <details className="sv-tree-group" data-tree-group={group.id} open={group.id === 'conditions'}>
-      <summary>
-        <span className="pl-pin-tile">
-          <CategoryTile category={category ?? 'other'} />
-        </span>
-        {groupTitle(group, intl, text)}
-      </summary>
-      <ul>
+    <Collapse
+      className="sv-tree-group"
+      headerClassName="sv-tree-group-head tw-gap-2 tw-py-1"
+      data-tree-group={group.id}
+      defaultOpen={group.id === 'conditions'}
+      title={
+        <>
+          <span className="pl-pin-tile">
+            <CategoryTile category={category ?? 'other'} />
+          </span>
+          {groupTitle(group, intl, text)}
+        </>
+      }
+    >
+      <ul className="tw-pl-1">
         {group.children.map((child) =>
           child.kind === 'multi' ? (
             <MultiItem key={child.id} node={child} />
@@ -93,7 +103,7 @@ function Group({ group }: { group: TreeGroup }) {
           ),
         )}
       </ul>
-    </details>
+    </Collapse>
   );
 }
 

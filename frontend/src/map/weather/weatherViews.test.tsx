@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 
 import { LocaleProvider } from '../../i18n/LocaleProvider';
@@ -130,7 +130,7 @@ describe('the weather layer tree', () => {
     const { container } = inLanguage(tag, <WeatherLayerTree />);
     const multiTitles = [...container.querySelectorAll('.sv-tree-multi-head')].map((n) => n.textContent);
     expect(multiTitles).toEqual(tops);
-    const summaries = [...container.querySelectorAll('.sv-tree-group > summary')].map((n) => n.textContent);
+    const summaries = [...container.querySelectorAll('.sv-tree-group-head')].map((n) => n.textContent);
     expect(summaries.slice(0, 4)).toEqual(groups);
     expect(summaries.at(-1)).toBe(lastGroup);
     expect(container.querySelector('[data-tree-node="wind-particles"]')?.textContent).toBe(flow);
@@ -138,14 +138,18 @@ describe('the weather layer tree', () => {
 
   it('lets a multi-select item keep several layers on, each with its controls', () => {
     const { container } = inLanguage('en-US', <WeatherLayerTree />);
-    const box = (id: string) => container.querySelector(`[data-tree-node="${id}"] input[type="checkbox"]`)!;
+    const box = (id: string) => container.querySelector(`[data-tree-node="${id}"] [role="checkbox"]`)!;
     act(() => void fireEvent.click(box('wave-heights')));
     act(() => void fireEvent.click(box('wave-particles')));
     expect([...engine.layers.keys()]).toEqual(['wave-heights', 'wave-particles']);
     expect(engine.layers.get('wave-heights')).toEqual({ paint: { opacity: 0.6 } });
     expect(engine.layers.get('wave-particles')).toEqual({ paint: { opacity: 0.9 } });
     const controls = container.querySelector('[data-layer-controls="wave-heights"]')!;
-    expect(within(controls as HTMLElement).getByLabelText('Opacity')).toHaveProperty('value', '0.6');
+    const opacity = within(controls as HTMLElement).getByRole('slider', { name: 'Opacity' });
+    expect([opacity.getAttribute('aria-valuenow'), opacity.getAttribute('aria-valuetext')]).toEqual([
+      '0.6',
+      '60%',
+    ]);
     // The temperatures drawn with boundaries are a layer of their own beside the plain ones.
     act(() => void fireEvent.click(box('temperatures-boundaries')));
     act(() => void fireEvent.click(box('temperatures')));
@@ -176,7 +180,7 @@ describe('the rail entries on the engine', () => {
     expect(engine.layers.size).toBe(0);
   });
 
-  it('shows the settings button on an active single-layer entry, and the settings redraw the layer', () => {
+  it('shows the settings button on an active single-layer entry, and the settings redraw the layer', async () => {
     const { container } = inLanguage('en-US', <WeatherRailEntries codes={['sst', 'precip']} />);
     const press = (code: string) =>
       act(() => void fireEvent.click(container.querySelector(`[data-layer-id="${code}"] .pl-rail-button`)!));
@@ -186,24 +190,42 @@ describe('the rail entries on the engine', () => {
     press('sst');
     const button = screen.getByRole('button', { name: 'Sea surface temperature: Layer settings' });
     act(() => void fireEvent.click(button));
-    const popover = screen.getByRole('dialog');
+    const popover = screen.getByRole('dialog', { name: 'Sea surface temperature: Layer settings' });
+    expect(button.getAttribute('aria-expanded')).toBe('true');
     expect(within(popover).getByRole('heading').textContent).toBe('Temperature Contours');
-    const from = within(popover).getByLabelText('From') as HTMLInputElement;
-    expect([from.min, from.max, from.step]).toEqual(['0', '35', '1']);
-    const interval = within(popover).getByRole('combobox') as HTMLSelectElement;
-    expect([...interval.options].map((o) => o.textContent)).toEqual([
+    // Both ends of the range on one line; a key moves one end by a step and is let go at once.
+    const from = within(popover).getByRole('slider', { name: 'From' });
+    const to = within(popover).getByRole('slider', { name: 'To' });
+    expect([from, to].map((t) => [t.getAttribute('aria-valuemin'), t.getAttribute('aria-valuemax')])).toEqual(
+      [
+        ['0', '35'],
+        ['0', '35'],
+      ],
+    );
+    act(() => void fireEvent.keyDown(from, { key: 'ArrowRight' }));
+    expect(engine.layers.get('sst')).toEqual(range(1, 35, { interval: 2 }));
+    expect(within(popover).getByText('1 – 35')).toBeTruthy();
+    const interval = within(popover).getByRole('combobox', { name: 'Colour step' });
+    fireEvent.keyDown(interval, { key: 'Enter' });
+    expect(screen.getAllByRole('option').map((o) => o.textContent)).toEqual([
       'Smooth',
       '1 °C',
       '2 °C',
       '5 °C',
       '10 °C',
     ]);
-    act(() => void fireEvent.change(interval, { target: { value: '5' } }));
-    expect(engine.layers.get('sst')).toEqual(range(0, 35, { interval: 5 }));
-    const opacity = within(popover).getByLabelText('Opacity');
-    act(() => void fireEvent.change(opacity, { target: { value: '0.4' } }));
-    act(() => void fireEvent.pointerUp(opacity));
-    expect(engine.setPaintProperty).toHaveBeenCalledWith('sst', 'opacity', 0.4);
+    act(() => void fireEvent.click(screen.getByRole('option', { name: '5 °C' })));
+    expect(engine.layers.get('sst')).toEqual(range(1, 35, { interval: 5 }));
+    // Choosing in the list inside the popover leaves the popover open.
+    expect(screen.getByRole('dialog', { name: 'Sea surface temperature: Layer settings' })).toBe(popover);
+    const opacity = within(popover).getByRole('slider', { name: 'Opacity' });
+    act(() => void fireEvent.keyDown(opacity, { key: 'ArrowLeft' }));
+    expect(engine.setPaintProperty).toHaveBeenCalledWith('sst', 'opacity', 0.95);
+    // Escape closes the popover and gives the focus back to its button.
+    act(() => void fireEvent.keyDown(opacity, { key: 'Escape' }));
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(button.getAttribute('aria-expanded')).toBe('false');
+    await waitFor(() => expect(document.activeElement).toBe(button));
   });
 });
 
