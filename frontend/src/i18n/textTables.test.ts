@@ -77,7 +77,7 @@ const NAMES =
   /Pelora|Solvane|Malaysia|Indonesia|Philippines|Myanmar|Brunei|VSAT|GPS|AIS|NMEA|UDP|TCP|USB|Mac|CSV|Email|Bluetooth/g;
 const hasWord = (text: string) => /[A-Za-z]{3,}/.test(text.replace(NAMES, '').replace(/\{\w+\}/g, ''));
 // Terms Vietnamese fishers use in English as they are.
-const KEPT_IN_ENGLISH = new Set(['ocean.autoValue:vi', 'ocean.presFront:vi']);
+const KEPT_IN_ENGLISH = new Set(['ocean.presFront:vi']);
 
 function problems(name: string, entries: Record<string, Partial<Record<Language, string>>>): string[] {
   const found: string[] = [];

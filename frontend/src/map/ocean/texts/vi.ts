@@ -70,7 +70,7 @@ export const OCEAN_VI: OceanTexts = {
   rangeMode: 'Thang',
   auto: 'Tự động',
   manual: 'Thủ công',
-  autoValue: 'Auto Value',
+  autoValue: 'Lấy từ màn hình',
   autoValueHint: 'Đặt min/max một lần theo dữ liệu đang thấy trên màn hình',
   autoValueWaiting: 'Chưa có giá trị tự động trên màn hình',
   range: 'Khoảng giá trị',
