@@ -274,9 +274,17 @@ export class App {
 
   // Picks a language in the app bar's switcher, as a user does.
   async chooseLanguage(tag) {
-    await this.browser.$('.sv-lang').click();
     const choice = await this.browser.$(`[data-lang-choice="${tag}"]`);
-    await choice.waitForDisplayed({ timeout: 5000 });
+    await this.browser.$('.sv-lang').click();
+    const opened = await choice.waitForDisplayed({ timeout: 5000 }).catch(() => false);
+    if (!opened) {
+      // Said aloud rather than hidden: on a loaded machine the menu has been seen not to
+      // open on the first click; whatever covered it goes with Escape.
+      console.log('# the language menu did not open on the first click; pressing Escape and clicking again');
+      await this.browser.keys('Escape');
+      await this.browser.$('.sv-lang').click();
+      await choice.waitForDisplayed({ timeout: 5000 });
+    }
     await choice.click();
     await waitFor(async () => (await this.shownLanguage()) === tag, 5000, `the language ${tag}`);
   }

@@ -33,7 +33,7 @@ import {
   VECTOR_LAYERS,
   VECTOR_SOURCE,
 } from './liveLayers';
-import { popupElement, popupModel } from './popupContent';
+import { fillPopup, popupElement, popupModel } from './popupContent';
 import { ICONS, makeIcon, PIXEL_RATIO } from './sdfIcons';
 import { type LiveFeature, liveSourceDiff } from './sourceDiff';
 
@@ -199,9 +199,15 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
     }
   }
 
-  function popupContent(entry: LiveEntry): HTMLElement {
+  function currentModel(entry: LiveEntry) {
     const own = entries.find((candidate) => candidate.properties.own)?.vessel ?? null;
-    return popupElement(popupModel(entry, own, now()), () => {
+    return popupModel(entry, own, now());
+  }
+
+  function popupContent(first: LiveEntry): HTMLElement {
+    return popupElement(currentModel(first), () => {
+      // The entry as the last poll left it: its name may have come in since the popup opened.
+      const entry = entries.find((candidate) => candidate.vessel.mmsi === first.vessel.mmsi) ?? first;
       // The own vessel's stored name is the native side's own words: the drawer names it.
       const name = entry.properties.own ? '' : (entry.vessel.name?.trim() ?? '');
       showTrack({ mmsi: entry.vessel.mmsi, name, isOwn: entry.properties.own }, 24);
@@ -214,7 +220,9 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
     const entry = entries.find((candidate) => candidate.vessel.mmsi === selected);
     if (!entry) return;
     popup.setLngLat([entry.vessel.lon as number, entry.vessel.lat as number]);
-    popup.setDOMContent(popupContent(entry));
+    const content = popup.getElement()?.querySelector<HTMLElement>('.sv-ais-popup');
+    if (content) fillPopup(content, currentModel(entry));
+    else popup.setDOMContent(popupContent(entry));
   }
 
   function openPopup(entry: LiveEntry): void {

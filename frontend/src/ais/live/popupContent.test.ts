@@ -4,7 +4,7 @@ import { setAisLanguage } from '../aisLanguage';
 import { vesselPosition } from '../testing/fixtures';
 import type { VesselPosition } from '../types';
 import { liveEntries } from './liveEntries';
-import { popupElement, popupModel } from './popupContent';
+import { fillPopup, popupElement, popupModel } from './popupContent';
 
 const NOW = Date.parse('2026-05-01T08:00:00.000Z');
 
@@ -47,6 +47,34 @@ describe('the target popup', () => {
       'Own ship (GPS)',
       'This computer’s GPS (no MMSI assigned)',
     ]);
+    setAisLanguage('vi');
+  });
+
+  it('a refresh fills the popup in again and keeps its track button, pressed or focused', () => {
+    setAisLanguage('en');
+    const own = vessel({ mmsi: 574999999, isOwn: true, lat: 10.5, lon: 106.9 });
+    const before = liveEntries({ at: '', own, targets: [vessel({ name: '' })] }, NOW);
+    const after = liveEntries({ at: '', own, targets: [vessel({ name: 'HẢI ÂU 07', sog: 9.1 })] }, NOW);
+    const onTrack = vi.fn();
+    const root = popupElement(popupModel(before[1], own, NOW), onTrack);
+    document.body.appendChild(root);
+    const button = root.querySelector('button')!;
+    button.focus();
+
+    fillPopup(root, popupModel(after[1], own, NOW));
+    expect(root.querySelector('button')).toBe(button);
+    expect(document.activeElement).toBe(button);
+    expect([...root.children].map((child) => child.className)).toEqual([
+      'sv-ais-popup-title',
+      'sv-ais-popup-sub',
+      'sv-ais-popup-rows',
+      'sv-ais-popup-track',
+    ]);
+    expect(root.querySelector('.sv-ais-popup-title')?.textContent).toBe('HẢI ÂU 07');
+    expect(root.querySelector('dd')?.textContent).toBe('9.1 kn');
+    button.click();
+    expect(onTrack).toHaveBeenCalledTimes(1);
+    root.remove();
     setAisLanguage('vi');
   });
 

@@ -99,19 +99,32 @@ function element(tag: string, className: string, text?: string): HTMLElement {
   return node;
 }
 
+// The popup's element. A refresh fills it in again with `fillPopup`; its track button is
+// made once and kept, so a refresh while the fisher presses it or has it focused loses
+// neither the press nor the focus.
 export function popupElement(model: PopupModel, onTrack: () => void): HTMLElement {
   const root = element('div', 'sv-ais-popup');
-  root.appendChild(element('div', 'sv-ais-popup-title', model.title));
-  root.appendChild(element('div', 'sv-ais-popup-sub', model.subtitle));
+  const button = element('button', 'sv-ais-popup-track') as HTMLButtonElement;
+  button.type = 'button';
+  button.addEventListener('click', onTrack);
+  root.appendChild(button);
+  fillPopup(root, model);
+  return root;
+}
+
+export function fillPopup(root: HTMLElement, model: PopupModel): void {
+  const button = root.querySelector<HTMLButtonElement>('.sv-ais-popup-track');
   const rows = element('dl', 'sv-ais-popup-rows');
   for (const row of model.rows) {
     rows.appendChild(element('dt', '', row.label));
     rows.appendChild(element('dd', '', row.value));
   }
-  root.appendChild(rows);
-  const button = element('button', 'sv-ais-popup-track', aisText('popTrack24h')) as HTMLButtonElement;
-  button.type = 'button';
-  button.addEventListener('click', onTrack);
-  root.appendChild(button);
-  return root;
+  const parts = [
+    element('div', 'sv-ais-popup-title', model.title),
+    element('div', 'sv-ais-popup-sub', model.subtitle),
+    rows,
+  ];
+  for (const child of [...root.children]) if (child !== button) child.remove();
+  root.prepend(...parts);
+  if (button) button.textContent = aisText('popTrack24h');
 }
