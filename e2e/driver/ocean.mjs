@@ -4,6 +4,16 @@ import assert from 'node:assert/strict';
 
 import { waitFor } from './app.mjs';
 
+// Open sea east of Vietnam, clear of labels and coasts: a chart centre and points whose
+// pixels show the ocean layers alone.
+export const OPEN_SEA_CENTRE = [110, 10];
+export const OPEN_SEA_POINTS = [
+  [109.5, 9],
+  [110.5, 9.5],
+  [111, 10.5],
+  [110, 11],
+];
+
 // A JSON answer of the stand-in host, which must be a success.
 export async function hostJson(url, init) {
   const response = await fetch(url, init);

@@ -7,16 +7,9 @@ import { after, before, test } from 'node:test';
 
 import { chartPixels, waitForOceanLayer, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
+import { OPEN_SEA_CENTRE as CENTRE, OPEN_SEA_POINTS as SEA_POINTS } from '../driver/ocean.mjs';
 
 const STORAGE_KEY = 'sv.ocean.v1';
-// Open sea east of Vietnam, clear of labels and coasts.
-const CENTRE = [110, 10];
-const SEA_POINTS = [
-  [109.5, 9],
-  [110.5, 9.5],
-  [111, 10.5],
-  [110, 11],
-];
 
 let app;
 

@@ -6,20 +6,12 @@ import { after, before, test } from 'node:test';
 
 import { startApp, waitFor } from '../driver/app.mjs';
 import { chartPixels, chartScript, saveChartImage, waitForChart } from '../driver/chart.mjs';
-import { hostJson } from '../driver/ocean.mjs';
+import { hostJson, OPEN_SEA_CENTRE as CENTRE, OPEN_SEA_POINTS as SEA_POINTS } from '../driver/ocean.mjs';
 
 // Well over the pans' pace even when each step of the test's own takes a second on a
 // busy machine.
 const STATS_DELAY_MS = 8000;
 const PAN_EVERY_MS = 2000;
-// Open sea east of Vietnam, clear of labels and coasts.
-const CENTRE = [110, 10];
-const SEA_POINTS = [
-  [109.5, 9],
-  [110.5, 9.5],
-  [111, 10.5],
-  [110, 11],
-];
 
 let app;
 let defaultRange;

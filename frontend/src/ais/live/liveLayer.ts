@@ -222,7 +222,6 @@ export function installLiveLayer(map: MapLibreMap, options: LiveLayerOptions = {
     popup.setLngLat([entry.vessel.lon as number, entry.vessel.lat as number]);
     const content = popup.getElement()?.querySelector<HTMLElement>('.sv-ais-popup');
     if (content) fillPopup(content, currentModel(entry));
-    else popup.setDOMContent(popupContent(entry));
   }
 
   function openPopup(entry: LiveEntry): void {
