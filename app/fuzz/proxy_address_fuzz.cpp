@@ -2,7 +2,9 @@
 // address check. What either admits must keep the promises the proxies rely on: no
 // reading a server may make of the path (server_path.h) reaches a refused route, and
 // the host checked is the host a second reading of the sent address gives, so that
-// libcurl cannot be steered elsewhere.
+// libcurl cannot be steered elsewhere. The proxies' own reader judges only what it
+// knows to read, so small models of servers written apart from it (server_models.h)
+// judge too: none of them may read an admitted address as a refused route.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "app/proxy/api_path_rule.h"
 #include "app/proxy/maker_address.h"
 #include "app/proxy/server_path.h"
+#include "app/tests/server_models.h"
 #include "core/base/percent_escape.h"
 #include "core/base/unicode_text.h"
 
@@ -41,6 +44,14 @@ bool reaches_refused_backend_route(std::string_view reading) {
   return segments.size() >= 3 && segments[0] == "api" && segments[1] == "v1" && pelora::resembles(segments[2], "auth");
 }
 
+// The same refused routes as the models read them: segments compared as they stand.
+bool model_reaches_refused_backend_route(std::string_view reading) {
+  const std::string lowered = pelora::server_models::ascii_lowered(reading);
+  const auto segments = segments_of(lowered);
+  if (std::ranges::find(segments, "admin") != segments.end()) return true;
+  return segments.size() >= 3 && segments[0] == "api" && segments[1] == "v1" && segments[2] == "auth";
+}
+
 void check_api_path(std::string_view path) {
   if (!pelora::is_allowed_api_path(path)) return;
   const std::string low = pelora::ascii_lower(path);
@@ -56,6 +67,9 @@ void check_api_path(std::string_view path) {
   if (!readings) std::abort();
   for (const std::string& reading : *readings) {
     if (reaches_refused_backend_route(reading)) std::abort();
+  }
+  for (const auto& reading : pelora::server_models::readings(pelora::percent_encode_non_ascii(route))) {
+    if (model_reaches_refused_backend_route(reading.path)) std::abort();
   }
 }
 
@@ -75,6 +89,7 @@ void check_maker_address(std::string_view url) {
   for (const std::string& reading : *readings) {
     if (reading.find("/auth/admin/login") != std::string::npos) std::abort();
   }
+  if (pelora::server_models::model_reading_admin_sign_in(path) != nullptr) std::abort();
 }
 
 }  // namespace

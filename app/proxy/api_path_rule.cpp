@@ -100,7 +100,7 @@ std::optional<std::vector<RouteSegment>> route_segments(std::string_view route) 
     const std::string decoded = percent_decode(segment);
     const auto folded = folded_path_text(decoded);
     if (!folded || has_routing_character(*folded)) return std::nullopt;
-    RouteSegment read{read_segment(decoded).stem, read_segment(*folded).stem};
+    RouteSegment read{segment_stem(decoded), segment_stem(*folded)};
     if (read.plain.empty() || read.folded.empty() || read.resembles("admin")) return std::nullopt;
     segments.push_back(std::move(read));
   }

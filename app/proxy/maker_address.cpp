@@ -20,20 +20,6 @@ std::string_view trim_controls_and_spaces(std::string_view text) {
   return text;
 }
 
-// A segment a browser, and many servers, read as "." or "..". The plain forms never
-// get this far: ".." is refused in the whole text and libcurl removes "/./".
-bool has_encoded_dot_segment(std::string_view path) {
-  const std::string lowered = ascii_lower(path);
-  std::size_t start = 0;
-  while (start <= lowered.size()) {
-    const std::size_t slash = std::min(lowered.find('/', start), lowered.size());
-    const std::string_view segment = std::string_view(lowered).substr(start, slash - start);
-    if (segment == "%2e" || segment == ".%2e" || segment == "%2e." || segment == "%2e%2e") return true;
-    start = slash + 1;
-  }
-  return false;
-}
-
 }  // namespace
 
 bool is_maker_host(std::string_view host, std::string_view domain) {
@@ -60,12 +46,18 @@ Result<CurlUrl> maker_address(std::string_view url, std::string_view domain) {
   if (host.starts_with('.') || !is_maker_host(host, domain)) return fail(std::string(kNotMakerApi));
 
   const std::string path = address.get(CurlUrl::Part::path).value_or("/");
-  if (path.find("..") != std::string::npos || has_encoded_dot_segment(path)) return fail(std::string(kNotMakerApi));
+  // A segment some server resolves as "." or "..", in any spelling ("%2e%2e", "..;x",
+  // "%252e%252e", ".. "): which way it goes depends on the server, so no reading below
+  // could be trusted to be the one the server makes.
+  if (path.find("..") != std::string::npos || has_dot_segment_reading(path)) return fail(std::string(kNotMakerApi));
   // On every reading a server may make, so that no spelling ("/auth//admin/login",
   // "%6Cogin", "LOGIN", " admin", "ａｄｍｉｎ") reaches the sign-in past this command; a
-  // path some server would read in a way not followed here is no address to send.
+  // path some server would read in a way not followed here is no address to send, and
+  // neither is a query holding a NUL, where servers in C end the text.
   const auto readings = server_path_readings(path);
   if (!readings) return fail(std::string(kInvalidUrl));
+  const auto query = address.get(CurlUrl::Part::query);
+  if (query && percent_decode(*query).find('\0') != std::string::npos) return fail(std::string(kInvalidUrl));
   for (const std::string& reading : *readings) {
     if (reading.find("/auth/admin/login") != std::string::npos) return fail(std::string(kAdminLoginRefused));
   }
@@ -75,8 +67,7 @@ Result<CurlUrl> maker_address(std::string_view url, std::string_view domain) {
   bool ok = address.set(CurlUrl::Part::host, host) && address.set(CurlUrl::Part::user, std::nullopt) &&
             address.set(CurlUrl::Part::password, std::nullopt) && address.set(CurlUrl::Part::options, std::nullopt) &&
             address.set(CurlUrl::Part::path, percent_encode_non_ascii(path));
-  if (auto query = address.get(CurlUrl::Part::query))
-    ok = ok && address.set(CurlUrl::Part::query, percent_encode_non_ascii(*query));
+  if (query) ok = ok && address.set(CurlUrl::Part::query, percent_encode_non_ascii(*query));
   if (!ok) return fail(std::string(kInvalidUrl));
   return address;
 }

@@ -6,7 +6,8 @@
 // Beyond the browser's reading of an address, this refuses what two URL parsers read
 // differently or what a server might resolve into another path: a backslash anywhere,
 // hosts with other than ASCII letters, digits, "-", "_" and dots (so no IP literal, no
-// internationalized name, no empty label), and percent-encoded dot segments.
+// internationalized name, no empty label), any segment some server reads as "." or ".."
+// (server_path.h), and a NUL, escaped or not.
 #pragma once
 
 #include <string_view>

@@ -36,36 +36,72 @@ std::string_view without_trailing_dots_and_space(std::string_view text) {
   }
 }
 
-std::optional<std::string> decoded_path_text(std::string_view text) {
-  std::string decoded(text);
-  for (int round = 0; round < kDecodeRounds; ++round) {
-    if (has_unicode_escape(decoded)) return std::nullopt;
-    auto next = folded_path_text(percent_decode(decoded));
-    if (!next) return std::nullopt;
-    if (*next == decoded) break;
-    decoded = std::move(*next);
-  }
-  return decoded;
+std::string without_tabs_and_line_ends(std::string_view text) {
+  std::string out(text);
+  std::erase_if(out, [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
+  return out;
 }
 
-std::optional<std::string> tidied(std::string_view path, bool resolve_dots) {
-  auto decoded = decoded_path_text(path);
-  if (!decoded) return std::nullopt;
-  std::ranges::replace(*decoded, '\\', '/');
-  std::vector<std::string> segments;
-  std::size_t start = 0;
-  while (start <= decoded->size()) {
-    const std::size_t slash = std::min(decoded->find('/', start), decoded->size());
-    SegmentReading segment = read_segment(std::string_view(*decoded).substr(start, slash - start));
-    start = slash + 1;
-    if (segment.parent && resolve_dots) {
-      if (!segments.empty()) segments.pop_back();
-      continue;
+// The text as written, then after each round of decoding until nothing changes (each
+// round folding too, with `fold`, and ending at text that does not fold). `readable` is
+// false when one of them holds what `server_path_readings` refuses, a dot segment apart.
+struct DecodingStages {
+  std::vector<std::string> texts;
+  bool readable = true;
+};
+
+DecodingStages decoding_stages(std::string_view path, bool fold) {
+  DecodingStages stages{{std::string(path)}};
+  for (int round = 0; round <= kDecodeRounds; ++round) {
+    const std::string& last = stages.texts.back();
+    if (has_unicode_escape(last) || last.find('\0') != std::string::npos || !is_valid_utf8(last)) {
+      stages.readable = false;
     }
-    if (!segment.stem.empty()) segments.push_back(std::move(segment.stem));  // empty and dots alone
+    if (round == kDecodeRounds) break;
+    std::string next = percent_decode(last);
+    if (fold) {
+      auto folded = folded_path_text(next);
+      if (!folded) {
+        stages.readable = false;
+        break;
+      }
+      next = std::move(*folded);
+    }
+    if (next == last) break;
+    stages.texts.push_back(std::move(next));
   }
+  return stages;
+}
+
+template <typename Visit>
+void for_each_segment(std::string_view text, Visit visit) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t slash = std::min(text.find_first_of("/\\", start), text.size());
+    visit(text.substr(start, slash - start));
+    start = slash + 1;
+  }
+}
+
+// Dots and white space alone, at least one dot, once tabs, line ends and a parameter go.
+bool is_dot_segment_spelling(std::string_view segment) {
+  const std::string named = without_white_space(without_tabs_and_line_ends(segment.substr(0, segment.find(';'))));
+  return !named.empty() && std::ranges::all_of(named, [](char c) { return c == '.'; });
+}
+
+bool has_dot_segment(std::string_view text) {
+  bool found = false;
+  for_each_segment(text, [&](std::string_view segment) { found = found || is_dot_segment_spelling(segment); });
+  return found;
+}
+
+// Segments by their stems, empty ones merged away.
+std::string tidied(std::string_view decoded) {
   std::string out;
-  for (const auto& segment : segments) out += "/" + segment;
+  for_each_segment(decoded, [&](std::string_view segment) {
+    std::string stem = segment_stem(segment);
+    if (!stem.empty()) out += "/" + stem;
+  });
   return out.empty() ? "/" : out;
 }
 
@@ -76,26 +112,31 @@ std::optional<std::string> folded_path_text(std::string_view decoded) {
   return compatibility_fold(with_look_alikes_as_ascii(decoded));
 }
 
-SegmentReading read_segment(std::string_view segment) {
-  std::string named(segment.substr(0, segment.find(';')));
-  std::erase_if(named, [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
-  const std::string_view trimmed = trim_white_space(named);
-  SegmentReading reading{ascii_lower(without_trailing_dots_and_space(trimmed))};
-  // Nothing left of a trimmed text: it held dots and white space alone.
-  reading.parent = reading.stem.empty() && std::ranges::count(trimmed, '.') > 1;
-  return reading;
+std::string segment_stem(std::string_view segment) {
+  const std::string named = without_tabs_and_line_ends(segment.substr(0, segment.find(';')));
+  return ascii_lower(without_trailing_dots_and_space(trim_white_space(named)));
 }
 
 bool resembles(std::string_view stem, std::string_view name) {
   return stem.starts_with(name) && (stem.size() == name.size() || !is_ascii_alnum(stem[name.size()]));
 }
 
+bool has_dot_segment_reading(std::string_view path) {
+  for (bool fold : {false, true}) {
+    for (const std::string& text : decoding_stages(path, fold).texts) {
+      if (has_dot_segment(text)) return true;
+    }
+  }
+  return false;
+}
+
 std::optional<std::vector<std::string>> server_path_readings(std::string_view path) {
+  if (has_dot_segment_reading(path)) return std::nullopt;
+  const DecodingStages plain = decoding_stages(path, false);
+  const DecodingStages folded = decoding_stages(path, true);
+  if (!plain.readable || !folded.readable) return std::nullopt;
   std::string written = path.starts_with('/') ? ascii_lower(path) : "/" + ascii_lower(path);
-  auto kept = tidied(path, false);
-  auto resolved = tidied(path, true);
-  if (!kept || !resolved) return std::nullopt;
-  return std::vector<std::string>{std::move(written), std::move(*kept), std::move(*resolved)};
+  return std::vector<std::string>{std::move(written), tidied(plain.texts.back()), tidied(folded.texts.back())};
 }
 
 }  // namespace pelora

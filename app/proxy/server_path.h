@@ -2,9 +2,13 @@
 // what they tidy: some decode percent-escapes (more than once behind a second server),
 // compare letters ignoring case or compatibility forms ("ＡＤＭＩＮ", "admın" with a
 // dotless i), merge repeated slashes, drop ";" parameters, trim white space around a
-// segment and dots and spaces at its end, or resolve dot segments (".." and "... ", which
-// trimming makes one). A proxy rule that refuses a path must refuse every spelling any
-// of them reads as that path, so its tests run on these readings.
+// segment and dots and spaces at its end. A proxy rule that refuses a path must refuse
+// every spelling any of them reads as that path, so its tests run on these readings.
+//
+// Dot segments have no such reading. Each server resolves its own kind: one reads "..;x"
+// as "..", the next ".. ", the next "%252e%252e", and to the others these are names, so
+// that "..." is ".." to one and a name to another. Resolving them all, or none, reads a
+// path differently from some server; a rule can only refuse every path that holds one.
 #pragma once
 
 #include <optional>
@@ -21,28 +25,30 @@ namespace pelora {
 // invalid UTF-8, overlong forms included: servers disagree on what those stand for.
 std::optional<std::string> folded_path_text(std::string_view decoded);
 
-// One decoded and folded segment as compared. `stem`: tabs and line ends removed
-// wherever they stand (as URL parsers do), from the first ";" on dropped, white space
-// around it trimmed, dots and spaces at its end dropped; empty for "." and "..".
-// `parent`: the segment is ".." to a server that trims it, dots and white space alone
-// with more than one dot (".. ", ". .", "...").
-struct SegmentReading {
-  std::string stem;
-  bool parent = false;
-};
-SegmentReading read_segment(std::string_view segment);
+// One decoded segment as compared: tabs and line ends removed wherever they stand (as URL
+// parsers do), from the first ";" on dropped, white space around it trimmed, dots and
+// spaces at its end dropped, ASCII letters lower-cased. Empty for a segment of dots and
+// white space alone, which is no name.
+std::string segment_stem(std::string_view segment);
 
 // Whether a stem is `name` or `name` followed by a character other than an ASCII letter
 // or digit ("auth.", "admin-users"): a name a server may route like `name`, and one no
 // path of the page ever has.
 bool resembles(std::string_view stem, std::string_view name);
 
+// Whether some server could read a segment of the path as "." or "..": a segment holding
+// dots and white space alone, once tabs and line ends are removed and a ";" parameter
+// cut, as written or after any number of decodings, folded or not ("%252e%252e", ".. ",
+// "..;x", "...", "．．"). "\" separates segments once decoded. The page never sends one.
+bool has_dot_segment_reading(std::string_view path);
+
 // The readings a path may get, each beginning with "/": as written in ASCII lower case;
-// decoded and folded until nothing changes (as a chain of servers may read it), "\"
-// read as "/", segments by `read_segment`, empty and "." segments dropped; and that with
-// ".." resolved too. A rule refuses a path when any reading is one it refuses: resolving
-// may hide what a server that does not resolve reads. None, and the path is to be
-// refused, when some server could read it in a way not followed here: invalid UTF-8 once
+// decoded until nothing changes (as a chain of servers may read it), "\" read as "/",
+// segments by `segment_stem`, empty ones dropped; and the same decoded and folded. Both,
+// for folding can hide a name ("login" and a combining accent fold into "logiń") as
+// well as reveal one. None, and the path is to be refused, when some server could read
+// it in a way not followed here: a dot segment (above), a NUL once decoded (kept by one
+// server, dropped by the next, the end of the path to a third), invalid UTF-8 once
 // decoded, or a "%uXXXX" escape.
 std::optional<std::vector<std::string>> server_path_readings(std::string_view path);
 

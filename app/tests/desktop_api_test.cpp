@@ -9,6 +9,7 @@
 #include "app/proxy/maker_address.h"
 #include "app/proxy/maker_client.h"
 #include "app/tests/router_call.h"
+#include "app/tests/server_models.h"
 #include "app/tests/standin_fixture.h"
 
 namespace pelora {
@@ -84,8 +85,7 @@ TEST(MakerAddress, WhichAddressesThePageMayCall) {
       {"https://api.{D}/api/v2/auth/admin/login.", kAdminLoginRefused},
       {"https://api.{D}/api/v2/auth/admin;x=1/login", kAdminLoginRefused},
       {"https://api.{D}/api/v2/auth/./admin/login", kAdminLoginRefused},
-      {"https://api.{D}/api/v2/auth/x/%252e%252e/admin/login", kAdminLoginRefused},
-      {"https://api.{D}/api/v2/auth/admin/login/%2e%2e;x", kAdminLoginRefused},  // as written, too
+      {"https://api.{D}/api/v2/auth/%61dmin/login%CC%81", kAdminLoginRefused},  // folded: "logiń"
       {"https://api.{D}/api/v2/auth/administrator/login", kOk},
       // white space around a segment, which a server trims, tabs wherever they stand
       {"https://api.{D}/api/v2/auth/%20admin/login", kAdminLoginRefused},
@@ -93,15 +93,31 @@ TEST(MakerAddress, WhichAddressesThePageMayCall) {
       {"https://api.{D}/api/v2/auth/ad%09min/login", kAdminLoginRefused},
       {"https://api.{D}/api/v2/auth/%E3%80%80admin%C2%A0/login", kAdminLoginRefused},
       {"https://api.{D}/api/v2/%0Aauth/admin/login%0D", kAdminLoginRefused},
-      // segments of dots and white space, which trimming makes ".."
-      {"https://api.{D}/api/v2/auth/admin/x/%2e%2e%20/login", kAdminLoginRefused},
-      {"https://api.{D}/api/v2/auth/admin/x/%2e%2e%2e/login", kAdminLoginRefused},
-      {"https://api.{D}/api/v2/auth/admin/x/.%2e./login", kAdminLoginRefused},
-      {"https://api.{D}/api/v2/auth/admin/x/%09%2e%20%2e;y/login", kAdminLoginRefused},
-      {"https://api.{D}/api/v2/auth/admin/x/%EF%BC%8E%EF%BC%8E/login", kAdminLoginRefused},
-      {"https://api.{D}/api/v2/auth/admin/x/%E2%80%A5/login", kAdminLoginRefused},
-      {"https://api.{D}/a/x/%2e%2e%20/b", kOk},  // only the sign-in is out of reach
-      {"https://api.{D}/api/v2/auth/admin/x%2F%2e%2e%20%2Flogin", kAdminLoginRefused},
+      // a segment some server reads as ".." or ".": each resolves its own kind, so that to
+      // another it is a name ("..." below), wherever it stands
+      {"https://api.{D}/api/v2/auth/admin/x/%2e%2e%2e/%2e%2e;/%2e%2e;/login", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/admin/x/%2e%2e%2e/%252e%252e/%252e%252e/login", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/admin/x/%2e%2e%2e/%2e%2e%20/%2e%2e%20/login", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/x/%252e%252e/admin/login", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/admin/login/%2e%2e;x", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/admin/x/%2e%2e%20/login", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/admin/x/%2e%2e%2e/login", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/admin/x/.%2e./login", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/admin/x/%09%2e%20%2e;y/login", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/admin/x/%EF%BC%8E%EF%BC%8E/login", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/admin/x/%E2%80%A5/login", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/admin/x%2F%2e%2e%20%2Flogin", kNotMakerApi},
+      {"https://api.{D}/a/x/%2e%2e%20/b", kNotMakerApi},
+      {"https://api.{D}/a/%252525252e/b", kNotMakerApi},
+      {"https://api.{D}/a/.;v=1/b", kNotMakerApi},
+      {"https://api.{D}/a/x%5c%2e/b", kNotMakerApi},
+      {"https://api.{D}/a/x.%2e.y/b%2e%2e%2e/c", kOk},  // no segment of dots alone
+      // a NUL, which one server keeps, another drops and a third ends the path at
+      {"https://api.{D}/api/v2/auth/admin%00/login", kInvalidUrl},
+      {"https://api.{D}/api/v2/auth/admin/y/%2e%2e%00/login", kInvalidUrl},
+      {"https://api.{D}/a/b%2500", kInvalidUrl},
+      {"https://api.{D}/a?q=%00", kInvalidUrl},
+      {"https://api.{D}/a?q=%2500", kOk},  // the query is decoded once
       // look-alike letters a folding or case-blind router reads as ASCII
       {"https://api.{D}/api/v2/auth/adm%C4%B1n/login", kAdminLoginRefused},
       {"https://api.{D}/api/v2/auth/adm\u0131n/login", kAdminLoginRefused},
@@ -130,10 +146,36 @@ TEST(MakerAddress, WhichAddressesThePageMayCall) {
       if (c.sent != nullptr) {
         EXPECT_EQ(address->get(CurlUrl::Part::whole), with_domain(c.sent)) << url;
       }
+      const char* model = server_models::model_reading_admin_sign_in(*address->get(CurlUrl::Part::path));
+      EXPECT_EQ(model, nullptr) << url << " reaches the sign-in on a " << model << " server";
     } else {
       ASSERT_FALSE(address) << url;
       EXPECT_EQ(address.error(), c.refusal) << url;
     }
+  }
+}
+
+// Each server model reads its address as the administrator sign-in (so the model is
+// one a real server follows), and the address is refused.
+TEST(MakerAddress, NoServerModelReachesTheSignIn) {
+  const struct {
+    const char* path;
+    std::string_view model;
+  } cases[] = {
+      {"/api/v2/auth/admin/x/%2e%2e%2e/%2e%2e;/%2e%2e;/login", "servlet"},
+      {"/api/v2/auth/admin/x/%2e%2e%2e/%252e%252e/%252e%252e/login", "double decoding"},
+      {"/api/v2/auth/admin/x/%2e%2e%2e/%2e%2e%20/%2e%2e%20/login", "trimming"},
+      {"/api/v2/auth/%5cadmin/login", "slash merging"},
+      {"/api/v2/auth/admin%00/login", "NUL dropping"},
+      {"/api/v2/auth/admin/y/%2e%2e%00/login", "NUL dropping"},
+  };
+  for (const auto& c : cases) {
+    bool read_as_sign_in = false;
+    for (const auto& reading : server_models::readings(c.path)) {
+      if (reading.model == c.model) read_as_sign_in = server_models::is_admin_sign_in(reading.path);
+    }
+    EXPECT_TRUE(read_as_sign_in) << c.path << " on a " << c.model << " server";
+    EXPECT_FALSE(maker_address(with_domain("https://api.{D}") + c.path, maker_domain())) << c.path;
   }
 }
 
@@ -343,8 +385,9 @@ TEST_F(MakerHosts, RefusalsAndBadHeadersSendNothing) {
        "Đăng nhập không đi qua API chung của giao diện"},
       {{{"url", url("/api/v2/auth/adm%C4%B1n/login")}, {"method", "POST"}},
        "Đăng nhập không đi qua API chung của giao diện"},
-      {{{"url", url("/api/v2/auth/admin/x/%2e%2e%20/login")}, {"method", "POST"}},
-       "Đăng nhập không đi qua API chung của giao diện"},
+      {{{"url", url("/api/v2/auth/admin/x/%2e%2e%2e/%2e%2e;/%2e%2e;/login")}, {"method", "POST"}},
+       "API không thuộc Solvane"},
+      {{{"url", url("/api/v2/auth/admin%00/login")}, {"method", "POST"}}, "URL không hợp lệ"},
       {{{"url", url("/api/v2/auth/admin/%u006Cogin")}, {"method", "POST"}}, "URL không hợp lệ"},
       {{{"url", "http://api." + std::string(maker_domain()) + "/maker/echo"}, {"method", "GET"}},
        "Chỉ gọi HTTPS của Solvane"},

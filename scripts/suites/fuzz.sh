@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in a build folder of their own and runs each
-# briefly (PELORA_FUZZ_SECONDS, 25 s) over its committed seed corpus, several at once. One pass per target that ran clean; the last
+# briefly (PELORA_FUZZ_SECONDS, 25 s) over its committed seed corpus (and dictionary,
+# corpus/<target>.dict), several at once. One pass per target that ran clean; the last
 # line is "N passed, N failed". Longer runs: PELORA_FUZZ_SECONDS=3600 bash scripts/suites/fuzz.sh
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -39,11 +40,13 @@ mkdir -p "$artifacts"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 run_target() {
-  local target=$1 dir=${target_dirs[$1]} corpus=() status=0
+  local target=$1 dir=${target_dirs[$1]} corpus=() dict=() status=0
   # New inputs go to a scratch folder, never into the committed seeds.
   mkdir -p "$work/$target.new"
   [[ -d "$root/$dir/corpus/$target" ]] && corpus=("$root/$dir/corpus/$target")
-  "$build/$dir/$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+  # A dictionary of tokens the target's input is made of, where one is committed.
+  [[ -f "$root/$dir/corpus/$target.dict" ]] && dict=(-dict="$root/$dir/corpus/$target.dict")
+  "$build/$dir/$target" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 "${dict[@]}" \
     -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$work/$target.new" "${corpus[@]}" \
     2>"$work/$target.log" || status=$?
   echo "$status" >"$work/$target.status"
