@@ -109,6 +109,57 @@ void flush_folder(const std::filesystem::path& folder) {
   if (fd) (void)::fsync(fd.get());
 }
 
+// A regular file copied under the first free aside name; none when it is too large to
+// copy, or the copy could not be made (then nothing of it is left behind).
+std::optional<std::filesystem::path> copy_aside(int source, const std::filesystem::path& file) {
+  for (int n = 1; n <= kAsideNames; ++n) {
+    const auto aside = aside_name(file, n);
+    OwnedFd fd(::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd && errno == EEXIST) continue;
+    if (!fd) return std::nullopt;
+    auto copied = copy_at_most(source, fd.get(), kMaxKeptCopyBytes);
+    if (copied && *copied == CopyEnd::complete && ::fsync(fd.get()) == 0) return aside;
+    (void)::unlink(aside.c_str());
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The errors of a file system or kernel that has no rename refusing to replace.
+bool no_replace_unsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// Renames `from` to `to` unless something is at `to`; 0 or an errno. Where the file
+// system cannot refuse a replacement (some network and FUSE ones), the name is checked
+// free first: only this process writes in its data folder, one save at a time, so
+// nothing takes the name in between.
+int rename_unless_taken(const std::filesystem::path& from, const std::filesystem::path& to, bool& no_replace) {
+  if (no_replace) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (!no_replace_unsupported(errno)) return errno;
+    no_replace = false;
+  }
+  struct stat taken {};
+  if (::lstat(to.c_str(), &taken) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// The file, whatever it is, renamed to the first free aside name.
+Result<std::optional<std::filesystem::path>> rename_aside(const std::filesystem::path& file) {
+  bool no_replace = true;
+  for (int n = 1; n <= kAsideNames; ++n) {
+    const auto aside = aside_name(file, n);
+    const int error = rename_unless_taken(file, aside, no_replace);
+    if (error == 0) {
+      flush_folder(file.parent_path());
+      return std::optional<std::filesystem::path>(aside);
+    }
+    if (error == ENOENT) return std::optional<std::filesystem::path>{};
+    if (error != EEXIST) return fail(system_text(error));
+  }
+  return fail("too many kept copies of " + file.string());
+}
+
 }  // namespace
 
 LoadedLinksConfig load_links_config(const std::filesystem::path& file,
@@ -149,35 +200,15 @@ std::filesystem::path links_config_temp_path(const std::filesystem::path& file) 
 Result<std::optional<std::filesystem::path>> keep_links_config_aside(const std::filesystem::path& file) {
   const OpenedFile source = open_regular_file(file);
   if (source.error == ENOENT) return std::optional<std::filesystem::path>{};
-  if (source.error != 0) return fail(system_text(source.error));
   if (source.fd) {
-    for (int n = 1; n <= kAsideNames; ++n) {
-      const auto aside = aside_name(file, n);
-      OwnedFd fd(::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-      if (!fd && errno == EEXIST) continue;
-      if (!fd) return fail(system_text(errno));
-      auto copied = copy_at_most(source.fd.get(), fd.get(), kMaxKeptCopyBytes);
-      if (copied && *copied == CopyEnd::complete) {
-        if (::fsync(fd.get()) != 0) return fail(system_text(errno));
-        return std::optional<std::filesystem::path>(aside);
-      }
-      (void)::unlink(aside.c_str());
-      if (!copied) return fail(copied.error());
-      break;  // too large to copy: moved aside below
-    }
+    auto copied = copy_aside(source.fd.get(), file);
+    if (copied) return copied;
   }
   // A link, a pipe, a device or a huge file is moved aside whole, by name: whatever the
-  // user put there stays as it was, and nothing is read from it.
-  for (int n = 1; n <= kAsideNames; ++n) {
-    const auto aside = aside_name(file, n);
-    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-      flush_folder(file.parent_path());
-      return std::optional<std::filesystem::path>(aside);
-    }
-    if (errno == ENOENT) return std::optional<std::filesystem::path>{};
-    if (errno != EEXIST) return fail(system_text(errno));
-  }
-  return fail("too many kept copies of " + file.string());
+  // user put there stays as it was, and nothing is read from it. So is a file that could
+  // not be opened or copied (no read permission, a read error, a full disk), since a
+  // rename needs neither its content nor room for a copy.
+  return rename_aside(file);
 }
 
 Status write_links_config_file(const std::filesystem::path& file, std::string_view text) {

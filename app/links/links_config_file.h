@@ -45,8 +45,9 @@ inline constexpr std::uint64_t kMaxKeptCopyBytes = 16u * 1024 * 1024;
 
 // Keeps the file under the first free name of <file>.bad, <file>.bad.2, …: a regular
 // file up to kMaxKeptCopyBytes as a copy, anything else (a larger file, a link, a pipe,
-// a device) renamed. The name used, or none when there was nothing to keep. Never
-// replaces an existing copy.
+// a device) and a file that cannot be read or copied renamed. The name used, or none
+// when there was nothing to keep. Never replaces an existing copy, also where the file
+// system has no rename that refuses to replace.
 Result<std::optional<std::filesystem::path>> keep_links_config_aside(const std::filesystem::path& file);
 
 // Creates the folder (failure: the system's text alone), then writes, flushes and renames

@@ -11,6 +11,7 @@
 #include "app/links/links_config_file.h"
 #include "app/links/links_config_json.h"
 #include "app/links/links_config_save.h"
+#include "app/tests/limited_thread.h"
 #include "app/tests/links_fakes.h"
 #include "core/tests/temp_folder.h"
 
@@ -358,6 +359,52 @@ TEST_F(LinksConfigFileTest, UnreadableFileIsKeptAsideBeforeTheFirstSave) {
   // Only the file of the start is kept: later saves replace their own writing.
   ASSERT_TRUE(save_links_config(*manager, golden_config()).ok());
   EXPECT_FALSE(std::filesystem::exists(folder_ / "ais-links.json.bad.3"));
+}
+
+// A file the copy cannot read, and a file system whose rename cannot refuse to replace:
+// the file is still kept, renamed under a free name, and the save goes through.
+TEST_F(LinksConfigFileTest, KeepingAsideFallsBackToARenameUnderAFreeName) {
+  const std::string hand_edited = "{\"sources\": [{\"id\": \"my plotter\"}]}";
+  const struct {
+    const char* name;
+    testing::ThreadLimits limits;
+    bool link = false;  // a link at the file's name, always moved by name
+  } cases[] = {
+      {"unreadable file", {.permissions_bind_root = true}},
+      {"unreadable file, no no-replace rename", {.permissions_bind_root = true, .no_replace_rename_error = EINVAL}},
+      {"link, no no-replace rename", {.no_replace_rename_error = EINVAL}, true},
+      {"link, no renameat2 at all", {.no_replace_rename_error = ENOSYS}, true},
+  };
+  for (const auto& c : cases) {
+    const auto folder = folder_.path() / c.name;
+    const auto file = folder / "ais-links.json";
+    std::filesystem::create_directories(folder);
+    write_file(folder / "ais-links.json.bad", "an earlier copy");
+    if (c.link) {
+      write_file(folder / "elsewhere.json", hand_edited);
+      std::filesystem::create_symlink(folder / "elsewhere.json", file);
+    } else {
+      write_file(file, hand_edited);
+      ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+    }
+    testing::FakeWorkers workers;
+    auto manager = testing::fake_links_manager(store_, default_links_config(), workers, file);
+    manager->keep_file_aside = true;
+
+    const auto saved = testing::on_limited_thread(c.limits, [&] {
+      if (c.limits.permissions_bind_root) {
+        EXPECT_NE(::faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS), 0) << c.name << ": still readable";
+      }
+      return save_links_config(*manager, golden_config());
+    });
+    ASSERT_TRUE(saved.ok()) << c.name << ": " << saved.error();
+    const auto kept = folder / "ais-links.json.bad.2";
+    EXPECT_EQ(std::filesystem::is_symlink(kept), c.link) << c.name;
+    (void)::chmod(kept.c_str(), 0600);
+    EXPECT_EQ(testing::read_file_text(kept), hand_edited) << c.name;
+    EXPECT_EQ(testing::read_file_text(folder / "ais-links.json.bad"), "an earlier copy") << c.name;
+    EXPECT_EQ(testing::read_file_text(file), links_config_file_text(golden_config())) << c.name;
+  }
 }
 
 }  // namespace
