@@ -83,9 +83,10 @@ void for_each_segment(std::string_view text, Visit visit) {
   }
 }
 
-// Dots and white space alone, at least one dot, once tabs, line ends and a parameter go.
+// Dots and white space (tabs and line ends too) alone, at least one dot, once a
+// parameter goes.
 bool is_dot_segment_spelling(std::string_view segment) {
-  const std::string named = without_white_space(without_tabs_and_line_ends(segment.substr(0, segment.find(';'))));
+  const std::string named = without_white_space(segment.substr(0, segment.find(';')));
   return !named.empty() && std::ranges::all_of(named, [](char c) { return c == '.'; });
 }
 
