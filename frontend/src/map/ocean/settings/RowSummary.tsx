@@ -60,12 +60,13 @@ export function CompactRangeBar({ instance, spec }: { instance: LayerInstance; s
     return roundValue(spec, p > from ? Math.max(value, old + unit) : Math.min(value, old - unit));
   };
   const slide = ([a, b]: [number, number]) => {
-    const patch: Partial<LayerInstance> = {
-      range: clampToScale(spec, [
-        a === lo ? range[0] : moved(a, lo, range[0]),
-        b === hi ? range[1] : moved(b, hi, range[1]),
-      ]),
-    };
+    const next: [number, number] = [
+      a === lo ? range[0] : moved(a, lo, range[0]),
+      b === hi ? range[1] : moved(b, hi, range[1]),
+    ];
+    // The low end never reaches the high one: the range would be empty.
+    if (!(next[0] < next[1])) return;
+    const patch: Partial<LayerInstance> = { range: clampToScale(spec, next) };
     if (instance.presentation === 'color') patch.rangeMode = 'manual';
     update(instance.uid, patch);
   };
