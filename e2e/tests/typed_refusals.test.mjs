@@ -25,6 +25,11 @@ const $ = (selector) => app.browser.$(selector);
 
 before(async () => {
   app = await startApp();
+  // Before the workspace, which reads the book once when it starts.
+  const created = await app.invoke('spots_create', {
+    input: { name: 'Gò Hòn Tre', lat: 12.25, lon: 109.3, species: TWELVE },
+  });
+  assert.equal(created.resolved?.species.length, 12, JSON.stringify(created));
   await app.openWorkspace();
   await waitForChart(app, 'Pelora offline');
   await chartScript(
@@ -71,25 +76,38 @@ test('a narrow manual range on the compact bar widens with the arrow keys', asyn
   await waitFor(async () => JSON.stringify(await range()) === '[27,27.1]', 30000, 'the narrow range');
   for (const language of ['en-US', 'vi-VN']) {
     await app.chooseLanguage(language);
-    const thumbs = await app.browser.$$('.sv-ocean-row[data-uid="narrow"] .sv-ocean-compact [role="slider"]');
-    assert.equal(thumbs.length, 2);
-    await thumbs[1].click();
     const before = (await range())[1];
-    await app.browser.keys(['ArrowRight', 'ArrowRight']);
+    // Two presses of → on the high end's thumb, as the keyboard sends them.
+    let thumbs = 0;
+    for (let press = 0; press < 2; press++)
+      thumbs = await app.browser.execute(() => {
+        const found = document.querySelectorAll(
+          '.sv-ocean-row[data-uid="narrow"] .sv-ocean-compact [role="slider"]',
+        );
+        // The thumb takes the keys once it has the focus (here without a focused window).
+        found[1]?.focus();
+        found[1]?.dispatchEvent(new FocusEvent('focusin', { bubbles: true }));
+        found[1]?.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowRight', bubbles: true }));
+        return found.length;
+      });
+    assert.equal(thumbs, 2);
     await waitFor(async () => (await range())[1] >= before + 0.2 - 1e-9, 5000, 'the high end moved up');
+    const [low, high] = await range();
+    assert.ok(low < high, `the range ${low}…${high} is not empty`);
     await app.screenshot(`compact-range-bar-${language}`);
   }
 });
 
 test('the spot form refuses a depth that reads two ways and keeps a 13th species with the reason', async () => {
-  const created = await app.invoke('spots_create', {
-    input: { name: 'Gò Hòn Tre', lat: 12.25, lon: 109.3, species: TWELVE },
-  });
-  assert.equal(created.resolved?.species.length, 12, JSON.stringify(created));
   await app.openAssistant();
   for (const language of ['vi-VN', 'en-US']) {
     await app.chooseLanguage(language);
     await $('[data-testid="assistant-tab-spots"]').click();
+    await waitFor(
+      () => app.browser.execute(() => document.querySelectorAll('.sv-as-spot-actions button').length > 2),
+      10000,
+      'the spot in the list',
+    );
     await app.browser.execute(() => document.querySelectorAll('.sv-as-spot-actions button')[2].click());
     await $('#sv-as-spot-name').waitForDisplayed({ timeout: 5000 });
     await $('#sv-as-spot-depth').setValue('1.200');
