@@ -81,6 +81,18 @@ def _round(value, decimals=4):
     return None if value is None else round(value, decimals)
 
 
+def _trickled(answer, pieces, every_ms):
+    """The answer with its body sent in `pieces` parts, `every_ms` apart, the first one
+    after the first pause; its length is promised up front."""
+    body = answer.body
+    size = -(-len(body) // pieces) or 1
+    steps = []
+    for start in range(0, len(body), size):
+        steps += [("sleep", every_ms / 1000.0), ("chunk", body[start:start + size])]
+    return Answer(answer.status, content_type=answer.content_type, headers=answer.headers,
+                  stream=steps, length=len(body))
+
+
 class MapDataService:
     name = "mapdata"
 
@@ -96,6 +108,7 @@ class MapDataService:
             self.settings = {"requireToken": False, "tokenTtlSeconds": 600, "anchorDate": None}
             self.mode, self.delay_ms = "up", 0
             self.kind_delays_ms = {}  # answer kind (the handler's name) -> extra delay
+            self.kind_trickles = {}  # answer kind -> (pieces, ms between pieces)
             self.tokens = {}  # token -> expiry (epoch seconds)
 
     def configure(self, settings):
@@ -129,6 +142,7 @@ class MapDataService:
         return [
             ("POST", "/__standin/mapdata/mode", self.set_mode),
             ("POST", "/__standin/mapdata/delays", self.set_delays),
+            ("POST", "/__standin/mapdata/trickle", self.set_trickles),
         ]
 
     def host_handler(self, handler):
@@ -145,6 +159,7 @@ class MapDataService:
             with self._lock:
                 mode, delay_ms, require = self.mode, self.delay_ms, self.settings["requireToken"]
                 delay_ms += self.kind_delays_ms.get(handler.__name__, 0)
+                trickle = self.kind_trickles.get(handler.__name__)
             if delay_ms:
                 time.sleep(delay_ms / 1000.0)
             if mode == "down":
@@ -154,10 +169,11 @@ class MapDataService:
             if require and not self._token_valid(request.bearer_token()):
                 return detail(401, "A valid data token is required.")
             try:
-                return handler(request)
+                answer = handler(request)
             except (BadRequest, ocean_layers.LayerError, ValueError) as exc:
                 status = 404 if isinstance(exc, ocean_layers.LayerError) else 400
                 return detail(status, str(exc))
+            return _trickled(answer, *trickle) if trickle and answer.stream is None else answer
         return serve
 
     # -- control and token ---------------------------------------------------------
@@ -184,6 +200,25 @@ class MapDataService:
             delays[kind] = ms
         with self._lock:
             self.kind_delays_ms = delays
+        return result({"ok": True})
+
+    def set_trickles(self, request):
+        """Answers of single kinds sent slowly: {"stats": {"pieces": 40, "everyMs": 1000}}
+        sends a statistics answer's head at once, then its body in 40 pieces a second apart
+        (a satellite link that is slow, not dead). The body replaces every earlier setting."""
+        body = request.json if isinstance(request.json, dict) else {}
+        trickles = {}
+        for kind, spec in body.items():
+            if kind not in self.kinds:
+                return detail(400, "unknown answer kind %s; known: %s" % (kind, ", ".join(sorted(self.kinds))))
+            pieces = spec.get("pieces") if isinstance(spec, dict) else None
+            every = spec.get("everyMs") if isinstance(spec, dict) else None
+            if not all(isinstance(n, int) and not isinstance(n, bool) for n in (pieces, every)) \
+                    or not 1 <= pieces <= 10000 or not 0 <= every <= 60000:
+                return detail(400, "the trickle of %s needs pieces 1 to 10000 and everyMs 0 to 60000" % kind)
+            trickles[kind] = (pieces, every)
+        with self._lock:
+            self.kind_trickles = trickles
         return result({"ok": True})
 
     def issue_token(self, request):

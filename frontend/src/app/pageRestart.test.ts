@@ -1,6 +1,12 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 
-import { keepForRestart, keptAfterRestart, takeRestartNotice, watchPageRestart } from './pageRestart';
+import {
+  keepForRestart,
+  keptAfterRestart,
+  restartAccount,
+  takeRestartNotice,
+  watchPageRestart,
+} from './pageRestart';
 import { keepDrawing, keptDrawing } from '../map/zones/drawingKeeper';
 
 function memoryStorage() {
@@ -17,10 +23,13 @@ function memoryStorage() {
 function windowWithPages() {
   const storage = memoryStorage();
   let unload: (() => void) | null = null;
-  const start = () =>
-    watchPageRestart(storage, {
+  const start = (account: string | null = 'captain') => {
+    const restarted = watchPageRestart(storage, {
       addEventListener: (_: string, listener: () => void) => (unload = listener),
     } as never);
+    restartAccount(account);
+    return restarted;
+  };
   return { storage, start, unload: () => unload?.() };
 }
 

@@ -3,6 +3,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { AccountMenu } from '../account/AccountMenu';
 import { AnnouncementsBanner } from '../announcements/AnnouncementsBanner';
 import { useInitialState } from '../app/InitialState';
+import { restartAccount } from '../app/pageRestart';
 import { TermsPage } from '../app/TermsPage';
 import { usePathname } from '../app/usePathname';
 import { setBackendOverride } from '../http/addresses';
@@ -11,6 +12,7 @@ import { useUiTag } from '../i18n/LocaleProvider';
 import { history } from '../navigation/history';
 import { invoke } from '../native/bridge';
 import { notify } from '../ui/notify';
+import { dropWorkAtSignOut } from '../workspace/restartKeeper';
 import { WorkspaceShell } from '../workspace/WorkspaceShell';
 import {
   gateStep,
@@ -60,6 +62,10 @@ export function SessionGate() {
       notify.open({ type: notice.type, content, duration: notice.seconds });
     }
     if (step.cacheUser) writeLastUser(step.cacheUser);
+    if (event.type === 'signed-out') dropWorkAtSignOut();
+    // Work kept for a restart is the signed-in account's alone.
+    if (step.state.kind === 'ready') restartAccount(step.state.user.id);
+    else if (step.state.kind === 'signed-out') restartAccount(null);
     const becameReady = step.state.kind === 'ready' && stateRef.current.kind !== 'ready';
     stateRef.current = step.state;
     setState(step.state);

@@ -15,6 +15,7 @@ import {
   type LocalDateTime,
 } from './calendar';
 import { cn } from './cn';
+import { readDecimal } from './decimalText';
 import { FIELD_LOOK } from './Input';
 import { useKitText } from './kitTexts';
 import { NumberInput } from './NumberInput';
@@ -99,8 +100,8 @@ export function DateTimePicker({
     setFocus(shiftDay(focus, step));
   };
   const time = (part: 'hour' | 'minute', typed: string, limit: number) => {
-    const number = Number(typed);
-    if (typed.trim() === '' || !Number.isInteger(number) || number < 0 || number > limit) return;
+    const number = readDecimal(typed);
+    if (number === null || !Number.isInteger(number) || number < 0 || number > limit) return;
     put({ ...withDay(chosen, chosen ?? focus), [part]: number });
   };
   const nav = 'tw-rounded tw-p-1 tw-text-sea-300 hover:tw-bg-sea-700 hover:tw-text-sea-100';

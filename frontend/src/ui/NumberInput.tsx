@@ -4,6 +4,7 @@ import { forwardRef, type KeyboardEvent } from 'react';
 import { cn } from './cn';
 import { Input, type InputProps } from './Input';
 import { useKitText } from './kitTexts';
+import { readDecimal } from './decimalText';
 import { canStep, stepValue } from './numberStep';
 
 export interface NumberInputProps extends Omit<
@@ -37,7 +38,6 @@ export const NumberInput = forwardRef<HTMLInputElement, NumberInputProps>(functi
       move(event.key === 'ArrowUp' ? 1 : -1);
     }
   };
-  const number = Number(value);
   const button = cn(
     'tw-flex tw-h-1/2 tw-w-6 tw-items-center tw-justify-center tw-text-sea-300',
     'hover:tw-bg-sea-800 hover:tw-text-sea-100 disabled:tw-opacity-40 disabled:hover:tw-bg-transparent',
@@ -51,7 +51,7 @@ export const NumberInput = forwardRef<HTMLInputElement, NumberInputProps>(functi
         value={value}
         disabled={disabled}
         readOnly={readOnly}
-        aria-valuenow={value.trim() !== '' && Number.isFinite(number) ? number : undefined}
+        aria-valuenow={readDecimal(value) ?? undefined}
         aria-valuemin={min}
         aria-valuemax={max}
         onChange={(event) => onChange(event.target.value)}

@@ -4,7 +4,7 @@ import { Chip } from './Chip';
 import { cn } from './cn';
 import { Input } from './Input';
 import { useKitText } from './kitTexts';
-import { addTypedTag, splitTyped } from './tagText';
+import { addTypedTag, isNewTag, splitTyped } from './tagText';
 
 export interface TagInputProps {
   tags: readonly string[];
@@ -17,6 +17,9 @@ export interface TagInputProps {
   // How a typed tag joins the list (limits, duplicates); by default trimmed and kept
   // once whatever its case.
   addTag?: (tags: readonly string[], typed: string) => string[];
+  // Told of typed text that `addTag` refused although it is new (a list that is full);
+  // the text stays in the field, so the caller can say why.
+  onRefuse?: (typed: string) => void;
   removeLabel: (tag: string) => string;
   id?: string;
   placeholder?: string;
@@ -33,6 +36,7 @@ export function TagInput({
   separators = ['Enter', ','],
   suggestions = [],
   addTag = addTypedTag,
+  onRefuse,
   removeLabel,
   id,
   placeholder,
@@ -53,19 +57,29 @@ export function TagInput({
   );
   const open = focused && offered.length > 0;
 
+  // Adds the pieces; returns those refused although new, which stay in the field.
   const addAll = (pieces: readonly string[]) => {
-    const next = pieces.reduce<string[]>((list, piece) => addTag(list, piece), [...tags]);
+    const refused: string[] = [];
+    const next = pieces.reduce<string[]>(
+      (list, piece) => {
+        const after = addTag(list, piece);
+        if (after.length === list.length && isNewTag(list, piece)) refused.push(piece.trim());
+        return after;
+      },
+      [...tags],
+    );
     if (next.length !== tags.length || next.some((tag, i) => tag !== tags[i])) onChange(next);
+    if (refused.length > 0) onRefuse?.(refused.join(' '));
+    return refused.join(' ');
   };
   const type = (value: string) => {
     const { done, rest } = splitTyped(value, separators);
-    if (done.length > 0) addAll(done);
-    setTyped(rest);
+    const refused = done.length > 0 ? addAll(done) : '';
+    setTyped(refused || rest);
     setActive(-1);
   };
   const pick = (name: string) => {
-    addAll([name]);
-    setTyped('');
+    setTyped(addAll([name]) ? typed : '');
     setActive(-1);
   };
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {

@@ -1,5 +1,6 @@
 // The arithmetic of the number input's buttons and arrow keys, kept apart so it can be
 // checked without a page.
+import { readDecimal } from './decimalText';
 
 function decimals(text: string): number {
   const match = /\.(\d+)$/.exec(text.trim());
@@ -16,9 +17,9 @@ export interface StepLimits {
 // 0, held inside the limits; the result keeps as many decimals as the step or the value
 // had, so 0.1 + 0.2 reads "0.3".
 export function stepValue(text: string, direction: 1 | -1, { step, min, max }: StepLimits): string {
-  const current = Number(text.trim().replace(',', '.'));
-  const readable = text.trim() !== '' && Number.isFinite(current);
-  let next = readable ? current + direction * step : 0;
+  const current = readDecimal(text);
+  const readable = current !== null;
+  let next = current !== null ? current + direction * step : 0;
   if (min !== undefined) next = Math.max(min, next);
   if (max !== undefined) next = Math.min(max, next);
   const places = Math.max(decimals(String(step)), readable ? decimals(text.replace(',', '.')) : 0);
@@ -27,8 +28,8 @@ export function stepValue(text: string, direction: 1 | -1, { step, min, max }: S
 
 // Whether one more step in `direction` can change the value.
 export function canStep(text: string, direction: 1 | -1, { min, max }: StepLimits): boolean {
-  const current = Number(text.trim().replace(',', '.'));
-  if (text.trim() === '' || !Number.isFinite(current)) return true;
+  const current = readDecimal(text);
+  if (current === null) return true;
   if (direction > 0) return max === undefined || current < max;
   return min === undefined || current > min;
 }

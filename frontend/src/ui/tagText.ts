@@ -3,11 +3,13 @@
 // Adds one typed tag: trimmed, and not again when a tag of the same letters (any case)
 // is there already.
 export function addTypedTag(tags: readonly string[], typed: string): string[] {
-  const tag = typed.trim();
-  if (!tag) return [...tags];
-  const folded = tag.toLocaleLowerCase();
-  if (tags.some((existing) => existing.toLocaleLowerCase() === folded)) return [...tags];
-  return [...tags, tag];
+  return isNewTag(tags, typed) ? [...tags, typed.trim()] : [...tags];
+}
+
+// Whether `typed` would be a tag the list lacks (not blank, not there in any case).
+export function isNewTag(tags: readonly string[], typed: string): boolean {
+  const folded = typed.trim().toLocaleLowerCase();
+  return folded !== '' && !tags.some((existing) => existing.toLocaleLowerCase() === folded);
 }
 
 // Cuts typed or pasted text at the separators: the finished pieces, and what is still

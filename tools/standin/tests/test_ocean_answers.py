@@ -115,3 +115,25 @@ class DelayTest(unittest.TestCase):
         self.assertEqual(service.set_delays(request).status, 400)
         service.reset()
         self.assertEqual(slept(service.stats), [])
+
+
+class TrickleTest(unittest.TestCase):
+    def test_one_answer_kind_comes_in_pieces_and_bad_settings_are_refused(self):
+        service = mapdata.MapDataService()
+        request = SimpleNamespace(json={"stats": {"pieces": 4, "everyMs": 250}}, params={"layer": "ocean-temp-depth"},
+                                  query={"bbox": "104,4,118,20", "time": DAY, "lat": "10", "lon": "110",
+                                         "layers": "ocean-temp-depth"})
+        self.assertEqual(service.set_trickles(request).status, 200)
+        whole = service.stats(request).body
+        answer = service._host(service.stats)(request)
+        self.assertEqual(answer.length, len(whole))
+        chunks = [step[1] for step in answer.stream if step[0] == "chunk"]
+        self.assertEqual((len(chunks), b"".join(chunks)), (4, whole))
+        self.assertEqual([step for step in answer.stream if step[0] == "sleep"], [("sleep", 0.25)] * 4)
+        self.assertIsNone(service._host(service.point)(request).stream)
+        for bad in ({"statistics": {"pieces": 2, "everyMs": 1}}, {"stats": {"pieces": 0, "everyMs": 1}},
+                    {"stats": {"pieces": 2}}, {"stats": 5}):
+            request.json = bad
+            self.assertEqual(service.set_trickles(request).status, 400)
+        service.reset()
+        self.assertIsNone(service._host(service.stats)(request).stream)

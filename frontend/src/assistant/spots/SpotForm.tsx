@@ -4,6 +4,8 @@ import { Star } from 'lucide-react';
 import { useState, type FormEvent } from 'react';
 
 import type { Language } from '../../i18n/locale';
+import { formatDecimal } from '../../i18n/numbers';
+import { twoReadings } from '../../ui/decimalText';
 import { Field } from '../../ui/Field';
 import { Input, TextArea } from '../../ui/Input';
 import { NumberInput } from '../../ui/NumberInput';
@@ -14,13 +16,18 @@ import {
   addTag,
   checkSpotForm,
   DEPTH_MAX,
+  DEPTH_RANGE_TEXT,
+  LAT_RANGE_TEXT,
+  LON_RANGE_TEXT,
   NAME_MAX,
   nextRating,
   NOTE_MAX,
   POSITION_STEP,
   spotFormResult,
   spotFormValues,
+  SPECIES_MAX,
   TAG_MAX,
+  type NumberProblem,
   type SpotFormInitial,
   type SpotFormResult,
   type SpotFormValues,
@@ -55,6 +62,25 @@ function Stars({
   );
 }
 
+// The words under a refused number box.
+function numberError(
+  problem: NumberProblem | undefined,
+  rangeText: string,
+  typed: string,
+  language: Language,
+): string | undefined {
+  if (problem === 'range') return rangeText;
+  if (problem === 'number') return assistantText('formNumberInvalid', language);
+  const readings = problem === 'twoWays' ? twoReadings(typed) : null;
+  if (!readings) return undefined;
+  const places = (String(readings.decimal).split('.')[1] ?? '').length;
+  return assistantText('formDepthTwoWays', language, {
+    typed: typed.trim(),
+    whole: String(readings.whole),
+    decimal: formatDecimal(readings.decimal, places, language),
+  });
+}
+
 export function SpotForm({
   language,
   initial,
@@ -66,6 +92,8 @@ export function SpotForm({
 }) {
   const [values, setValues] = useState<SpotFormValues>(() => spotFormValues(initial));
   const [tried, setTried] = useState(false);
+  // A species typed while the list was full: said until the list changes.
+  const [speciesRefused, setSpeciesRefused] = useState(false);
   const text = (key: AssistantTextKey) => assistantText(key, language);
   const errors = tried ? checkSpotForm(values) : {};
   const set = (patch: Partial<SpotFormValues>) => setValues((current) => ({ ...current, ...patch }));
@@ -92,7 +120,11 @@ export function SpotForm({
         )}
       </Field>
       <div className="sv-as-form-row">
-        <Field id="sv-as-spot-lat" label={text('formLat')} error={errors.lat}>
+        <Field
+          id="sv-as-spot-lat"
+          label={text('formLat')}
+          error={numberError(errors.lat, LAT_RANGE_TEXT, values.lat, language)}
+        >
           {(control) => (
             <NumberInput
               step={POSITION_STEP}
@@ -104,7 +136,11 @@ export function SpotForm({
             />
           )}
         </Field>
-        <Field id="sv-as-spot-lon" label={text('formLon')} error={errors.lon}>
+        <Field
+          id="sv-as-spot-lon"
+          label={text('formLon')}
+          error={numberError(errors.lon, LON_RANGE_TEXT, values.lon, language)}
+        >
           {(control) => (
             <NumberInput
               step={POSITION_STEP}
@@ -117,11 +153,23 @@ export function SpotForm({
           )}
         </Field>
       </div>
-      <Field id="sv-as-spot-species" label={text('formSpecies')}>
+      <Field
+        id="sv-as-spot-species"
+        label={text('formSpecies')}
+        error={
+          speciesRefused
+            ? assistantText('formSpeciesFull', language, { max: String(SPECIES_MAX) })
+            : undefined
+        }
+      >
         {(control) => (
           <TagInput
             tags={values.species}
-            onChange={(species) => set({ species })}
+            onChange={(species) => {
+              setSpeciesRefused(false);
+              set({ species });
+            }}
+            onRefuse={() => setSpeciesRefused(values.species.length >= SPECIES_MAX)}
             suggestions={SPECIES_SUGGESTIONS[language]}
             addTag={addTag}
             maxLength={TAG_MAX}
@@ -132,7 +180,11 @@ export function SpotForm({
         )}
       </Field>
       <div className="sv-as-form-row">
-        <Field id="sv-as-spot-depth" label={text('formDepth')} error={errors.depthM}>
+        <Field
+          id="sv-as-spot-depth"
+          label={text('formDepth')}
+          error={numberError(errors.depthM, DEPTH_RANGE_TEXT, values.depthM, language)}
+        >
           {(control) => (
             <NumberInput
               min={0}

@@ -1,5 +1,8 @@
 // The spot form's values and the checks of a submit: a name, and a position on the globe.
 // Number boxes keep their text as typed, so "10." can become "10.5".
+import { readDecimal, readsTwoWays } from '../../ui/decimalText';
+import { isNewTag } from '../../ui/tagText';
+
 export interface SpotFormValues {
   name: string;
   lat: string;
@@ -21,11 +24,15 @@ export interface SpotFormResult {
   note: string;
 }
 
+// Why a number box is refused: out of its range (or, for the position, empty), not a
+// plain number, or a depth that reads two ways ("1.200": 1.2 m or 1200 m).
+export type NumberProblem = 'range' | 'number' | 'twoWays';
+
 export interface SpotFormErrors {
   name?: 'required';
-  lat?: string;
-  lon?: string;
-  depthM?: string;
+  lat?: NumberProblem;
+  lon?: NumberProblem;
+  depthM?: NumberProblem;
 }
 
 export const LAT_RANGE_TEXT = '-90 … 90';
@@ -68,31 +75,39 @@ export function spotFormValues(initial: SpotFormInitial = {}): SpotFormValues {
   };
 }
 
-// A number box's text as a value: blank (or not a number) is none. A decimal comma, as
-// Vietnamese is written, reads as a point.
+// A number box's text as a value: blank (or not a plain number) is none. A decimal
+// comma, as Vietnamese is written, reads as a point.
 export function numberOrNull(text: string): number | null {
-  if (text.trim() === '') return null;
-  const value = Number(text.trim().replace(',', '.'));
-  return Number.isFinite(value) ? value : null;
+  return readDecimal(text);
 }
 
-function within(text: string, limit: number): boolean {
-  const value = numberOrNull(text);
-  return value !== null && Math.abs(value) <= limit;
+// A position box: filled, a plain number, within ±limit.
+function positionProblem(text: string, limit: number): NumberProblem | undefined {
+  if (text.trim() === '') return 'range';
+  const value = readDecimal(text);
+  if (value === null) return 'number';
+  return Math.abs(value) <= limit ? undefined : 'range';
+}
+
+// A blank depth clears it; anything else typed there must be a depth, or a typing slip
+// would clear the stored one. Where 1.2 m and 1200 m are both depths, "1.200" is not
+// guessed at.
+function depthProblem(text: string): NumberProblem | undefined {
+  if (text.trim() === '') return undefined;
+  if (readsTwoWays(text)) return 'twoWays';
+  const depth = readDecimal(text);
+  if (depth === null) return 'number';
+  return depth < 0 || depth > DEPTH_MAX ? 'range' : undefined;
 }
 
 export function checkSpotForm(values: SpotFormValues): SpotFormErrors {
-  const errors: SpotFormErrors = {};
-  if (!values.name.trim()) errors.name = 'required';
-  if (!within(values.lat, 90)) errors.lat = LAT_RANGE_TEXT;
-  if (!within(values.lon, 180)) errors.lon = LON_RANGE_TEXT;
-  // A blank depth clears it; anything else typed there must be a depth, or a typing
-  // slip would clear the stored one.
-  if (values.depthM.trim() !== '') {
-    const depth = numberOrNull(values.depthM);
-    if (depth === null || depth < 0 || depth > DEPTH_MAX) errors.depthM = DEPTH_RANGE_TEXT;
-  }
-  return errors;
+  const problems: SpotFormErrors = {
+    name: values.name.trim() ? undefined : 'required',
+    lat: positionProblem(values.lat, 90),
+    lon: positionProblem(values.lon, 180),
+    depthM: depthProblem(values.depthM),
+  };
+  return Object.fromEntries(Object.entries(problems).filter(([, problem]) => problem)) as SpotFormErrors;
 }
 
 // What the panel stores, or null while a check fails.
@@ -114,10 +129,7 @@ export function spotFormResult(values: SpotFormValues): SpotFormResult | null {
 // one more than the book keeps.
 export function addTag(tags: readonly string[], typed: string): string[] {
   const tag = typed.trim().slice(0, TAG_MAX);
-  if (!tag || tags.length >= SPECIES_MAX) return [...tags];
-  const folded = tag.toLocaleLowerCase();
-  if (tags.some((existing) => existing.toLocaleLowerCase() === folded)) return [...tags];
-  return [...tags, tag];
+  return tags.length < SPECIES_MAX && isNewTag(tags, tag) ? [...tags, tag] : [...tags];
 }
 
 // Clicking the star of the current rating clears it.

@@ -226,6 +226,27 @@ export const SPOT_TEXTS = {
     'zh-CN': '水深（米）',
     'zh-TW': '水深（公尺）',
   },
+  formNumberInvalid: {
+    vi: 'Nhập một số, ví dụ 12,5',
+    en: 'Type a number, e.g. 12.5',
+    th: 'ใส่ตัวเลข เช่น 12.5',
+    'zh-CN': '请输入数字，例如 12.5',
+    'zh-TW': '請輸入數字，例如 12.5',
+  },
+  formDepthTwoWays: {
+    vi: '“{typed}” có thể hiểu hai cách: viết {whole} hoặc {decimal}',
+    en: '“{typed}” reads two ways: write {whole} or {decimal}',
+    th: '“{typed}” อ่านได้สองแบบ: เขียน {whole} หรือ {decimal}',
+    'zh-CN': '“{typed}”有两种读法：请写 {whole} 或 {decimal}',
+    'zh-TW': '「{typed}」有兩種讀法：請寫 {whole} 或 {decimal}',
+  },
+  formSpeciesFull: {
+    vi: 'Mỗi ngư trường lưu tối đa {max} loài: bỏ bớt một loài để thêm loài khác',
+    en: 'A fishing ground keeps at most {max} species: remove one to add another',
+    th: 'แหล่งประมงหนึ่งเก็บได้ไม่เกิน {max} ชนิด: นำออกหนึ่งชนิดก่อนเพิ่มชนิดอื่น',
+    'zh-CN': '每个渔场最多保存 {max} 种鱼：先去掉一种再添加',
+    'zh-TW': '每個漁場最多儲存 {max} 種魚：先去掉一種再新增',
+  },
   formRating: { vi: 'Đánh giá', en: 'Rating', th: 'คะแนน', 'zh-CN': '评价', 'zh-TW': '評價' },
   formNote: { vi: 'Ghi chú', en: 'Note', th: 'บันทึก', 'zh-CN': '备注', 'zh-TW': '備註' },
   formNotePlaceholder: {

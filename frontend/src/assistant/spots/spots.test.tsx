@@ -118,10 +118,10 @@ describe('spots on the chart', () => {
 describe('spot form', () => {
   it('checks the name and the position on the globe', () => {
     const values = spotFormValues({ name: ' Gò ', lat: 90.00001, lon: -180 });
-    expect(checkSpotForm(values)).toEqual({ lat: '-90 … 90' });
+    expect(checkSpotForm(values)).toEqual({ lat: 'range' });
     expect(checkSpotForm({ ...values, name: '  ', lat: '90', lon: '' })).toEqual({
       name: 'required',
-      lon: '-180 … 180',
+      lon: 'range',
     });
     expect(spotFormResult({ ...values, lat: '-90' })).toEqual({
       name: 'Gò',
@@ -138,9 +138,19 @@ describe('spot form', () => {
     { depthM: '', lat: '12,25', result: { depthM: null, lat: 12.25 } },
     { depthM: ' 35,5 ', lat: '12.25', result: { depthM: 35.5, lat: 12.25 } },
     { depthM: '12000', lat: '0', result: { depthM: 12000, lat: 0 } },
-    { depthM: '35m', lat: '12.25', error: { depthM: '0 … 12000' } },
-    { depthM: '-1', lat: '12.25', error: { depthM: '0 … 12000' } },
-    { depthM: '12001', lat: '12.25', error: { depthM: '0 … 12000' } },
+    { depthM: '12,5', lat: '−12,25', result: { depthM: 12.5, lat: -12.25 } },
+    { depthM: '1.20', lat: '12.25', result: { depthM: 1.2, lat: 12.25 } },
+    { depthM: '1200', lat: '12.25', result: { depthM: 1200, lat: 12.25 } },
+    { depthM: '35m', lat: '12.25', error: { depthM: 'number' } },
+    { depthM: '0x10', lat: '12.25', error: { depthM: 'number' } },
+    { depthM: '1e3', lat: '12.25', error: { depthM: 'number' } },
+    { depthM: '1.200,5', lat: '12.25', error: { depthM: 'number' } },
+    { depthM: '1.200', lat: '12.25', error: { depthM: 'twoWays' } },
+    { depthM: '1,200', lat: '12.25', error: { depthM: 'twoWays' } },
+    { depthM: '-1', lat: '12.25', error: { depthM: 'range' } },
+    { depthM: '12001', lat: '12.25', error: { depthM: 'range' } },
+    { depthM: '', lat: '0x10', error: { lat: 'number' } },
+    { depthM: '', lat: '1e1', error: { lat: 'number' } },
   ])('reads depth $depthM and latitude $lat', ({ depthM, lat, result, error }) => {
     const values = { ...spotFormValues({ name: 'Gò', lon: 109.3 }), depthM, lat };
     expect(checkSpotForm(values)).toEqual(error ?? {});
@@ -205,6 +215,43 @@ describe('spot form', () => {
     fireEvent.click(screen.getByTestId('spot-form-save'));
     expect(onSubmit).toHaveBeenCalledWith(
       expect.objectContaining({ species: ['x'.repeat(60), 'Herring'], depthM: 41, lat: 12.1999 }),
+    );
+  });
+
+  it.each([
+    ['en', 'Type a number, e.g. 12.5', '“1.200” reads two ways: write 1200 or 1.2'],
+    ['vi', 'Nhập một số, ví dụ 12,5', '“1.200” có thể hiểu hai cách: viết 1200 hoặc 1,2'],
+  ] as const)('says in %s why a depth is refused', (language, notANumber, twoWays) => {
+    const { onSubmit, all } = dialog({ language });
+    render(<SpotFormDialog {...all} />);
+    const depth = document.getElementById('sv-as-spot-depth')!;
+    fireEvent.change(depth, { target: { value: '1.200' } });
+    fireEvent.click(screen.getByTestId('spot-form-save'));
+    expect(screen.getByText(twoWays)).toBeTruthy();
+    fireEvent.change(depth, { target: { value: '0x10' } });
+    expect(screen.getByText(notANumber)).toBeTruthy();
+    expect(onSubmit).not.toHaveBeenCalled();
+  });
+
+  it('keeps a 13th species in the field and says why it was not added', () => {
+    const twelve = Array.from({ length: 12 }, (_, i) => `Loài ${i + 1}`);
+    const { onSubmit, all } = dialog({ initial: { name: 'Gò', lat: 12.2, lon: 109.3, species: twelve } });
+    render(<SpotFormDialog {...all} />);
+    const species = screen.getByRole('combobox', { name: 'Species' }) as HTMLInputElement;
+    const full = 'A fishing ground keeps at most 12 species: remove one to add another';
+    fireEvent.change(species, { target: { value: 'Mực lá' } });
+    fireEvent.keyDown(species, { key: 'Enter' });
+    expect(species.value).toBe('Mực lá');
+    expect(screen.getByText(full)).toBeTruthy();
+    fireEvent.change(species, { target: { value: 'Mực lá,' } });
+    expect(species.value).toBe('Mực lá');
+    fireEvent.click(screen.getByRole('button', { name: 'Remove Loài 3' }));
+    expect(screen.queryByText(full)).toBeNull();
+    fireEvent.keyDown(species, { key: 'Enter' });
+    expect(species.value).toBe('');
+    fireEvent.click(screen.getByTestId('spot-form-save'));
+    expect(onSubmit).toHaveBeenCalledWith(
+      expect.objectContaining({ species: [...twelve.filter((t) => t !== 'Loài 3'), 'Mực lá'] }),
     );
   });
 

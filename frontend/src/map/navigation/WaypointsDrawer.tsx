@@ -48,7 +48,8 @@ export function WaypointsDrawer({ map }: { map: MapLibreMap | null }) {
   const text = navigationTextOf(language);
   const [lat, setLat] = useState('');
   const [lon, setLon] = useState('');
-  const [invalid, setInvalid] = useState(false);
+  // Why the last typed position was refused, until one is taken.
+  const [refused, setRefused] = useState<'number' | 'range' | null>(null);
 
   useWaypointMarkers(map, open);
   useEffect(
@@ -68,11 +69,11 @@ export function WaypointsDrawer({ map }: { map: MapLibreMap | null }) {
   const submit = (event: FormEvent) => {
     event.preventDefault();
     const position = readTypedPosition(lat, lon);
-    if (!position) {
-      setInvalid(true);
+    if ('refused' in position) {
+      setRefused(position.refused);
       return;
     }
-    setInvalid(false);
+    setRefused(null);
     addCustomMarker(position.lon, position.lat);
     setLat('');
     setLon('');
@@ -113,7 +114,7 @@ export function WaypointsDrawer({ map }: { map: MapLibreMap | null }) {
           {text('add')}
         </Button>
       </form>
-      {invalid && <Alert type="error">{text('invalid')}</Alert>}
+      {refused && <Alert type="error">{text(refused === 'number' ? 'invalidNumber' : 'invalid')}</Alert>}
       {markers.length === 0 ? (
         <EmptyState icon={<MapPin size={28} aria-hidden />} title={text('empty')} />
       ) : (

@@ -15,12 +15,16 @@ describe('typed waypoint positions', () => {
     ['12.25', '109.5', { lat: 12.25, lon: 109.5 }],
     ['-85', '180', { lat: -85, lon: 180 }],
     ['12,5', '109', { lat: 12.5, lon: 109 }],
-    ['86', '109.5', null],
-    ['12', '-180.01', null],
-    ['12', '', null],
-    ['  ', '109', null],
-    ['abc', '109', null],
-    ['Infinity', '109', null],
+    ['−12,5', '109', { lat: -12.5, lon: 109 }],
+    ['86', '109.5', { refused: 'range' }],
+    ['12', '-180.01', { refused: 'range' }],
+    ['12', '', { refused: 'range' }],
+    ['  ', '109', { refused: 'range' }],
+    ['abc', '109', { refused: 'number' }],
+    ['Infinity', '109', { refused: 'number' }],
+    ['0x10', '109', { refused: 'number' }],
+    ['12', '1e2', { refused: 'number' }],
+    ['1.200,5', '109', { refused: 'number' }],
   ])('lat %j, lon %j', (lat, lon, expected) => {
     expect(readTypedPosition(lat, lon)).toEqual(expected);
   });

@@ -36,6 +36,13 @@ export const NAVIGATION_TEXTS = {
     'zh-CN': '纬度须在 −85 到 85 之间，经度须在 −180 到 180 之间。',
     'zh-TW': '緯度須在 −85 到 85 之間，經度須在 −180 到 180 之間。',
   },
+  invalidNumber: {
+    vi: 'Nhập tọa độ bằng độ thập phân, ví dụ 12,25 hoặc 12.25.',
+    en: 'Enter the position in decimal degrees, e.g. 12.25 or 12,25.',
+    th: 'ป้อนพิกัดเป็นองศาทศนิยม เช่น 12.25 หรือ 12,25',
+    'zh-CN': '请用十进制度数输入坐标，例如 12.25 或 12,25。',
+    'zh-TW': '請用十進位度數輸入座標，例如 12.25 或 12,25。',
+  },
   rulerOn: {
     vi: 'Thước đo khoảng cách (bấm trên bản đồ để đo)',
     en: 'Distance ruler (click the map to measure)',

@@ -1,6 +1,8 @@
 // The waypoints of the Navigation drawer: in memory only, gone when the page reloads.
 import { create } from 'zustand';
 
+import { readDecimal } from '../../ui/decimalText';
+
 export const DEFAULT_MARKER_NAME = 'Custom Marker';
 
 export interface Waypoint {
@@ -42,13 +44,17 @@ export const MAX_WAYPOINT_LAT = 85;
 // One press of a position field's arrows: the fourth decimal, as the placeholders show.
 export const WAYPOINT_STEP = 0.0001;
 
-// A typed position: both fields filled with finite numbers, |lat| ≤ 85, |lon| ≤ 180.
-export function readTypedPosition(latText: string, lonText: string): { lat: number; lon: number } | null {
-  if (!latText.trim() || !lonText.trim()) return null;
-  const lat = Number(latText.trim().replace(',', '.'));
-  const lon = Number(lonText.trim().replace(',', '.'));
-  if (!Number.isFinite(lat) || !Number.isFinite(lon)) return null;
-  return Math.abs(lat) <= MAX_WAYPOINT_LAT && Math.abs(lon) <= 180 ? { lat, lon } : null;
+// A typed position: both fields filled with plain decimal numbers (a point or a comma as
+// the mark), |lat| ≤ 85, |lon| ≤ 180. Else why not: `number` for a text that is not a
+// plain number (hex, an exponent, two separators), `range` for the rest.
+export function readTypedPosition(
+  latText: string,
+  lonText: string,
+): { lat: number; lon: number } | { refused: 'number' | 'range' } {
+  if (!latText.trim() || !lonText.trim()) return { refused: 'range' };
+  const [lat, lon] = [readDecimal(latText), readDecimal(lonText)];
+  if (lat === null || lon === null) return { refused: 'number' };
+  return Math.abs(lat) <= MAX_WAYPOINT_LAT && Math.abs(lon) <= 180 ? { lat, lon } : { refused: 'range' };
 }
 
 // The list's title of a waypoint: its own name, else "Point n".

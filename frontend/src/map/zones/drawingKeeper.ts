@@ -1,11 +1,9 @@
 // The drawn area, kept for a restart of the page after its process crashed: the ring
-// as drawn (closed, four points at least), given back once.
+// as drawn (closed, four points at least), given back once (app/pageRestart).
 import { keepForRestart, keptAfterRestart } from '../../app/pageRestart';
 import type { LonLat } from '../mapStore';
 
 export const DRAWING_KEY = 'pelora.restart.drawing';
-
-let taken = false;
 
 function isRing(value: unknown): value is LonLat[] {
   return (
@@ -24,10 +22,8 @@ export function keepDrawing(ring: LonLat[]): void {
 
 // The kept ring, the first time it is asked for on a restarted page; else null.
 export function keptDrawing(): LonLat[] | null {
-  if (taken) return null;
   const text = keptAfterRestart(DRAWING_KEY);
   if (text === null) return null;
-  taken = true;
   try {
     const ring: unknown = JSON.parse(text);
     return isRing(ring) ? ring : null;

@@ -3,6 +3,7 @@
 // ticks of a scale.
 import { type Language } from '../../../i18n/locale';
 import { formatDecimal } from '../../../i18n/numbers';
+import { readDecimal } from '../../../ui/decimalText';
 import type { Transfer } from '../colourScales';
 import type { OceanLayerSpec } from '../types';
 import { displaySpec, displayUnit, frontUnit, isUnitless } from './units';
@@ -99,14 +100,9 @@ export function depthLabel(m: number | null | undefined): string {
   return `${formatLocaleNumber(Math.round(m), 0, 'vi')} m`;
 }
 
-const NUMBER_TEXT = /^[+-]?(\d+\.?\d*|\.\d+)(e[+-]?\d+)?$/i;
-
-// A typed number: spaces dropped, the first comma read as the decimal mark.
+// A typed number: a plain decimal with a point or a comma as its mark (the kit's reading).
 export function parseNumberInput(text: string): number | null {
-  const cleaned = text.replace(/\s+/g, '').replace(',', '.');
-  if (!NUMBER_TEXT.test(cleaned)) return null;
-  const v = Number(cleaned);
-  return Number.isFinite(v) ? v : null;
+  return readDecimal(text);
 }
 
 export function niceTicks(lo: number, hi: number, transfer: Transfer, target = 5): number[] {

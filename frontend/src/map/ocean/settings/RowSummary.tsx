@@ -26,6 +26,13 @@ function roundValue(spec: OceanLayerSpec, v: number): number {
   return Number(v.toFixed(Math.max(0, spec.decimals ?? 0)));
 }
 
+// The least change of a value as the bar shows it: one unit of its last decimal, or of
+// its third significant digit on a logarithmic layer.
+function valueUnit(spec: OceanLayerSpec, v: number): number {
+  if (transferOf(spec) === 'log10') return 10 ** (Math.floor(Math.log10(Math.abs(v) || 1)) - 2);
+  return 10 ** -Math.max(0, spec.decimals ?? 0);
+}
+
 export function CompactRangeBar({ instance, spec }: { instance: LayerInstance; spec: OceanLayerSpec }) {
   const { s, catalog } = useOcean();
   const autoRange = useOceanRuntimeStore((st) => st.autoRanges[instance.uid]);
@@ -44,11 +51,22 @@ export function CompactRangeBar({ instance, spec }: { instance: LayerInstance; s
   // The ends as slider positions, held on the bar when the range reaches past it.
   const [lo, hi] = [clampPosition(position(range[0])), clampPosition(position(range[1]))];
   // Only the thumb that moved takes a value from its position: the other end keeps its
-  // exact value, which a position would round.
+  // exact value, which a position would round. A move always changes the value by at
+  // least one shown unit, so a step of the arrow keys smaller than the rounding still
+  // moves the end.
+  const moved = (p: number, from: number, old: number) => {
+    const unit = valueUnit(spec, old);
+    const value = valueAt(p);
+    return roundValue(spec, p > from ? Math.max(value, old + unit) : Math.min(value, old - unit));
+  };
   const slide = ([a, b]: [number, number]) => {
-    const patch: Partial<LayerInstance> = {
-      range: clampToScale(spec, [a === lo ? range[0] : valueAt(a), b === hi ? range[1] : valueAt(b)]),
-    };
+    const next: [number, number] = [
+      a === lo ? range[0] : moved(a, lo, range[0]),
+      b === hi ? range[1] : moved(b, hi, range[1]),
+    ];
+    // The low end never reaches the high one: the range would be empty.
+    if (!(next[0] < next[1])) return;
+    const patch: Partial<LayerInstance> = { range: clampToScale(spec, next) };
     if (instance.presentation === 'color') patch.rangeMode = 'manual';
     update(instance.uid, patch);
   };
@@ -68,7 +86,9 @@ export function CompactRangeBar({ instance, spec }: { instance: LayerInstance; s
           labels={[s.min, s.max]}
           min={0}
           max={POSITIONS}
-          minStepsBetween={MIN_GAP}
+          // A range narrower than the gap (the data on screen spreads the bar wide) can
+          // still be widened, and moved, by the keys.
+          minStepsBetween={Math.max(0, Math.min(MIN_GAP, hi - lo))}
           value={[lo, hi]}
           onValueChange={slide}
           trackStyle={COMPACT_TRACK}

@@ -189,6 +189,30 @@ describe('the sliders and the depth select', () => {
     expect(stored().range![1]).toBe(30.07);
   });
 
+  it.each<[string, string, string, [number, number], [number, number]]>([
+    ['widens a narrow range at its high end', s.max, 'ArrowRight', [27, 27.1], [27, 27.2]],
+    ['widens a narrow range at its low end', s.min, 'ArrowLeft', [27, 27.1], [26.9, 27.1]],
+    ['moves the high end of a wider range by one shown unit', s.max, 'ArrowLeft', [22, 30], [22, 29.9]],
+    ['never moves the low end onto the high one', s.min, 'ArrowRight', [27, 27.1], [27, 27.1]],
+    ['never moves the low end past a high end on its step', s.min, 'ArrowRight', [27, 27.01], [27, 27.01]],
+    ['never moves the high end onto the low one', s.max, 'ArrowLeft', [27, 27.1], [27, 27.1]],
+  ])('compact bar: %s with the arrow keys', (_, name, key, from, to) => {
+    useOceanStackStore.getState().setStack([colour({ range: from })]);
+    // The data on screen spreads the bar over 20…32 °C, so 0.1 °C is seven of its steps.
+    useOceanRuntimeStore.setState({
+      stats: {
+        u: { count: 10, min: 19, max: 33, p2: 20, p50: 27, p98: 32, histogram: { edges: [], counts: [] } },
+      },
+    });
+    function Summary() {
+      const instance = useOceanStackStore((st) => st.stack[0]);
+      return <RowSummary instance={instance} spec={temperature} presentation={s.presColor} />;
+    }
+    inPanel(<Summary />);
+    press(name, key);
+    expect(stored().range).toEqual(to);
+  });
+
   it.each([
     ['End', 1],
     ['Home', 0.05],
