@@ -18,6 +18,16 @@ import type { WeatherEngineTimeline } from './weatherContext';
 
 export const HOUR_MS = 3_600_000;
 
+// How the control names an hour, in the UI language.
+export const HOUR_FORMAT: Intl.DateTimeFormatOptions = {
+  weekday: 'short',
+  day: 'numeric',
+  month: 'short',
+  hour: '2-digit',
+  minute: '2-digit',
+  hourCycle: 'h23',
+};
+
 // Whether the engine's control stands under the chart: the day bar steps aside meanwhile.
 export const useEngineTimelineShown = create<{ shown: boolean }>(() => ({ shown: false }));
 
@@ -84,14 +94,7 @@ export function EngineTimeline({ timeline }: { timeline: WeatherEngineTimeline }
 
   const { first, count } = engineHours(timeline);
   const step = hourStep(timeline, timestamp);
-  const label = new Intl.DateTimeFormat(tag, {
-    weekday: 'short',
-    day: 'numeric',
-    month: 'short',
-    hour: '2-digit',
-    minute: '2-digit',
-    hourCycle: 'h23',
-  }).format(new Date(first + step * HOUR_MS));
+  const label = new Intl.DateTimeFormat(tag, HOUR_FORMAT).format(new Date(first + step * HOUR_MS));
 
   if (!open)
     return (

@@ -7,6 +7,7 @@ import { DayBar } from '../DayTimeline';
 import { useMapStore } from '../mapStore';
 import { resetLayerFamiliesForTests } from '../rail/layerFamilies';
 import { engineDouble, type EngineDouble } from '../testing/weatherEngineDouble';
+import { HOUR_FORMAT } from './EngineTimeline';
 import { WEATHER_LAYERS } from './weatherCatalog';
 import { publishWeatherController } from './weatherContext';
 import { WeatherKitViews, WeatherLegendSlot } from './WeatherKitViews';
@@ -283,14 +284,7 @@ describe("the kit's views on the engine", () => {
       </>,
     );
     expect(bar()).toBeNull();
-    const hour = new Intl.DateTimeFormat('en-US', {
-      weekday: 'short',
-      day: 'numeric',
-      month: 'short',
-      hour: '2-digit',
-      minute: '2-digit',
-      hourCycle: 'h23',
-    });
+    const hour = new Intl.DateTimeFormat('en-US', HOUR_FORMAT);
     const collapsed = screen.getByRole('button', {
       name: `Open the weather timeline: ${hour.format(new Date('2026-12-15T05:00:00.000Z'))}`,
     });
@@ -340,14 +334,7 @@ describe("the kit's views on the engine", () => {
     inLanguage('vi-VN', <WeatherKitViews controller={engine} />);
     const label = screen.getByTestId('engine-timeline-label').textContent;
     expect(label).toBe(
-      new Intl.DateTimeFormat('vi-VN', {
-        weekday: 'short',
-        day: 'numeric',
-        month: 'short',
-        hour: '2-digit',
-        minute: '2-digit',
-        hourCycle: 'h23',
-      }).format(new Date('2026-12-15T05:00:00.000Z')),
+      new Intl.DateTimeFormat('vi-VN', HOUR_FORMAT).format(new Date('2026-12-15T05:00:00.000Z')),
     );
     expect(screen.getByRole('button', { name: `Mở dòng thời gian thời tiết: ${label}` })).toBeTruthy();
   });
