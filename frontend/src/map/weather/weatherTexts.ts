@@ -38,7 +38,6 @@ export const WEATHER_TEXTS = {
     'zh-CN': '此处天气',
     'zh-TW': '此處天氣',
   },
-  close: { vi: 'Đóng', en: 'Close', th: 'ปิด', 'zh-CN': '关闭', 'zh-TW': '關閉' },
   full: { vi: 'Đầy đủ', en: 'Full', th: 'เต็ม', 'zh-CN': '完整', 'zh-TW': '完整' },
   hide: { vi: 'Ẩn', en: 'Hide', th: 'ซ่อน', 'zh-CN': '隐藏', 'zh-TW': '隱藏' },
   details: { vi: ' chi tiết', en: ' Details', th: 'รายละเอียด', 'zh-CN': '详情', 'zh-TW': '詳情' },
