@@ -386,7 +386,9 @@ test('a double-click on the chart opens the weather at that point, from the weat
   );
   await app.screenshot('weather-point-vi');
 
-  // Escape inside the sheet closes it. A stalled link ends in the failed state too.
+  // Escape inside the sheet closes it (the language menu had the focus). A stalled link
+  // ends in the failed state too.
+  await drawer.$('h2').click();
   await app.browser.keys(['Escape']);
   await drawer.waitForExist({ reverse: true, timeout: 5000 });
   await app.standin.call('POST', '/__standin/weather-data/faults', {

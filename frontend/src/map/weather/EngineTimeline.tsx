@@ -3,7 +3,7 @@
 // hour its layers show, opened to a scrubber over its hourly window with play and pause.
 // A scrubbed hour becomes the map date, which moves the engine; a played hour comes back
 // from the engine as the map date.
-import { ChevronDown, Clock, Pause, Play } from 'lucide-react';
+import { ChevronDown, ChevronUp, Clock, Pause, Play } from 'lucide-react';
 import { useEffect, useLayoutEffect, useState } from 'react';
 import { create } from 'zustand';
 
@@ -110,6 +110,7 @@ export function EngineTimeline({ timeline }: { timeline: WeatherEngineTimeline }
         <Clock size={14} aria-hidden />
         <span data-testid="engine-timeline-label">{label}</span>
         {playing && <Play size={12} aria-hidden className="tw-text-accent" />}
+        <ChevronUp size={14} aria-hidden className="tw-opacity-70" />
       </Button>
     );
 
