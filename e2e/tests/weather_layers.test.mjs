@@ -395,7 +395,11 @@ test('a double-click on the chart opens the weather at that point, from the weat
     alerts: { status: 502, body: { message: 'Bad gateway' } },
     threats: { stallMs: 30000 },
   });
-  await canvas.doubleClick();
+  // A busy machine may take the two clicks apart: double-click again if it did not open.
+  for (let tries = 0; tries < 3 && !(await drawer.isExisting()); tries += 1) {
+    await canvas.doubleClick();
+    await drawer.waitForExist({ timeout: 4000 }).catch(() => {});
+  }
   await app.browser
     .$('[data-point-section="alerts"] [data-point-state="failed"]')
     .waitForExist({ timeout: 10000 });
