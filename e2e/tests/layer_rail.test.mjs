@@ -51,7 +51,7 @@ async function seaPixel() {
 }
 
 async function closeDrawer() {
-  await app.browser.$('.sv-weather-drawer-close').click();
+  await app.browser.$('.sv-weather-drawer > header > button:last-child').click();
   await app.browser.$('.sv-weather-drawer').waitForExist({ reverse: true, timeout: 5000 });
 }
 

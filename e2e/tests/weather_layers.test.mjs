@@ -52,18 +52,7 @@ function useEngineDouble() {
         getWeatherLayerConfig: (code) =>
           code === 'precip' ? ['precip-rate'] : { layer: { type: 'sample' } },
       },
-      timeline: {
-        startDate: new Date(Date.now() - 72 * 3600e3),
-        endDate: new Date(Date.now() + 168 * 3600e3),
-        currentDate: new Date(),
-        goToDate: (date) => calls.push(`timeline ${date.toISOString()}`),
-        on: noop,
-        off: noop,
-        play: noop,
-        stop: noop,
-        enable: noop,
-        disable: noop,
-      },
+      timeline: timelineDouble(calls),
       addLegendControl: () => (calls.push('legend'), {}),
       removeLegendControl: noop,
       addDataInspectorControl: (options) => (
@@ -73,7 +62,70 @@ function useEngineDouble() {
       removeDataInspectorControl: () => calls.push('inspector removed'),
     };
     window.__PELORA_WEATHER__.useEngine(controller);
+
+    // The engine's clock as the engine keeps it: a go-to lands inside the window and
+    // says "advance" from inside the call; play moves it an hour a tick.
+    function timelineDouble(calls) {
+      const listeners = new Map();
+      const emit = (name) => (listeners.get(name) ?? []).forEach((listener) => listener({ type: name }));
+      let state = 'stopped';
+      let ticker = null;
+      const timeline = {
+        startDate: new Date(Date.now() - 72 * 3600e3),
+        endDate: new Date(Date.now() + 168 * 3600e3),
+        currentDate: new Date(),
+        goToDate(date) {
+          calls.push(`timeline ${date.toISOString()}`);
+          const at = Math.min(
+            timeline.endDate.getTime(),
+            Math.max(timeline.startDate.getTime(), date.getTime()),
+          );
+          timeline.currentDate = new Date(at);
+          emit('advance');
+        },
+        on: (name, listener) => listeners.set(name, [...(listeners.get(name) ?? []), listener]),
+        off: (name, listener) =>
+          listeners.set(
+            name,
+            (listeners.get(name) ?? []).filter((l) => l !== listener),
+          ),
+        get isAnimating() {
+          return state === 'playing';
+        },
+        get isPaused() {
+          return state === 'paused';
+        },
+        play() {
+          calls.push('timeline play');
+          state = 'playing';
+          ticker = setInterval(() => {
+            if (state !== 'playing') return;
+            timeline.currentDate = new Date(timeline.currentDate.getTime() + 3600e3);
+            emit('advance');
+          }, 400);
+          emit('play');
+        },
+        pause() {
+          calls.push('timeline pause');
+          state = 'paused';
+          emit('pause');
+        },
+        resume() {
+          state = 'playing';
+          emit('resume');
+        },
+        enable: noop,
+      };
+      window.__stopTimelineDouble = () => clearInterval(ticker);
+      return timeline;
+    }
   });
+}
+
+// The close button of the open weather drawer (the kit sheet's, last in its head).
+async function closeDrawer() {
+  await app.browser.$('.sv-weather-drawer > header > button:last-child').click();
+  await app.browser.$('.sv-weather-drawer').waitForExist({ reverse: true, timeout: 5000 });
 }
 
 const calls = () => app.browser.execute(() => window.__weatherCalls ?? []);
@@ -145,7 +197,7 @@ test('the drawer shows the status card while the engine is unavailable, then the
     performance.getEntriesByType('resource').some((entry) => entry.name.includes('WeatherEngineHost')),
   );
   assert.equal(engineLoaded, false, 'the weather engine is never loaded without keys');
-  await app.browser.$('.sv-weather-drawer-close').click();
+  await closeDrawer();
 });
 
 test('a rail entry turns on with its fixed configuration and offers its settings', async () => {
@@ -189,6 +241,65 @@ test('the toolbar switches the data inspector, and the legend has its slot', asy
   assert.ok((await calls()).includes('legend'));
 });
 
+test("the engine's timeline takes the day bar's place, collapsed, and opens to a scrubber with play", async () => {
+  assert.equal(await app.browser.$('[data-testid="day-timeline"]').isExisting(), false);
+  const collapsed = await app.browser.$('[data-testid="engine-timeline"]');
+  await collapsed.waitForExist({ timeout: 5000 });
+  assert.equal(await collapsed.getAttribute('aria-expanded'), 'false');
+  assert.match(
+    await collapsed.getAttribute('aria-label'),
+    /^Open the weather timeline: \w{3}, \w{3} \d+, \d\d:00$/,
+  );
+  await app.screenshot('engine-timeline-collapsed-en');
+  await collapsed.click();
+  const scrubber = await app.browser.$('[data-testid="engine-timeline"] [role="slider"]');
+  await scrubber.waitForExist({ timeout: 5000 });
+  assert.equal(await scrubber.getAttribute('aria-label'), 'Weather layers hour');
+  assert.equal(await scrubber.getAttribute('aria-valuemin'), '0');
+  // The engine's whole hours, three days back to a week ahead; now stands three days in.
+  assert.ok(['239', '240'].includes(await scrubber.getAttribute('aria-valuemax')));
+  const before = Number(await scrubber.getAttribute('aria-valuenow'));
+  assert.ok(before === 71 || before === 72, String(before));
+  await app.screenshot('engine-timeline-open-en');
+
+  // A scrubbed hour moves the engine there.
+  await scrubber.click();
+  await app.browser.keys(['ArrowRight']);
+  await waitFor(
+    async () => Number(await scrubber.getAttribute('aria-valuenow')) !== before,
+    5000,
+    'the scrubber moved',
+  );
+  const moved = (await calls()).filter((c) => c.startsWith('timeline 2'));
+  assert.match(moved.at(-1), /^timeline \d{4}-\d\d-\d\dT\d\d:00:00\.000Z$/);
+
+  // The engine plays, and its hours come back to the control.
+  await app.browser.$('[data-testid="engine-timeline"] button[aria-label="Play"]').click();
+  assert.ok((await calls()).includes('timeline play'));
+  const playedFrom = Number(await scrubber.getAttribute('aria-valuenow'));
+  await waitFor(
+    async () => Number(await scrubber.getAttribute('aria-valuenow')) >= playedFrom + 2,
+    10000,
+    'played hours',
+  );
+  await app.browser.$('[data-testid="engine-timeline"] button[aria-label="Pause"]').click();
+  assert.ok((await calls()).includes('timeline pause'));
+  await app.browser.execute(() => window.__stopTimelineDouble());
+
+  await app.chooseLanguage('vi-VN');
+  await app.browser
+    .$('[data-testid="engine-timeline"] button[aria-label="Phát"]')
+    .waitForExist({ timeout: 5000 });
+  assert.equal(await scrubber.getAttribute('aria-label'), 'Giờ của lớp thời tiết');
+  await app.screenshot('engine-timeline-open-vi');
+  await app.browser.$('[data-testid="engine-timeline"] button[aria-label="Thu gọn dòng thời gian"]').click();
+  const closed = await app.browser.$('[data-testid="engine-timeline"][aria-expanded="false"]');
+  await closed.waitForExist({ timeout: 5000 });
+  assert.match(await closed.getAttribute('aria-label'), /^Mở dòng thời gian thời tiết: /);
+  await app.screenshot('engine-timeline-collapsed-vi');
+  await app.chooseLanguage('en-US');
+});
+
 const WEATHER_KEYS = { client_id: 'e2e-weather-id', client_secret: 'e2e-weather-secret' };
 
 async function sectionText(name) {
@@ -200,11 +311,33 @@ async function sectionText(name) {
 
 test('a double-click on the chart opens the weather at that point, from the weather service', async () => {
   await app.standin.call('POST', '/__standin/config', { weatherKeys: WEATHER_KEYS });
+  // A gateway's own error in front of the alerts: the section failed, never "no alerts".
+  await app.standin.call('POST', '/__standin/weather-data/faults', {
+    alerts: { status: 502, body: { message: 'Bad gateway' } },
+  });
   const canvas = await app.browser.$('.maplibregl-canvas');
   await canvas.doubleClick();
   const drawer = await app.browser.$('[data-testid="weather-point-drawer"]');
   await drawer.waitForExist({ timeout: 10000 });
   await app.browser.$('[data-point-section="forecast"] tr').waitForExist({ timeout: 15000 });
+  // The sheet took the focus.
+  assert.equal(
+    await app.browser.execute(() =>
+      document.querySelector('[data-testid="weather-point-drawer"]').contains(document.activeElement),
+    ),
+    true,
+  );
+  await app.browser
+    .$('[data-point-section="alerts"] [data-point-state="failed"]')
+    .waitForExist({ timeout: 10000 });
+  assert.match(
+    await sectionText('alerts'),
+    /^Active alerts within 50 milesCould not load this part\. Retry$/,
+  );
+  await app.screenshot('weather-point-failed-en');
+  await app.standin.call('POST', '/__standin/weather-data/faults', {});
+  await app.browser.$('[data-point-section="alerts"] button').click();
+  await app.browser.$('[data-point-section="alerts"] li').waitForExist({ timeout: 10000 });
   assert.match(await drawer.getText(), /Weather at this point[\s\S]*° [\d.]+' [NS] · \d+° [\d.]+' [EW]/);
   // The ping at the point takes no clicks.
   const ping = await app.browser.$('.xw-ping');
@@ -252,7 +385,34 @@ test('a double-click on the chart opens the weather at that point, from the weat
     /Thời tiết tại điểm[\s\S]*Cảnh báo đang hiệu lực trong bán kính 50 dặm/,
   );
   await app.screenshot('weather-point-vi');
-  await app.browser.$('.sv-weather-drawer-close').click();
+
+  // Escape inside the sheet closes it (the language menu had the focus). A stalled link
+  // ends in the failed state too.
+  await drawer.$('h2').click();
+  await app.browser.keys(['Escape']);
+  await drawer.waitForExist({ reverse: true, timeout: 5000 });
+  await app.standin.call('POST', '/__standin/weather-data/faults', {
+    alerts: { status: 502, body: { message: 'Bad gateway' } },
+    threats: { stallMs: 30000 },
+  });
+  // A busy machine may take the two clicks apart: double-click again if it did not open.
+  for (let tries = 0; tries < 3 && !(await drawer.isExisting()); tries += 1) {
+    await canvas.doubleClick();
+    await drawer.waitForExist({ timeout: 4000 }).catch(() => {});
+  }
+  await app.browser
+    .$('[data-point-section="alerts"] [data-point-state="failed"]')
+    .waitForExist({ timeout: 10000 });
+  assert.match(await sectionText('threats'), /Đang tải…/);
+  await app.screenshot('weather-point-failed-vi');
+  await app.browser
+    .$('[data-point-section="threats"] [data-point-state="failed"]')
+    .waitForExist({ timeout: 30000 });
+  assert.doesNotMatch(await drawer.getText(), /Không có cảnh báo nào|Không có dông bão/);
+  await app.standin.call('POST', '/__standin/weather-data/faults', {});
+  await app.browser.$('[data-point-section="threats"] button').click();
+  await app.browser.$('[data-point-section="threats"] li').waitForExist({ timeout: 10000 });
+  await closeDrawer();
   assert.equal(await app.browser.$('.svd-map-tool[title="Hiện số liệu tại điểm"]').isExisting(), true);
   await app.screenshot('weather-toolbar-vi');
 
@@ -260,7 +420,7 @@ test('a double-click on the chart opens the weather at that point, from the weat
   await app.browser.$('.sv-weather-tree').waitForExist({ timeout: 5000 });
   assert.deepEqual(await textsOf('.sv-tree-multi-head'), ['Gió', 'Sóng', 'Sóng lừng', 'Dòng chảy biển']);
   await app.screenshot('weather-drawer-vi');
-  await app.browser.$('.sv-weather-drawer-close').click();
+  await closeDrawer();
   await app.browser.$('.pl-rail-entry[data-layer-id="wind-gusts"] .pl-rail-settings-button').click();
   await app.browser.$('.sv-weather-popover').waitForExist({ timeout: 5000 });
   await app.screenshot('weather-rail-settings-vi');

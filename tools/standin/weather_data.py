@@ -12,12 +12,21 @@ path hands out (weather_keys.py) are refused with the error code "invalid_client
 place off the chart's region answers "warn_no_data" with an empty response, as the
 service does for a place with nothing to report. The values are the stand-in's own,
 timed from the moment of the request, so a test sees live-looking alerts and periods.
+
+A test makes sections fail as a bad link would, section by section (the route's last
+path part: alerts, threats, impacts, conditions, forecasts):
+
+    POST /__standin/weather-data/faults {"alerts": {"status": 502, "body": {"message": "…"}},
+                                         "threats": {"stallMs": 30000}}
+
+The body replaces every earlier fault; {} ends them.
 """
 
+import threading
 import time
 from datetime import datetime, timedelta, timezone
 
-from web import json_answer
+from web import json_answer, result
 
 PREFIX = "/weather-data"
 HOUR = 3600
@@ -48,26 +57,49 @@ def _three_hours(epoch):
 
 class WeatherDataService:
     name = "weather_data"
+    SECTIONS = ("alerts", "threats", "impacts", "conditions", "forecasts")
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self.reset()
 
     def reset(self):
-        pass
+        with self._lock:
+            self.faults = {}
 
     def configure(self, settings):
         pass
 
     def routes(self):
         return [
-            ("GET", PREFIX + "/alerts/within", lambda r: self._serve(r, self.alerts)),
-            ("GET", PREFIX + "/threats", lambda r: self._serve(r, self.threats)),
-            ("GET", PREFIX + "/impacts", lambda r: self._serve(r, self.impacts)),
-            ("GET", PREFIX + "/conditions", lambda r: self._serve(r, self.conditions)),
-            ("GET", PREFIX + "/forecasts", lambda r: self._serve(r, self.forecasts)),
+            ("GET", PREFIX + "/alerts/within", lambda r: self._serve(r, "alerts", self.alerts)),
+            ("GET", PREFIX + "/threats", lambda r: self._serve(r, "threats", self.threats)),
+            ("GET", PREFIX + "/impacts", lambda r: self._serve(r, "impacts", self.impacts)),
+            ("GET", PREFIX + "/conditions", lambda r: self._serve(r, "conditions", self.conditions)),
+            ("GET", PREFIX + "/forecasts", lambda r: self._serve(r, "forecasts", self.forecasts)),
         ]
 
     def control_routes(self):
-        return []
+        return [("POST", "/__standin/weather-data/faults", self.set_faults)]
 
-    def _serve(self, request, build):
+    def set_faults(self, request):
+        body = request.json if isinstance(request.json, dict) else {}
+        faults = {}
+        for section, fault in body.items():
+            if section not in self.SECTIONS or not isinstance(fault, dict):
+                return json_answer(400, {"detail": "faults are {section: {status, body} or {stallMs}} for " + ", ".join(self.SECTIONS)})
+            faults[section] = fault
+        with self._lock:
+            self.faults = faults
+        return result({"ok": True})
+
+    def _serve(self, request, section, build):
+        with self._lock:
+            fault = self.faults.get(section)
+        if fault and fault.get("stallMs"):
+            time.sleep(fault["stallMs"] / 1000.0)
+        if fault and "status" in fault:
+            return json_answer(int(fault["status"]), fault.get("body"))
         keys = self.backend.services["weather_keys"].current()
         given = (request.query.get("client_id", ""), request.query.get("client_secret", ""))
         if not keys["client_id"] or given != (keys["client_id"], keys["client_secret"]):

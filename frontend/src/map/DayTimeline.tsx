@@ -8,6 +8,7 @@ import { Slider } from '../ui/Slider';
 import { useMapText } from './useMapText';
 import { dayAt, dayOffset, MAX_OFFSET, MIN_OFFSET, nextOffset, noonToday, PLAY_STEP_MS } from './dayTimeline';
 import { useMapStore } from './mapStore';
+import { useEngineTimelineShown } from './weather/EngineTimeline';
 
 export function DayTimeline() {
   const text = useMapText();
@@ -69,6 +70,18 @@ export function DayTimeline() {
       <span className="svd-day-label" data-testid="day-label">
         {label}
       </span>
+    </div>
+  );
+}
+
+// The day bar in its place under the chart, while the weather engine's own timeline is
+// not shown there.
+export function DayBar() {
+  const engineTimeline = useEngineTimelineShown((s) => s.shown);
+  if (engineTimeline) return null;
+  return (
+    <div className="svd-day-timeline-slot">
+      <DayTimeline />
     </div>
   );
 }

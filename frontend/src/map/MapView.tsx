@@ -1,6 +1,6 @@
 // The chart in the desktop workspace: creates the map, registers it, keeps its label
 // language and its controls' texts with the UI language, and carries the toolbar and the
-// day timeline.
+// day timeline, which steps aside for the weather engine's own.
 import 'maplibre-gl/dist/maplibre-gl.css';
 import './map.css';
 
@@ -16,7 +16,7 @@ import { applyMapLocale, mapControlLocale } from './basemap/mapLocale';
 import { loadOnlineStyleUrl } from './basemap/onlineStyle';
 import { ensureWaterDark } from './basemap/water';
 import { registerMap } from './currentMap';
-import { DayTimeline } from './DayTimeline';
+import { DayBar } from './DayTimeline';
 import { routeDoubleClick } from './doubleClick';
 import { currentPosition } from './geolocation';
 import { MapLegends } from './MapLegends';
@@ -144,9 +144,7 @@ export function MapView() {
       <MapLegends />
       <ZoneDrawer map={map} />
       <WaypointsDrawer map={map} />
-      <div className="svd-day-timeline-slot">
-        <DayTimeline />
-      </div>
+      <DayBar />
     </section>
   );
 }

@@ -54,6 +54,19 @@ class WeatherData(ServedTestCase):
         _, keys = self.call("GET", "/__standin/requests?path=/weather-data/alerts/within")
         self.assertEqual(len(keys), 1)
 
+    def test_answers_a_fault_of_one_section_until_told_otherwise(self):
+        self.call("POST", "/__standin/config", {"weatherKeys": KEYS})
+        status, _ = self.call("POST", "/__standin/weather-data/faults", {"nowhere": {"status": 500}})
+        self.assertEqual(status, 400)
+        self.call("POST", "/__standin/weather-data/faults", {"alerts": {"status": 502, "body": {"message": "Bad gateway"}}})
+        status, body = self.call("GET", "/weather-data/alerts/within?p=10.5,108.2&" + QUERY)
+        self.assertEqual((status, body), (502, {"message": "Bad gateway"}))
+        status, body = self.call("GET", "/weather-data/threats?p=10.5,108.2&" + QUERY)
+        self.assertEqual((status, body["success"]), (200, True))
+        self.call("POST", "/__standin/weather-data/faults", {})
+        status, body = self.call("GET", "/weather-data/alerts/within?p=10.5,108.2&" + QUERY)
+        self.assertEqual((status, body["success"]), (200, True))
+
 
 if __name__ == "__main__":
     unittest.main()

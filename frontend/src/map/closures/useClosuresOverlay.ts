@@ -48,9 +48,11 @@ export function useClosuresOverlay(map: MapLibreMap | null): void {
     return () => void map.off('moveend', read);
   }, [map]);
 
+  // The closures change by the day: a map date moving by the hour (the weather engine's
+  // play) must not take them off and draw them again every hour.
+  const date = closureDate(timestamp);
   useEffect(() => {
     if (!map || !on) return;
-    const date = closureDate(timestamp);
     let ended = false;
     let cancelReady = () => {};
     let data: GeoJSON.FeatureCollection | null = null;
@@ -86,5 +88,5 @@ export function useClosuresOverlay(map: MapLibreMap | null): void {
       detachPopups();
       removeClosures(map);
     };
-  }, [map, on, timestamp]);
+  }, [map, on, date]);
 }

@@ -1,6 +1,7 @@
 // A double of the weather engine's map controller for page tests: it keeps the layers
 // added with their overrides, records every call, and answers the kit's legend, data
-// inspector and timeline without reaching any service. It is typed by the SDK's own
+// inspector and timeline (its clock as the engine's own: a go-to announces itself) without
+// reaching any service. It is typed by the SDK's own
 // definitions (through `WeatherController`), so a member the page calls with a shape the
 // SDK does not have fails to compile here too.
 import { vi } from 'vitest';
@@ -15,6 +16,9 @@ export interface EngineDouble extends WeatherController {
   container: HTMLElement;
   timeline: NonNullable<WeatherController['timeline']> & {
     goToDate: ReturnType<typeof vi.fn>;
+    play: ReturnType<typeof vi.fn>;
+    pause: ReturnType<typeof vi.fn>;
+    resume: ReturnType<typeof vi.fn>;
     currentDate: Date;
     /** Calls the listeners of an event, as the engine would. */
     emit(name: string): void;
@@ -37,21 +41,46 @@ export function engineDouble(
   const layers = new Map<string, EngineOverrides | undefined>();
   const calls: string[] = [];
   const listeners = new Map<string, Set<Listener>>();
+  // As the engine's own: a go-to lands inside the window and announces itself with
+  // "advance" at once, from inside the call; play, pause and resume announce themselves.
+  let state: 'stopped' | 'playing' | 'paused' = 'stopped';
+  const emit = (name: string) => listeners.get(name)?.forEach((listener) => listener(new Event(name)));
   const timeline = {
     startDate: window.start,
     endDate: window.end,
     currentDate: window.start,
     goToDate: vi.fn((date: Date) => {
-      timeline.currentDate = date;
+      const at = Math.min(window.end.getTime(), Math.max(window.start.getTime(), date.getTime()));
+      timeline.currentDate = new Date(at);
+      emit('advance');
     }),
     on: (name: string, listener: Listener) =>
       void listeners.set(name, (listeners.get(name) ?? new Set()).add(listener)),
     off: (name: string, listener: Listener) => void listeners.get(name)?.delete(listener),
-    play: () => {},
-    stop: () => {},
+    get isAnimating() {
+      return state === 'playing';
+    },
+    get isPaused() {
+      return state === 'paused';
+    },
+    play: vi.fn(() => {
+      if (state !== 'stopped') return;
+      state = 'playing';
+      emit('advance');
+      emit('play');
+    }),
+    pause: vi.fn(() => {
+      if (state !== 'playing') return;
+      state = 'paused';
+      emit('pause');
+    }),
+    resume: vi.fn(() => {
+      if (state !== 'paused') return;
+      state = 'playing';
+      emit('resume');
+    }),
     enable: () => {},
-    disable: () => {},
-    emit: (name: string) => listeners.get(name)?.forEach((listener) => listener(new Event(name))),
+    emit,
   };
   return {
     layers,

@@ -1,9 +1,11 @@
-// The left drawers of the weather layers: "Marine Layers" with the weather layer tree,
-// and the weather at a double-clicked point.
-import { X } from 'lucide-react';
+// The left drawers of the weather layers, on the kit's side sheet: "Marine Layers" with
+// the weather layer tree, and the weather at a double-clicked point. The focus goes in
+// when one opens, and Escape inside closes it.
 import type { ReactNode } from 'react';
 import { useIntl } from 'react-intl';
 
+import { Button } from '../../ui/Button';
+import { Sheet } from '../../ui/Sheet';
 import { closeRailDrawer, useRailDrawer } from '../rail/railDrawers';
 import { useRailExtensions } from '../rail/railExtensions';
 import { useLayerRailStore } from '../rail/railStore';
@@ -15,37 +17,36 @@ import { WeatherPointBody } from './WeatherPointBody';
 
 function Drawer({
   title,
-  sub,
+  intro,
+  extra,
   width,
   children,
   testId,
 }: {
   title: string;
-  sub?: ReactNode;
+  intro?: ReactNode;
+  extra?: ReactNode;
   width: number;
   children: ReactNode;
   testId: string;
 }) {
-  const text = useWeatherText();
   return (
-    <aside className="sv-weather-drawer" style={{ width }} data-testid={testId} aria-label={title}>
-      <header>
-        <div>
-          <h2>{title}</h2>
-          {sub}
-        </div>
-        <button
-          type="button"
-          className="sv-weather-drawer-close"
-          aria-label={text('close')}
-          title={text('close')}
-          onClick={() => closeRailDrawer()}
-        >
-          <X size={18} aria-hidden />
-        </button>
-      </header>
-      <div className="sv-weather-drawer-body">{children}</div>
-    </aside>
+    <Sheet
+      open
+      side="left"
+      width={width}
+      title={title}
+      intro={intro}
+      extra={extra}
+      onClose={() => closeRailDrawer()}
+      closeOnEscape
+      // Above the layer rail, which shares the chart's left edge.
+      className="sv-weather-drawer tw-z-[960]"
+      bodyClassName="sv-weather-drawer-body tw-text-[13px]"
+      data-testid={testId}
+    >
+      {children}
+    </Sheet>
   );
 }
 
@@ -70,14 +71,15 @@ function MarineLayersDrawer() {
       title={intl.formatMessage({ id: 'map.layersDrawer.title' })}
       width={350}
       testId="marine-layers-drawer"
-      sub={
-        <button
-          type="button"
-          className="svb-link"
+      extra={
+        <Button
+          variant="link"
+          size="xs"
+          className="tw-mt-1 tw-shrink-0"
           onClick={() => useLayerRailStore.getState().openSettings()}
         >
           {intl.formatMessage({ id: 'map.layerRail.edit' })}
-        </button>
+        </Button>
       }
     >
       <GatedByExtensions>
@@ -96,7 +98,7 @@ function WeatherPointDrawer({ lat, lon }: { lat: number; lon: number }) {
       title={text('pointTitle')}
       width={500}
       testId="weather-point-drawer"
-      sub={<p className="sv-weather-point">{pointText(lat, lon)}</p>}
+      intro={<span className="sv-weather-point">{pointText(lat, lon)}</span>}
     >
       <GatedByExtensions>
         <WeatherPartBoundary name="weather controls">

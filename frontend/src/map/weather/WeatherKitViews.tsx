@@ -1,64 +1,71 @@
 // The weather engine's own views on the running engine: its legend of the layers on, in
 // the map's legend slot, and its clock, held at the map's date so that a date picked on
-// the day bar or set by a map setup moves the weather layers too, while the engine's own
-// advance and seek set the map date. The layers the tree marks as selected go on when an
+// a timeline or set by a map setup moves the weather layers too, while the engine's own
+// moves (its play) set the map date. The layers the tree marks as selected go on when an
 // engine starts.
-import Timeline from '@aerisweather/react-mapsgl/dist/esm/Timeline';
-import { MapControllerContext } from '@aerisweather/react-mapsgl/dist/esm/Context';
-import { useEffect, useMemo, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 
 import { useMapStore } from '../mapStore';
-import { controllerWindow } from './controllerWindow';
+import { EngineTimeline, HOUR_MS } from './EngineTimeline';
 import type { WeatherController, WeatherEngineTimeline } from './weatherContext';
 import { switchWeatherLayer } from './weatherLayerState';
 import { TREE_LAYERS } from './weatherTree';
 
 // The engine's clock at the map's date (now without one), held inside the animation
-// window the engine was started with.
+// window the engine was started with; the date it went to.
 export function moveTimeline(
   timeline: WeatherEngineTimeline,
   iso: string | undefined,
   now = Date.now(),
-): void {
+): number | null {
   const wanted = iso ? Date.parse(iso) : now;
-  if (!Number.isFinite(wanted)) return;
+  if (!Number.isFinite(wanted)) return null;
   const start = timeline.startDate.getTime();
   const end = timeline.endDate.getTime();
-  timeline.goToDate(new Date(Math.min(end, Math.max(start, wanted))));
+  const target = Math.min(end, Math.max(start, wanted));
+  timeline.goToDate(new Date(target));
+  return target;
 }
 
-function TimelineAtMapDate({ controller }: { controller: WeatherController }) {
+// The map date and the engine's clock follow each other, but only one way per move. The
+// engine announces every move with "advance", the page's own too (at once, from inside
+// its go-to): taken back as the map date, a date outside the engine's window would come
+// back clamped, and a setup dated a week ahead would show the ocean, closures and
+// habitat a day short. So a move the page made, or the date the engine was sent to, is
+// never written back; and a map date that came from the engine does not send it again.
+function useClockAtMapDate(controller: WeatherController) {
   const timestamp = useMapStore((s) => s.timestamp);
-  useEffect(() => {
-    if (!controller.timeline) return;
-    try {
-      moveTimeline(controller.timeline, timestamp);
-    } catch (error) {
-      console.warn('[map] weather timeline', error);
-    }
-  }, [controller, timestamp]);
-  return null;
-}
+  const link = useRef({ pageMoving: false, sentTo: NaN, followed: undefined as string | undefined });
 
-// The engine's own moves of its clock become the map date.
-function MapDateFromTimeline({ controller }: { controller: WeatherController }) {
   useEffect(() => {
     const timeline = controller.timeline;
     if (!timeline) return;
     const follow = () => {
       const date = timeline.currentDate;
-      if (!(date instanceof Date) || Number.isNaN(date.getTime())) return;
-      const iso = date.toISOString();
+      if (link.current.pageMoving || !(date instanceof Date)) return;
+      const at = date.getTime();
+      if (Number.isNaN(at) || at === link.current.sentTo) return;
+      // The map date moves by the engine's hours: its play is not a stream of dates.
+      const iso = new Date(Math.round(at / HOUR_MS) * HOUR_MS).toISOString();
+      link.current.followed = iso;
       if (useMapStore.getState().timestamp !== iso) useMapStore.getState().changeTimestamp(iso);
     };
     timeline.on('advance', follow);
-    timeline.on('seek', follow);
-    return () => {
-      timeline.off('advance', follow);
-      timeline.off('seek', follow);
-    };
+    return () => timeline.off('advance', follow);
   }, [controller]);
-  return null;
+
+  useEffect(() => {
+    const timeline = controller.timeline;
+    if (!timeline || (timestamp !== undefined && timestamp === link.current.followed)) return;
+    link.current.pageMoving = true;
+    try {
+      link.current.sentTo = moveTimeline(timeline, timestamp) ?? NaN;
+    } catch (error) {
+      console.warn('[map] weather timeline', error);
+    } finally {
+      link.current.pageMoving = false;
+    }
+  }, [controller, timestamp]);
 }
 
 function SelectedAtStart({ controller }: { controller: WeatherController }) {
@@ -115,13 +122,15 @@ export function WeatherLegendSlot({ controller }: { controller: WeatherControlle
 }
 
 export function WeatherKitViews({ controller }: { controller: WeatherController }) {
-  const span = useMemo(() => controllerWindow(), []);
+  useClockAtMapDate(controller);
   return (
-    <MapControllerContext.Provider value={controller}>
-      {controller.timeline && <Timeline start={span.start} end={span.end} enabled isPlaying={false} />}
-      <TimelineAtMapDate controller={controller} />
-      <MapDateFromTimeline controller={controller} />
+    <>
+      {controller.timeline && (
+        <div className="svd-day-timeline-slot">
+          <EngineTimeline timeline={controller.timeline} />
+        </div>
+      )}
       <SelectedAtStart controller={controller} />
-    </MapControllerContext.Provider>
+    </>
   );
 }

@@ -11,7 +11,18 @@ type Sdk = MaplibreMapController;
 
 export type WeatherEngineTimeline = Pick<
   Sdk['timeline'],
-  'startDate' | 'endDate' | 'currentDate' | 'goToDate' | 'on' | 'off' | 'play' | 'stop' | 'enable' | 'disable'
+  | 'startDate'
+  | 'endDate'
+  | 'currentDate'
+  | 'goToDate'
+  | 'on'
+  | 'off'
+  | 'play'
+  | 'pause'
+  | 'resume'
+  | 'isAnimating'
+  | 'isPaused'
+  | 'enable'
 >;
 
 // What the page calls on the SDK's map controller.

@@ -38,11 +38,31 @@ export const WEATHER_TEXTS = {
     'zh-CN': '此处天气',
     'zh-TW': '此處天氣',
   },
-  close: { vi: 'Đóng', en: 'Close', th: 'ปิด', 'zh-CN': '关闭', 'zh-TW': '關閉' },
   full: { vi: 'Đầy đủ', en: 'Full', th: 'เต็ม', 'zh-CN': '完整', 'zh-TW': '完整' },
   hide: { vi: 'Ẩn', en: 'Hide', th: 'ซ่อน', 'zh-CN': '隐藏', 'zh-TW': '隱藏' },
   details: { vi: ' chi tiết', en: ' Details', th: 'รายละเอียด', 'zh-CN': '详情', 'zh-TW': '詳情' },
   opacity: { vi: 'Độ đậm', en: 'Opacity', th: 'ความทึบ', 'zh-CN': '不透明度', 'zh-TW': '不透明度' },
+  timelineOpen: {
+    vi: 'Mở dòng thời gian thời tiết',
+    en: 'Open the weather timeline',
+    th: 'เปิดแถบเวลาสภาพอากาศ',
+    'zh-CN': '展开天气时间轴',
+    'zh-TW': '展開天氣時間軸',
+  },
+  timelineClose: {
+    vi: 'Thu gọn dòng thời gian',
+    en: 'Collapse the timeline',
+    th: 'ย่อแถบเวลา',
+    'zh-CN': '收起时间轴',
+    'zh-TW': '收合時間軸',
+  },
+  timelineHour: {
+    vi: 'Giờ của lớp thời tiết',
+    en: 'Weather layers hour',
+    th: 'ชั่วโมงของชั้นข้อมูลสภาพอากาศ',
+    'zh-CN': '天气图层的时刻',
+    'zh-TW': '天氣圖層的時刻',
+  },
 } satisfies Record<string, Texts>;
 
 export type WeatherTextKey = keyof typeof WEATHER_TEXTS;

@@ -2,9 +2,12 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 
 import { LocaleProvider } from '../../i18n/LocaleProvider';
+import { TooltipProvider } from '../../ui/Tooltip';
+import { DayBar } from '../DayTimeline';
 import { useMapStore } from '../mapStore';
 import { resetLayerFamiliesForTests } from '../rail/layerFamilies';
 import { engineDouble, type EngineDouble } from '../testing/weatherEngineDouble';
+import { HOUR_FORMAT } from './EngineTimeline';
 import { WEATHER_LAYERS } from './weatherCatalog';
 import { publishWeatherController } from './weatherContext';
 import { WeatherKitViews, WeatherLegendSlot } from './WeatherKitViews';
@@ -22,7 +25,11 @@ let engine: EngineDouble;
 
 function inLanguage(tag: string, ui: React.ReactNode) {
   localStorage.setItem('umi_locale', tag);
-  return render(<LocaleProvider>{ui}</LocaleProvider>);
+  return render(
+    <LocaleProvider>
+      <TooltipProvider>{ui}</TooltipProvider>
+    </LocaleProvider>,
+  );
 }
 
 beforeEach(() => {
@@ -33,6 +40,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   cleanup();
+  useMapStore.setState({ timestamp: undefined });
   publishWeatherController(null);
   localStorage.clear();
 });
@@ -230,24 +238,105 @@ describe('the rail entries on the engine', () => {
 });
 
 describe("the kit's views on the engine", () => {
-  it('holds the timeline at the map date inside its window, follows its own moves, and turns the cyclones on', () => {
+  it('holds the engine at the map date inside its window, follows its own moves, and turns the cyclones on', () => {
     useMapStore.setState({ timestamp: '2026-12-15T05:00:00.000Z' });
     render(<WeatherKitViews controller={engine} />);
     expect(engine.timeline.goToDate).toHaveBeenLastCalledWith(new Date('2026-12-15T05:00:00.000Z'));
-    act(() => useMapStore.setState({ timestamp: '2027-01-30T12:00:00.000Z' }));
-    expect(engine.timeline.goToDate).toHaveBeenLastCalledWith(engine.timeline.endDate);
     expect(engine.layers.get('topical-cyclones')).toEqual({ id: 'topical-cyclones' });
-    // The engine's own advance and seek set the map date.
-    engine.timeline.currentDate = new Date('2026-12-12T09:00:00.000Z');
+    // The engine's own moves (its play) set the map date, by its hours.
+    engine.timeline.currentDate = new Date('2026-12-12T09:20:00.000Z');
     act(() => engine.timeline.emit('advance'));
     expect(useMapStore.getState().timestamp).toBe('2026-12-12T09:00:00.000Z');
-    engine.timeline.currentDate = new Date('2026-12-13T00:00:00.000Z');
-    act(() => engine.timeline.emit('seek'));
-    expect(useMapStore.getState().timestamp).toBe('2026-12-13T00:00:00.000Z');
+    // A map date that came from the engine does not send it back.
+    expect(engine.timeline.goToDate).toHaveBeenCalledTimes(1);
     cleanup();
     engine.timeline.currentDate = new Date('2026-12-14T00:00:00.000Z');
     engine.timeline.emit('advance');
-    expect(useMapStore.getState().timestamp).toBe('2026-12-13T00:00:00.000Z');
+    expect(useMapStore.getState().timestamp).toBe('2026-12-12T09:00:00.000Z');
+  });
+
+  // The engine's go-to announces itself with "advance" from inside the call; a date
+  // outside its window (a setup a week ahead, the morning after a night's run) must stay
+  // the map date, or the ocean panel, closures and habitat show the engine's last day.
+  it.each([
+    ['a week ahead, past the window', '2026-12-21T05:00:00.000Z', '2026-12-21T00:00:00.000Z'],
+    ['before the window', '2026-12-08T12:00:00.000Z', '2026-12-10T00:00:00.000Z'],
+    ['inside the window, off the hour', '2026-12-15T05:17:00.000Z', '2026-12-15T05:17:00.000Z'],
+  ])('keeps a map date %s while the engine goes as near as it can', (_, date, engineAt) => {
+    render(<WeatherKitViews controller={engine} />);
+    expect(useMapStore.getState().timestamp).toBeUndefined();
+    act(() => useMapStore.getState().changeTimestamp(date));
+    expect(engine.timeline.currentDate.toISOString()).toBe(engineAt);
+    expect(useMapStore.getState().timestamp).toBe(date);
+    // A later advance at the date the engine was sent to is still the page's move.
+    act(() => engine.timeline.emit('advance'));
+    expect(useMapStore.getState().timestamp).toBe(date);
+  });
+
+  it('shows its timeline collapsed in place of the day bar, opened to a scrubber with play', () => {
+    useMapStore.setState({ timestamp: '2026-12-15T05:00:00.000Z' });
+    const bar = () => screen.queryByTestId('day-timeline');
+    const view = inLanguage(
+      'en-US',
+      <>
+        <DayBar />
+        <WeatherKitViews controller={engine} />
+      </>,
+    );
+    expect(bar()).toBeNull();
+    const hour = new Intl.DateTimeFormat('en-US', HOUR_FORMAT);
+    const collapsed = screen.getByRole('button', {
+      name: `Open the weather timeline: ${hour.format(new Date('2026-12-15T05:00:00.000Z'))}`,
+    });
+    expect(collapsed.getAttribute('aria-expanded')).toBe('false');
+    expect(screen.queryByRole('slider')).toBeNull();
+    act(() => void fireEvent.click(collapsed));
+
+    // The scrubber runs over the engine's whole hours; a step is an hour of map date.
+    const scrubber = screen.getByRole('slider', { name: 'Weather layers hour' });
+    expect([scrubber.getAttribute('aria-valuemin'), scrubber.getAttribute('aria-valuemax')]).toEqual([
+      '0',
+      '264',
+    ]);
+    expect(scrubber.getAttribute('aria-valuenow')).toBe('125');
+    act(() => void fireEvent.keyDown(scrubber, { key: 'ArrowRight' }));
+    expect(useMapStore.getState().timestamp).toBe('2026-12-15T06:00:00.000Z');
+    expect(engine.timeline.currentDate.toISOString()).toBe('2026-12-15T06:00:00.000Z');
+    expect(scrubber.getAttribute('aria-valuetext')).toBe(hour.format(new Date('2026-12-15T06:00:00.000Z')));
+
+    // Play and pause are the engine's; its played hours come back as the map date.
+    act(() => void fireEvent.click(screen.getByRole('button', { name: 'Play' })));
+    expect(engine.timeline.play).toHaveBeenCalledTimes(1);
+    engine.timeline.currentDate = new Date('2026-12-16T10:40:00.000Z');
+    act(() => engine.timeline.emit('advance'));
+    expect(useMapStore.getState().timestamp).toBe('2026-12-16T11:00:00.000Z');
+    expect(screen.getByTestId('engine-timeline-label').textContent).toBe(
+      hour.format(new Date('2026-12-16T11:00:00.000Z')),
+    );
+    act(() => void fireEvent.click(screen.getByRole('button', { name: 'Pause' })));
+    expect(engine.timeline.pause).toHaveBeenCalledTimes(1);
+    act(() => void fireEvent.click(screen.getByRole('button', { name: 'Play' })));
+    expect(engine.timeline.resume).toHaveBeenCalledTimes(1);
+    act(() => void fireEvent.click(screen.getByRole('button', { name: 'Collapse the timeline' })));
+    expect(screen.queryByRole('slider')).toBeNull();
+
+    // Without the engine the day bar is back.
+    view.rerender(
+      <LocaleProvider>
+        <DayBar />
+      </LocaleProvider>,
+    );
+    expect(bar()).not.toBeNull();
+  });
+
+  it('names the hour in the UI language', () => {
+    useMapStore.setState({ timestamp: '2026-12-15T05:00:00.000Z' });
+    inLanguage('vi-VN', <WeatherKitViews controller={engine} />);
+    const label = screen.getByTestId('engine-timeline-label').textContent;
+    expect(label).toBe(
+      new Intl.DateTimeFormat('vi-VN', HOUR_FORMAT).format(new Date('2026-12-15T05:00:00.000Z')),
+    );
+    expect(screen.getByRole('button', { name: `Mở dòng thời gian thời tiết: ${label}` })).toBeTruthy();
   });
 
   it('draws the legend in its slot, 500 px wide or 280 px in a narrow window, again on a resize', () => {

@@ -26,20 +26,21 @@ function usePointSection<S extends PointSection>(section: S, lat: number, lon: n
   const [state, setState] = useState<Loaded<S>>({ kind: 'loading' });
   const [attempt, setAttempt] = useState(0);
   useEffect(() => {
-    let current = true;
+    const asking = new AbortController();
+    const current = () => !asking.signal.aborted;
     setState({ kind: 'loading' });
     Promise.all([loadWeatherApiServer(), fetchWeatherKeys()])
-      .then(([server, keys]) => fetchPointSection(server, section, lat, lon, keys))
+      .then(([server, keys]) => fetchPointSection(server, section, lat, lon, keys, { signal: asking.signal }))
       .then(
-        (value) => current && setState({ kind: 'done', value }),
+        (value) => current() && setState({ kind: 'done', value }),
         (error: unknown) => {
+          if (!current()) return;
           console.warn('[map] weather at a point:', section, error);
-          if (current) setState({ kind: 'failed' });
+          setState({ kind: 'failed' });
         },
       );
-    return () => {
-      current = false;
-    };
+    // A point left or a retry ends the request still under way.
+    return () => asking.abort();
   }, [section, lat, lon, attempt]);
   const retry = useCallback(() => setAttempt((n) => n + 1), []);
   return { state, retry };

@@ -54,8 +54,10 @@ export function pointRequestUrl(
   return `${path}?${query.toString()}`;
 }
 
-// Answers the service gives for a place with nothing to report; every other error fails.
-const EMPTY_CODES = new Set(['warn_no_data', 'warn_invalid_param', 'invalid_location']);
+// The one answer the service gives for a valid request with nothing to report here.
+// Every other error code (a refused key, an unknown place, a parameter it ignored) means
+// nothing was read, and a section that said "nothing nearby" then would reassure falsely.
+const NO_DATA_CODE = 'warn_no_data';
 
 type Json = Record<string, unknown>;
 
@@ -73,12 +75,18 @@ const at = (value: unknown, ...path: Array<string | number>): unknown =>
 
 export class PointAnswerError extends Error {}
 
-// The `response` of an answer: [] for "no data here", an error for anything else amiss.
-export function responseOf(answer: unknown): unknown[] {
+// The `response` of one reply: its records from a success status whose answer is not
+// refused, [] for the service's "no data here", a failure for anything else (an error
+// status whatever its body, a gateway's own JSON, an answer without a response).
+export function responseOf(status: number, answer: unknown): unknown[] {
+  if (status < 200 || status > 299) throw new PointAnswerError(`HTTP ${status}`);
   if (!isRecord(answer)) throw new PointAnswerError('not an answer');
   const code = text(at(answer, 'error', 'code'));
-  if (code && EMPTY_CODES.has(code)) return [];
-  if (answer.success === false || code) throw new PointAnswerError(code || 'refused');
+  if (answer.success === false) throw new PointAnswerError(code || 'refused');
+  if (code === NO_DATA_CODE) return [];
+  if (code) throw new PointAnswerError(code);
+  if (!Array.isArray(answer.response) && !isRecord(answer.response))
+    throw new PointAnswerError('no response');
   return list(answer.response);
 }
 
@@ -202,15 +210,49 @@ const READERS: { [S in PointSection]: (response: unknown[]) => PointAnswers[S] }
   forecast: readForecast,
 };
 
+// Past this a section stops waiting and offers Retry: on a link that has gone quiet a
+// request may otherwise never end, and "Loading…" would stand for good.
+export const POINT_TIME_LIMIT_MS = 20_000;
+
+export interface PointRequestOptions {
+  signal?: AbortSignal;
+  limitMs?: number;
+}
+
 export async function fetchPointSection<S extends PointSection>(
   server: string,
   section: S,
   lat: number,
   lon: number,
   keys: WeatherKeys,
+  { signal, limitMs = POINT_TIME_LIMIT_MS }: PointRequestOptions = {},
 ): Promise<PointAnswers[S]> {
-  const reply = await fetch(pointRequestUrl(server, section, lat, lon, keys), { credentials: 'omit' });
-  const answer: unknown = await reply.json().catch(() => null);
-  if (!reply.ok && !isRecord(answer)) throw new PointAnswerError(`HTTP ${reply.status}`);
-  return READERS[section](responseOf(answer));
+  // Its own limit rather than the map-data host's request: that one hands the host its
+  // data token, which has no business near another service.
+  const asking = new AbortController();
+  const leave = () => asking.abort(signal?.reason);
+  if (signal?.aborted) leave();
+  else signal?.addEventListener('abort', leave, { once: true });
+  const timer = setTimeout(
+    () => asking.abort(new PointAnswerError(`no answer within ${limitMs / 1000} s`)),
+    limitMs,
+  );
+  try {
+    const reply = await fetch(pointRequestUrl(server, section, lat, lon, keys), {
+      credentials: 'omit',
+      signal: asking.signal,
+    });
+    // The limit covers the body too: a reply may stall halfway.
+    const answer: unknown = await reply.json().catch((error: unknown) => {
+      if (asking.signal.aborted) throw error;
+      return null;
+    });
+    return READERS[section](responseOf(reply.status, answer));
+  } catch (error) {
+    if (asking.signal.reason instanceof PointAnswerError) throw asking.signal.reason;
+    throw error;
+  } finally {
+    clearTimeout(timer);
+    signal?.removeEventListener('abort', leave);
+  }
 }

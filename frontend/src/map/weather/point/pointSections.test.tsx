@@ -3,16 +3,26 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { LocaleProvider } from '../../../i18n/LocaleProvider';
 import { PointSections } from './PointSections';
-import { pointRequestUrl, responseOf } from './pointRequests';
+import { PointAnswerError, POINT_TIME_LIMIT_MS, pointRequestUrl, responseOf } from './pointRequests';
 
-// The service's answers by address, as the web view's fetch would give them.
+// The service's answers by address, as the web view's fetch would give them: a body, or
+// a status and body as `reply(status, body)`; the request's abort ends a reply not given.
 const pageRequest = vi.fn();
-vi.stubGlobal('fetch', (url: string) =>
-  Promise.resolve(pageRequest(url)).then((body: unknown) => ({
-    ok: true,
-    status: 200,
-    json: async () => body,
-  })),
+const REPLY = Symbol('reply');
+const reply = (status: number, body: unknown) => ({ [REPLY]: true, status, body });
+vi.stubGlobal(
+  'fetch',
+  (url: string, init: RequestInit) =>
+    new Promise((resolve, reject) => {
+      init.signal?.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')));
+      Promise.resolve(pageRequest(url)).then((answer: unknown) => {
+        const { status, body } =
+          typeof answer === 'object' && answer !== null && REPLY in answer
+            ? (answer as unknown as { status: number; body: unknown })
+            : { status: 200, body: answer };
+        resolve({ ok: status >= 200 && status < 300, status, json: async () => body });
+      }, reject);
+    }),
 );
 vi.mock('../weatherKeys', () => ({ fetchWeatherKeys: () => Promise.resolve({ id: 'cid', secret: 'sec' }) }));
 
@@ -124,16 +134,29 @@ describe('the weather service at a point', () => {
     expect(at('forecast')).toContain('/weather-data/forecasts?p=10.1235%2C-108.5&filter=3hr&limit=7&');
   });
 
+  // Only a success status whose answer is not refused gives data; only the service's
+  // "no data" answer is empty; everything else fails, so no section says "nothing
+  // nearby" when nothing was read.
   it.each([
-    ['an answer', { success: true, error: null, response: [{ a: 1 }] }, [{ a: 1 }]],
-    ['one record', { success: true, response: { a: 1 } }, [{ a: 1 }]],
-    ['no data here', { success: true, error: { code: 'warn_no_data' }, response: [] }, []],
-    ['an unknown place', { success: false, error: { code: 'invalid_location' } }, []],
-    ['refused keys', { success: false, error: { code: 'invalid_client' } }, 'invalid_client'],
-    ['no answer at all', 'Bad gateway', 'not an answer'],
-  ])('reads %s', (_, answer, wanted) => {
-    if (typeof wanted === 'string') expect(() => responseOf(answer)).toThrow(wanted);
-    else expect(responseOf(answer)).toEqual(wanted);
+    [200, { success: true, error: null, response: [{ a: 1 }] }, [{ a: 1 }]],
+    [200, { success: true, response: { a: 1 } }, [{ a: 1 }]],
+    [200, { response: [] }, []],
+    [200, { success: true, error: { code: 'warn_no_data' }, response: [] }, []],
+    [200, { success: true, error: { code: 'warn_invalid_param' }, response: [] }, 'failed'],
+    [200, { success: false, error: { code: 'invalid_location' } }, 'failed'],
+    [400, { success: false, error: { code: 'invalid_location' } }, 'failed'],
+    [401, { success: false, error: { code: 'invalid_client' } }, 'failed'],
+    [200, { success: false, error: { code: 'warn_no_data' }, response: [] }, 'failed'],
+    [502, { message: 'Bad gateway' }, 'failed'],
+    [503, { success: true, error: null, response: [] }, 'failed'],
+    [429, { success: true, error: { code: 'warn_no_data' }, response: [] }, 'failed'],
+    [200, { message: 'Internal server error' }, 'failed'],
+    [200, { success: true, error: null }, 'failed'],
+    [200, 'Bad gateway', 'failed'],
+    [200, null, 'failed'],
+  ])('reads status %i with %j', (status, answer, wanted) => {
+    if (wanted === 'failed') expect(() => responseOf(status, answer)).toThrow(PointAnswerError);
+    else expect(responseOf(status, answer)).toEqual(wanted);
   });
 
   it('shows every section in order, as text, the impacts only when there are some', async () => {
@@ -191,6 +214,36 @@ describe('the weather service at a point', () => {
     pageRequest.mockImplementation((url: string) => Promise.resolve(answerFor(url)));
     act(() => void fireEvent.click(screen.getByRole('button', { name: 'Thử lại' })));
     await waitFor(() => expect(section('threats')!.textContent).toContain('Thunderstorms moving NE'));
+  });
+
+  it('fails the alerts behind a gateway error and a stalled link, never "no alerts"', async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    try {
+      pageRequest.mockImplementation((url: string) =>
+        url.includes('/alerts/')
+          ? reply(502, { message: 'Bad gateway' })
+          : url.includes('/threats')
+            ? new Promise(() => {})
+            : answerFor(url),
+      );
+      show();
+      await waitFor(() =>
+        expect(section('alerts')!.querySelector('[data-point-state="failed"]')).not.toBeNull(),
+      );
+      expect(section('threats')!.querySelector('[data-point-state="loading"]')).not.toBeNull();
+      await act(async () => void vi.advanceTimersByTime(POINT_TIME_LIMIT_MS));
+      await waitFor(() =>
+        expect(section('threats')!.querySelector('[data-point-state="failed"]')).not.toBeNull(),
+      );
+      expect(document.body.textContent).not.toMatch(/No active alerts|No storms expected/);
+      pageRequest.mockImplementation((url: string) => answerFor(url));
+      for (const button of screen.getAllByRole('button', { name: 'Retry' }))
+        act(() => void fireEvent.click(button));
+      await waitFor(() => expect(section('threats')!.textContent).toContain('Thunderstorms moving NE'));
+      expect(section('alerts')!.textContent).toContain('GALE WARNING');
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('shows the empty words of each section', async () => {

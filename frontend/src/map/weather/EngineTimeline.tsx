@@ -1,0 +1,148 @@
+// The weather engine's clock as a control under the chart, in the day bar's place while
+// the engine runs (the pinned engine draws no timeline of its own): collapsed to the
+// hour its layers show, opened to a scrubber over its hourly window with play and pause.
+// A scrubbed hour becomes the map date, which moves the engine; a played hour comes back
+// from the engine as the map date.
+import { ChevronDown, ChevronUp, Clock, Pause, Play } from 'lucide-react';
+import { useEffect, useLayoutEffect, useState } from 'react';
+import { create } from 'zustand';
+
+import { useUiTag } from '../../i18n/LocaleProvider';
+import { Button } from '../../ui/Button';
+import { IconButton } from '../../ui/IconButton';
+import { Slider } from '../../ui/Slider';
+import { useMapStore } from '../mapStore';
+import { useMapText } from '../useMapText';
+import { useWeatherText } from './useWeatherText';
+import type { WeatherEngineTimeline } from './weatherContext';
+
+export const HOUR_MS = 3_600_000;
+
+// How the control names an hour, in the UI language.
+export const HOUR_FORMAT: Intl.DateTimeFormatOptions = {
+  weekday: 'short',
+  day: 'numeric',
+  month: 'short',
+  hour: '2-digit',
+  minute: '2-digit',
+  hourCycle: 'h23',
+};
+
+// Whether the engine's control stands under the chart: the day bar steps aside meanwhile.
+export const useEngineTimelineShown = create<{ shown: boolean }>(() => ({ shown: false }));
+
+// The whole hours inside the engine's window.
+export function engineHours(timeline: Pick<WeatherEngineTimeline, 'startDate' | 'endDate'>): {
+  first: number;
+  count: number;
+} {
+  const first = Math.ceil(timeline.startDate.getTime() / HOUR_MS) * HOUR_MS;
+  const last = Math.floor(timeline.endDate.getTime() / HOUR_MS) * HOUR_MS;
+  return { first, count: Math.max(0, Math.round((last - first) / HOUR_MS)) };
+}
+
+// The hour of the window the map date (now without one) stands at.
+export function hourStep(
+  timeline: Pick<WeatherEngineTimeline, 'startDate' | 'endDate'>,
+  timestamp: string | undefined,
+  now = Date.now(),
+): number {
+  const { first, count } = engineHours(timeline);
+  const parsed = timestamp ? Date.parse(timestamp) : NaN;
+  const at = Number.isFinite(parsed) ? parsed : now;
+  return Math.min(count, Math.max(0, Math.round((at - first) / HOUR_MS)));
+}
+
+function usePlaying(timeline: WeatherEngineTimeline): [boolean, () => void] {
+  const [playing, setPlaying] = useState(() => timeline.isAnimating);
+  useEffect(() => {
+    const read = () => setPlaying(timeline.isAnimating);
+    const events = ['play', 'pause', 'resume', 'stop', 'end'];
+    for (const name of events) timeline.on(name, read);
+    return () => {
+      for (const name of events) timeline.off(name, read);
+    };
+  }, [timeline]);
+  const toggle = () => {
+    if (timeline.isAnimating) timeline.pause();
+    else if (timeline.isPaused) timeline.resume();
+    else timeline.play();
+    setPlaying(timeline.isAnimating);
+  };
+  return [playing, toggle];
+}
+
+export function EngineTimeline({ timeline }: { timeline: WeatherEngineTimeline }) {
+  const text = useWeatherText();
+  const mapText = useMapText();
+  const tag = useUiTag();
+  const timestamp = useMapStore((s) => s.timestamp);
+  const [open, setOpen] = useState(false);
+  const [playing, togglePlaying] = usePlaying(timeline);
+
+  useLayoutEffect(() => {
+    useEngineTimelineShown.setState({ shown: true });
+    return () => useEngineTimelineShown.setState({ shown: false });
+  }, []);
+  useEffect(() => {
+    try {
+      timeline.enable();
+    } catch (error) {
+      console.warn('[map] weather timeline', error);
+    }
+  }, [timeline]);
+
+  const { first, count } = engineHours(timeline);
+  const step = hourStep(timeline, timestamp);
+  const label = new Intl.DateTimeFormat(tag, HOUR_FORMAT).format(new Date(first + step * HOUR_MS));
+
+  if (!open)
+    return (
+      <Button
+        variant="default"
+        size="sm"
+        className="svd-engine-timeline is-collapsed tw-rounded-full tw-shadow"
+        aria-expanded={false}
+        aria-label={`${text('timelineOpen')}: ${label}`}
+        data-testid="engine-timeline"
+        onClick={() => setOpen(true)}
+      >
+        <Clock size={14} aria-hidden />
+        <span data-testid="engine-timeline-label">{label}</span>
+        {playing && <Play size={12} aria-hidden className="tw-text-accent" />}
+        <ChevronUp size={14} aria-hidden className="tw-opacity-70" />
+      </Button>
+    );
+
+  return (
+    <div className="svd-day-timeline svd-engine-timeline" data-testid="engine-timeline">
+      <IconButton
+        label={playing ? mapText('pause') : mapText('play')}
+        icon={playing ? <Pause size={16} aria-hidden /> : <Play size={16} aria-hidden />}
+        className="tw-text-accent"
+        onClick={togglePlaying}
+      />
+      <Slider
+        className="tw-min-w-0 tw-flex-1"
+        min={0}
+        max={count}
+        step={1}
+        value={step}
+        aria-label={text('timelineHour')}
+        aria-valuetext={label}
+        onValueChange={(next) =>
+          useMapStore.getState().changeTimestamp(new Date(first + next * HOUR_MS).toISOString())
+        }
+      />
+      <span className="svd-day-label" data-testid="engine-timeline-label">
+        {label}
+      </span>
+      <IconButton
+        label={text('timelineClose')}
+        aria-expanded
+        icon={<ChevronDown size={16} aria-hidden />}
+        onClick={() => setOpen(false)}
+      />
+    </div>
+  );
+}
