@@ -45,7 +45,8 @@ function named(name: string, Picture: LucideIcon, alwaysSpins = false) {
         focusable={false}
         className={cn(
           'tw-inline-block tw-shrink-0 tw-align-[-0.125em]',
-          (spin || alwaysSpins) && 'tw-animate-spin',
+          // Still for those who asked their system for less motion.
+          (spin || alwaysSpins) && 'tw-animate-spin motion-reduce:tw-animate-none',
           className,
         )}
         style={rotate ? { ...style, rotate: `${rotate}deg` } : style}
