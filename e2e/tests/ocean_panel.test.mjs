@@ -138,6 +138,14 @@ test('the presets menu marks the current preset and lists the user presets in it
     5000,
     'the preset deleted',
   );
+  // The tests after this one start from the thermal front.
+  await (await app.browser.$('.sv-ocean-presets-button')).click();
+  await clickText('*[@role="menuitemradio"]', 'Thermal front');
+  await waitFor(
+    async () => /Presets: Thermal front/.test(await textOf('.sv-ocean-presets-button')),
+    5000,
+    'the thermal front again',
+  );
 });
 
 test('a layer added through the dialog recolours with its typed range and redraws at 60 m', async () => {

@@ -64,19 +64,30 @@ test('a saved spot is kept in fishing.sqlite3 across a restart, and the book ans
 test('Escape in the spot form’s species list closes only the list; deleting a spot asks in place', async () => {
   const app = await startApp();
   try {
-    await app.openWorkspace();
+    // Stored before the workspace loads, so the book reads it at its start.
+    await app.openPage();
     const created = await app.invoke('spots_create', { input: { name: 'Hòn Tre', lat: 12.25, lon: 109.3 } });
     assert.ok(created.resolved, JSON.stringify(created));
+    await app.openWorkspace();
     await app.openAssistant();
     const $ = (selector) => app.browser.$(selector);
     const shown = (selector) => app.browser.execute((css) => !!document.querySelector(css), selector);
-    await $('[data-testid="assistant-tab-spots"]').click();
-
     for (const tag of ['vi-VN', 'en-US']) {
       await app.chooseLanguage(tag);
-      await $('[data-testid="spot-save-point"]').click();
+      await $('[data-testid="assistant-tab-spots"]').click();
+      await $('[data-spot-id]').waitForDisplayed({ timeout: 5000 });
+      // Until the chart has loaded the button says so and opens nothing: press again, as a user would.
+      await waitFor(
+        async () => {
+          if (await shown('#sv-as-spot-name')) return true;
+          await $('[data-testid="spot-save-point"]').click();
+          await new Promise((resolve) => setTimeout(resolve, 1000));
+          return false;
+        },
+        20000,
+        'the spot form',
+      );
       const name = await $('#sv-as-spot-name');
-      await name.waitForDisplayed({ timeout: 5000 });
       await name.setValue('Gò Nổi');
       await $('#sv-as-spot-species').click();
       await waitFor(() => shown('[role="dialog"] [role="listbox"]'), 5000, 'the species suggestions');
@@ -88,6 +99,7 @@ test('Escape in the spot form’s species list closes only the list; deleting a 
       // The list comes back with an arrow key, as it went.
       await app.browser.keys('ArrowDown');
       await waitFor(() => shown('[role="listbox"]'), 5000, 'the suggestions again');
+      await app.screenshot(`spot-form-list-again-${tag}`);
       await app.browser.keys('Escape');
       await waitFor(async () => !(await shown('[role="listbox"]')), 5000, 'the suggestions to close again');
       await app.screenshot(`spot-form-escape-list-${tag}`);

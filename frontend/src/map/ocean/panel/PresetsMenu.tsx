@@ -113,15 +113,16 @@ export function PresetsMenu() {
         const missing = missingLayerCount(preset, catalog);
         return {
           value: preset.id,
+          // The note under the name, so a long name keeps the menu's width.
           label: (
-            <>
-              <span className="tw-flex-1">{presetName(preset, lang)}</span>
+            <span className="tw-flex tw-min-w-0 tw-flex-col">
+              <span>{presetName(preset, lang)}</span>
               {missing > 0 && (
                 <span className="tw-text-[11px] tw-text-yellow-400">
                   {oceanText(s, 'presetMissing', { n: missing })}
                 </span>
               )}
-            </>
+            </span>
           ),
         };
       })}
@@ -141,7 +142,7 @@ export function PresetsMenu() {
     <>
       <DropdownMenu
         label={s.presets}
-        className="tw-max-w-[320px] tw-text-[12.5px]"
+        className="tw-w-[280px] tw-text-[12.5px]"
         trigger={
           <button type="button" className="sv-ocean-presets-button">
             <span className="sv-ocean-presets-text">
