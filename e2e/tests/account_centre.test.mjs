@@ -88,7 +88,7 @@ test('account centre: profile, devices and their sign-out, password change, sign
     await app.screenshot('account-devices-en-US');
     await clickText(app, '[data-device]:not(:first-child)', 'Sign out');
     await shownText(app, 'Sign out Galaxy A54?');
-    await clickText(app, '[role="dialog"]', 'Sign out');
+    await clickText(app, '[role="alertdialog"]', 'Sign out');
     await shownText(app, 'Galaxy A54 signed out');
     await shownText(app, 'No other devices.');
     const sessions = (await app.standin.call('GET', '/__standin/account/sessions')).result;

@@ -84,7 +84,7 @@ const listed = () =>
   );
 
 async function confirmDanger() {
-  const button = await $('[role="dialog"] button.tw-bg-red-700');
+  const button = await $('[role="alertdialog"] button.tw-bg-red-700');
   await button.waitForDisplayed({ timeout: 5000 });
   await button.click();
 }

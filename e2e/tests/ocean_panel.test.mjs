@@ -83,7 +83,7 @@ test('a first run starts from the default preset; a preset from the menu replace
   assert.match(await textOf('.sv-ocean-presets-button'), /Presets: Default/);
 
   await (await app.browser.$('.sv-ocean-presets-button')).click();
-  await clickText('*[@role="menuitem"]', 'Thermal front');
+  await clickText('*[@role="menuitemradio"]', 'Thermal front');
   await waitFor(
     () =>
       app.browser
@@ -94,6 +94,58 @@ test('a first run starts from the default preset; a preset from the menu replace
   );
   assert.doesNotMatch(await textOf('.sv-ocean-presets-button'), /edited/);
   await app.screenshot('ocean-panel-preset-en-US');
+});
+
+// The sub-menu under the pointer, as a user opens it.
+async function openPresetsSubMenu(index) {
+  await (await app.browser.$('.sv-ocean-presets-button')).click();
+  const triggers = await app.browser.$$('[role="menu"] [role="menuitem"][aria-haspopup="menu"]');
+  await triggers[index].moveTo();
+  await waitFor(async () => (await app.browser.$$('[role="menu"]')).length === 2, 5000, 'the sub-menu');
+}
+
+test('the presets menu marks the current preset and lists the user presets in its rename and delete sub-menus', async () => {
+  await (await app.browser.$('.sv-ocean-presets-button')).click();
+  await clickText('*[@role="menuitem"]', 'Save current layers');
+  const name = await app.browser.$('.sv-ocean-name-field input');
+  await name.waitForDisplayed({ timeout: 5000 });
+  await name.setValue('Front at dawn');
+  await app.browser.keys('Enter');
+  await waitFor(async () => !(await name.isExisting()), 5000, 'the name dialog to close');
+
+  for (const tag of ['en-US', 'vi-VN']) {
+    await app.chooseLanguage(tag);
+    await openPresetsSubMenu(1);
+    const checked = await app.browser.execute(() =>
+      [...document.querySelectorAll('[role="menuitemradio"][aria-checked="true"]')].map(
+        (item) => item.textContent,
+      ),
+    );
+    assert.equal(checked.length, 1, `one preset marked: ${checked}`);
+    await app.screenshot(`ocean-presets-menu-${tag}`);
+    await app.browser.keys('Escape');
+    await waitFor(
+      async () => (await app.browser.$$('[role="menu"]')).length === 0,
+      5000,
+      'the menu to close',
+    );
+  }
+  await app.chooseLanguage('en-US');
+  await openPresetsSubMenu(1);
+  await clickText('*[@role="menu"]//*[@role="menuitem"]', 'Front at dawn');
+  await waitFor(
+    () => app.browser.execute(() => JSON.stringify(localStorage).includes('Front at dawn') === false),
+    5000,
+    'the preset deleted',
+  );
+  // The tests after this one start from the thermal front.
+  await (await app.browser.$('.sv-ocean-presets-button')).click();
+  await clickText('*[@role="menuitemradio"]', 'Thermal front');
+  await waitFor(
+    async () => /Presets: Thermal front/.test(await textOf('.sv-ocean-presets-button')),
+    5000,
+    'the thermal front again',
+  );
 });
 
 test('a layer added through the dialog recolours with its typed range and redraws at 60 m', async () => {

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { startApp } from '../driver/app.mjs';
+import { startApp, waitFor } from '../driver/app.mjs';
 
 // The spot book and the chat history as the page reaches them, kept across a restart.
 test('a saved spot is kept in fishing.sqlite3 across a restart, and the book answers in its own words', async () => {
@@ -55,5 +55,69 @@ test('a saved spot is kept in fishing.sqlite3 across a restart, and the book ans
     assert.deepEqual(await second.invoke('spots_delete', { id }), { resolved: false });
   } finally {
     await second.quit();
+  }
+});
+
+// New fishing ground → a name → the species field, whose suggestions open on focus → ↓ →
+// Escape: the list closes, the form and what was typed stay; the next Escape closes the
+// form. A row's delete asks beside its button.
+test('Escape in the spot form’s species list closes only the list; deleting a spot asks in place', async () => {
+  const app = await startApp();
+  try {
+    // Stored before the workspace loads, so the book reads it at its start.
+    await app.openPage();
+    const created = await app.invoke('spots_create', { input: { name: 'Hòn Tre', lat: 12.25, lon: 109.3 } });
+    assert.ok(created.resolved, JSON.stringify(created));
+    await app.openWorkspace();
+    await app.openAssistant();
+    const $ = (selector) => app.browser.$(selector);
+    const shown = (selector) => app.browser.execute((css) => !!document.querySelector(css), selector);
+    for (const tag of ['vi-VN', 'en-US']) {
+      await app.chooseLanguage(tag);
+      await $('[data-testid="assistant-tab-spots"]').click();
+      await $('[data-spot-id]').waitForDisplayed({ timeout: 5000 });
+      // Until the chart has loaded the button says so and opens nothing: press again, as a user would.
+      await waitFor(
+        async () => {
+          if (await shown('#sv-as-spot-name')) return true;
+          await $('[data-testid="spot-save-point"]').click();
+          await new Promise((resolve) => setTimeout(resolve, 1000));
+          return false;
+        },
+        20000,
+        'the spot form',
+      );
+      const name = await $('#sv-as-spot-name');
+      await name.setValue('Gò Nổi');
+      await $('#sv-as-spot-species').click();
+      await waitFor(() => shown('[role="dialog"] [role="listbox"]'), 5000, 'the species suggestions');
+      await app.browser.keys('ArrowDown');
+      await app.browser.keys('Escape');
+      await waitFor(async () => !(await shown('[role="listbox"]')), 5000, 'the suggestions to close');
+      assert.ok(await shown('[role="dialog"] #sv-as-spot-name'), 'the form stays open');
+      assert.equal(await name.getValue(), 'Gò Nổi');
+      // The list comes back with an arrow key, as it went.
+      await app.browser.keys('ArrowDown');
+      await waitFor(() => shown('[role="listbox"]'), 5000, 'the suggestions again');
+      await app.screenshot(`spot-form-list-again-${tag}`);
+      await app.browser.keys('Escape');
+      await waitFor(async () => !(await shown('[role="listbox"]')), 5000, 'the suggestions to close again');
+      await app.screenshot(`spot-form-escape-list-${tag}`);
+      await app.browser.keys('Escape');
+      await waitFor(async () => !(await shown('#sv-as-spot-name')), 5000, 'the form to close');
+
+      await $('[data-spot-id] .sv-as-spot-actions button:last-child').click();
+      const question = await $('[role="alertdialog"]');
+      await question.waitForDisplayed({ timeout: 5000 });
+      assert.match(await question.getText(), /Hòn Tre/);
+      await app.screenshot(`spot-delete-confirm-${tag}`);
+      await app.browser.keys('Escape');
+      await waitFor(async () => !(await shown('[role="alertdialog"]')), 5000, 'the question to close');
+      assert.ok(await shown('[data-testid="assistant-spots"]'), 'the spots tab stays');
+    }
+    assert.equal((await app.invoke('spots_list')).resolved.length, 1, 'nothing was saved or deleted');
+    await app.invoke('spots_delete', { id: created.resolved.id });
+  } finally {
+    await app.quit();
   }
 });

@@ -11,6 +11,7 @@ import { ACCOUNT_RULE, useAccountText } from './accountTexts';
 import { Avatar } from './AccountParts';
 import { DevicesSection } from './DevicesSection';
 import { ProfileSection } from './ProfileSection';
+import { keepDialogForInside } from '../ui/escape';
 
 export interface AccountCentreProps {
   name: string;
@@ -35,6 +36,7 @@ export function AccountCentre({ name, email, onSignOut, signingOut }: AccountCen
         <RadixDialog.Content
           lang={language}
           aria-describedby={undefined}
+          onEscapeKeyDown={keepDialogForInside}
           data-account-centre={section}
           style={{ width: 1060, maxWidth: 'calc(100vw - 32px)', height: 'min(740px, calc(100vh - 32px))' }}
           className={cn(

@@ -6,7 +6,7 @@ import { useCallback, useEffect, useState } from 'react';
 import { accountApiCall, failureText, listOf } from '../http/accountApi';
 import { useLanguage } from '../i18n/LocaleProvider';
 import { Button } from '../ui/Button';
-import { confirmDialog } from '../ui/confirmDialog';
+import { ConfirmPopover } from '../ui/ConfirmPopover';
 import { notify } from '../ui/notify';
 import { ACCOUNT_RULE, useAccountText } from './accountTexts';
 import { ErrorPanel, Placeholder } from './AccountParts';
@@ -56,10 +56,19 @@ function DeviceRow({
         <div className="tw-truncate tw-text-xs tw-text-sea-300">{detail}</div>
       </div>
       {!session.current && (
-        <Button variant="danger" size="sm" loading={busy} onClick={() => onSignOut(session, name)}>
-          <LogOut size={14} aria-hidden />
-          {text('signOut')}
-        </Button>
+        <ConfirmPopover
+          title={text('confirmSignOut', { name })}
+          description={text('confirmSignOutBody')}
+          confirmText={text('signOut')}
+          cancelText={text('cancel')}
+          danger
+          onConfirm={() => onSignOut(session, name)}
+        >
+          <Button variant="danger" size="sm" loading={busy}>
+            <LogOut size={14} aria-hidden />
+            {text('signOut')}
+          </Button>
+        </ConfirmPopover>
       )}
     </li>
   );
@@ -88,14 +97,6 @@ export function DevicesSection() {
     });
 
   const signOut = async (session: AccountSession, name: string) => {
-    const confirmed = await confirmDialog({
-      title: text('confirmSignOut', { name }),
-      description: text('confirmSignOutBody'),
-      confirmText: text('signOut'),
-      cancelText: text('cancel'),
-      danger: true,
-    });
-    if (!confirmed) return;
     setRowBusy(session.id, true);
     try {
       await accountApiCall('DELETE', `/api/v1/me/sessions/${encodeURIComponent(session.id)}`);

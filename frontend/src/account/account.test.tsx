@@ -18,7 +18,6 @@ vi.mock('../native/bridge', async (original) => ({
 
 import { LocaleProvider, useUiTag } from '../i18n/LocaleProvider';
 import type { DisplayUser } from '../session/gateState';
-import { ConfirmDialogHost } from '../ui/confirmDialog';
 import { Toaster } from '../ui/Toaster';
 import { AccountMenu, detailLine } from './AccountMenu';
 import { forgetAccountCentre, openAccountCentre } from './accountCentreStore';
@@ -63,7 +62,6 @@ function renderCentre(section: 'profile' | 'devices') {
       <AccountMenu user={user} onSignOut={signOut} />
       <Tag />
       <Toaster />
-      <ConfirmDialogHost />
     </LocaleProvider>,
   );
   act(() => openAccountCentre(section));
@@ -274,7 +272,7 @@ describe('the devices section', () => {
 
     const row = (id: string) => document.querySelector(`[data-device="${id}"]`) as HTMLElement;
     fireEvent.click(within(row('p/1')).getByRole('button', { name: 'Sign out' }));
-    const confirm = await screen.findByRole('dialog', { name: 'Sign out Galaxy A54?' });
+    const confirm = await screen.findByRole('alertdialog', { name: 'Sign out Galaxy A54?' });
     expect(within(confirm).getByText('That device will have to sign in again to use Pelora.')).toBeTruthy();
     fireEvent.click(within(confirm).getByRole('button', { name: 'Sign out' }));
     await screen.findByText('Galaxy A54 signed out');
@@ -284,9 +282,12 @@ describe('the devices section', () => {
     deleteAnswer = { status: 404, json: { errorCode: 'not_found', message: 'No such session.' } } as never;
     fireEvent.click(within(row('s-3')).getByRole('button', { name: 'Sign out' }));
     fireEvent.click(
-      within(await screen.findByRole('dialog', { name: 'Sign out Unnamed device?' })).getByRole('button', {
-        name: 'Sign out',
-      }),
+      within(await screen.findByRole('alertdialog', { name: 'Sign out Unnamed device?' })).getByRole(
+        'button',
+        {
+          name: 'Sign out',
+        },
+      ),
     );
     await screen.findByText('No such session.');
     expect(row('s-3')).toBeTruthy();

@@ -1,10 +1,11 @@
 // The stored conversations over the chat tab: searched as the user types, grouped by
 // day, opened, renamed in place and deleted after a confirmation.
-import { Check, Pencil, Search, SquarePen, Trash2, X } from 'lucide-react';
+import { Check, Search, SquarePen, X } from 'lucide-react';
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 
 import { LOCALE_TAG_OF, type Language } from '../i18n/locale';
-import { confirmDialog } from '../ui/confirmDialog';
+import { ConfirmPopover } from '../ui/ConfirmPopover';
+import { DeleteIcon, EditIcon } from '../ui/icons';
 import { EmptyState } from '../ui/EmptyState';
 import { IconButton } from '../ui/IconButton';
 import { Spinner } from '../ui/Spinner';
@@ -117,14 +118,6 @@ export function ConversationList({
     }
   };
   const remove = async (item: ConversationSummary) => {
-    const confirmed = await confirmDialog({
-      title: text('deleteChat'),
-      description: item.title || text('untitled'),
-      confirmText: text('delete'),
-      cancelText: text('cancel'),
-      danger: true,
-    });
-    if (!confirmed) return;
     try {
       await onDelete(item.id);
       reload();
@@ -209,16 +202,24 @@ export function ConversationList({
                           </button>
                           <IconButton
                             label={text('rename')}
-                            icon={<Pencil size={13} aria-hidden />}
+                            icon={<EditIcon />}
                             onClick={() => setRenaming({ id: item.id, title: item.title })}
                             data-testid="history-rename"
                           />
-                          <IconButton
-                            label={text('delete')}
-                            icon={<Trash2 size={13} aria-hidden />}
-                            onClick={() => void remove(item)}
-                            data-testid="history-delete"
-                          />
+                          <ConfirmPopover
+                            title={text('deleteChat')}
+                            description={item.title || text('untitled')}
+                            confirmText={text('delete')}
+                            cancelText={text('cancel')}
+                            danger
+                            onConfirm={() => void remove(item)}
+                          >
+                            <IconButton
+                              label={text('delete')}
+                              icon={<DeleteIcon />}
+                              data-testid="history-delete"
+                            />
+                          </ConfirmPopover>
                         </>
                       )}
                     </li>

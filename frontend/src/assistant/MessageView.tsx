@@ -2,7 +2,7 @@
 // (reasoning, tool steps, Markdown text, cards) with its actions and meta line. Model
 // text is outside text: it goes through the Markdown renderer, which makes no markup of
 // its own from it.
-import { AlertTriangle, Check, ChevronRight, Loader2, Pencil, RotateCcw } from 'lucide-react';
+import { AlertTriangle, ChevronRight, Pencil, RotateCcw } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
 import type { Language } from '../i18n/locale';
@@ -17,6 +17,7 @@ import { ChartCardView } from './cards/ChartCardView';
 import { MapCardView, type FocusTarget } from './cards/MapCardView';
 import { ProposalCardView } from './cards/ProposalCardView';
 import { metaLine, reasoningLabel, toolStepLabel } from './transcriptView';
+import { CheckIcon, LoadingIcon } from '../ui/icons';
 
 const TICK_MS = 250;
 
@@ -59,14 +60,15 @@ function ReasoningBlock({
 }
 
 function ToolStep({ part, language }: { part: Extract<MessagePart, { type: 'tool' }>; language: Language }) {
-  const Icon = part.state === 'running' ? Loader2 : part.state === 'ok' ? Check : AlertTriangle;
   const head = (
     <>
-      <Icon
-        size={14}
-        aria-hidden
-        className={part.state === 'running' ? 'tw-animate-spin motion-reduce:tw-animate-none' : undefined}
-      />
+      {part.state === 'running' ? (
+        <LoadingIcon className="tw-text-[14px]" />
+      ) : part.state === 'ok' ? (
+        <CheckIcon className="tw-text-[14px]" />
+      ) : (
+        <AlertTriangle size={14} aria-hidden />
+      )}
       <span className="sv-ai-tool-label">{toolStepLabel(part, language)}</span>
     </>
   );

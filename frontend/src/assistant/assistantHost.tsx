@@ -3,7 +3,7 @@
 // while the panel is active, Ctrl/Cmd + J, the chart's hand-offs, the saved spots on the
 // chart and the launcher in the application bar.
 import maplibregl, { type Map as MapLibreMap } from 'maplibre-gl';
-import { Loader2, Sparkles } from 'lucide-react';
+import { Sparkles } from 'lucide-react';
 import { useEffect, useState, useSyncExternalStore } from 'react';
 import { createPortal } from 'react-dom';
 
@@ -25,6 +25,7 @@ import { requestComposerFocus, usePanelUi } from './panelUi';
 import { reloadOwnPosition, reloadSpots, useSpotBook } from './spots/spotBook';
 import { bindSpotClicks, renderSpotLayers, spotLayersMissing } from './spots/spotLayers';
 import { spotPopupContent } from './spots/spotPopup';
+import { LoadingIcon } from '../ui/icons';
 
 const OLD_HISTORY_KEY = 'sv-assistant-chat-v1';
 export const OWN_POLL_MS = 15_000;
@@ -160,11 +161,7 @@ export function AssistantLauncher() {
       onClick={toggleAssistantPanel}
       data-testid="assistant-launcher"
     >
-      {running ? (
-        <Loader2 size={15} aria-hidden className="tw-animate-spin motion-reduce:tw-animate-none" />
-      ) : (
-        <Sparkles size={15} aria-hidden />
-      )}
+      {running ? <LoadingIcon className="tw-text-[15px]" /> : <Sparkles size={15} aria-hidden />}
       <span>{assistantText('launch', language)}</span>
       {!active && unseen > 0 && (
         <span

@@ -12,7 +12,6 @@ vi.mock('../native/bridge', async (original) => ({
 }));
 
 import { LocaleProvider } from '../i18n/LocaleProvider';
-import { ConfirmDialogHost } from '../ui/confirmDialog';
 import { TooltipProvider } from '../ui/Tooltip';
 import { getUi, setUi } from '../workspace/workspaceUi';
 import type { ConversationSummary } from './assistantApi';
@@ -46,10 +45,7 @@ afterEach(() => {
 const wrap = (node: React.ReactNode) =>
   render(
     <TooltipProvider>
-      <LocaleProvider>
-        {node}
-        <ConfirmDialogHost />
-      </LocaleProvider>
+      <LocaleProvider>{node}</LocaleProvider>
     </TooltipProvider>,
   );
 
@@ -154,7 +150,7 @@ describe('conversation list', () => {
     fireEvent.keyDown(input, { key: 'Escape' });
 
     fireEvent.click(screen.getByTestId('history-delete'));
-    const confirm = await screen.findByRole('dialog', { name: 'Delete this conversation?' });
+    const confirm = await screen.findByRole('alertdialog', { name: 'Delete this conversation?' });
     fireEvent.click(within(confirm).getByRole('button', { name: 'Delete' }));
     await vi.waitFor(() => expect(assistantChat.useChat.getState().conversationId).toBeNull());
     expect(calls).toContainEqual(['chat_delete', { id: 'c1' }]);

@@ -10,6 +10,7 @@ import { guideText } from './guideTexts';
 import { searchGuide } from './search';
 import { GROUP_IDS, type GuideArticle, type GuideFigure } from './types';
 import './guide.css';
+import { keepDialogForInside } from '../ui/escape';
 
 export const LAST_ARTICLE_KEY = 'sv-guide-article';
 
@@ -177,7 +178,8 @@ export function GuideDialog({ open, onOpenChange }: GuideDialogProps) {
             searchField.current?.focus();
           }}
           onEscapeKeyDown={(event) => {
-            if (query === '') return;
+            keepDialogForInside(event);
+            if (event.defaultPrevented || query === '') return;
             event.preventDefault();
             setQuery('');
           }}

@@ -11,6 +11,7 @@ import { resetUi, setUi, useWorkspaceUi, type WorkspaceUi } from '../workspace/w
 import { overlayBox, type OverlayBox } from './overlayPosition';
 import { useSettingsText } from './settingsTexts';
 import { setPresetDialog } from '../workspace/presets/presetStore';
+import { keepDialogForInside } from '../ui/escape';
 
 const REMEASURE_AFTER_OPEN_MS = 320;
 
@@ -83,6 +84,7 @@ export function CustomiseOverlay() {
           className="sv-customise"
           style={{ left: box.left, top: box.top, bottom: box.bottom }}
           aria-describedby={undefined}
+          onEscapeKeyDown={keepDialogForInside}
           data-testid="customise-overlay"
           data-sv-no-translate
         >

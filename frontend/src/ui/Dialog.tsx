@@ -3,6 +3,7 @@ import { X } from 'lucide-react';
 import type { ReactNode } from 'react';
 
 import { cn } from './cn';
+import { keepDialogForInside } from './escape';
 import { useKitText } from './kitTexts';
 
 export interface DialogProps {
@@ -37,6 +38,7 @@ export function Dialog({
         <RadixDialog.Content
           style={{ width, maxWidth: 'calc(100vw - 32px)' }}
           aria-describedby={undefined}
+          onEscapeKeyDown={keepDialogForInside}
           className={cn(
             'tw-fixed tw-left-1/2 tw-top-1/2 tw-z-[1001] tw--translate-x-1/2 tw--translate-y-1/2',
             'tw-flex tw-max-h-[calc(100vh-48px)] tw-flex-col tw-rounded-lg tw-bg-sea-850 tw-text-sea-100',

@@ -1,5 +1,5 @@
 import * as Menu from '@radix-ui/react-dropdown-menu';
-import { Check } from 'lucide-react';
+import { Check, ChevronRight } from 'lucide-react';
 import type { ReactNode } from 'react';
 
 import { cn } from './cn';
@@ -12,24 +12,40 @@ import {
 } from './menuLook';
 
 export interface DropdownMenuProps {
+  // One element: the primitive hands it the press and the expanded state.
   trigger: ReactNode;
+  // The entries: MenuItem, MenuRadioGroup, MenuSub, MenuSeparator, MenuLabel.
   children: ReactNode;
   align?: 'start' | 'center' | 'end';
+  // Names the open menu for assistive technology.
   label?: string;
+  className?: string;
 }
 
-export function DropdownMenu({ trigger, children, align = 'start', label }: DropdownMenuProps) {
+// Arrows move between the entries and into a sub-menu (→) and back out (←); Enter
+// chooses; Escape closes the innermost open menu only, and a dialog or sheet around it
+// stays open.
+export function DropdownMenu({ trigger, children, align = 'start', label, className }: DropdownMenuProps) {
   return (
     <Menu.Root modal={false}>
       <Menu.Trigger asChild>{trigger}</Menu.Trigger>
       <Menu.Portal>
-        <Menu.Content align={align} sideOffset={6} className={CONTENT} aria-label={label}>
+        <Menu.Content
+          align={align}
+          sideOffset={6}
+          collisionPadding={8}
+          className={cn(CONTENT, SCROLLS, className)}
+          aria-label={label}
+        >
           {children}
         </Menu.Content>
       </Menu.Portal>
     </Menu.Root>
   );
 }
+
+// A long menu scrolls inside the window's height rather than running off it.
+const SCROLLS = 'tw-max-h-[var(--radix-dropdown-menu-content-available-height)] tw-overflow-y-auto';
 
 export interface MenuItemProps {
   children: ReactNode;
@@ -52,7 +68,7 @@ export function MenuItem({ children, onSelect, disabled, icon, danger }: MenuIte
 export interface MenuRadioGroupProps<T extends string> {
   value: T;
   onValueChange: (value: T) => void;
-  options: ReadonlyArray<{ value: T; label: ReactNode }>;
+  options: ReadonlyArray<{ value: T; label: ReactNode; disabled?: boolean }>;
 }
 
 // A single-choice list; the chosen entry carries a check mark.
@@ -60,7 +76,12 @@ export function MenuRadioGroup<T extends string>({ value, onValueChange, options
   return (
     <Menu.RadioGroup value={value} onValueChange={(next) => onValueChange(next as T)}>
       {options.map((option) => (
-        <Menu.RadioItem key={option.value} value={option.value} className={cn(ITEM, 'tw-pr-6')}>
+        <Menu.RadioItem
+          key={option.value}
+          value={option.value}
+          disabled={option.disabled}
+          className={cn(ITEM, 'tw-pr-6')}
+        >
           <span className="tw-inline-flex tw-w-4 tw-justify-center">
             <Menu.ItemIndicator>
               <Check size={14} aria-hidden />
@@ -70,6 +91,37 @@ export function MenuRadioGroup<T extends string>({ value, onValueChange, options
         </Menu.RadioItem>
       ))}
     </Menu.RadioGroup>
+  );
+}
+
+export interface MenuSubProps {
+  label: ReactNode;
+  icon?: ReactNode;
+  disabled?: boolean;
+  // The sub-menu's entries.
+  children: ReactNode;
+}
+
+// An entry that opens a further menu beside it, by pointer, → or Enter.
+export function MenuSub({ label, icon, disabled, children }: MenuSubProps) {
+  return (
+    <Menu.Sub>
+      <Menu.SubTrigger disabled={disabled} className={cn(ITEM, 'data-[state=open]:tw-bg-sea-700')}>
+        {icon}
+        {label}
+        <ChevronRight size={14} aria-hidden className="tw-ml-auto tw-text-sea-300" />
+      </Menu.SubTrigger>
+      <Menu.Portal>
+        <Menu.SubContent
+          sideOffset={6}
+          alignOffset={-4}
+          collisionPadding={8}
+          className={cn(CONTENT, SCROLLS)}
+        >
+          {children}
+        </Menu.SubContent>
+      </Menu.Portal>
+    </Menu.Sub>
   );
 }
 

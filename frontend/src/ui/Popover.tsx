@@ -1,5 +1,5 @@
 import * as RadixPopover from '@radix-ui/react-popover';
-import type { ReactNode } from 'react';
+import type { ReactNode, RefObject } from 'react';
 
 import { cn } from './cn';
 
@@ -13,6 +13,12 @@ export interface PopoverProps {
   align?: 'start' | 'center' | 'end';
   // Names the open card for assistive technology.
   label?: string;
+  // Or name and describe it by elements inside.
+  labelledBy?: string;
+  describedBy?: string;
+  role?: 'dialog' | 'alertdialog';
+  // Takes the focus on opening, in place of the card's first control.
+  initialFocus?: RefObject<HTMLElement>;
   className?: string;
 }
 
@@ -25,6 +31,10 @@ export function Popover({
   side = 'bottom',
   align = 'center',
   label,
+  labelledBy,
+  describedBy,
+  role = 'dialog',
+  initialFocus,
   className,
 }: PopoverProps) {
   return (
@@ -36,7 +46,15 @@ export function Popover({
           align={align}
           sideOffset={6}
           collisionPadding={8}
+          role={role}
           aria-label={label}
+          aria-labelledby={labelledBy}
+          aria-describedby={describedBy}
+          onOpenAutoFocus={(event) => {
+            if (!initialFocus?.current) return;
+            event.preventDefault();
+            initialFocus.current.focus();
+          }}
           className={cn(
             'tw-z-[1150] tw-rounded-lg tw-bg-sea-850 tw-p-3 tw-text-sm tw-text-sea-100',
             'tw-shadow-xl tw-ring-1 tw-ring-sea-700 focus:tw-outline-none',

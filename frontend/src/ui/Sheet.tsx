@@ -2,6 +2,7 @@ import { X } from 'lucide-react';
 import { useId, useLayoutEffect, useRef, type KeyboardEvent, type ReactNode, type Ref } from 'react';
 
 import { cn } from './cn';
+import { escapeTakenInside } from './escape';
 import { IconButton } from './IconButton';
 import { useKitText } from './kitTexts';
 
@@ -71,7 +72,7 @@ export function Sheet({
 
   const keyDown = (event: KeyboardEvent<HTMLElement>) => {
     if (!closeOnEscape || event.key !== 'Escape' || event.defaultPrevented) return;
-    if (event.nativeEvent.isComposing) return;
+    if (escapeTakenInside(event.nativeEvent)) return;
     event.preventDefault();
     onClose();
   };

@@ -49,13 +49,15 @@ export function TagInput({
   const listId = useId();
   const [typed, setTyped] = useState('');
   const [focused, setFocused] = useState(false);
+  // Escape closed the list; typing or an arrow key opens it again.
+  const [dismissed, setDismissed] = useState(false);
   const [active, setActive] = useState(-1);
   const chosen = new Set(tags.map((tag) => tag.toLocaleLowerCase()));
   const needle = typed.trim().toLocaleLowerCase();
   const offered = suggestions.filter(
     (name) => !chosen.has(name.toLocaleLowerCase()) && name.toLocaleLowerCase().includes(needle),
   );
-  const open = focused && offered.length > 0;
+  const open = focused && !dismissed && offered.length > 0;
 
   // Adds the pieces; returns those refused although new, which stay in the field.
   const addAll = (pieces: readonly string[]) => {
@@ -77,6 +79,7 @@ export function TagInput({
     const refused = done.length > 0 ? addAll(done) : '';
     setTyped(refused || rest);
     setActive(-1);
+    setDismissed(false);
   };
   const pick = (name: string) => {
     setTyped(addAll([name]) ? typed : '');
@@ -84,14 +87,19 @@ export function TagInput({
   };
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.nativeEvent.isComposing) return;
-    if (open && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {
+    if (dismissed && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {
+      event.preventDefault();
+      setDismissed(false);
+    } else if (open && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {
       event.preventDefault();
       const step = event.key === 'ArrowDown' ? 1 : -1;
       // The field itself is one stop of the cycle, before the first suggestion.
       const slots = offered.length + 1;
       setActive((current) => ((current + 1 + step + slots) % slots) - 1);
-    } else if (event.key === 'Escape' && active >= 0) {
+    } else if (event.key === 'Escape' && open) {
+      // The open list takes the key: a dialog or sheet around the field stays open.
       event.preventDefault();
+      setDismissed(true);
       setActive(-1);
     } else if (event.key === 'Enter' && open && active >= 0 && active < offered.length) {
       event.preventDefault();
@@ -136,7 +144,10 @@ export function TagInput({
         autoComplete="off"
         onChange={(event) => type(event.target.value)}
         onKeyDown={onKeyDown}
-        onFocus={() => setFocused(true)}
+        onFocus={() => {
+          setFocused(true);
+          setDismissed(false);
+        }}
         onBlur={() => {
           setFocused(false);
           pick(typed);

@@ -4,7 +4,6 @@ import { useEffect, useState } from 'react';
 
 import { Button } from '../../ui/Button';
 import { cn } from '../../ui/cn';
-import { confirmDialog } from '../../ui/confirmDialog';
 import { Switch } from '../../ui/Switch';
 import { formatCount, useAisText } from '../aisLanguage';
 import { relativeTime, timeOf } from '../aisFormat';
@@ -80,16 +79,9 @@ export function ConnectionsSection({ open }: { open: boolean }) {
     void save({ ...config, sources }, text(source.enabled ? 'noteDisabled' : 'noteEnabled', { label }));
   }
 
-  async function remove(source: ManualSource) {
+  function remove(source: ManualSource) {
     if (!config) return;
     const label = sourceLabel(source);
-    const confirmed = await confirmDialog({
-      title: text('removeSourceConfirm', { label }),
-      confirmText: text('delete'),
-      cancelText: text('cancel'),
-      danger: true,
-    });
-    if (!confirmed) return;
     const sources = config.sources.filter((s) => s !== source);
     void save({ ...config, sources }, text('noteRemoved', { label }));
   }
@@ -171,7 +163,7 @@ export function ConnectionsSection({ open }: { open: boolean }) {
                 busy={busy}
                 onRestart={() => restart(link)}
                 onToggle={() => source && toggle(source)}
-                onRemove={() => source && void remove(source)}
+                onRemove={() => source && remove(source)}
               />
             );
           })}

@@ -4,7 +4,7 @@ import { useEffect, useId, useState } from 'react';
 
 import { Button } from '../../ui/Button';
 import { Checkbox } from '../../ui/Checkbox';
-import { confirmDialog } from '../../ui/confirmDialog';
+import { ConfirmPopover } from '../../ui/ConfirmPopover';
 import { DateTimePicker } from '../../ui/DateTimePicker';
 import { Input, TextArea } from '../../ui/Input';
 import { notify } from '../../ui/notify';
@@ -125,16 +125,6 @@ export function HistorySection({ open }: { open: boolean }) {
       selected: selected.has(mmsi) ? history.selected.filter((m) => m !== mmsi) : [...history.selected, mmsi],
     });
 
-  async function confirmClear() {
-    const confirmed = await confirmDialog({
-      title: text('clearConfirm'),
-      confirmText: text('delete'),
-      cancelText: text('cancel'),
-      danger: true,
-    });
-    if (confirmed) void clearHistory();
-  }
-
   async function copyPath(path: string) {
     try {
       await navigator.clipboard.writeText(path);
@@ -245,9 +235,18 @@ export function HistorySection({ open }: { open: boolean }) {
         </Button>
       </AisFold>
       <div className="sv-ais-row">
-        <Button size="sm" variant="danger" disabled={busy} onClick={() => void confirmClear()}>
-          {text('clearHistory')}
-        </Button>
+        <ConfirmPopover
+          title={text('clearConfirm')}
+          confirmText={text('delete')}
+          cancelText={text('cancel')}
+          danger
+          align="start"
+          onConfirm={() => void clearHistory()}
+        >
+          <Button size="sm" variant="danger" disabled={busy}>
+            {text('clearHistory')}
+          </Button>
+        </ConfirmPopover>
       </div>
       {history.stats && (
         <div className="sv-ais-path">

@@ -1,14 +1,16 @@
 // One link of the connections section: tone, label, state, counts, error and countdown,
 // with its actions.
-import { RotateCw, Power, Trash2 } from 'lucide-react';
+import { Power } from 'lucide-react';
 
 import { Button } from '../../ui/Button';
 import { cn } from '../../ui/cn';
+import { ConfirmPopover } from '../../ui/ConfirmPopover';
+import { DeleteIcon, ReloadIcon } from '../../ui/icons';
 import { formatCount, useAisText } from '../aisLanguage';
 import { relativeTime, timeOf } from '../aisFormat';
 import { aisErrorText } from '../errorText';
 import type { LinkStatus, ManualSource } from '../types';
-import { linkStateKey, linkTone } from './linkRules';
+import { linkStateKey, linkTone, sourceLabel } from './linkRules';
 
 export interface LinkRowProps {
   link: LinkStatus;
@@ -18,6 +20,7 @@ export interface LinkRowProps {
   busy: boolean;
   onRestart: () => void;
   onToggle: () => void;
+  // Asked first, beside the button.
   onRemove: () => void;
 }
 
@@ -67,16 +70,24 @@ export function LinkRow({ link, source, now, appliedAt, busy, onRestart, onToggl
       )}
       <div className="sv-ais-link-actions">
         <Button size="xs" variant="ghost" disabled={busy || !link.enabled} onClick={onRestart}>
-          <RotateCw size={12} aria-hidden /> {text('restart')}
+          <ReloadIcon className="tw-text-[12px]" /> {text('restart')}
         </Button>
         {source && (
           <>
             <Button size="xs" variant="ghost" disabled={busy} onClick={onToggle} data-action="toggle">
               <Power size={12} aria-hidden /> {source.enabled ? text('disableSource') : text('enableSource')}
             </Button>
-            <Button size="xs" variant="ghost" disabled={busy} onClick={onRemove} data-action="remove">
-              <Trash2 size={12} aria-hidden /> {text('removeSource')}
-            </Button>
+            <ConfirmPopover
+              title={text('removeSourceConfirm', { label: sourceLabel(source) })}
+              confirmText={text('delete')}
+              cancelText={text('cancel')}
+              danger
+              onConfirm={onRemove}
+            >
+              <Button size="xs" variant="ghost" disabled={busy} data-action="remove">
+                <DeleteIcon className="tw-text-[12px]" /> {text('removeSource')}
+              </Button>
+            </ConfirmPopover>
           </>
         )}
       </div>

@@ -1,7 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-import { ConfirmDialogHost } from '../../ui/confirmDialog';
 import { setAisLanguage } from '../aisLanguage';
 import { aisStatusStore, resetAisStatusForTests, useAisStatus } from '../statusStore';
 import { deferred, installFakeBridge } from '../../native/testing/fakeBridge';
@@ -115,7 +114,6 @@ describe('the connections section', () => {
     render(
       <>
         <ConnectionsSection open />
-        <ConfirmDialogHost />
       </>,
     );
     const toggle = await screen.findByRole('switch', { name: 'Auto-connect' });

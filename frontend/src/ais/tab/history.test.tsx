@@ -1,7 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 
-import { ConfirmDialogHost } from '../../ui/confirmDialog';
 import { setAisLanguage } from '../aisLanguage';
 import { deferred, installFakeBridge, type Handler } from '../../native/testing/fakeBridge';
 import type { AisStatus, VesselSummary, VesselTrack } from '../types';
@@ -70,7 +69,6 @@ function renderHistory(handlers: Record<string, Handler>, stats: AisStatus = STA
   render(
     <>
       <HistorySection open />
-      <ConfirmDialogHost />
     </>,
   );
   const sent = (name: string) => calls.filter(([command]) => command === name).map(([, args]) => args);
@@ -153,16 +151,16 @@ describe('clearing the history', () => {
     const clear = () => fireEvent.click(screen.getByRole('button', { name: 'Delete history' }));
 
     clear();
-    let dialog = await screen.findByRole('dialog');
+    let dialog = await screen.findByRole('alertdialog');
     expect(within(dialog).getByText('Delete all AIS history on this computer?')).toBeTruthy();
     fireEvent.click(within(dialog).getByRole('button', { name: 'Cancel' }));
-    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    await waitFor(() => expect(screen.queryByRole('alertdialog')).toBeNull());
     expect(sent('clear_history')).toEqual([]);
     expect(useHistory.getState().vessels).toHaveLength(1);
 
     const statsBefore = sent('ais_status').length;
     clear();
-    dialog = await screen.findByRole('dialog');
+    dialog = await screen.findByRole('alertdialog');
     fireEvent.click(within(dialog).getByRole('button', { name: 'Delete' }));
     await waitFor(() => expect(note().textContent).toBe('AIS history deleted'));
     expect(sent('clear_history')).toEqual([{}]);

@@ -1,10 +1,11 @@
 // The spots tab: the book searched and sorted by distance from the vessel, its rows with
 // their actions, and the form that saves or edits a spot.
-import { Crosshair, MapPin, MessageCircleQuestion, Pencil, Plus, Search, Trash2 } from 'lucide-react';
+import { Crosshair, MessageCircleQuestion, Plus, Search } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
 import type { Language } from '../../i18n/locale';
-import { confirmDialog } from '../../ui/confirmDialog';
+import { ConfirmPopover } from '../../ui/ConfirmPopover';
+import { DeleteIcon, EditIcon, EnvironmentIcon } from '../../ui/icons';
 import { IconButton } from '../../ui/IconButton';
 import { notify } from '../../ui/notify';
 import { Button } from '../../ui/Button';
@@ -64,13 +65,6 @@ function SpotRow({
     assistantText(key, language, values);
   const show = () => moveMapTo({ lat: spot.lat, lon: spot.lon, zoom: 10 });
   const remove = async () => {
-    const confirmed = await confirmDialog({
-      title: text('deleteConfirm', { name: spot.name }),
-      confirmText: text('delete'),
-      cancelText: text('cancel'),
-      danger: true,
-    });
-    if (!confirmed) return;
     try {
       await deleteSpot(spot.id);
       notify.success(text('deleted', { name: spot.name }));
@@ -112,23 +106,23 @@ function SpotRow({
         {spot.note && <p className="sv-as-spot-note">{spot.note}</p>}
       </div>
       <div className="sv-as-spot-actions">
-        <IconButton label={text('viewOnMap')} icon={<MapPin size={14} aria-hidden />} onClick={show} />
+        <IconButton label={text('viewOnMap')} icon={<EnvironmentIcon />} onClick={show} />
         <IconButton
           label={text('askAbout')}
           icon={<MessageCircleQuestion size={14} aria-hidden />}
           disabled={!canAsk}
           onClick={() => onAsk(spot)}
         />
-        <IconButton
-          label={text('edit')}
-          icon={<Pencil size={14} aria-hidden />}
-          onClick={() => onEdit(spot)}
-        />
-        <IconButton
-          label={text('delete')}
-          icon={<Trash2 size={14} aria-hidden />}
-          onClick={() => void remove()}
-        />
+        <IconButton label={text('edit')} icon={<EditIcon />} onClick={() => onEdit(spot)} />
+        <ConfirmPopover
+          title={text('deleteConfirm', { name: spot.name })}
+          confirmText={text('delete')}
+          cancelText={text('cancel')}
+          danger
+          onConfirm={() => void remove()}
+        >
+          <IconButton label={text('delete')} icon={<DeleteIcon />} />
+        </ConfirmPopover>
       </div>
     </li>
   );

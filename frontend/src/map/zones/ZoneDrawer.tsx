@@ -1,14 +1,15 @@
 // The zone drawer: the drawing in progress with its area and save form, the account's
 // saved zones with their summaries, archive and assistant hand-over, and a short chat
 // that passes questions to the assistant panel.
-import { Loader2, RefreshCw, X } from 'lucide-react';
+import { X } from 'lucide-react';
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { useEffect, useId, useMemo, useRef, useState } from 'react';
 
 import { askAssistant } from '../../assistant/askEvent';
 import { useLanguage } from '../../i18n/LocaleProvider';
 import { Button } from '../../ui/Button';
-import { confirmDialog } from '../../ui/confirmDialog';
+import { ConfirmPopover } from '../../ui/ConfirmPopover';
+import { LoadingIcon, SyncIcon } from '../../ui/icons';
 import { Input, TextArea } from '../../ui/Input';
 import { useKitText } from '../../ui/kitTexts';
 import { notify } from '../../ui/notify';
@@ -241,13 +242,6 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
   };
 
   const archive = async (zone: SavedZone) => {
-    const confirmed = await confirmDialog({
-      title: text('delete.title'),
-      confirmText: text('delete.ok'),
-      cancelText: text('delete.cancel'),
-      danger: true,
-    });
-    if (!confirmed) return;
     try {
       await deleteSavedZone(zone.id);
       notify.success(text('deleted.ok'));
@@ -324,12 +318,12 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
               <div className="pl-zone-row is-head">
                 <h3>{text('saved.title')}</h3>
                 <Button size="xs" onClick={() => void load()} aria-label={text('saved.refresh')}>
-                  <RefreshCw size={14} aria-hidden className={loading ? 'pl-spin' : undefined} />
+                  <SyncIcon spin={loading} className="tw-text-[14px]" />
                   {text('saved.refresh')}
                 </Button>
               </div>
               {loading && zones.length === 0 ? (
-                <Loader2 className="pl-spin" size={18} aria-hidden />
+                <LoadingIcon label={kitText('loading')} className="tw-text-[18px]" />
               ) : zones.length === 0 ? (
                 <p className="pl-zone-muted">{text('saved.empty')}</p>
               ) : (
@@ -367,16 +361,17 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
                         >
                           AI
                         </Button>
-                        <Button
-                          size="xs"
-                          variant="danger"
-                          onClick={(e) => {
-                            e.stopPropagation();
-                            void archive(zone);
-                          }}
+                        <ConfirmPopover
+                          title={text('delete.title')}
+                          confirmText={text('delete.ok')}
+                          cancelText={text('delete.cancel')}
+                          danger
+                          onConfirm={() => void archive(zone)}
                         >
-                          {text('action.delete')}
-                        </Button>
+                          <Button size="xs" variant="danger" onClick={(e) => e.stopPropagation()}>
+                            {text('action.delete')}
+                          </Button>
+                        </ConfirmPopover>
                       </div>
                     </li>
                   ))}

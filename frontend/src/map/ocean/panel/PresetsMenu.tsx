@@ -1,12 +1,19 @@
 // The presets button and menu: the nine built-in presets, the user's own, and saving,
 // renaming and deleting those.
-import * as Menu from '@radix-ui/react-dropdown-menu';
-import { Check, ChevronDown, ChevronRight } from 'lucide-react';
-import { useState } from 'react';
+import { useState, type ReactNode } from 'react';
 
 import { labelled } from '../../../i18n/numbers';
 import { Button } from '../../../ui/Button';
 import { Dialog } from '../../../ui/Dialog';
+import {
+  DropdownMenu,
+  MenuItem,
+  MenuLabel,
+  MenuRadioGroup,
+  MenuSeparator,
+  MenuSub,
+} from '../../../ui/DropdownMenu';
+import { CaretDownIcon, DeleteIcon, EditIcon, SaveIcon } from '../../../ui/icons';
 import {
   applyOceanPreset,
   BUILT_IN_PRESETS,
@@ -72,8 +79,6 @@ function NameDialog({ naming, onClose }: { naming: Naming; onClose(): void }) {
   );
 }
 
-const ITEM = 'sv-ocean-menu-item';
-
 export function PresetsMenu() {
   const { s, lang, catalog, msg } = useOcean();
   const stack = useOceanStackStore((st) => st.stack);
@@ -84,7 +89,10 @@ export function PresetsMenu() {
   const current = findOceanPreset(lastPresetId);
   const modified = current ? isPresetModified(current, catalog, stack, depth) : false;
 
-  const apply = (preset: OceanPreset) => {
+  // Choosing the current preset again applies it again: that undoes the edits.
+  const apply = (id: string) => {
+    const preset = findOceanPreset(id);
+    if (!preset) return;
     const skipped = applyOceanPreset(preset, catalog);
     const name = presetName(preset, lang);
     msg.success(
@@ -97,71 +105,71 @@ export function PresetsMenu() {
     useOceanStackStore.getState().deleteUserPreset(preset.id);
     msg.success(oceanText(s, 'presetDeleted', { name: preset.name }));
   };
-  const entry = (preset: OceanPreset) => {
-    const missing = missingLayerCount(preset, catalog);
-    return (
-      <Menu.Item key={preset.id} className={ITEM} onSelect={() => apply(preset)}>
-        <span className="sv-ocean-menu-check">
-          {preset.id === lastPresetId && <Check size={13} aria-hidden />}
-        </span>
-        <span className="sv-ocean-menu-name">{presetName(preset, lang)}</span>
-        {missing > 0 && (
-          <span className="sv-ocean-menu-note">{oceanText(s, 'presetMissing', { n: missing })}</span>
-        )}
-      </Menu.Item>
-    );
-  };
-  const subMenu = (label: string, act: (preset: OceanPreset) => void) => (
-    <Menu.Sub>
-      <Menu.SubTrigger className={ITEM}>
-        {label}
-        <ChevronRight size={13} aria-hidden className="sv-ocean-menu-end" />
-      </Menu.SubTrigger>
-      <Menu.Portal>
-        <Menu.SubContent className="sv-ocean-menu is-radix">
-          {userPresets.map((preset) => (
-            <Menu.Item key={preset.id} className={ITEM} onSelect={() => act(preset)}>
-              {preset.name}
-            </Menu.Item>
-          ))}
-        </Menu.SubContent>
-      </Menu.Portal>
-    </Menu.Sub>
+  const choices = (presets: readonly OceanPreset[]) => (
+    <MenuRadioGroup
+      value={lastPresetId ?? ''}
+      onValueChange={apply}
+      options={presets.map((preset) => {
+        const missing = missingLayerCount(preset, catalog);
+        return {
+          value: preset.id,
+          // The note under the name, so a long name keeps the menu's width.
+          label: (
+            <span className="tw-flex tw-min-w-0 tw-flex-col">
+              <span>{presetName(preset, lang)}</span>
+              {missing > 0 && (
+                <span className="tw-text-[11px] tw-text-yellow-400">
+                  {oceanText(s, 'presetMissing', { n: missing })}
+                </span>
+              )}
+            </span>
+          ),
+        };
+      })}
+    />
+  );
+  const subMenu = (label: string, icon: ReactNode, act: (preset: OceanPreset) => void, danger = false) => (
+    <MenuSub label={label} icon={icon}>
+      {userPresets.map((preset) => (
+        <MenuItem key={preset.id} danger={danger} onSelect={() => act(preset)}>
+          {preset.name}
+        </MenuItem>
+      ))}
+    </MenuSub>
   );
 
   return (
     <>
-      <Menu.Root modal={false}>
-        <Menu.Trigger asChild>
+      <DropdownMenu
+        label={s.presets}
+        className="tw-w-[280px] tw-text-[12.5px]"
+        trigger={
           <button type="button" className="sv-ocean-presets-button">
             <span className="sv-ocean-presets-text">
               {labelled(s.presets, current ? presetName(current, lang) : s.presetPlaceholder, lang)}
             </span>
             {modified && <span className="sv-ocean-modified">{s.modified}</span>}
-            <ChevronDown size={13} aria-hidden />
+            <CaretDownIcon />
           </button>
-        </Menu.Trigger>
-        <Menu.Portal>
-          <Menu.Content align="start" sideOffset={4} className="sv-ocean-menu is-radix">
-            <Menu.Label className="sv-ocean-menu-label">{s.builtInPresets}</Menu.Label>
-            {BUILT_IN_PRESETS.map(entry)}
-            {userPresets.length > 0 && (
-              <>
-                <Menu.Separator className="sv-ocean-menu-separator" />
-                <Menu.Label className="sv-ocean-menu-label">{s.userPresets}</Menu.Label>
-                {userPresets.map(entry)}
-              </>
-            )}
-            <Menu.Separator className="sv-ocean-menu-separator" />
-            <Menu.Item className={ITEM} onSelect={() => setNaming({ mode: 'save' })}>
-              {s.savePreset}
-            </Menu.Item>
-            {userPresets.length > 0 &&
-              subMenu(s.renamePreset, (preset) => setNaming({ mode: 'rename', preset }))}
-            {userPresets.length > 0 && subMenu(s.deletePreset, remove)}
-          </Menu.Content>
-        </Menu.Portal>
-      </Menu.Root>
+        }
+      >
+        <MenuLabel>{s.builtInPresets}</MenuLabel>
+        {choices(BUILT_IN_PRESETS)}
+        {userPresets.length > 0 && (
+          <>
+            <MenuSeparator />
+            <MenuLabel>{s.userPresets}</MenuLabel>
+            {choices(userPresets)}
+          </>
+        )}
+        <MenuSeparator />
+        <MenuItem icon={<SaveIcon />} onSelect={() => setNaming({ mode: 'save' })}>
+          {s.savePreset}
+        </MenuItem>
+        {userPresets.length > 0 &&
+          subMenu(s.renamePreset, <EditIcon />, (preset) => setNaming({ mode: 'rename', preset }))}
+        {userPresets.length > 0 && subMenu(s.deletePreset, <DeleteIcon />, remove, true)}
+      </DropdownMenu>
       {naming && <NameDialog naming={naming} onClose={() => setNaming(null)} />}
     </>
   );

@@ -6,7 +6,7 @@ import { workingDataBox } from '../../region';
 import { Alert } from '../../../ui/Alert';
 import { Button } from '../../../ui/Button';
 import { Checkbox } from '../../../ui/Checkbox';
-import { confirmDialog } from '../../../ui/confirmDialog';
+import { ConfirmPopover } from '../../../ui/ConfirmPopover';
 import { Dialog } from '../../../ui/Dialog';
 import { notify } from '../../../ui/notify';
 import { Progress } from '../../../ui/Progress';
@@ -142,13 +142,6 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
   };
 
   const clear = async () => {
-    const confirmed = await confirmDialog({
-      title: text('clearTitle'),
-      description: text('clearText'),
-      confirmText: text('clearConfirm'),
-      danger: true,
-    });
-    if (!confirmed) return;
     await (await openCache()).clearOfflineCache();
     notify.success(text('cleared'));
   };
@@ -309,9 +302,17 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
           </p>
           <p>{text('keep')}</p>
           {stored && !busy && (
-            <Button variant="link" size="xs" data-trip-clear onClick={() => void clear()}>
-              {text('clear')}
-            </Button>
+            <ConfirmPopover
+              title={text('clearTitle')}
+              description={text('clearText')}
+              confirmText={text('clearConfirm')}
+              danger
+              onConfirm={() => void clear()}
+            >
+              <Button variant="link" size="xs" data-trip-clear>
+                {text('clear')}
+              </Button>
+            </ConfirmPopover>
           )}
         </section>
       </div>

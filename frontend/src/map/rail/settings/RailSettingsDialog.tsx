@@ -4,7 +4,7 @@ import { useState } from 'react';
 import { useIntl } from 'react-intl';
 
 import { Button } from '../../../ui/Button';
-import { confirmDialog } from '../../../ui/confirmDialog';
+import { ConfirmPopover } from '../../../ui/ConfirmPopover';
 import { Dialog } from '../../../ui/Dialog';
 import { Tab, TabList, TabPanel, Tabs } from '../../../ui/Tabs';
 import { LayerModeSwitch } from '../LayerModeSwitch';
@@ -27,19 +27,15 @@ export function RailSettingsDialog() {
       className="pl-rail-settings"
       footer={
         <>
-          <Button
-            variant="ghost"
-            onClick={async () => {
-              const confirmed = await confirmDialog({
-                title: text('map.layerRail.restoreConfirm'),
-                confirmText: text('map.layerRail.restore'),
-                cancelText: text('map.layerRail.cancel'),
-              });
-              if (confirmed) useLayerRailStore.getState().restoreDefaults();
-            }}
+          <ConfirmPopover
+            title={text('map.layerRail.restoreConfirm')}
+            confirmText={text('map.layerRail.restore')}
+            cancelText={text('map.layerRail.cancel')}
+            side="top"
+            onConfirm={() => useLayerRailStore.getState().restoreDefaults()}
           >
-            {text('map.layerRail.restore')}
-          </Button>
+            <Button variant="ghost">{text('map.layerRail.restore')}</Button>
+          </ConfirmPopover>
           <Button variant="primary" onClick={close}>
             {text('map.layerRail.done')}
           </Button>
