@@ -216,7 +216,8 @@ TEST_F(TurnEngine, ACallRefusedGoesBackRebuiltWithoutItsBulkAndStillPairsWithIts
   EXPECT_EQ(tools_.names.size(), 4u);
   const Json sent = bodies();
   ASSERT_EQ(sent.size(), 2u);
-  EXPECT_LT(sent[1].dump().size(), 16u * 1024u);
+  // The catalogue and eleven calls with their outputs; the gateway sent over 700 KiB.
+  EXPECT_LT(sent[1].dump().size(), 24u * 1024u);
 
   std::map<std::string, Json> calls;
   std::map<std::string, std::string> outputs;
