@@ -11,6 +11,8 @@
 //
 // PELORA_BENCH_SHORT=1 sends smaller arguments and ids; PELORA_BENCH_ARGUMENT_KIB sets
 // the size of the first question's arguments.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,7 +50,12 @@ long peak_kib() {
   return -1;
 }
 
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// What the bench itself freed (the scripted rounds) goes back to the system first, so the
+// peak measured is the turn's.
+void reset_peak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 std::string wide_arguments(std::size_t bytes) {
   std::string text = "{\"a\":[";
