@@ -5,7 +5,14 @@
 // process's peak memory and the time of that turn, the stored answer's size, and the
 // time to reopen the conversation and to ask again in it.
 //
-// PELORA_BENCH_SHORT=1 sends smaller arguments; PELORA_BENCH_ARGUMENT_KIB sets their size.
+// A second question meets a gateway that sends, in every round, the arguments as a JSON
+// array of [{},{},...] (not a text) under a call id of a few hundred KiB. Reports the
+// peak memory of that turn and the bytes each of its requests sent to the gateway.
+//
+// PELORA_BENCH_SHORT=1 sends smaller arguments and ids; PELORA_BENCH_ARGUMENT_KIB sets
+// the size of the first question's arguments.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +21,7 @@
 
 #include "app/assistant/assistant_commands.h"
 #include "app/assistant/assistant_state.h"
+#include "app/assistant/backend_services.h"
 #include "app/tests/signed_in.h"
 #include "app/tests/standin_fixture.h"
 #include "app/tests/tool_stores.h"
@@ -42,7 +50,12 @@ long peak_kib() {
   return -1;
 }
 
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+// What the bench itself freed (the scripted rounds) goes back to the system first, so the
+// peak measured is the turn's.
+void reset_peak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 std::string wide_arguments(std::size_t bytes) {
   std::string text = "{\"a\":[";
@@ -55,10 +68,17 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-ChatRequest question(const std::string& n) {
+// [{},{},...] of about `bytes` of JSON text.
+Json wide_array(std::size_t bytes) {
+  Json array = Json::array();
+  for (std::size_t size = 2; size + 3 <= bytes; size += 3) array.push_back(Json::object());
+  return array;
+}
+
+ChatRequest question(const std::string& n, const std::string& conversation = "bench-conversation") {
   ChatRequest request;
   request.request_id = "bench-" + n;
-  request.conversation_id = "bench-conversation";
+  request.conversation_id = conversation;
   request.user_message_id = "bench-user-" + n;
   request.assistant_message_id = "bench-answer-" + n;
   request.message = "Where are my fishing grounds?";
@@ -87,7 +107,7 @@ int run() {
     Json call = {{"name", "list_fishing_spots"}, {"arguments", arguments}, {"callId", "c" + std::to_string(i)}};
     rounds.push_back({{"events", Json::array({{{"functionCall", call}}, {{"completed", {{"model", "m"}}}}})}});
   }
-  rounds.push_back({{"events", Json::array({{{"text", "Done."}}, {{"completed", {{"model", "m"}}}}})}});
+  // The eighth round's call runs and the turn ends there: no request follows it.
   server.control(HttpMethod::post, "/__standin/ai/rounds", Json{{"rounds", rounds}});
   rounds = nullptr;
 
@@ -126,6 +146,39 @@ int run() {
     return 1;
   }
 
+  // Arguments that are not a text, under an overlong call id.
+  const std::size_t array_kib = short_run ? 256 : 1843;
+  const std::size_t id_kib = short_run ? 32 : 200;
+  {
+    const Json array = wide_array(array_kib * 1024);
+    Json untext_rounds = Json::array();
+    for (int i = 0; i < kRounds; ++i) {
+      const std::string id = std::string(id_kib * 1024, 'i') + std::to_string(i);
+      Json call = {{"name", "list_fishing_spots"}, {"arguments", array}, {"callId", id}};
+      untext_rounds.push_back({{"events", Json::array({{{"functionCall", call}}, {{"completed", {{"model", "m"}}}}})}});
+    }
+    server.control(HttpMethod::post, "/__standin/ai/rounds", Json{{"rounds", untext_rounds}});
+  }
+  const std::string gateway_log = "/__standin/requests?brief=1&path=" + std::string(backend_service::kAiResponses);
+  const std::size_t requests_before = server.control(HttpMethod::get, gateway_log).size();
+  reset_peak();
+  const auto untext_start = std::chrono::steady_clock::now();
+  const Answer untext = run_chat_command(*assistant, *auth, question("3", "bench-untext"), events, tools);
+  const double untext_seconds = seconds_since(untext_start);
+  const long untext_peak = peak_kib();
+  if (!untext.ok) {
+    std::fprintf(stderr, "bench: the turn with arguments that are not a text failed: %s\n", untext.json.c_str());
+    return 1;
+  }
+  std::string sent_per_round;
+  const Json sent = server.requests(backend_service::kAiResponses);
+  for (std::size_t i = requests_before; i < sent.size(); ++i) {
+    char figure[32];
+    std::snprintf(figure, sizeof figure, " %.1f",
+                  static_cast<double>(sent[i]["body"].get<std::string>().size()) / 1024.0);
+    sent_per_round += figure;
+  }
+
   std::printf("# %d rounds, one call each with %zu KiB of arguments\n", kRounds, argument_kib);
   std::printf("assistant_turn_peak_rss %.1f MiB\n", static_cast<double>(turn_peak) / 1024.0);
   std::printf("assistant_turn_time %.2f s\n", turn_seconds);
@@ -134,6 +187,11 @@ int run() {
   std::printf("assistant_reopen_time %.1f ms\n", reopen_seconds * 1000.0);
   std::printf("assistant_reopen_peak_rss %.1f MiB\n", static_cast<double>(reopen_peak) / 1024.0);
   std::printf("assistant_next_question_time %.2f s\n", again_seconds);
+  std::printf("# %d rounds, one call each with a %zu KiB JSON array as arguments and a %zu KiB call id\n", kRounds,
+              array_kib, id_kib);
+  std::printf("assistant_untext_turn_peak_rss %.1f MiB\n", static_cast<double>(untext_peak) / 1024.0);
+  std::printf("assistant_untext_turn_time %.2f s\n", untext_seconds);
+  std::printf("assistant_untext_sent_per_round_kib%s\n", sent_per_round.c_str());
   return 0;
 }
 

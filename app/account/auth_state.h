@@ -66,6 +66,9 @@ struct AuthState {
   // A session operation is in flight; only it changes `session` until it ends.
   bool busy = false;
   std::vector<SessionWaiter> waiters;
+  // Session writes (sign-in, sign-out, user record) so far: a waiter behind one does not
+  // take the outcome of a refresh from before it.
+  std::uint64_t writes = 0;
 
   std::mutex store_lock;
   // Guarded by store_lock. Set once the credential store was read in this run, or once

@@ -89,17 +89,27 @@ TokenResult restore_and_refresh(AuthState& auth, bool restore) noexcept {
   }
 }
 
-// Ends the operation in flight: the next may start, and everyone who waited goes on.
+// Ends the operation in flight: the next may start, and everyone who waited goes on. A
+// token step queued behind a session write (a sign-out above all) must not take the
+// outcome of the refresh that ran before that write: once a waiter has written the
+// session, every waiter after it runs its own step again.
 void end_operation(AuthState& auth, const TokenResult* outcome) {
   std::vector<SessionWaiter> waiting;
+  std::uint64_t writes = 0;
   {
     std::lock_guard lock(auth.session_lock);
     auth.busy = false;
     waiting.swap(auth.waiters);
+    writes = auth.writes;
   }
   for (auto& waiter : waiting) {
+    bool written = false;
+    {
+      std::lock_guard lock(auth.session_lock);
+      written = auth.writes != writes;
+    }
     try {
-      waiter(outcome);
+      waiter(written ? nullptr : outcome);
     } catch (...) {
       // A waiter that failed loses only its own continuation; the others still go on.
     }
@@ -118,16 +128,31 @@ void resume_on_pool(std::function<void()> work) {
   });
 }
 
+// What a token step asks for: the session's token, or, after the backend refused
+// `refused`, a newer one. The refusal holds for as long as the session still has that
+// token: a write that leaves it in place (the user record after a password change) keeps
+// the step forced, one that replaced it (a sign-in) or ended the session does not.
+struct TokenWant {
+  std::optional<std::string> refused;
+};
+
+// The current access token counts as refused: the backend refused it just now.
+TokenWant refusing_current(AuthState& auth) {
+  std::lock_guard lock(auth.session_lock);
+  if (!auth.session) return {};
+  return {auth.session->access_token};
+}
+
 // The token step: the outcome when this call can give it (at once, or by restoring and
 // refreshing itself as the operation in flight); none when another operation is in
 // flight, and `waiter` is then queued on it.
-std::optional<TokenResult> token_step(AuthState& auth, bool force, SessionWaiter waiter) {
+std::optional<TokenResult> token_step(AuthState& auth, const TokenWant& want, SessionWaiter waiter) {
   std::unique_lock lock(auth.session_lock);
   if (auth.busy) {
     auth.waiters.push_back(std::move(waiter));
     return std::nullopt;
   }
-  if (force && auth.session) auth.session->expires_at = 0;
+  if (want.refused && auth.session && auth.session->access_token == *want.refused) auth.session->expires_at = 0;
   bool restore = false;
   if (!auth.session) {
     std::lock_guard store(auth.store_lock);
@@ -145,30 +170,29 @@ std::optional<TokenResult> token_step(AuthState& auth, bool force, SessionWaiter
   return outcome;
 }
 
-void token_then(AuthState& auth, bool force, TokenHandler then) {
+void token_then(AuthState& auth, TokenWant want, TokenHandler then) {
   auto handler = std::make_shared<TokenHandler>(std::move(then));
-  auto outcome = token_step(auth, force, [&auth, handler](const TokenResult* shared) {
+  auto outcome = token_step(auth, want, [&auth, want, handler](const TokenResult* shared) {
     std::optional<TokenResult> taken;
     if (shared != nullptr) taken = *shared;
-    resume_on_pool([&auth, handler, taken = std::move(taken)]() mutable {
-      // After a sign-in or sign-out the refused token is gone: no reason left to force.
-      if (!taken) return token_then(auth, false, std::move(*handler));
+    resume_on_pool([&auth, want, handler, taken = std::move(taken)]() mutable {
+      // The session was written meanwhile: the step runs again on what it is now.
+      if (!taken) return token_then(auth, std::move(want), std::move(*handler));
       (*handler)(std::move(*taken));
     });
   });
   if (outcome) (*handler)(std::move(*outcome));
 }
 
-TokenResult token_waiting_here(AuthState& auth, bool force) {
+TokenResult token_waiting_here(AuthState& auth, const TokenWant& want) {
   for (;;) {
     auto woken = std::make_shared<std::promise<std::optional<TokenResult>>>();
     auto later = woken->get_future();
-    auto outcome = token_step(auth, force, [woken](const TokenResult* shared) {
+    auto outcome = token_step(auth, want, [woken](const TokenResult* shared) {
       woken->set_value(shared != nullptr ? std::optional<TokenResult>(*shared) : std::nullopt);
     });
     if (outcome) return std::move(*outcome);
     if (auto shared = later.get()) return std::move(*shared);
-    force = false;
   }
 }
 
@@ -182,7 +206,7 @@ struct Exchange {
   std::optional<std::chrono::milliseconds> time_limit;
   const std::atomic<bool>* cancel;
   AccessHandler then;
-  std::function<void(AuthState&, bool force, TokenHandler)> token;
+  std::function<void(AuthState&, TokenWant, TokenHandler)> token;
 };
 
 void send_attempt(AuthState& auth, const std::shared_ptr<Exchange>& x, int attempt, const TokenResult& token) {
@@ -196,23 +220,42 @@ void send_attempt(AuthState& auth, const std::shared_ptr<Exchange>& x, int attem
   }
   if (answer->status != 401) return x->then(std::move(answer).value());
   if (attempt == 2) return x->then(Failed{AccessFailure::signed_out});
-  x->token(auth, true, [&auth, x](TokenResult fresh) { send_attempt(auth, x, 2, fresh); });
+  x->token(auth, TokenWant{**token}, [&auth, x](TokenResult fresh) { send_attempt(auth, x, 2, fresh); });
 }
 
 void start_exchange(AuthState& auth, std::shared_ptr<Exchange> x) {
   x->base = backend_base_url();  // computed once: the retry goes to the same backend
-  x->token(auth, false, [&auth, x](TokenResult token) { send_attempt(auth, x, 1, token); });
+  x->token(auth, TokenWant{}, [&auth, x](TokenResult token) { send_attempt(auth, x, 1, token); });
 }
 
 }  // namespace
 
-void with_access_token(AuthState& auth, TokenHandler then) { token_then(auth, false, std::move(then)); }
+void with_access_token(AuthState& auth, TokenHandler then) { token_then(auth, TokenWant{}, std::move(then)); }
 
-void with_forced_refresh(AuthState& auth, TokenHandler then) { token_then(auth, true, std::move(then)); }
+void with_forced_refresh(AuthState& auth, TokenHandler then) {
+  token_then(auth, refusing_current(auth), std::move(then));
+}
 
-TokenResult valid_access_token(AuthState& auth) { return token_waiting_here(auth, false); }
+TokenResult valid_access_token(AuthState& auth) { return token_waiting_here(auth, TokenWant{}); }
 
-TokenResult force_token_refresh(AuthState& auth) { return token_waiting_here(auth, true); }
+TokenResult force_token_refresh(AuthState& auth) { return token_waiting_here(auth, refusing_current(auth)); }
+
+TokenResult force_token_refresh(AuthState& auth, std::string refused) {
+  return token_waiting_here(auth, TokenWant{std::move(refused)});
+}
+
+namespace {
+
+// A write ends its operation like a refresh, and waiters see it was written.
+void end_written(AuthState& auth) {
+  {
+    std::lock_guard lock(auth.session_lock);
+    ++auth.writes;
+  }
+  end_operation(auth, nullptr);
+}
+
+}  // namespace
 
 void write_session(AuthState& auth, std::function<void()> write, std::function<void()> then) {
   {
@@ -230,10 +273,10 @@ void write_session(AuthState& auth, std::function<void()> write, std::function<v
   try {
     write();
   } catch (...) {
-    end_operation(auth, nullptr);
+    end_written(auth);
     throw;
   }
-  end_operation(auth, nullptr);
+  end_written(auth);
   then();
 }
 
@@ -248,7 +291,7 @@ AccessResult authorized_request(AuthState& auth, HttpMethod method, std::string_
                                 const std::optional<Json>& body, std::optional<std::chrono::milliseconds> time_limit,
                                 const std::atomic<bool>* cancel) {
   std::optional<AccessResult> result;
-  const auto here = [](AuthState& a, bool force, TokenHandler then) { then(token_waiting_here(a, force)); };
+  const auto here = [](AuthState& a, TokenWant want, TokenHandler then) { then(token_waiting_here(a, want)); };
   start_exchange(auth,
                  std::make_shared<Exchange>(Exchange{method, "", std::string(path), body, time_limit, cancel,
                                                      [&result](AccessResult r) { result = std::move(r); }, here}));

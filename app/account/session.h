@@ -28,13 +28,18 @@ using TokenHandler = std::function<void(TokenResult)>;
 void with_access_token(AuthState& auth, TokenHandler then);
 
 // As with_access_token, after the backend refused the current access token: the token is
-// marked expired, or, when a refresh is already in flight, its new token is taken.
+// marked expired, or, when a refresh is already in flight, its new token is taken. The
+// step stays forced while the session still holds the refused token, also when a session
+// write came first; after a sign-in it takes the new session's token, after a sign-out none.
 void with_forced_refresh(AuthState& auth, TokenHandler then);
 
 // The same two, waiting on this thread: for code that holds its thread for longer anyway
 // (an assistant turn streaming its answer) and for tests.
 TokenResult valid_access_token(AuthState& auth);
 TokenResult force_token_refresh(AuthState& auth);
+// The same, naming the token the backend refused: when the session has moved on from it
+// already (a refresh or sign-in meanwhile), its newer token is taken without a refresh.
+TokenResult force_token_refresh(AuthState& auth, std::string refused);
 
 // Runs `write` as the one session operation in flight: at once when none is, otherwise on
 // the thread that ends the one in flight (so `write` must be short: a credential-store

@@ -19,6 +19,7 @@
 #include "app/assistant/turn_engine.h"
 #include "app/lib/replies/chat_message_reply.h"
 #include "app/lib/replies/json_writer.h"
+#include "app/lib/task_pool.h"
 #include "core/base/unicode_text.h"
 #include "core/chat/chat_id.h"
 #include "core/chat/conversations.h"
@@ -85,45 +86,6 @@ std::uint64_t elapsed_ms(std::chrono::steady_clock::time_point start) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
 }
 
-// A turn's cancel flag, registered under its request id for as long as the turn runs.
-// Only the turn's own flag is removed: a later turn under the same request id may have
-// replaced it, and that turn's flag must stay until that turn ends.
-class TurnCancelFlag {
- public:
-  TurnCancelFlag(AssistantState& assistant, std::string request_id, CancelFlag flag = nullptr)
-      : assistant_(assistant),
-        request_id_(std::move(request_id)),
-        flag_(flag ? std::move(flag) : std::make_shared<std::atomic<bool>>(false)) {}
-  TurnCancelFlag(const TurnCancelFlag&) = delete;
-  TurnCancelFlag& operator=(const TurnCancelFlag&) = delete;
-  ~TurnCancelFlag() { release(); }
-
-  // False when the map's lock is poisoned.
-  bool install() {
-    auto flags = assistant_.cancel_flags.lock();
-    if (!flags) return false;
-    (**flags)[request_id_] = flag_;
-    registered_ = true;
-    return true;
-  }
-  void release() {
-    if (!registered_) return;
-    registered_ = false;
-    auto flags = assistant_.cancel_flags.lock();
-    if (!flags) return;
-    auto& map = **flags;
-    if (auto slot = map.find(request_id_); slot != map.end() && slot->second == flag_) map.erase(slot);
-  }
-  const std::atomic<bool>& flag() const { return *flag_; }
-  const CancelFlag& shared_flag() const { return flag_; }
-
- private:
-  AssistantState& assistant_;
-  std::string request_id_;
-  CancelFlag flag_;
-  bool registered_ = false;
-};
-
 ChatMessage chat_message(const std::string& id, std::string role, std::string text, Json parts = Json::array(),
                          Json meta = Json::object()) {
   ChatMessage message;
@@ -153,6 +115,46 @@ std::string chat_reply(const std::string& conversation_id, const std::string& ti
 
 }  // namespace
 
+// Only its own flag is removed: a later turn under the same request id may have replaced
+// it, and that turn's flag must stay until that turn ends.
+class TurnStop final : public Admission {
+ public:
+  TurnStop(AssistantState& assistant, std::shared_ptr<AssistantState> keep, std::string request_id)
+      : assistant_(assistant), keep_(std::move(keep)), request_id_(std::move(request_id)) {}
+  TurnStop(const TurnStop&) = delete;
+  TurnStop& operator=(const TurnStop&) = delete;
+  ~TurnStop() override { release(); }
+
+  // Registered at once; null when the flag map's lock is poisoned. `keep`, when given,
+  // keeps the state alive for as long as the stop is.
+  static std::shared_ptr<TurnStop> registered(AssistantState& assistant, std::string request_id,
+                                              std::shared_ptr<AssistantState> keep = nullptr) {
+    auto stop = std::make_shared<TurnStop>(assistant, std::move(keep), std::move(request_id));
+    auto flags = assistant.cancel_flags.lock();
+    if (!flags) return nullptr;
+    (**flags)[stop->request_id_] = stop->flag_;
+    stop->registered_ = true;
+    return stop;
+  }
+
+  void release() {
+    if (!registered_.exchange(false)) return;
+    flag_->clear_wake();
+    auto flags = assistant_.cancel_flags.lock();
+    if (!flags) return;
+    auto& map = **flags;
+    if (auto slot = map.find(request_id_); slot != map.end() && slot->second == flag_) map.erase(slot);
+  }
+  StopFlag& flag() const { return *flag_; }
+
+ private:
+  AssistantState& assistant_;
+  std::shared_ptr<AssistantState> keep_;
+  std::string request_id_;
+  CancelFlag flag_ = std::make_shared<StopFlag>();
+  std::atomic<bool> registered_{false};
+};
+
 std::string chat_turn_id(const ChatRequest& request) {
   if (request.turn_id) {
     const std::string_view trimmed = trim_white_space(*request.turn_id);
@@ -164,7 +166,7 @@ std::string chat_turn_id(const ChatRequest& request) {
 
 Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRequest& request,
                         AssistantEventSink& sink, ToolDispatcher& tools, std::optional<TokenResult> token_step,
-                        CancelFlag early_cancel) {
+                        std::shared_ptr<TurnStop> stop) {
   const UiLanguage language = parse_language(request.language);
   const std::string question(trim_white_space(request.message));
   if (question.empty()) return Answer::error(kEmptyQuestion.pick(language));
@@ -175,14 +177,20 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
   const std::string turn_id = chat_turn_id(request);
 
   // Registered before anything waits: a stop pressed while the sign-in is renewed or the
-  // question stored would otherwise find no flag, and the whole answer would follow. A
-  // caller that waited for the token itself registered the same flag before its wait.
-  TurnCancelFlag cancel(assistant, request.request_id, std::move(early_cancel));
-  if (!cancel.install()) return Answer::error(kAssistantLockPoisoned);
+  // question stored would otherwise find no flag, and the whole answer would follow. The
+  // command's own stop was registered when the router dispatched it.
+  if (!stop) stop = TurnStop::registered(assistant, request.request_id);
+  if (!stop) return Answer::error(kAssistantLockPoisoned);
+  const std::atomic<bool>& stopped = stop->flag().raised();
 
-  const TokenResult token = token_step ? std::move(*token_step) : valid_access_token(auth);
-  if (!token) return Answer::error(kBackendUnreachable.pick(language));
-  if (!*token) return Answer::error(kNotSignedIn.pick(language));
+  // A turn stopped before it began needs no token, whatever became of the renewal the
+  // stop came during.
+  std::optional<TokenResult> token = std::move(token_step);
+  if (!token && !stopped.load()) token = valid_access_token(auth);
+  if (!stopped.load()) {
+    if (!*token) return Answer::error(kBackendUnreachable.pick(language));
+    if (!**token) return Answer::error(kNotSignedIn.pick(language));
+  }
 
   auto loaded = load_recent_messages(assistant.chat, request.conversation_id);
   if (!loaded) return Answer::error(loaded.error());
@@ -207,20 +215,20 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
   PartsCollector parts;
   const auto started = std::chrono::steady_clock::now();
   // Stopped before the answer began: the gateway is not asked at all.
-  TurnOutcome outcome = cancel.flag().load() ? TurnOutcome(stopped_before_start())
-                                             : run_assistant_turn({.events = events,
-                                                                   .assistant = &assistant,
-                                                                   .auth = auth,
-                                                                   .language = language,
-                                                                   .map = request.context,
-                                                                   .conversation_id = request.conversation_id,
-                                                                   .turn_id = turn_id,
-                                                                   .history = std::move(history),
-                                                                   .question = question,
-                                                                   .cancel = cancel.flag(),
-                                                                   .parts = parts,
-                                                                   .tools = tools});
-  cancel.release();
+  TurnOutcome outcome = stopped.load() ? TurnOutcome(stopped_before_start())
+                                       : run_assistant_turn({.events = events,
+                                                             .assistant = &assistant,
+                                                             .auth = auth,
+                                                             .language = language,
+                                                             .map = request.context,
+                                                             .conversation_id = request.conversation_id,
+                                                             .turn_id = turn_id,
+                                                             .history = std::move(history),
+                                                             .question = question,
+                                                             .cancel = stopped,
+                                                             .parts = parts,
+                                                             .tools = tools});
+  stop->release();
   const std::uint64_t duration_ms = elapsed_ms(started);
   finish_parts(parts);
 
@@ -242,25 +250,84 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
   return Answer::raw(chat_reply(request.conversation_id, title, *stored));
 }
 
-std::optional<Answer> assistant_chat(AppState& state, const CommandArgs& args, const SharedReply& reply) {
-  auto assistant = args.state(state.assistant, "state");
-  if (!assistant) return Answer::error(assistant.error());
-  auto auth = args.state(state.auth, "auth");
-  if (!auth) return Answer::error(auth.error());
-  auto request = args.required("request", read_chat_request);
-  if (!request) return Answer::error(request.error());
+std::shared_ptr<Admission> admit_assistant_chat(AppState& state, const CommandArgs& args) {
+  if (!state.assistant || !args.json().is_object()) return nullptr;
+  const auto request = args.json().find("request");
+  if (request == args.json().end() || !request->is_object()) return nullptr;
+  const auto id = request->find("requestId");
+  if (id == request->end() || !id->is_string() || !is_valid_chat_id(id->get_ref<const std::string&>())) return nullptr;
+  return TurnStop::registered(*state.assistant, id->get<std::string>(), state.assistant);
+}
 
-  // The stop flag stands before the wait for the token, so a stop pressed meanwhile counts.
-  auto waiting = std::make_shared<TurnCancelFlag>(**assistant, request->request_id);
-  if (!waiting->install()) return Answer::error(kAssistantLockPoisoned);
-  with_access_token(
-      **auth, [assistant = *assistant, auth = *auth, request = std::move(*request), reply, waiting](TokenResult token) {
-        settle(*reply, [&] {
-          PageEventSink sink;
-          ToolTable tools = built_tool_table();
-          return run_chat_command(*assistant, *auth, request, sink, tools, std::move(token), waiting->shared_flag());
-        });
-      });
+namespace {
+
+// A chat command between its start and its turn's: it waits for the session's token step,
+// and a stop may end that wait at once. Whichever comes first starts the turn; a stop
+// needs no token, the turn then ends before it begins.
+class PendingTurn {
+ public:
+  PendingTurn(std::shared_ptr<AssistantState> assistant, std::shared_ptr<AuthState> auth, ChatRequest request,
+              SharedReply reply, std::shared_ptr<TurnStop> stop)
+      : assistant_(std::move(assistant)),
+        auth_(std::move(auth)),
+        request_(std::move(request)),
+        reply_(std::move(reply)),
+        stop_(std::move(stop)) {}
+
+  void start(std::optional<TokenResult> token) {
+    if (started_.exchange(true)) return;
+    stop_->flag().clear_wake();
+    settle(*reply_, [&] {
+      PageEventSink sink;
+      ToolTable tools = built_tool_table();
+      Answer answer = run_chat_command(*assistant_, *auth_, request_, sink, tools, std::move(token), stop_);
+      stop_->release();  // also when the request was refused before its turn
+      return answer;
+    });
+  }
+
+ private:
+  std::shared_ptr<AssistantState> assistant_;
+  std::shared_ptr<AuthState> auth_;
+  ChatRequest request_;
+  SharedReply reply_;
+  std::shared_ptr<TurnStop> stop_;
+  std::atomic<bool> started_{false};
+};
+
+}  // namespace
+
+std::optional<Answer> assistant_chat(AppState& state, const CommandArgs& args, const SharedReply& reply) {
+  // The stop flag stands from the command's dispatch on (admit_assistant_chat); called
+  // without the router, it is registered below, still before the wait for the token.
+  auto stop = std::dynamic_pointer_cast<TurnStop>(args.admission());
+  const auto refuse = [&stop](std::string_view text) {
+    if (stop) stop->release();
+    return Answer::error(text);
+  };
+  auto assistant = args.state(state.assistant, "state");
+  if (!assistant) return refuse(assistant.error());
+  auto auth = args.state(state.auth, "auth");
+  if (!auth) return refuse(auth.error());
+  auto request = args.required("request", read_chat_request);
+  if (!request) return refuse(request.error());
+
+  if (!stop) stop = TurnStop::registered(**assistant, request->request_id, *assistant);
+  if (!stop) return Answer::error(kAssistantLockPoisoned);
+  auto pending = std::make_shared<PendingTurn>(*assistant, *auth, std::move(*request), reply, stop);
+  // Stopped while the command waited for a thread: no token is asked for.
+  if (stop->flag().is_set()) {
+    pending->start(std::nullopt);
+    return std::nullopt;
+  }
+  // A stop while the sign-in is renewed ends the wait; the renewal's outcome, when it
+  // comes, finds the turn started. The wake-up does not keep the command alive.
+  stop->flag().on_set([weak = std::weak_ptr<PendingTurn>(pending)] {
+    (void)post_task(TaskPool::async, [weak] {
+      if (auto waiting = weak.lock()) waiting->start(std::nullopt);
+    });
+  });
+  with_access_token(**auth, [pending](TokenResult token) { pending->start(std::move(token)); });
   return std::nullopt;
 }
 
@@ -343,9 +410,14 @@ Answer assistant_cancel(AppState& state, const CommandArgs& args) {
   auto request_id = args.required("requestId", read::text);
   if (!request_id) return Answer::error(request_id.error());
 
-  auto flags = (*assistant)->cancel_flags.lock();
-  if (!flags) return Answer::error(kAssistantLockPoisoned);
-  if (auto slot = (**flags).find(*request_id); slot != (**flags).end()) slot->second->store(true);
+  CancelFlag flag;
+  {
+    auto flags = (*assistant)->cancel_flags.lock();
+    if (!flags) return Answer::error(kAssistantLockPoisoned);
+    if (auto slot = (**flags).find(*request_id); slot != (**flags).end()) flag = slot->second;
+  }
+  // Set outside the map's lock: a turn waiting for the sign-in wakes up here.
+  if (flag) flag->set();
   return Answer::null();
 }
 

@@ -15,17 +15,26 @@
 
 namespace pelora {
 
+// A turn's stop flag, registered under its request id from the moment the command is
+// dispatched until the turn has ended.
+class TurnStop;
+
 // `request` (ChatRequest) → ChatReply {conversationId, title, message}, answered after
 // the last event of the turn. The turn starts once the session's token step has ended,
-// and holds no thread while it waits for it.
+// and holds no thread while it waits for it; a stop ends that wait at once.
 std::optional<Answer> assistant_chat(AppState& state, const CommandArgs& args, const SharedReply& reply);
 
+// assistant_chat's admission: the turn's stop flag, registered the moment the router
+// dispatches the command, so that a stop sent while the command waits for a thread of
+// the pool finds it. None for a request without a valid request id (the body refuses it).
+std::shared_ptr<Admission> admit_assistant_chat(AppState& state, const CommandArgs& args);
+
 // The body of assistant_chat with its event sink and tools handed in (tests). `token` is
-// the outcome of the token step the caller waited for; none: the turn takes its own.
-// `early_cancel`: the stop flag the caller registered before its wait, if it waited.
+// the outcome of the token step the caller waited for; none: the turn takes its own, or,
+// once stopped, none at all. `stop`: the one registered before the caller's wait, if any.
 Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRequest& request,
                         AssistantEventSink& sink, ToolDispatcher& tools,
-                        std::optional<TokenResult> token = std::nullopt, CancelFlag early_cancel = nullptr);
+                        std::optional<TokenResult> token = std::nullopt, std::shared_ptr<TurnStop> stop = nullptr);
 
 // The id that ties the turn's gateway requests together: a valid `turnId`, else a
 // UUID-form request id in lower case, else a fresh version-4 UUID.

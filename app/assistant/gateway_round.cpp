@@ -64,7 +64,7 @@ RoundResult run_gateway_round(const RoundContext& context, const Json& input, co
         return true;
       }
       const auto outcome = reader.feed(piece, [&](Json& event) {
-        step = stream.handle(event);
+        step = stream.handle(std::move(event));
         return step == GatewayStream::Step::go_on;
       });
       too_long = outcome == EventStreamReader::Outcome::too_long;
@@ -78,10 +78,10 @@ RoundResult run_gateway_round(const RoundContext& context, const Json& input, co
       return fail(ai_request_failed_text(failure.text, language));
     }
     const StreamedResponse& response = *sent;
-    if (response.end == StreamEnd::cancelled) return stream.success(true);
+    if (response.end == StreamEnd::cancelled) return stream.take_success(true);
 
     if (response.status == 401 && attempt == 1) {
-      token = force_token_refresh(context.auth);
+      token = force_token_refresh(context.auth, **token);
       if (!token) return fail(unreachable_text(language));
       if (!token->has_value()) return fail(ai_not_signed_in_text(language));
       continue;
@@ -92,12 +92,12 @@ RoundResult run_gateway_round(const RoundContext& context, const Json& input, co
     }
 
     if (step == GatewayStream::Step::failed) return fail(stream.failure_message());
-    if (step == GatewayStream::Step::finished) return stream.success(false);
+    if (step == GatewayStream::Step::finished) return stream.take_success(false);
     if (too_long) {
       return fail(ai_connection_lost_text("an event of the answer grew beyond 8 MiB", language));
     }
     if (response.end == StreamEnd::broken) return fail(ai_connection_lost_text(response.failure, language));
-    return stream.success(false);
+    return stream.take_success(false);
   }
 }
 

@@ -70,16 +70,17 @@ GatewayStream::Step GatewayStream::text_piece(const Json& event, TextPartKind ki
   return Step::go_on;
 }
 
-GatewayStream::Step GatewayStream::collect_item(const Json& event) {
-  const Json& item = member(event, "item");
-  if (!item.is_object()) return Step::go_on;
+GatewayStream::Step GatewayStream::collect_item(Json& event) {
+  const auto found = event.find("item");
+  if (found == event.end() || !found->is_object()) return Step::go_on;
+  Json& item = *found;
   round_.collected_bytes += to_json_text(item).size();
   if (round_.collected_items.size() + 1 > kMaxRoundItems || round_.collected_bytes > kMaxRoundItemBytes) {
     return cut_for_length();
   }
   const Json& index = member(event, "output_index");
   const std::size_t position = index.is_number_unsigned() ? index.get<std::size_t>() : round_.collected_items.size();
-  round_.collected_items.emplace_back(position, item);
+  round_.collected_items.emplace_back(position, std::move(item));
   return Step::go_on;
 }
 
@@ -91,7 +92,7 @@ GatewayStream::Step GatewayStream::check_listed_output() {
   return Step::go_on;
 }
 
-GatewayStream::Step GatewayStream::handle(const Json& event) {
+GatewayStream::Step GatewayStream::handle(Json&& event) {
   if (!event.is_object()) return Step::go_on;
   const Json& type_value = member(event, "type");
   std::string_view type;
@@ -128,16 +129,21 @@ GatewayStream::Step GatewayStream::handle(const Json& event) {
   return Step::go_on;
 }
 
-RoundSuccess GatewayStream::success(bool cancelled) const {
+RoundSuccess GatewayStream::success(bool cancelled) const { return GatewayStream(*this).take_success(cancelled); }
+
+RoundSuccess GatewayStream::take_success(bool cancelled) {
   RoundSuccess result;
   const bool use_listed = round_.output && (!round_.output->empty() || round_.collected_items.empty());
   if (use_listed) {
-    result.output.assign(round_.output->begin(), round_.output->end());
+    result.output.assign(std::make_move_iterator(round_.output->begin()),
+                         std::make_move_iterator(round_.output->end()));
   } else {
-    auto items = round_.collected_items;
+    auto& items = round_.collected_items;
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [position, item] : items) result.output.push_back(std::move(item));
   }
+  round_.output.reset();
+  round_.collected_items.clear();
   result.model = round_.model;
   result.stop_reason = round_.stop_reason;
   result.usage = round_.usage;

@@ -67,7 +67,9 @@ class GatewayStream {
   GatewayStream(UiLanguage language, PartsCollector& parts, const TurnEvents& events)
       : language_(language), parts_(parts), events_(events) {}
 
-  Step handle(const Json& event);
+  // Takes what it keeps of the event (an output item) out of it.
+  Step handle(Json&& event);
+  Step handle(const Json& event) { return handle(Json(event)); }
 
   const std::string& failure_message() const { return failure_; }
   const RoundProgress& progress() const { return round_; }
@@ -77,10 +79,12 @@ class GatewayStream {
   // ordered by position, when no response object carried one, or when the last one
   // was empty while items had been collected.
   RoundSuccess success(bool cancelled) const;
+  // The same, taking the collected items out of the stream: the round's last word on it.
+  RoundSuccess take_success(bool cancelled);
 
  private:
   Step text_piece(const Json& event, TextPartKind kind);
-  Step collect_item(const Json& event);
+  Step collect_item(Json& event);
   // After a response object was read: a listed output past the bounds cuts the round.
   Step check_listed_output();
   Step cut_for_length();

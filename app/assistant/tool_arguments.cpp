@@ -1,6 +1,8 @@
 #include "app/assistant/tool_arguments.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
 namespace pelora {
 namespace {
@@ -83,6 +85,32 @@ class Shortener {
   std::size_t left_;
 };
 
+// FNV-1a: only tells texts apart, nothing rests on it being hard to forge.
+std::uint64_t text_hash(std::string_view text) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 0x100000001b3ULL;
+  }
+  return hash;
+}
+
+// Why the call's arguments are not read; none when they are a text within the bounds,
+// or missing (a call without arguments runs with {}).
+std::optional<std::string_view> arguments_not_run_reason(const Json& call) {
+  if (!call.is_object()) return std::nullopt;
+  const auto arguments = call.find("arguments");
+  if (arguments == call.end() || arguments->is_null()) return std::nullopt;
+  if (!arguments->is_string()) return kArgumentsNotText;
+  const std::string& text = arguments->get_ref<const std::string&>();
+  if (text.size() > kMaxArgumentBytes) return kArgumentsTooLong;
+  if (!json_nesting_within(text, kMaxArgumentDepth)) return kArgumentsTooDeep;
+  return std::nullopt;
+}
+
+// The longest status a gateway sends is "in_progress".
+constexpr std::size_t kMaxStatusBytes = 32;
+
 }  // namespace
 
 std::optional<std::string_view> call_not_run_reason(const Json& call) {
@@ -92,16 +120,50 @@ std::optional<std::string_view> call_not_run_reason(const Json& call) {
   if (const std::string* name = string_member(call, "name"); name != nullptr && name->size() > kMaxToolNameBytes) {
     return kToolNameTooLong;
   }
-  const std::string* arguments = string_member(call, "arguments");
-  if (arguments == nullptr) return std::nullopt;
-  if (arguments->size() > kMaxArgumentBytes) return kArgumentsTooLong;
-  if (!json_nesting_within(*arguments, kMaxArgumentDepth)) return kArgumentsTooDeep;
-  return std::nullopt;
+  return arguments_not_run_reason(call);
 }
 
-void drop_refused_arguments(Json& call) {
-  const auto reason = call_not_run_reason(call);
-  if (reason == kArgumentsTooLong || reason == kArgumentsTooDeep) call["arguments"] = "{}";
+std::string shortened_id(std::string_view text, std::size_t bound) {
+  if (text.size() <= bound) return std::string(text);
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(text_hash(text)));
+  const std::size_t tail = kLeftOut.size() + 16;
+  std::string out(leading_bytes(text, bound > tail ? bound - tail : 0));
+  out += kLeftOut;
+  out += hash;
+  return out;
+}
+
+std::string TurnCallIds::carried(const Json& call) {
+  const std::string* id = string_member(call, "call_id");
+  if (id == nullptr) return {};
+  std::string carried = shortened_id(*id, kMaxCallIdBytes);
+  if (carried.size() < id->size()) {
+    // Two overlong ids alike up to their hash, or one equal to an id the gateway sent
+    // itself: the later one is numbered, and stays within the bound.
+    for (int n = 2; sent_.contains(carried); ++n) {
+      const std::string suffix = "-" + std::to_string(n);
+      carried = shortened_id(*id, kMaxCallIdBytes - suffix.size()) + suffix;
+    }
+  }
+  sent_.insert(carried);
+  return carried;
+}
+
+Json carried_call(const Json& call, std::string call_id) {
+  Json carried = {{"type", "function_call"}};
+  if (const std::string* id = string_member(call, "id")) carried["id"] = shortened_id(*id, kMaxCallIdBytes);
+  if (string_member(call, "call_id") != nullptr) carried["call_id"] = std::move(call_id);
+  if (const std::string* name = string_member(call, "name")) carried["name"] = shortened_id(*name, kMaxToolNameBytes);
+  if (const auto arguments = call.is_object() ? call.find("arguments") : call.end();
+      arguments != call.end() && !arguments->is_null()) {
+    carried["arguments"] = arguments_not_run_reason(call) ? std::string("{}") : arguments->get<std::string>();
+  }
+  if (const std::string* status = string_member(call, "status");
+      status != nullptr && status->size() <= kMaxStatusBytes) {
+    carried["status"] = *status;
+  }
+  return carried;
 }
 
 Json call_arguments(const Json& call) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -37,14 +38,36 @@ inline constexpr std::string_view kArgumentsTooLong =
 inline constexpr std::string_view kArgumentsTooDeep = "not run: the arguments nest deeper than 32 levels";
 inline constexpr std::string_view kCallIdTooLong = "not run: the call id is longer than 256 bytes";
 inline constexpr std::string_view kToolNameTooLong = "not run: the tool name is longer than 128 bytes";
+// A gateway may hand `arguments` over already parsed, as an array or an object of any
+// size: such a tree escapes the bounds above, so it is never read.
+inline constexpr std::string_view kArgumentsNotText =
+    "not run: the arguments are not a JSON text; send them as one JSON object in a string";
 
 // Why a call is not run, one of the texts above; none for a call that runs.
 std::optional<std::string_view> call_not_run_reason(const Json& call);
 
-// The call as later rounds send it back to the gateway: a call refused for its
-// arguments goes back with "{}" in their place. The model has been told why it was not
-// run, and every later round would otherwise carry those MiBs over the boat's link again.
-void drop_refused_arguments(Json& call);
+// `text` when it fits in `bound` bytes; otherwise its first bytes, "…" and a hash of
+// the whole, `bound` bytes at most, so that two long texts that begin alike stay apart.
+std::string shortened_id(std::string_view text, std::size_t bound);
+
+// The call ids a turn has sent back to the gateway so far. An overlong id goes back
+// shortened, and the call's output item carries the same short id, so the two still
+// pair; no two calls of the turn get the same short id.
+class TurnCallIds {
+ public:
+  // The id the call goes back with, its output item included; "" for a call without one.
+  std::string carried(const Json& call);
+
+ private:
+  std::set<std::string, std::less<>> sent_;
+};
+
+// The call as later rounds send it back to the gateway, rebuilt from the members a
+// function call has (type, id, call_id, name, arguments, status): every later round
+// resends it over the boat's link, so nothing else the gateway put in it goes back, an
+// overlong id or name goes back shortened, and arguments that were refused, or were not
+// a text, go back as "{}" (the model has been told why the call did not run).
+Json carried_call(const Json& call, std::string call_id);
 
 // The call's `arguments` text read as an object; {} when it is missing, not a string,
 // not JSON or not an object.

@@ -137,7 +137,9 @@ std::string tool_failure_summary(std::string_view name, std::string_view message
 }
 
 ToolCallOutcome handle_tool_call(const ToolCallContext& context, ToolDispatcher& dispatcher, const Json& call) {
-  if (const auto reason = call_not_run_reason(call)) return {not_run_output_item(call, *reason), false};
+  if (const auto reason = call_not_run_reason(call)) {
+    return {not_run_output_item(shortened_id(string_member(call, "call_id"), kMaxCallIdBytes), *reason), false};
+  }
   const Json arguments = call_arguments(call);
   const std::string name = string_member(call, "name");
   const std::string call_id = string_member(call, "call_id");
@@ -167,9 +169,9 @@ ToolCallOutcome handle_tool_call(const ToolCallContext& context, ToolDispatcher&
   return {{{"type", "function_call_output"}, {"call_id", call_id}, {"output", std::move(output)}}, ok};
 }
 
-Json not_run_output_item(const Json& call, std::string_view reason) {
+Json not_run_output_item(std::string call_id, std::string_view reason) {
   return {{"type", "function_call_output"},
-          {"call_id", string_member(call, "call_id")},
+          {"call_id", std::move(call_id)},
           {"output", to_json_text(Json{{"error", std::string(reason)}})}};
 }
 

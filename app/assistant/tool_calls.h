@@ -106,11 +106,12 @@ struct ToolCallOutcome {
 
 // One function call of the model, from start to end: tool part, "tool_start", executor,
 // part update, "tool_end". A call past the bounds of `call_not_run_reason` is not run:
-// only its output item, with the reason, is made.
+// only its output item, with the reason and the call id as `shortened_id` gives it, is
+// made.
 ToolCallOutcome handle_tool_call(const ToolCallContext& context, ToolDispatcher& dispatcher, const Json& call);
 
-// The output item of a call that is not run, with the reason for the model. Nothing is
-// shown on the page for it.
-Json not_run_output_item(const Json& call, std::string_view reason);
+// The output item of a call that is not run, under the id its call went back with, with
+// the reason for the model. Nothing is shown on the page for it.
+Json not_run_output_item(std::string call_id, std::string_view reason);
 
 }  // namespace pelora

@@ -94,6 +94,7 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
                                      .turn = &turn_state,
                                      .cancel = &inputs.cancel};
   TurnSuccess turn;
+  TurnCallIds call_ids;
   bool proposal_made = false;
   for (int round = 0; round < kTurnRoundLimit; ++round) {
     RoundResult result = run_gateway_round(round_context, input, tools);
@@ -106,19 +107,25 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
       turn.cancelled = true;
       return turn;
     }
-    std::vector<Json> calls;
-    for (const Json& item : success.output) {
-      if (is_function_call(item)) calls.push_back(item);
+    // The calls run from the items as they came; the input carries them rebuilt, and
+    // each call's output item the id its carried call has.
+    std::vector<const Json*> calls;
+    std::vector<std::string> carried_ids;
+    for (Json& item : success.output) {
+      if (!is_function_call(item)) {
+        input.push_back(std::move(item));
+        continue;
+      }
+      calls.push_back(&item);
+      carried_ids.push_back(call_ids.carried(item));
+      input.push_back(carried_call(item, carried_ids.back()));
     }
     if (calls.empty()) break;
-    for (Json& item : success.output) {
-      if (is_function_call(item)) drop_refused_arguments(item);
-      input.push_back(std::move(item));
-    }
     for (std::size_t i = 0; i < calls.size(); ++i) {
-      const Json& call = calls[i];
-      if (i >= kToolCallsPerRound) {
-        input.push_back(not_run_output_item(call, kCallNotRun));
+      const Json& call = *calls[i];
+      const auto not_run = i >= kToolCallsPerRound ? std::optional(kCallNotRun) : call_not_run_reason(call);
+      if (not_run) {
+        input.push_back(not_run_output_item(carried_ids[i], *not_run));
         continue;
       }
       const bool proposal = call.contains("name") && call["name"] == "propose_map_view";

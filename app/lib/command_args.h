@@ -11,11 +11,26 @@
 
 namespace pelora {
 
+// What a command sets up the moment the router dispatches it, on the main thread and
+// before its task waits for a thread of the pool: something the page may count on from
+// the moment it sent the command (a turn's stop flag). It travels with the task to the
+// body and goes when the task does, whether the body ran or not.
+class Admission {
+ public:
+  virtual ~Admission() = default;
+};
+
 class CommandArgs {
  public:
-  CommandArgs(std::string_view command, const Json& args) : command_(command), args_(args) {}
+  CommandArgs(std::string_view command, const Json& args, std::shared_ptr<Admission> admission = nullptr)
+      : command_(command), args_(args), admission_(std::move(admission)) {}
 
   std::string_view command() const { return command_; }
+  const Json& json() const { return args_; }
+
+  // What the command's admission step set up at dispatch; null when it has none, or
+  // when the body is called without the router (tests).
+  const std::shared_ptr<Admission>& admission() const { return admission_; }
 
   // A shared state the command names as its parameter `param` (`state`, `links`, `auth`);
   // an empty one fails with the text that names both the parameter and the command.
@@ -66,6 +81,7 @@ class CommandArgs {
 
   std::string_view command_;
   const Json& args_;
+  std::shared_ptr<Admission> admission_;
 };
 
 }  // namespace pelora

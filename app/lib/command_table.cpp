@@ -70,7 +70,7 @@ constexpr CommandRow kRows[] = {
     {"ais_links_restart", CommandMode::blocking, ais_links_restart},
     {"listen_udp", CommandMode::blocking, listen_udp},
     {"stop_udp", CommandMode::blocking, stop_udp},
-    {"assistant_chat", CommandMode::async, assistant_chat},
+    {"assistant_chat", CommandMode::async, assistant_chat, admit_assistant_chat},
     {"assistant_status", CommandMode::async, assistant_status},
     {"assistant_cancel", CommandMode::sync, assistant_cancel},
     {"basemap_config", CommandMode::sync, basemap_config},

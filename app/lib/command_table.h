@@ -37,15 +37,22 @@ using CommandBody = Answer (*)(AppState& state, const CommandArgs& args);
 // token step (session.h), so that a task waiting for a token refresh holds no thread.
 using ReplyBody = std::optional<Answer> (*)(AppState& state, const CommandArgs& args, const SharedReply& reply);
 
+// Runs when the router dispatches the command, on the main thread, before an asynchronous
+// command's task is queued; what it sets up reaches the body as args.admission(). It must
+// be quick and must not fail: a problem it sees is left for the body to answer.
+using AdmitStep = std::shared_ptr<Admission> (*)(AppState& state, const CommandArgs& args);
+
 struct CommandRow {
   constexpr CommandRow() = default;
   constexpr CommandRow(std::string_view n, CommandMode m, CommandBody b) : name(n), mode(m), body(b) {}
-  constexpr CommandRow(std::string_view n, CommandMode m, ReplyBody b) : name(n), mode(m), reply_body(b) {}
+  constexpr CommandRow(std::string_view n, CommandMode m, ReplyBody b, AdmitStep a = nullptr)
+      : name(n), mode(m), reply_body(b), admit(a) {}
 
   std::string_view name;
   CommandMode mode = CommandMode::sync;
   CommandBody body = nullptr;  // one of the two bodies is set
   ReplyBody reply_body = nullptr;
+  AdmitStep admit = nullptr;  // optional
 };
 
 // The rows of one table, sorted by name length, with the first row of every length.

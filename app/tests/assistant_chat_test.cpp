@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <thread>
 
 #include "app/account/auth_state.h"
@@ -8,7 +9,9 @@
 #include "app/assistant/assistant_state.h"
 #include "app/assistant/backend_services.h"
 #include "app/assistant/tool_arguments.h"
+#include "app/lib/router.h"
 #include "app/lib/setup.h"
+#include "app/lib/task_pool.h"
 #include "app/tests/captured_events.h"
 #include "app/tests/router_call.h"
 #include "app/tests/signed_in.h"
@@ -32,6 +35,13 @@ class OrderedEvents final : public AssistantEventSink {
   void answered() {
     std::lock_guard lock(mutex_);
     answered_ = true;
+  }
+  void clear() {
+    std::lock_guard lock(mutex_);
+    kinds_.clear();
+    texts_.clear();
+    answered_ = false;
+    late_ = false;
   }
   std::vector<std::string> kinds() {
     std::lock_guard lock(mutex_);
@@ -173,26 +183,143 @@ TEST_F(AssistantChat, ACancelledTurnStoresWhatCameWithCancelledMeta) {
 }
 
 TEST_F(AssistantChat, AStopWhileTheSignInIsRenewedEndsTheTurnBeforeTheGatewayIsAsked) {
-  server_->script(Json::parse(R"([{"path":"/api/v1/auth/refresh","delayMs":1000}])"));
+  // Whatever the renewal's outcome: a stopped turn needs no token.
+  for (const char* renewal : {R"({"path":"/api/v1/auth/refresh","delayMs":1000})",
+                              R"({"path":"/api/v1/auth/refresh","delayMs":1000,"status":502})"}) {
+    SCOPED_TRACE(renewal);
+    server_->reset();
+    state_.auth = testing::signed_in_auth(*server_);
+    ASSERT_TRUE(delete_conversation(state_.assistant->chat, "conv-1").ok());
+    events_.clear();
+    server_->script(Json::array({Json::parse(renewal)}));
+    script(Json::parse(R"([{"events":[{"text":"A whole answer"},{"completed":{}}]}])"));
+    std::thread canceller([&] {
+      ASSERT_TRUE(
+          testing::wait_for([&] { return server_->count("/api/v1/auth/refresh") == 1; }, std::chrono::seconds(10)));
+      EXPECT_TRUE(events_.kinds().empty());
+      EXPECT_EQ(assistant_cancel(state_, CommandArgs("assistant_cancel", Json{{"requestId", "req-1"}})).json, "null");
+    });
+    const Answer answer = chat(request());
+    canceller.join();
+    expect_cancelled_without_text(answer);
+    EXPECT_EQ(server_->count(backend_service::kAiResponses), 0u);
+    EXPECT_EQ(events_.kinds(), std::vector<std::string>{"conversation"});
+    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_TRUE(flags().empty());
+  }
+}
+
+// Through the router, as the page sends them: the chat command waits for a thread of a
+// busy pool, and the stop sent meanwhile still reaches its turn.
+class AssistantChatCommand : public AssistantChat {
+ protected:
+  static Json chat_args(const char* request_id = "req-1") {
+    return {{"request",
+             {{"requestId", request_id},
+              {"conversationId", "conv-1"},
+              {"userMessageId", "u-1"},
+              {"assistantMessageId", "a-1"},
+              {"message", "Gió thế nào?"},
+              {"language", "en"}}}};
+  }
+  std::shared_ptr<testing::FakeResponder> dispatch_chat() {
+    auto responder = std::make_shared<testing::FakeResponder>();
+    EXPECT_TRUE(invoke_handler(state_, CommandRequest{"assistant_chat", chat_args(), Reply(responder)}));
+    return responder;
+  }
+  void stop_through_the_router() {
+    const testing::CommandOutcome stopped = testing::call_command(state_, "assistant_cancel", {{"requestId", "req-1"}});
+    EXPECT_TRUE(stopped.ok);
+    EXPECT_EQ(stopped.text, "null");
+  }
+  static Answer answer_of(const testing::FakeResponder& responder) {
+    const auto answer = responder.only();
+    return answer ? Answer{answer->ok, answer->json} : Answer::error("no answer");
+  }
+};
+
+// Holds every thread of the async pool until released.
+class BusyPool {
+ public:
+  BusyPool() {
+    const std::size_t threads = task_pool_threads(TaskPool::async);
+    for (std::size_t i = 0; i < threads; ++i) {
+      EXPECT_TRUE(post_task(TaskPool::async, [this, released = released_] {
+        ++held_;
+        released.wait();
+      }));
+    }
+    EXPECT_TRUE(testing::wait_for([&] { return held_.load() == threads; }));
+  }
+  BusyPool(const BusyPool&) = delete;
+  BusyPool& operator=(const BusyPool&) = delete;
+  ~BusyPool() { release(); }
+  void release() {
+    if (!released_now_.exchange(true)) release_.set_value();
+  }
+
+ private:
+  std::promise<void> release_;
+  std::shared_future<void> released_ = release_.get_future().share();
+  std::atomic<std::size_t> held_{0};
+  std::atomic<bool> released_now_{false};
+};
+
+TEST_F(AssistantChatCommand, AStopSentWhileTheChatWaitsForAThreadStopsItsTurn) {
   script(Json::parse(R"([{"events":[{"text":"A whole answer"},{"completed":{}}]}])"));
-  std::thread canceller([&] {
-    ASSERT_TRUE(
-        testing::wait_for([&] { return server_->count("/api/v1/auth/refresh") == 1; }, std::chrono::seconds(10)));
-    EXPECT_TRUE(events_.kinds().empty());
-    EXPECT_EQ(assistant_cancel(state_, CommandArgs("assistant_cancel", Json{{"requestId", "req-1"}})).json, "null");
-  });
-  const Answer answer = chat(request());
-  canceller.join();
-  expect_cancelled_without_text(answer);
+  std::shared_ptr<testing::FakeResponder> chat;
+  {
+    BusyPool busy;
+    chat = dispatch_chat();
+    EXPECT_EQ(flags().count("req-1"), 1u) << "the flag stands from the dispatch on";
+    stop_through_the_router();
+  }
+  ASSERT_TRUE(testing::wait_for([&] { return chat->count() == 1; }));
+  expect_cancelled_without_text(answer_of(*chat));
   EXPECT_EQ(server_->count(backend_service::kAiResponses), 0u);
-  EXPECT_EQ(events_.kinds(), std::vector<std::string>{"conversation"});
   EXPECT_EQ(stored().size(), 2u);
+  EXPECT_EQ(stored()[1].meta["cancelled"], true);
+  EXPECT_TRUE(flags().empty());
+}
+
+TEST_F(AssistantChatCommand, AStopEndsTheWaitForTheSignInsRenewalAtOnce) {
+  // The renewal takes 4 s and then fails.
+  server_->script(Json::parse(R"([{"path":"/api/v1/auth/refresh","delayMs":4000,"status":502}])"));
+  script(Json::parse(R"([{"events":[{"text":"A whole answer"},{"completed":{}}]}])"));
+  auto chat = dispatch_chat();
+  ASSERT_TRUE(testing::wait_for([&] { return server_->count("/api/v1/auth/refresh") == 1; }));
+  stop_through_the_router();
+  ASSERT_TRUE(testing::wait_for([&] { return chat->count() == 1; }, std::chrono::milliseconds(2000)))
+      << "the stop waited for the renewal";
+  expect_cancelled_without_text(answer_of(*chat));
+  EXPECT_TRUE(flags().empty());
+
+  // The renewal's end finds the command answered: nothing more happens.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_EQ(chat->count(), 1u);
+  EXPECT_EQ(server_->count(backend_service::kAiResponses), 0u);
+  EXPECT_EQ(stored().size(), 2u);
+}
+
+TEST_F(AssistantChatCommand, AChatThatIsNotStoppedRunsAsBeforeAndLeavesNoFlag) {
+  script(Json::parse(R"([{"events":[{"text":"Biển êm."},{"completed":{}}]}])"));
+  const testing::CommandOutcome answer = testing::call_command(state_, "assistant_chat", chat_args());
+  ASSERT_TRUE(answer.ok) << answer.text;
+  EXPECT_EQ(answer.value["message"]["text"], "Biển êm.");
+  EXPECT_EQ(answer.value["message"]["meta"]["cancelled"], false);
+  EXPECT_TRUE(flags().empty());
+  // A request the body refuses leaves no flag behind either.
+  Json bad = chat_args("bad id");
+  EXPECT_FALSE(testing::call_command(state_, "assistant_chat", bad).ok);
+  bad["request"]["requestId"] = "req-2";
+  bad["request"].erase("message");
+  EXPECT_FALSE(testing::call_command(state_, "assistant_chat", bad).ok);
   EXPECT_TRUE(flags().empty());
 }
 
 TEST_F(AssistantChat, ATurnRemovesOnlyItsOwnCancelFlag) {
   script(Json::parse(R"([{"events":[{"text":"a"},{"delayMs":300,"completed":{}}]}])"));
-  const CancelFlag later = std::make_shared<std::atomic<bool>>(false);
+  const CancelFlag later = std::make_shared<StopFlag>();
   std::thread second_turn([&] {
     ASSERT_TRUE(testing::wait_for([&] { return events_.kinds().size() == 2; }, std::chrono::seconds(10)));
     register_flag("req-1", later);  // as a second turn under the same id

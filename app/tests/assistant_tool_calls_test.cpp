@@ -8,6 +8,7 @@
 #include "app/assistant/tool_calls.h"
 #include "app/assistant/tool_catalogue.h"
 #include "app/tests/captured_events.h"
+#include "core/base/unicode_text.h"
 
 namespace pelora {
 namespace {
@@ -141,7 +142,7 @@ TEST_F(ToolCall, SuccessRecordsThePartAnnouncesItAndAnswersTheOutput) {
 }
 
 TEST_F(ToolCall, MalformedArgumentsBecomeTheEmptyObject) {
-  for (const Json& arguments : {Json("not json"), Json("[1,2]"), Json(7)}) {
+  for (const Json& arguments : {Json("not json"), Json("[1,2]"), Json(nullptr)}) {
     const Json item = call({{"name", "show_on_map"}, {"call_id", "c2"}, {"arguments", arguments}});
     EXPECT_EQ(item["output"], R"({"error":"missing lat"})");
   }
@@ -195,7 +196,7 @@ TEST_F(ToolCall, ACallPastTheBoundsIsNotRunAndTheModelHearsWhy) {
     const std::size_t runs = tools_.seen.size();
     const ToolCallOutcome outcome = handle_tool_call(
         context_, tools_, {{"type", "function_call"}, {"name", c.name}, {"call_id", c.id}, {"arguments", c.arguments}});
-    EXPECT_EQ(outcome.output_item["call_id"], c.id);
+    EXPECT_EQ(outcome.output_item["call_id"], shortened_id(c.id, kMaxCallIdBytes));
     if (c.reason.empty()) {
       EXPECT_TRUE(outcome.ok) << c.id;
       EXPECT_EQ(tools_.seen.size(), runs + 1) << c.id;
@@ -209,6 +210,49 @@ TEST_F(ToolCall, ACallPastTheBoundsIsNotRunAndTheModelHearsWhy) {
     EXPECT_EQ(parts_.parts().size(), parts) << c.id;
     EXPECT_EQ(sink_.payloads().size(), events) << c.id;
   }
+}
+
+TEST_F(ToolCall, ArgumentsThatAreNotATextAreNeverRead) {
+  Json wide = Json::array();
+  for (int i = 0; i < 1000; ++i) wide.push_back({{"lat", i}});
+  for (const Json& arguments : {Json(7), Json(true), wide, Json{{"lat", 10}, {"lon", 106}}}) {
+    const ToolCallOutcome outcome =
+        handle_tool_call(context_, tools_, {{"name", "show_on_map"}, {"call_id", "c1"}, {"arguments", arguments}});
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.output_item["output"], to_json_text(Json{{"error", std::string(kArgumentsNotText)}}));
+  }
+  EXPECT_TRUE(tools_.seen.empty());
+  EXPECT_TRUE(parts_.parts().empty());
+  EXPECT_TRUE(sink_.payloads().empty());
+}
+
+TEST(CallIds, AnOverlongIdIsShortenedWithinItsBoundAndTellsLongIdsApart) {
+  EXPECT_EQ(shortened_id("call_1", 8), "call_1");
+  const std::string a = std::string(300, 'x') + "a";
+  const std::string b = std::string(300, 'x') + "b";
+  EXPECT_EQ(shortened_id(a, kMaxCallIdBytes).size(), kMaxCallIdBytes);
+  EXPECT_TRUE(shortened_id(a, kMaxCallIdBytes).starts_with("xxxx"));
+  EXPECT_NE(shortened_id(a, kMaxCallIdBytes), shortened_id(b, kMaxCallIdBytes));
+  EXPECT_EQ(shortened_id(a, kMaxCallIdBytes), shortened_id(a, kMaxCallIdBytes));
+  // Never cut inside a character.
+  const std::string accents = std::string(1, 'x') + [] {
+    std::string s;
+    for (int i = 0; i < 200; ++i) s += "đ";
+    return s;
+  }();
+  const std::string cut = shortened_id(accents, kMaxCallIdBytes);
+  EXPECT_LE(cut.size(), kMaxCallIdBytes);
+  EXPECT_TRUE(is_valid_utf8(cut));
+
+  // Within a turn every call keeps an id of its own, the same call twice included.
+  TurnCallIds ids;
+  const Json call_a = {{"call_id", a}};
+  const std::string first = ids.carried(call_a);
+  const std::string again = ids.carried(call_a);
+  EXPECT_NE(first, again);
+  EXPECT_LE(again.size(), kMaxCallIdBytes);
+  EXPECT_EQ(ids.carried({{"call_id", "c1"}}), "c1");
+  EXPECT_EQ(ids.carried({{"name", "x"}}), "");
 }
 
 TEST_F(ToolCall, LongArgumentsRunWholeWhileTheStepKeepsAShortCopy) {

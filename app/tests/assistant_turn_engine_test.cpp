@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "app/assistant/backend_services.h"
 #include "app/assistant/gateway_stream.h"
@@ -172,30 +173,92 @@ TEST_F(TurnEngine, AnAnswerPastItsBoundEndsCutWithoutRunningItsCalls) {
   EXPECT_LT(parts_.text_bytes(), kMaxTurnTextBytes);  // the piece that passed it was dropped
 }
 
-TEST_F(TurnEngine, ACallRefusedForItsArgumentsGoesBackWithoutThem) {
+TEST_F(TurnEngine, ACallRefusedGoesBackRebuiltWithoutItsBulkAndStillPairsWithItsOutput) {
   const std::string huge = R"({"q":")" + std::string(kMaxArgumentBytes, 'x') + R"("})";
   std::string deep;
   for (std::size_t i = 0; i <= kMaxArgumentDepth; ++i) deep += "[";
   deep.insert(0, R"({"q":)");
   for (std::size_t i = 0; i <= kMaxArgumentDepth; ++i) deep += "]";
   deep += "}";
-  const auto call = [](const std::string& id, const std::string& arguments) {
-    return Json{{"functionCall", {{"name", "list_fishing_spots"}, {"arguments", arguments}, {"callId", id}}}};
+  Json wide = Json::array();
+  for (int i = 0; i < 20000; ++i) wide.push_back(Json::object());
+  // Two ids of 200 KiB that differ only at their end, and one equal to the first's
+  // shortened form, sent before it.
+  const std::string long_a = std::string(200 * 1024, 'i') + "a";
+  const std::string long_b = std::string(200 * 1024, 'i') + "b";
+  const std::string long_name = "list_fishing_spots" + std::string(kMaxToolNameBytes, 'n');
+  const auto call = [](const std::string& id, const Json& arguments, const std::string& name = "list_fishing_spots") {
+    return Json{{"functionCall", {{"name", name}, {"arguments", arguments}, {"callId", id}}}};
   };
-  script(Json::array(
-      {round_of(
-           {call("big", huge), call("deep", deep), call("fine", R"({"q":"reef"})"), {{"completed", Json::object()}}}),
-       round_of({{{"text", "Done"}}, {{"completed", Json::object()}}})}));
+  // A call item with members no function call has, which go nowhere.
+  const Json padded_item = {{"type", "function_call"},           {"call_id", "padded"},
+                            {"name", "list_fishing_spots"},      {"arguments", "{}"},
+                            {"extra", std::string(100000, 'p')}, {"status", "completed"}};
+  const Json padded = {
+      {"raw",
+       "data: " + Json{{"type", "response.output_item.done"}, {"output_index", 9}, {"item", padded_item}}.dump() +
+           "\n\n"}};
+  script(Json::array({round_of({call("big", huge),
+                                call("deep", deep),
+                                call("fine", R"({"q":"reef"})"),
+                                call("array", wide),
+                                call("object", {{"q", "reef"}}),
+                                call("null", nullptr),
+                                call(shortened_id(long_a, kMaxCallIdBytes), "{}"),
+                                call(long_a, wide),
+                                call(long_b, "{}"),
+                                call("named", "{}", long_name),
+                                padded,
+                                {{"completed", Json::object()}}}),
+                      round_of({{{"text", "Done"}}, {{"completed", Json::object()}}})}));
   ASSERT_TRUE(run().ok());
-  EXPECT_EQ(tools_.names, std::vector<std::string>{"list_fishing_spots"});
+  // "fine", "null" (no arguments: {}), the one whose id only looks shortened, and "padded".
+  EXPECT_EQ(tools_.names.size(), 4u);
   const Json sent = bodies();
   ASSERT_EQ(sent.size(), 2u);
-  std::map<std::string, std::string> resent;
+  // The catalogue and eleven calls with their outputs; the gateway sent over 700 KiB.
+  EXPECT_LT(sent[1].dump().size(), 24u * 1024u);
+
+  std::map<std::string, Json> calls;
+  std::map<std::string, std::string> outputs;
   for (const auto& item : sent[1]["input"]) {
-    if (item["type"] == "function_call") resent[item["call_id"]] = item["arguments"];
+    if (item["type"] == "function_call") {
+      EXPECT_TRUE(calls.emplace(item["call_id"], item).second) << "two calls share the id " << item["call_id"];
+    } else if (item["type"] == "function_call_output") {
+      EXPECT_TRUE(
+          outputs.emplace(item["call_id"], Json::parse(item["output"].get<std::string>()).value("error", "")).second);
+    }
   }
-  EXPECT_EQ(resent, (std::map<std::string, std::string>{{"big", "{}"}, {"deep", "{}"}, {"fine", R"({"q":"reef"})"}}));
-  EXPECT_LT(sent[1].dump().size(), 16u * 1024u);
+  ASSERT_EQ(calls.size(), 11u);
+  std::set<std::string> ids;
+  for (const auto& [id, item] : calls) {
+    ids.insert(id);
+    EXPECT_LE(id.size(), kMaxCallIdBytes);
+    EXPECT_LE(item["name"].get<std::string>().size(), kMaxToolNameBytes);
+    EXPECT_TRUE(item["arguments"].is_string() || id == "null") << id;
+    EXPECT_FALSE(item.contains("extra"));
+  }
+  std::set<std::string> answered;
+  for (const auto& [id, error] : outputs) answered.insert(id);
+  EXPECT_EQ(ids, answered) << "every call carried is answered under its own id";
+
+  EXPECT_EQ(calls["big"]["arguments"], "{}");
+  EXPECT_EQ(calls["deep"]["arguments"], "{}");
+  EXPECT_EQ(calls["fine"]["arguments"], R"({"q":"reef"})");
+  for (const char* id : {"array", "object"}) {
+    EXPECT_EQ(calls[id]["arguments"], "{}") << id;
+    EXPECT_EQ(outputs[id], kArgumentsNotText) << id;
+  }
+  EXPECT_EQ(calls["padded"], Json::parse(R"({"type":"function_call","call_id":"padded","name":"list_fishing_spots",
+                                             "arguments":"{}","status":"completed"})"));
+  EXPECT_EQ(outputs["fine"], "");
+  std::size_t long_ids = 0;
+  for (const auto& [id, error] : outputs) {
+    if (error == kCallIdTooLong) ++long_ids;
+  }
+  EXPECT_EQ(long_ids, 2u);
+  EXPECT_EQ(outputs["named"], kToolNameTooLong);
+  EXPECT_TRUE(calls["named"]["name"].get<std::string>().starts_with("list_fishing_spots"));
 }
 
 TEST_F(TurnEngine, OneProposalPerTurnAndUnknownToolsGoOn) {

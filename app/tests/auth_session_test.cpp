@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <future>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -14,6 +17,7 @@ namespace {
 using testing::MemoryCredentialEntry;
 
 constexpr const char* kRefresh = "/api/v1/auth/refresh";
+constexpr std::chrono::seconds kPatience{10};
 
 class Session : public testing::StandinTest {
  protected:
@@ -30,6 +34,46 @@ class Session : public testing::StandinTest {
   }
 
   static Json refresh_answer(const Json& result) { return Json{{"result", result}}; }
+
+  static std::size_t waiting(AuthState& auth) {
+    std::lock_guard lock(auth.session_lock);
+    return auth.waiters.size();
+  }
+};
+
+// A session write held open until released, on a thread of its own, as a sign-in, a
+// sign-out or a password change writes the session.
+class HeldWrite {
+ public:
+  HeldWrite(AuthState& auth, std::function<void()> write) {
+    thread_ = std::thread([this, &auth, write = std::move(write)] {
+      write_session(
+          auth,
+          [this, &write] {
+            entered_.set_value();
+            release_.get_future().wait();
+            write();
+          },
+          [] {});
+    });
+    entered_.get_future().wait();
+  }
+  HeldWrite(const HeldWrite&) = delete;
+  HeldWrite& operator=(const HeldWrite&) = delete;
+  ~HeldWrite() {
+    if (!released_) release();
+    thread_.join();
+  }
+  void release() {
+    released_ = true;
+    release_.set_value();
+  }
+
+ private:
+  std::promise<void> entered_;
+  std::promise<void> release_;
+  bool released_ = false;
+  std::thread thread_;
 };
 
 TEST_F(Session, NothingStoredMeansNobodyAndTheStoreIsReadOnce) {
@@ -227,6 +271,90 @@ TEST_F(Session, ConcurrentRequestsShareOneRefresh) {
   for (const auto& token : tokens) EXPECT_EQ(token, tokens[0]);
 }
 
+// Whatever a write does to the session, a token step queued behind it takes the session as
+// the write left it: forced while it still holds the refused token, the new token after a
+// sign-in, none after a sign-out.
+TEST_F(Session, AForcedStepBehindASessionWriteStaysForcedWhileTheTokenIsTheRefusedOne) {
+  const struct {
+    const char* name;
+    std::function<void(AuthState&)> write;
+    bool refreshes;     // the forced step refreshes after the write
+    bool gets_a_token;  // and ends with a token
+  } cases[] = {
+      {"user record only",
+       [](AuthState& auth) {
+         std::lock_guard lock(auth.session_lock);
+         auth.session->user = Json{{"username", "captain"}, {"mustChangePassword", false}};
+       },
+       true, true},
+      {"sign-in",
+       [](AuthState& auth) {
+         std::lock_guard lock(auth.session_lock);
+         auth.session =
+             SessionTokens{"at-signed-in", "rt-signed-in", nullptr, std::numeric_limits<std::int64_t>::max()};
+       },
+       false, true},
+      {"sign-out",
+       [](AuthState& auth) {
+         std::lock_guard lock(auth.session_lock);
+         auth.session.reset();
+       },
+       false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_->reset();
+    AuthState auth(std::make_shared<MemoryCredentialEntry>(issued_refresh_token()));
+    const std::string refused = valid_access_token(auth).value().value();
+
+    std::optional<TokenResult> forced;
+    {
+      HeldWrite write(auth, [&] { c.write(auth); });
+      std::thread step([&] { forced = force_token_refresh(auth); });
+      ASSERT_TRUE(testing::wait_for([&] { return waiting(auth) == 1; }, kPatience));
+      write.release();
+      step.join();
+    }
+    ASSERT_TRUE(forced && forced->ok());
+    EXPECT_EQ(server_->count(kRefresh), c.refreshes ? 2u : 1u);
+    ASSERT_EQ((*forced)->has_value(), c.gets_a_token);
+    if (c.gets_a_token) {
+      EXPECT_NE(***forced, refused);
+      EXPECT_EQ(***forced, session_of(auth)->access_token);
+    }
+  }
+}
+
+TEST_F(Session, AStepQueuedAfterASignOutNeverGetsTheTokenFromBeforeIt) {
+  server_->script(Json::array({{{"path", kRefresh}, {"delayMs", 500}}}));
+  AuthState auth(std::make_shared<MemoryCredentialEntry>(issued_refresh_token()));
+  std::optional<std::string> before;
+  std::thread refreshing([&] { before = valid_access_token(auth).value(); });
+  ASSERT_TRUE(testing::wait_for([&] { return server_->count(kRefresh) == 1; }, kPatience));
+
+  // Behind the refresh: a sign-out, then a token step.
+  std::thread sign_out([&] {
+    write_session(
+        auth,
+        [&] {
+          std::lock_guard lock(auth.session_lock);
+          auth.session.reset();
+        },
+        [] {});
+  });
+  ASSERT_TRUE(testing::wait_for([&] { return waiting(auth) == 1; }, kPatience));
+  std::optional<std::string> after = "unset";
+  std::thread asking([&] { after = valid_access_token(auth).value(); });
+  ASSERT_TRUE(testing::wait_for([&] { return waiting(auth) == 2; }, kPatience));
+
+  refreshing.join();
+  sign_out.join();
+  asking.join();
+  EXPECT_TRUE(before.has_value()) << "asked before the sign-out: the refresh's token";
+  EXPECT_EQ(after, std::nullopt) << "asked after it";
+  EXPECT_FALSE(session_of(auth));
+}
+
 TEST_F(Session, SavingFailsAloudButTheRefreshStands) {
   auto entry = std::make_shared<MemoryCredentialEntry>(issued_refresh_token());
   entry->fail_writes = true;
@@ -256,6 +384,30 @@ TEST_F(AuthorizedRequest, A401IsCuredByOneRefreshAndOneResend) {
   EXPECT_NE(tries[0]["headers"]["authorization"], tries[1]["headers"]["authorization"]);
   EXPECT_EQ(tries[1]["headers"]["authorization"], "Bearer " + session_of(auth)->access_token);
   EXPECT_EQ(server_->count(kRefresh), 2u);  // the first sign-in's and the cure
+}
+
+// The backend refuses the token while the user record is written (a password change):
+// the retry still gets a fresh token, not the refused one a second time.
+TEST_F(AuthorizedRequest, ARefusalDuringAUserRecordWriteIsStillCured) {
+  AuthState auth(std::make_shared<MemoryCredentialEntry>(issued_refresh_token()));
+  ASSERT_TRUE(valid_access_token(auth).value().has_value());
+  server_->control(HttpMethod::post, "/__standin/account/expire-access-tokens");
+  server_->script(Json::array({{{"path", "/api/v1/me"}, {"delayMs", 400}}}));
+
+  std::optional<AccessResult> answer;
+  std::thread request([&] { answer = authorized_request(auth, HttpMethod::get, "/api/v1/me", std::nullopt); });
+  ASSERT_TRUE(testing::wait_for([&] { return server_->count("/api/v1/me") == 1; }, kPatience));
+  {
+    HeldWrite write(auth, [&] {
+      std::lock_guard lock(auth.session_lock);
+      auth.session->user["mustChangePassword"] = false;
+    });
+    ASSERT_TRUE(testing::wait_for([&] { return waiting(auth) == 1; }, kPatience));  // the 401 came meanwhile
+  }
+  request.join();
+  ASSERT_TRUE(answer && answer->ok()) << "the page would be told signed_out";
+  EXPECT_EQ((*answer)->status, 200);
+  EXPECT_EQ(server_->count(kRefresh), 2u);
 }
 
 TEST_F(AuthorizedRequest, TheRetryRepeatsMethodPathAndBody) {

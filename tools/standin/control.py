@@ -73,4 +73,8 @@ class Control:
         return result({"ok": True})
 
     def requests(self, request):
-        return json_answer(200, self.backend.log.entries(request.query.get("path")))
+        entries = self.backend.log.entries(request.query.get("path"))
+        if request.query.get("brief"):
+            # Without the bodies: a benchmark's requests of many MiB each are counted, not read.
+            entries = [{k: v for k, v in e.items() if k not in ("body", "json")} for e in entries]
+        return json_answer(200, entries)

@@ -37,6 +37,7 @@ class Request:
             "query": self.query_text,
             "headers": self.headers,
             "body": self.body.decode("utf-8", errors="replace"),
+            "bodyBytes": len(self.body),
             "json": self.json,
         }
 
