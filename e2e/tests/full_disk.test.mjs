@@ -61,6 +61,16 @@ const toastShown = (app, text) =>
     text,
   );
 
+// The form's save button is ready again and the notice has slid in.
+async function settled(app) {
+  await waitFor(
+    () => app.browser.execute(() => !document.querySelector('[data-testid="spot-form-save"]')?.disabled),
+    5000,
+    'the save button ready again',
+  );
+  await app.browser.pause(600);
+}
+
 test('on a full disk every write says so in the user’s language, the AIS tab tells that no history is kept, and nothing stored is lost', async () => {
   const folder = mkdtempSync(path.join(tmpdir(), 'pelora-full-disk-'));
   const disk = smallDataFolder(folder);
@@ -123,6 +133,7 @@ test('on a full disk every write says so in the user’s language, the AIS tab t
     await app.browser.$('[data-testid="spot-form-save"]').click();
     await waitFor(() => toastShown(app, DISK_FULL_EN), 10000, 'the English notice');
     assert.equal(await name.getValue(), 'Gò Hòn Mun');
+    await settled(app);
     await app.screenshot('full-disk-spot-form-en');
     await app.browser.keys('Escape');
     await app.chooseLanguage('vi-VN');
@@ -131,7 +142,10 @@ test('on a full disk every write says so in the user’s language, the AIS tab t
     await name.setValue('Gò Hòn Mun');
     await app.browser.$('[data-testid="spot-form-save"]').click();
     await waitFor(() => toastShown(app, DISK_FULL_VI), 10000, 'the Vietnamese notice');
+    await settled(app);
     await app.screenshot('full-disk-spot-form-vi');
+    await app.browser.keys('Escape');
+    await name.waitForDisplayed({ reverse: true, timeout: 5000 });
 
     // Nothing stored before is gone.
     const spots = (await app.invoke('spots_list')).resolved;
