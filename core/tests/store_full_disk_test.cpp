@@ -162,10 +162,7 @@ TEST_F(FullDiskTest, EveryWriteSaysTheDiskIsFullAndNothingStoredIsLost) {
       {"spot update", [&] { return update_spot(spots_, first_spot, renamed).error(); }},
       {"spot delete", [&] { return delete_spot(spots_, first_spot).error(); }},
       {"chat create", [&] { return create_conversation(chat_, "c2", "Sóng cao?").error(); }},
-      {"chat append",
-       [&] {
-         return append_chat_message(chat_, "c1", question("m2", "Sóng?")).error();
-       }},
+      {"chat append", [&] { return append_chat_message(chat_, "c1", question("m2", "Sóng?")).error(); }},
       {"chat delete", [&] { return delete_conversation(chat_, "c1").error(); }},
   };
   for (const auto& [name, write] : writes) EXPECT_EQ(write(), kDiskFullText) << name;
