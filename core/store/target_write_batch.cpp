@@ -35,13 +35,13 @@ Result<bool> TargetWriteBatch::upsert(TargetUpdate update) {
   if (!sampled) {
     (void)run_kept(session_, "ROLLBACK TO target_update");
     writes_->failed(sampled.error());
-    failed_ = true;
+    failure_ = sampled.error();
   } else {
     ++size_;
   }
   if (auto released = run_kept(session_, "RELEASE target_update"); !released && sampled) {
     writes_->failed(released.error());
-    failed_ = true;
+    failure_ = released.error();
     return fail(std::move(released).error());
   }
   return sampled;
@@ -51,9 +51,12 @@ Status TargetWriteBatch::commit() {
   if (!transaction_) return fail("the write batch is already committed");
   auto committed = transaction_->commit();
   transaction_.reset();
+  // A full disk makes SQLite roll the whole transaction back on its own; the commit then
+  // fails only for want of a transaction, and what the user must hear is why.
+  if (!committed && failure_ && sqlite3_get_autocommit(session_.db->raw()) != 0) committed = fail(*failure_);
   if (!committed) {
     writes_->failed(committed.error());
-  } else if (!failed_ && size_ > 0) {
+  } else if (!failure_ && size_ > 0) {
     writes_->succeeded();
   }
   return committed;

@@ -25,7 +25,8 @@ class TargetWriteBatch {
   static Result<TargetWriteBatch> open(const AisStore& store);
 
   // As upsert_target: true when a track sample was written. After a failure the batch
-  // holds only the updates before it.
+  // holds only the updates before it, or none when SQLite rolled the whole transaction
+  // back itself (a full disk).
   Result<bool> upsert(TargetUpdate update);
 
   std::size_t size() const { return size_; }
@@ -46,7 +47,7 @@ class TargetWriteBatch {
   OwnMmsi own_setting_;
   std::optional<db::Transaction> transaction_;
   std::size_t size_ = 0;
-  bool failed_ = false;
+  std::optional<std::string> failure_;  // the batch's last failure
 };
 
 }  // namespace pelora

@@ -53,11 +53,13 @@ function smallDataFolder(folder) {
 const storeFailure = (app) =>
   app.browser.execute(() => document.querySelector('[data-testid="ais-store-failure"]')?.textContent ?? null);
 
-// A toast of the page's notices with exactly `text`.
+// A notice of the page with `text`, slid in.
 const toastShown = (app, text) =>
   app.browser.execute(
     (wanted) =>
-      [...document.querySelectorAll('[data-sonner-toast]')].some((t) => t.textContent.includes(wanted)),
+      [...document.querySelectorAll('[data-sonner-toast][data-mounted="true"]')].some((t) =>
+        t.textContent.includes(wanted),
+      ),
     text,
   );
 
@@ -68,7 +70,7 @@ async function settled(app) {
     5000,
     'the save button ready again',
   );
-  await app.browser.pause(600);
+  await app.browser.pause(1000);
 }
 
 test('on a full disk every write says so in the user’s language, the AIS tab tells that no history is kept, and nothing stored is lost', async () => {
@@ -139,6 +141,7 @@ test('on a full disk every write says so in the user’s language, the AIS tab t
     await app.chooseLanguage('vi-VN');
     await app.browser.$('[data-testid="spot-save-point"]').click();
     await name.waitForDisplayed({ timeout: 5000 });
+    await name.clearValue();
     await name.setValue('Gò Hòn Mun');
     await app.browser.$('[data-testid="spot-form-save"]').click();
     await waitFor(() => toastShown(app, DISK_FULL_VI), 10000, 'the Vietnamese notice');
