@@ -75,7 +75,7 @@ class FullDiskTest : public ::testing::Test {
     std::string why_not;
     disk_ = SmallDisk::mount(8192, why_not);
     if (!disk_) GTEST_SKIP() << why_not;
-    open_stores();
+    ASSERT_NO_FATAL_FAILURE(open_stores());
   }
 
   void open_stores() {
@@ -173,7 +173,7 @@ TEST_F(FullDiskTest, EveryWriteSaysTheDiskIsFullAndNothingStoredIsLost) {
 
   // A restart on the full disk, after an exit that could not checkpoint.
   close_stores();
-  open_stores();
+  ASSERT_NO_FATAL_FAILURE(open_stores());
   EXPECT_EQ(holdings(), before);
   expect_every_store_sound();
 
@@ -191,7 +191,7 @@ TEST_F(FullDiskTest, TheStoresOpenOnAFullDiskAfterACleanExit) {
   ASSERT_FALSE(std::filesystem::exists(disk_->path() / "ais.sqlite3-shm"));
   ASSERT_TRUE(disk_->fill());
 
-  open_stores();
+  ASSERT_NO_FATAL_FAILURE(open_stores());
   EXPECT_EQ(holdings(), before);
   expect_every_store_sound();
   EXPECT_EQ(upsert_target(ais_, report(574000099, kStart + 1h)).error(), kDiskFullText);
@@ -200,7 +200,7 @@ TEST_F(FullDiskTest, TheStoresOpenOnAFullDiskAfterACleanExit) {
   EXPECT_TRUE(upsert_target(ais_, report(574000099, kStart + 1h)).ok());
   EXPECT_TRUE(create_spot(spots_, spot("Rạn mới")).ok());
   close_stores();
-  open_stores();
+  ASSERT_NO_FATAL_FAILURE(open_stores());
   EXPECT_EQ(one_text(ais_.db, "SELECT COUNT(*) FROM ais_targets"), "41");
   expect_every_store_sound();
 }
