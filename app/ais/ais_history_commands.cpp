@@ -23,7 +23,6 @@ void count_import(AisState& ais, const NmeaImportResult& result) {
   if (!runtime) return;
   (*runtime)->sentences_ok += result.decoded;
   (*runtime)->sentences_ignored += result.ignored;
-  (*runtime)->last_error.reset();
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ Result<AisStatus> read_ais_status(AisState& ais, const LinksIntake& links) {
   const std::uint64_t received = links.sentences_received ? links.sentences_received() : 0;
   status.sentences_ok = received + (*runtime)->sentences_ok;
   status.sentences_ignored = (*runtime)->sentences_ignored;
-  status.last_error = (*runtime)->last_error;
+  if (auto failure = ais.store.writes->last_failure()) {
+    status.last_error = std::string(kHistoryWriteFailedPrefix) + *failure;
+  }
   status.udp_port = links.listening_udp_port ? links.listening_udp_port() : std::nullopt;
   return status;
 }

@@ -22,7 +22,7 @@ struct AisStatus {
   std::optional<std::string> newest_sample_at;
   std::uint64_t sentences_ok = 0;  // the links' received sentences plus what imports decoded
   std::uint64_t sentences_ignored = 0;
-  std::optional<std::string> last_error;
+  std::optional<std::string> last_error;  // the history's last write failure, until a write succeeds
   std::optional<std::uint16_t> udp_port;  // the UDP port a link is listening on
 };
 

@@ -15,13 +15,20 @@
 namespace pelora {
 namespace {
 
-Status prune_track_history(const AisStore& store, SystemTime now) {
+Status delete_old_samples(const AisStore& store, SystemTime now) {
   const std::string cutoff = format_rfc3339_ms(now - kTrackHistoryKept);
   auto db = lock_ais_store(store);
   if (!db) return fail(std::move(db).error());
   auto st = (*db)->prepare("DELETE FROM ais_track_samples WHERE sampled_at < ?1");
   if (!st) return fail(std::move(st).error());
   return st->bind(1, cutoff).run();
+}
+
+// Housekeeping that waits for the next start when it fails: a deletion writes too, so on a
+// full disk it fails like any write, and the application must still start and show what it
+// holds. The AIS status tells of the failure.
+void prune_track_history(const AisStore& store, SystemTime now) {
+  (void)store.writes->noted(delete_old_samples(store, now));
 }
 
 // The keys once held an API key in clear text; secure_delete overwrites the freed bytes
@@ -89,9 +96,7 @@ Status app_setup(AppState& state, const SetupOptions& options) {
 
   auto ais = open_ais_store(folder / "ais.sqlite3");
   if (!ais) return fail(std::move(ais).error());
-  if (auto pruned = prune_track_history(*ais, options.clock ? options.clock() : system_now()); !pruned) {
-    return pruned;
-  }
+  prune_track_history(*ais, options.clock ? options.clock() : system_now());
   auto spots = open_spot_store(folder / "fishing.sqlite3");
   if (!spots) return fail(std::move(spots).error());
   auto chat = open_chat_store(folder / "assistant.sqlite3");

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/links/links_config_json.h"
+#include "core/base/disk_full.h"
 #include "core/base/owned_fd.h"
 #include "core/base/unicode_text.h"
 
@@ -18,8 +19,6 @@ namespace pelora {
 namespace {
 
 constexpr const char* kSaveFailed = "Không lưu được cấu hình: ";
-
-std::string system_text(int error) { return std::generic_category().message(error); }
 
 // A regular file of its own, open for reading; or why not.
 struct OpenedFile {
@@ -68,7 +67,7 @@ Status write_all(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(system_text(errno));
+    if (n < 0) return fail(os_error_text(errno));
     text.remove_prefix(static_cast<std::size_t>(n));
   }
   return {};
@@ -84,7 +83,7 @@ Result<CopyEnd> copy_at_most(int from, int to, std::uint64_t limit) {
   for (;;) {
     const ssize_t n = ::read(from, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(system_text(errno));
+    if (n < 0) return fail(os_error_text(errno));
     if (n == 0) return CopyEnd::complete;
     copied += static_cast<std::uint64_t>(n);
     if (copied > limit) return CopyEnd::too_large;
@@ -155,7 +154,7 @@ Result<std::optional<std::filesystem::path>> rename_aside(const std::filesystem:
       return std::optional<std::filesystem::path>(aside);
     }
     if (error == ENOENT) return std::optional<std::filesystem::path>{};
-    if (error != EEXIST) return fail(system_text(error));
+    if (error != EEXIST) return fail(os_error_text(error));
   }
   return fail("too many kept copies of " + file.string());
 }
@@ -172,11 +171,11 @@ LoadedLinksConfig load_links_config(const std::filesystem::path& file,
   const OpenedFile opened = open_regular_file(file);
   if (opened.error == ENOENT) return {default_links_config(), false};
   if (opened.not_regular) return fall_back("Tệp cấu hình " + shown + " bị hỏng: không phải một tệp thông thường");
-  if (opened.error != 0) return fall_back("Không đọc được " + shown + ": " + system_text(opened.error));
+  if (opened.error != 0) return fall_back("Không đọc được " + shown + ": " + os_error_text(opened.error));
   std::string text;
   int error = 0;
   const ReadEnd end = read_at_most(opened.fd.get(), kMaxLinksConfigBytes, text, error);
-  if (end == ReadEnd::failed) return fall_back("Không đọc được " + shown + ": " + system_text(error));
+  if (end == ReadEnd::failed) return fall_back("Không đọc được " + shown + ": " + os_error_text(error));
   if (end == ReadEnd::too_large) {
     return fall_back("Tệp cấu hình " + shown + " bị hỏng: tệp lớn hơn " + std::to_string(kMaxLinksConfigBytes) +
                      " byte");
@@ -224,12 +223,12 @@ Status write_links_config_file(const std::filesystem::path& file, std::string_vi
     // then made afresh and private, so nothing written can follow a link elsewhere.
     (void)::unlink(temp.c_str());
     OwnedFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd) return fail(kSaveFailed + system_text(errno));
+    if (!fd) return fail(kSaveFailed + os_error_text(errno));
     if (auto written = write_all(fd.get(), text); !written) return fail(kSaveFailed + written.error());
     // Without this a power cut after the rename can leave an empty file in its place.
-    if (::fsync(fd.get()) != 0) return fail(kSaveFailed + system_text(errno));
+    if (::fsync(fd.get()) != 0) return fail(kSaveFailed + os_error_text(errno));
   }
-  if (::rename(temp.c_str(), file.c_str()) != 0) return fail(kSaveFailed + system_text(errno));
+  if (::rename(temp.c_str(), file.c_str()) != 0) return fail(kSaveFailed + os_error_text(errno));
   flush_folder(folder);
   return {};
 }

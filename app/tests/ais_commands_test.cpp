@@ -9,6 +9,7 @@
 #include "app/lib/setup.h"
 #include "app/links/links_handle.h"
 #include "app/tests/fake_responder.h"
+#include "core/base/disk_full.h"
 #include "core/store/ais_state.h"
 #include "core/store/nmea_import.h"
 #include "core/store/own_mmsi.h"
@@ -184,6 +185,33 @@ TEST_F(AisCommandsTest, ImportsAreCountedForTheStatus) {
   EXPECT_EQ(read_ais_status(*state_.ais, links).error(), "AIS runtime lock poisoned");
   // The import itself still answers; only its counting is lost.
   EXPECT_EQ(import(position_sentence(366000011)).at("decoded"), 1);
+}
+
+// A full store (SQLite's page limit fails writes as a full disk does) refuses the import
+// in the one full-disk message; the status says the history is not being written until a
+// write succeeds again, and nothing stored before is lost.
+TEST_F(AisCommandsTest, TheStatusCarriesTheHistorysLastWriteFailure) {
+  import(position_sentence(366000001) + "\n");
+  EXPECT_TRUE(ok("ais_status").at("lastError").is_null());
+  const auto limit_pages = [&](int pages) {
+    auto db = lock_ais_store(store());
+    ASSERT_TRUE((*db)->exec("PRAGMA max_page_count = " + std::to_string(pages)).ok());
+  };
+  limit_pages(1);  // no page more than the file has
+
+  std::vector<std::string> fleet;
+  for (std::uint32_t mmsi = 366100000; mmsi < 366100600; ++mmsi) fleet.push_back(position_sentence(mmsi));
+  EXPECT_EQ(error("ingest_nmea", {{"text", lines(fleet)}}), kDiskFullText);
+  const std::string failure = "Lỗi ghi lịch sử AIS: " + std::string(kDiskFullText);
+  EXPECT_EQ(ok("ais_status").at("lastError"), failure);
+  // Reading does not clear it: only a write that succeeds does.
+  ok("list_vessels", {{"from", "2020-01-01T00:00:00Z"}, {"to", "2100-01-01T00:00:00Z"}});
+  EXPECT_EQ(ok("ais_status").at("lastError"), failure);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM ais_targets WHERE mmsi = 366000001"), 1);
+
+  limit_pages(1'000'000);
+  import(position_sentence(366000002) + "\n");
+  EXPECT_TRUE(ok("ais_status").at("lastError").is_null());
 }
 
 TEST_F(AisCommandsTest, TheImportLimitIsTwoMillionBytes) {

@@ -7,7 +7,9 @@
 
 #include "app/assistant/assistant_state.h"
 #include "app/lib/setup.h"
+#include "core/base/disk_full.h"
 #include "core/store/ais_state.h"
+#include "core/tests/small_disk.h"
 #include "core/tests/temp_folder.h"
 
 namespace pelora {
@@ -124,6 +126,36 @@ TEST(Setup, PrunesTrackSamplesStrictlyOlderThan180Days) {
   auto targets = (*db)->prepare("SELECT COUNT(*) FROM ais_targets");
   ASSERT_TRUE(targets.ok() && *targets->step());
   EXPECT_EQ(targets->int64(0), 1);  // vessels are never pruned
+}
+
+// The prune writes, so on a full disk it fails; the application still starts, keeps every
+// sample (the old one waits for a start with room) and says why in the AIS status.
+TEST(Setup, StartsOnAFullDiskWithHistoryDueForPruning) {
+  std::string why_not;
+  const auto disk = testing::SmallDisk::mount(4096, why_not);
+  if (!disk) GTEST_SKIP() << why_not;
+  {
+    AppState state;
+    ASSERT_TRUE(app_setup(state, options_for(disk->path())).ok());
+    auto db = lock_ais_store(state.ais->store);
+    ASSERT_TRUE((*db)
+                    ->exec("INSERT INTO ais_track_samples (mmsi, sampled_at, lat, lon) VALUES "
+                           "(1, '" +
+                           format_rfc3339_ms(kNow - 200 * 24h) +
+                           "', 10, 106), "
+                           "(2, '" +
+                           format_rfc3339_ms(kNow - 1h) + "', 10, 106)")
+                    .ok());
+  }
+  ASSERT_TRUE(disk->fill());
+
+  AppState state;
+  auto done = app_setup(state, options_for(disk->path()));
+  ASSERT_TRUE(done.ok()) << done.error();
+  EXPECT_EQ(count(state.ais->store.db, "SELECT COUNT(*) FROM ais_track_samples"), 2);
+  EXPECT_EQ(state.ais->store.writes->last_failure(), std::string(kDiskFullText));
+  EXPECT_EQ(count(state.assistant->spots.db, "SELECT COUNT(*) FROM fishing_spots"), 0);
+  EXPECT_EQ(count(state.assistant->chat.db, "SELECT COUNT(*) FROM chat_conversations"), 0);
 }
 
 TEST(Setup, ObsoleteSettingsAreGoneAfterEveryStart) {

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/http/http_client.h"
+#include "core/base/disk_full.h"
 
 namespace pelora {
 namespace {
@@ -106,7 +107,11 @@ std::string_view reason_phrase(std::uint16_t status) {
   }
 }
 
-std::string system_error(std::string_view what) { return std::string(what) + ": " + std::strerror(errno); }
+// A full disk is said alone, in the words the page shows for every full disk.
+std::string system_error(std::string_view what) {
+  if (is_no_space_error(errno)) return std::string(kDiskFullText);
+  return std::string(what) + ": " + std::strerror(errno);
+}
 
 // Writes each piece of a 2xx answer to the package file as it arrives and reports it;
 // any other answer's body is dropped unread.

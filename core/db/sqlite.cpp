@@ -2,7 +2,21 @@
 
 #include <utility>
 
+#include "core/base/disk_full.h"
+
 namespace pelora::db {
+
+bool is_disk_full(int code, int system_errno) {
+  const int primary = code & 0xff;
+  if (primary == SQLITE_FULL) return true;
+  return (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && is_no_space_error(system_errno);
+}
+
+std::string failure_text(sqlite3* db) {
+  if (db == nullptr) return "database is not open";
+  if (is_disk_full(sqlite3_extended_errcode(db), sqlite3_system_errno(db))) return std::string(kDiskFullText);
+  return sqlite3_errmsg(db);
+}
 
 Connection::Connection(Connection&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
 
@@ -22,7 +36,7 @@ Result<Connection> Connection::open(const std::string& path, int flags) {
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
-    std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    std::string message = db != nullptr ? failure_text(db) : sqlite3_errstr(rc);
     if (db != nullptr) sqlite3_close_v2(db);
     return fail(std::move(message));
   }
@@ -33,8 +47,9 @@ Status Connection::exec(std::string_view sql) {
   char* error = nullptr;
   const std::string text(sql);
   if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    std::string message = error != nullptr ? error : last_error();
+    // The library's text says the same as its error code, which also tells a full disk.
     sqlite3_free(error);
+    std::string message = last_error();
     return fail(std::move(message));
   }
   return {};
@@ -60,7 +75,7 @@ Status Connection::set_busy_timeout(int milliseconds) {
 
 std::int64_t Connection::changes() const { return sqlite3_changes64(db_); }
 std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(db_); }
-std::string Connection::last_error() const { return db_ != nullptr ? sqlite3_errmsg(db_) : "database is not open"; }
+std::string Connection::last_error() const { return failure_text(db_); }
 
 Statement::Statement(Statement&& other) noexcept : stmt_(std::exchange(other.stmt_, nullptr)) {}
 
@@ -98,7 +113,7 @@ Result<bool> Statement::step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  return fail(std::string(sqlite3_errmsg(sqlite3_db_handle(stmt_))));
+  return fail(failure_text(sqlite3_db_handle(stmt_)));
 }
 
 Status Statement::run() {

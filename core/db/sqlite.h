@@ -15,6 +15,16 @@ namespace pelora::db {
 
 class Statement;
 
+// True when a failure with SQLite's extended result code `code` means the disk is full:
+// SQLITE_FULL, or an I/O or open error whose system error (`system_errno`, as
+// sqlite3_system_errno gives it) is ENOSPC or EDQUOT. The shared WAL index, which SQLite
+// grows a page at a time, fails as an I/O error of that kind.
+bool is_disk_full(int code, int system_errno);
+
+// The failure text of the connection's last error: the library's own text, or the one
+// full-disk message (core/base/disk_full.h).
+std::string failure_text(sqlite3* db);
+
 class Connection {
  public:
   Connection() = default;
@@ -36,6 +46,7 @@ class Connection {
   Status set_busy_timeout(int milliseconds);
   std::int64_t changes() const;
   std::int64_t last_insert_rowid() const;
+  // failure_text of the last error.
   std::string last_error() const;
 
   sqlite3* raw() const { return db_; }

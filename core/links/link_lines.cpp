@@ -120,7 +120,7 @@ BatchCounts process_lines(LinkLineState& state, const std::vector<std::string>& 
       count_rate(f, second, counts.sentences);
       f.last_message_at = now;
     }
-    if (failure) f.last_error = "Lỗi ghi lịch sử AIS: " + *failure;
+    if (failure) f.last_error = std::string(kHistoryWriteFailedPrefix) + *failure;
   });
   return counts;
 }

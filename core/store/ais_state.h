@@ -16,8 +16,9 @@ namespace pelora {
 inline constexpr const char* kAisRuntimeLockPoisoned = "AIS runtime lock poisoned";
 inline constexpr const char* kAisParserLockPoisoned = "AIS parser lock poisoned";
 
+// What the text import took in; the history's write failures are the store's
+// (AisStore::writes).
 struct AisRuntime {
-  std::optional<std::string> last_error;
   std::uint64_t sentences_ok = 0;
   std::uint64_t sentences_ignored = 0;
 };

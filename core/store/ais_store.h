@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/db/store_file.h"
+#include "core/store/history_writes.h"
 #include "core/store/statement_cache.h"
 
 namespace pelora {
@@ -17,6 +18,8 @@ struct AisStore {
   db::SharedConnection db;
   // Statements kept on `db`; touched only while its lock is held.
   db::SharedStatementCache statements = std::make_shared<db::StatementCache>();
+  // Every writer of the history notes here how its write went.
+  std::shared_ptr<HistoryWrites> writes = std::make_shared<HistoryWrites>();
 };
 
 Result<AisStore> open_ais_store(const std::filesystem::path& file);

@@ -59,8 +59,8 @@ Result<DemoSeedResult> seed_demo_fleet(const AisStore& store, SystemTime now) {
     if (!db) return fail(std::move(db).error());
     std::string list;
     for (const auto mmsi : kDemoMmsis) list += (list.empty() ? "" : ",") + std::to_string(mmsi);
-    auto cleared = (*db)->exec("DELETE FROM ais_track_samples WHERE mmsi IN (" + list +
-                               "); DELETE FROM ais_targets WHERE mmsi IN (" + list + ");");
+    auto cleared = store.writes->noted((*db)->exec("DELETE FROM ais_track_samples WHERE mmsi IN (" + list +
+                                                   "); DELETE FROM ais_targets WHERE mmsi IN (" + list + ");"));
     if (!cleared) return fail(std::move(cleared).error());
   }
   if (auto own = store_own_mmsi(store, kDemoOwnMmsi); !own) return fail(std::move(own).error());

@@ -4,7 +4,9 @@
 
 namespace pelora {
 
-Status clear_vessel_history(const AisStore& store) {
+namespace {
+
+Status delete_history(const AisStore& store) {
   auto db = lock_ais_store(store);
   if (!db) return fail(std::move(db).error());
   auto transaction = db::Transaction::begin(**db);
@@ -13,5 +15,9 @@ Status clear_vessel_history(const AisStore& store) {
   if (auto vessels = (*db)->exec("DELETE FROM ais_targets"); !vessels) return vessels;
   return transaction->commit();
 }
+
+}  // namespace
+
+Status clear_vessel_history(const AisStore& store) { return store.writes->noted(delete_history(store)); }
 
 }  // namespace pelora

@@ -51,7 +51,9 @@ Result<OwnMmsi> load_own_mmsi(const AisStore& store) {
   return read_own_mmsi(*session);
 }
 
-Status store_own_mmsi(const AisStore& store, OwnMmsi mmsi) {
+namespace {
+
+Status write_own_mmsi(const AisStore& store, OwnMmsi mmsi) {
   auto session = lock_ais_session(store);
   if (!session) return fail(std::move(session).error());
   auto& db = *session->db;
@@ -77,5 +79,9 @@ Status store_own_mmsi(const AisStore& store, OwnMmsi mmsi) {
   }
   return {};
 }
+
+}  // namespace
+
+Status store_own_mmsi(const AisStore& store, OwnMmsi mmsi) { return store.writes->noted(write_own_mmsi(store, mmsi)); }
 
 }  // namespace pelora

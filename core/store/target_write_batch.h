@@ -19,11 +19,14 @@ namespace pelora {
 
 class TargetWriteBatch {
  public:
-  // Takes the store's lock and begins the transaction.
+  // Takes the store's lock and begins the transaction. Failures, of the opening, of an
+  // update or of the commit, are noted in the store's HistoryWrites; a commit that stored
+  // every update of the batch clears them.
   static Result<TargetWriteBatch> open(const AisStore& store);
 
   // As upsert_target: true when a track sample was written. After a failure the batch
-  // holds only the updates before it.
+  // holds only the updates before it, or none when SQLite rolled the whole transaction
+  // back itself (a full disk).
   Result<bool> upsert(TargetUpdate update);
 
   std::size_t size() const { return size_; }
@@ -33,13 +36,18 @@ class TargetWriteBatch {
   Status commit();
 
  private:
-  TargetWriteBatch(AisSession session, OwnMmsi own_setting, db::Transaction transaction)
-      : session_(std::move(session)), own_setting_(own_setting), transaction_(std::move(transaction)) {}
+  TargetWriteBatch(AisSession session, HistoryWrites& writes, OwnMmsi own_setting, db::Transaction transaction)
+      : session_(std::move(session)),
+        writes_(&writes),
+        own_setting_(own_setting),
+        transaction_(std::move(transaction)) {}
 
   AisSession session_;
+  HistoryWrites* writes_;  // the store's, which outlives the batch
   OwnMmsi own_setting_;
   std::optional<db::Transaction> transaction_;
   std::size_t size_ = 0;
+  std::optional<std::string> failure_;  // the batch's last failure
 };
 
 }  // namespace pelora

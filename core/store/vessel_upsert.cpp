@@ -120,7 +120,9 @@ Result<bool> write_target_update(AisSession& session, TargetUpdate update, OwnMm
   return sample_track_point(session, *point);
 }
 
-Result<bool> upsert_target(const AisStore& store, TargetUpdate update) {
+namespace {
+
+Result<bool> upsert_one(const AisStore& store, TargetUpdate update) {
   auto locked = lock_ais_session(store);
   if (!locked) return fail(std::move(locked).error());
   auto& session = *locked;
@@ -133,6 +135,12 @@ Result<bool> upsert_target(const AisStore& store, TargetUpdate update) {
   if (!sampled) return sampled;
   if (auto committed = transaction->commit(); !committed) return fail(std::move(committed).error());
   return sampled;
+}
+
+}  // namespace
+
+Result<bool> upsert_target(const AisStore& store, TargetUpdate update) {
+  return store.writes->noted(upsert_one(store, std::move(update)));
 }
 
 Result<bool> upsert_link_target(const AisStore& store, std::string_view link_key, TargetUpdate update,

@@ -6,20 +6,17 @@ import './ais.css';
 import { useEffect, useRef } from 'react';
 
 import { Sheet } from '../ui/Sheet';
-import { formatCount, useAisText } from './aisLanguage';
 import { setDrawerOpen, useDrawerOpen, useDrawerRequests } from './drawerState';
 import { ConnectionsSection } from './tab/ConnectionsSection';
 import { HistorySection } from './tab/HistorySection';
+import { StoredLine } from './tab/StoredLine';
 import { useStatusPolling } from './tab/hooks';
-import { useHistory } from './tab/historyStore';
 
 const SCROLL_DELAY_MS = 80;
 const SCROLL_MARGIN_PX = 4;
 
 export function AisDrawer({ title }: { title: string }) {
   const open = useDrawerOpen();
-  const text = useAisText();
-  const stats = useHistory((state) => state.stats);
   const scrollTo = useDrawerRequests((state) => state.scrollTo);
   const body = useRef<HTMLDivElement>(null);
   useStatusPolling(open);
@@ -44,16 +41,7 @@ export function AisDrawer({ title }: { title: string }) {
       side="right"
       width={400}
       title={title}
-      intro={
-        <span data-testid="ais-stored">
-          {stats
-            ? text('drawerStored', {
-                samples: formatCount(stats.sampleCount),
-                vessels: formatCount(stats.vesselCount),
-              })
-            : text('drawerReading')}
-        </span>
-      }
+      intro={<StoredLine />}
       onClose={() => setDrawerOpen(false)}
       closeOnEscape
       className="sv-ais-drawer"

@@ -3,6 +3,7 @@
 import { describe, expect, it } from 'vitest';
 
 import type { Language } from '../i18n/locale';
+import { DISK_FULL } from '../native/nativeTexts';
 import { setAisLanguage } from './aisLanguage';
 import { aisErrorText } from './errorText';
 import { hasVietnameseLetter, translateNativeMessage } from './nativeMessages';
@@ -19,7 +20,7 @@ const NATIVE_SAMPLES = [
   'Tệp cấu hình /x/ais-links.json bị hỏng: expected value at line 1 column 1',
   'Tệp cấu hình /x/ais-links.json bị hỏng: tệp lớn hơn 1048576 byte',
   'Tệp cấu hình /x/ais-links.json bị hỏng: không phải một tệp thông thường',
-  'Không lưu được cấu hình: No space left on device',
+  `Không lưu được cấu hình: ${DISK_FULL.vi}`,
   'Không lưu được cấu hình: Nguồn TCP "mới" cần địa chỉ máy (host) và cổng',
   'Không khởi động được kết nối: Resource temporarily unavailable',
   // normalization
@@ -54,6 +55,9 @@ const NATIVE_SAMPLES = [
   'Không mở được cổng /dev/ttyUSB0: Invalid argument',
   // store
   'Lỗi ghi lịch sử AIS: database is locked',
+  `Lỗi ghi lịch sử AIS: ${DISK_FULL.vi}`,
+  // any write on a full disk
+  DISK_FULL.vi,
   // labels of links
   'Cổng ttyS0',
   'Máy này 127.0.0.1:10110',
@@ -69,6 +73,8 @@ const NATIVE_SOURCES = import.meta.glob(
     '../../../core/links/*.cpp',
     '../../../core/store/*.cpp',
     '../../../app/ais/*.cpp',
+    '../../../core/store/history_writes.h',
+    '../../../core/base/disk_full.h',
   ],
   { query: '?raw', import: 'default', eager: true },
 ) as Record<string, string>;
@@ -136,6 +142,14 @@ describe('the error text', () => {
     ['en', '  ', 'Something went wrong'],
     ['en', 42, 'Something went wrong'],
     ['th', 'command ais_live not found', 'แอปเวอร์ชันนี้ยังไม่มีฟังก์ชัน AIS'],
+    // The AIS status's write failure on a full disk, and a full disk met by an action.
+    [
+      'en',
+      `Lỗi ghi lịch sử AIS: ${DISK_FULL.vi}`,
+      'Could not write the AIS history: The disk is full; no more data can be saved. Delete some files on this computer.',
+    ],
+    ['zh-TW', DISK_FULL.vi, DISK_FULL['zh-TW']],
+    ['vi', DISK_FULL.vi, DISK_FULL.vi],
   ] as Array<[Language, unknown, string]>)('in %s of %j is %s', (language, error, expected) => {
     setAisLanguage(language);
     expect(aisErrorText(error)).toBe(expected);

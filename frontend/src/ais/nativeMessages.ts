@@ -3,6 +3,7 @@
 // replacement stands for the n-th captured group, itself translated when it is one of
 // these messages (a save failure that carries a normalization message, say).
 import type { Language } from '../i18n/locale';
+import { DISK_FULL } from '../native/nativeTexts';
 
 interface NativeRow {
   pattern: RegExp;
@@ -14,6 +15,12 @@ interface NativeRow {
 
 function row(pattern: RegExp, en: string, th: string, zhCN: string, zhTW: string): NativeRow {
   return { pattern, en, th, zhCN, zhTW };
+}
+
+// A row for a whole message the general native table already words in every language.
+function wholeMessage(words: Record<Language, string>): NativeRow {
+  const literal = words.vi.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+  return row(new RegExp(`^${literal}$`), words.en, words.th, words['zh-CN'], words['zh-TW']);
 }
 
 export const NATIVE_ROWS: readonly NativeRow[] = [
@@ -283,6 +290,8 @@ export const NATIVE_ROWS: readonly NativeRow[] = [
     '未收到有效的 NMEA 語句（已嘗試 $1）',
   ),
   row(/^Cấu hình không hợp lệ$/, 'Invalid settings', 'การตั้งค่าไม่ถูกต้อง', '设置无效', '設定無效'),
+  // Also inside "Lỗi ghi lịch sử AIS: …" and "Không lưu được cấu hình: …".
+  wholeMessage(DISK_FULL),
 ];
 
 const VIETNAMESE_LETTER = /[àáạảãâầấậẩẫăằắặẳẵèéẹẻẽêềếệểễìíịỉĩòóọỏõôồốộổỗơờớợởỡùúụủũưừứựửữỳýỵỷỹđ]/i;

@@ -17,6 +17,11 @@ describe('native messages in the page language', () => {
       'เวอร์ชันในแพ็กเกจอัปเดตไม่ตรงกับเวอร์ชันที่ประกาศไว้',
     ],
     ['Phản hồi quá lớn', 'th', 'คำตอบมีขนาดใหญ่เกินไป'],
+    [
+      'Ổ đĩa đã đầy, không lưu thêm được dữ liệu. Hãy xóa bớt tệp trên máy này.',
+      'en',
+      'The disk is full; no more data can be saved. Delete some files on this computer.',
+    ],
     ['Đăng nhập không đi qua API chung của giao diện', 'zh-CN', '登录不经过界面的通用 API'],
     // A head keeps the value after it.
     ['Tọa độ không hợp lệ: 91, 200', 'en', 'Invalid coordinates: 91, 200'],

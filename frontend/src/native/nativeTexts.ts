@@ -44,8 +44,19 @@ export const UPDATE_PACKAGE_REFUSALS: readonly Words[] = [
   ),
 ];
 
+// Any write of the native side on a full disk: the stores, the AIS settings file, the
+// update download.
+export const DISK_FULL: Words = words(
+  'Ổ đĩa đã đầy, không lưu thêm được dữ liệu. Hãy xóa bớt tệp trên máy này.',
+  'The disk is full; no more data can be saved. Delete some files on this computer.',
+  'ดิสก์เต็มแล้ว บันทึกข้อมูลเพิ่มไม่ได้ กรุณาลบไฟล์บางส่วนในเครื่องนี้',
+  '磁盘已满，无法再保存数据。请删除本机上的一些文件。',
+  '磁碟已滿，無法再儲存資料。請刪除本機上的一些檔案。',
+);
+
 // Whole messages.
 export const NATIVE_MESSAGES: readonly Words[] = [
+  DISK_FULL,
   // Updates.
   words(
     'Chưa có bản cập nhật nào để cài',

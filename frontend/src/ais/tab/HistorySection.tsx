@@ -28,6 +28,7 @@ import { NoteLine } from './NoteLine';
 
 const PLAY_STEP_MS = 120_000;
 const PLAY_TICK_MS = 200;
+const STATS_REFRESH_MS = 10_000;
 
 function vesselName(vessel: VesselSummary, text: ReturnType<typeof useAisText>): string {
   if (vessel.isOwn && vessel.mmsi === 0) return text('ownShipGps');
@@ -106,8 +107,15 @@ export function HistorySection({ open }: { open: boolean }) {
   const [nmea, setNmea] = useState('');
   const id = useId();
 
+  // Read again while the drawer is open: the links write the history in the background,
+  // and a write failure there (a full disk) shows only through the status.
   useEffect(() => {
-    if (open) void readStats();
+    if (!open) return;
+    void readStats();
+    const timer = setInterval(() => {
+      if (!document.hidden) void readStats();
+    }, STATS_REFRESH_MS);
+    return () => clearInterval(timer);
   }, [open]);
 
   const ownMmsi = history.stats?.ownMmsi;

@@ -1,10 +1,12 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { setAisLanguage } from '../aisLanguage';
 import { deferred, installFakeBridge, type Handler } from '../../native/testing/fakeBridge';
 import type { AisStatus, VesselSummary, VesselTrack } from '../types';
+import { DISK_FULL } from '../../native/nativeTexts';
 import { HistorySection } from './HistorySection';
+import { StoredLine } from './StoredLine';
 import { initialHistory, setHistory, useHistory } from './historyStore';
 
 const STATS: AisStatus = {
@@ -68,6 +70,7 @@ function renderHistory(handlers: Record<string, Handler>, stats: AisStatus = STA
   );
   render(
     <>
+      <StoredLine />
       <HistorySection open />
     </>,
   );
@@ -168,5 +171,32 @@ describe('clearing the history', () => {
     expect(useHistory.getState()).toMatchObject({ vessels: [], selected: [], tracks: [], cursor: null });
     // The header's counts are read again.
     await waitFor(() => expect(sent('ais_status').length).toBe(statsBefore + 1));
+  });
+});
+
+describe('a full disk', () => {
+  it('shows the history’s write failure until a write succeeds, and a refused write in the reader’s words', async () => {
+    vi.useFakeTimers({ shouldAdvanceTime: true });
+    try {
+      let stats: AisStatus = { ...STATS, lastError: `Lỗi ghi lịch sử AIS: ${DISK_FULL.vi}` };
+      renderHistory({ ais_status: () => stats, ingest_nmea: () => Promise.reject(DISK_FULL.vi) });
+      const failure = await screen.findByTestId('ais-store-failure');
+      expect(failure.textContent).toBe(`Could not write the AIS history: ${DISK_FULL.en}`);
+      expect(failure.getAttribute('role')).toBe('alert');
+
+      fireEvent.click(screen.getByRole('button', { name: 'Paste NMEA' }));
+      fireEvent.change(document.querySelector('textarea')!, { target: { value: '!AIVDM,1,1,,A,1,0*00' } });
+      fireEvent.click(screen.getByRole('button', { name: 'Import' }));
+      await waitFor(() => expect(note().textContent).toBe(DISK_FULL.en));
+
+      // The links write in the background: the open drawer reads the status again.
+      stats = { ...STATS, lastError: null };
+      await act(async () => {
+        vi.advanceTimersByTime(10_000);
+      });
+      await waitFor(() => expect(screen.queryByTestId('ais-store-failure')).toBeNull());
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });
