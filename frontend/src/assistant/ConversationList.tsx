@@ -3,6 +3,7 @@
 import { Check, Pencil, Search, SquarePen, Trash2, X } from 'lucide-react';
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 
+import { Input } from '../ui/Input';
 import { LOCALE_TAG_OF, type Language } from '../i18n/locale';
 import { confirmDialog } from '../ui/confirmDialog';
 import { EmptyState } from '../ui/EmptyState';
@@ -140,19 +141,20 @@ export function ConversationList({
         <IconButton label={text('newChat')} icon={<SquarePen size={15} aria-hidden />} onClick={onNew} />
         <IconButton label={text('close')} icon={<X size={15} aria-hidden />} onClick={onClose} />
       </div>
-      <label className="sv-as-search">
-        <Search size={14} aria-hidden />
-        <input
-          className="sv-input"
+      <div className="sv-as-search">
+        <Input
           type="search"
+          size="md"
           autoFocus
+          icon={<Search size={14} />}
           value={search}
           placeholder={text('searchChats')}
           aria-label={text('searchChats')}
           onChange={(event) => setSearch(event.target.value)}
+          onClear={() => setSearch('')}
           data-testid="history-search"
         />
-      </label>
+      </div>
       {loaded === null ? (
         <div className="sv-as-history-loading">
           <Spinner />
@@ -176,8 +178,8 @@ export function ConversationList({
                     >
                       {editing ? (
                         <div className="sv-as-rename">
-                          <input
-                            className="sv-input"
+                          <Input
+                            size="md"
                             autoFocus
                             maxLength={TITLE_MAX}
                             value={renaming.title}

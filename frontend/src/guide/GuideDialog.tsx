@@ -5,6 +5,7 @@ import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react'
 import { useLanguage } from '../i18n/LocaleProvider';
 import type { Language } from '../i18n/locale';
 import { Markdown } from '../markdown/Markdown';
+import { Input } from '../ui/Input';
 import { guideArticles, groupTitle, MODULES } from './assemble';
 import { guideText } from './guideTexts';
 import { searchGuide } from './search';
@@ -186,29 +187,18 @@ export function GuideDialog({ open, onOpenChange }: GuideDialogProps) {
             <BookOpen size={20} aria-hidden className="sv-guide-icon" />
             <RadixDialog.Title className="sv-guide-heading">{guideText('title', language)}</RadixDialog.Title>
             <div className="sv-guide-search">
-              <Search size={15} aria-hidden />
-              <input
+              <Input
                 ref={searchField}
                 type="search"
+                size="sm"
+                icon={<Search size={15} />}
                 value={query}
                 placeholder={guideText('search', language)}
                 aria-label={guideText('search', language)}
                 onChange={(event) => setQuery(event.target.value)}
+                onClear={() => setQuery('')}
                 onKeyDown={onSearchKey}
               />
-              {query !== '' && (
-                <button
-                  type="button"
-                  className="sv-guide-clear"
-                  aria-label={guideText('clear', language)}
-                  onClick={() => {
-                    setQuery('');
-                    searchField.current?.focus();
-                  }}
-                >
-                  <X size={14} aria-hidden />
-                </button>
-              )}
             </div>
             <RadixDialog.Close className="sv-guide-close" aria-label={guideText('close', language)}>
               <X size={18} aria-hidden />

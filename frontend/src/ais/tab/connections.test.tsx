@@ -78,11 +78,11 @@ describe('the add-source form', () => {
     );
     expect(saved).toEqual([]);
 
-    fireEvent.click(screen.getByLabelText('USB'));
+    fireEvent.click(screen.getByRole('radio', { name: 'USB' }));
     submit();
     await waitFor(() => expect(screen.getByRole('alert').textContent).toBe('Choose or enter a USB port'));
 
-    fireEvent.click(screen.getByLabelText('TCP / WiFi'));
+    fireEvent.click(screen.getByRole('radio', { name: 'TCP / WiFi' }));
     fireEvent.change(field('host'), { target: { value: '10.0.0.30' } });
     fireEvent.change(field('name'), { target: { value: ' Bow <b>box</b> ' } });
     submit();

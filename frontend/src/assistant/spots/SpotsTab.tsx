@@ -3,6 +3,7 @@
 import { Crosshair, MapPin, MessageCircleQuestion, Pencil, Plus, Search, Trash2 } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
+import { Input } from '../../ui/Input';
 import type { Language } from '../../i18n/locale';
 import { confirmDialog } from '../../ui/confirmDialog';
 import { IconButton } from '../../ui/IconButton';
@@ -235,18 +236,19 @@ export function SpotsTab({
   return (
     <div className="sv-as-spots" data-testid="assistant-spots">
       <div className="sv-as-spots-tools">
-        <label className="sv-as-search">
-          <Search size={14} aria-hidden />
-          <input
-            className="sv-input"
+        <div className="sv-as-search">
+          <Input
             type="search"
+            size="md"
+            icon={<Search size={14} />}
             value={search}
             placeholder={text('searchSpots')}
             aria-label={text('searchSpots')}
             onChange={(event) => setSearch(event.target.value)}
+            onClear={() => setSearch('')}
             data-testid="spot-search"
           />
-        </label>
+        </div>
         <div className="sv-as-spots-buttons">
           <Button size="sm" disabled={!own} onClick={saveOwn} data-testid="spot-save-own">
             <Crosshair size={14} aria-hidden />

@@ -1,6 +1,7 @@
 // Saving what is on the map as a preset, or renaming one of the fisher's presets.
 import { useEffect, useRef, useState } from 'react';
 
+import { Input } from '../../ui/Input';
 import { useLanguage } from '../../i18n/LocaleProvider';
 import { presetName as oceanPresetName } from '../../map/ocean/stack/presets';
 import { useOceanStackStore, withoutUid } from '../../map/ocean/stack/stackStore';
@@ -109,8 +110,9 @@ export function PresetDialog() {
     >
       <label className="wsf-field">
         <span>{text('nameLabel')}</span>
-        <input
+        <Input
           ref={input}
+          size="md"
           autoFocus
           value={name}
           maxLength={MAX_PRESET_NAME}

@@ -4,6 +4,7 @@ import * as Menu from '@radix-ui/react-dropdown-menu';
 import { Check, ChevronDown, ChevronRight } from 'lucide-react';
 import { useState } from 'react';
 
+import { Input } from '../../../ui/Input';
 import { labelled } from '../../../i18n/numbers';
 import { Button } from '../../../ui/Button';
 import { Dialog } from '../../../ui/Dialog';
@@ -60,7 +61,8 @@ function NameDialog({ naming, onClose }: { naming: Naming; onClose(): void }) {
     >
       <label className="sv-ocean-name-field">
         <span>{s.presetNameLabel}</span>
-        <input
+        <Input
+          size="md"
           autoFocus
           value={name}
           maxLength={PRESET_NAME_MAX}
