@@ -1,9 +1,9 @@
 // The stored conversations over the chat tab: searched as the user types, grouped by
 // day, opened, renamed in place and deleted after a confirmation.
-import { Check, Pencil, Search, SquarePen, Trash2, X } from 'lucide-react';
+import { Check, Pencil, SquarePen, Trash2, X } from 'lucide-react';
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 
-import { Input } from '../ui/Input';
+import { Input, SearchInput } from '../ui/Input';
 import { LOCALE_TAG_OF, type Language } from '../i18n/locale';
 import { confirmDialog } from '../ui/confirmDialog';
 import { EmptyState } from '../ui/EmptyState';
@@ -142,16 +142,11 @@ export function ConversationList({
         <IconButton label={text('close')} icon={<X size={15} aria-hidden />} onClick={onClose} />
       </div>
       <div className="sv-as-search">
-        <Input
-          type="search"
-          size="md"
+        <SearchInput
           autoFocus
-          icon={<Search size={14} />}
           value={search}
-          placeholder={text('searchChats')}
-          aria-label={text('searchChats')}
-          onChange={(event) => setSearch(event.target.value)}
-          onClear={() => setSearch('')}
+          onValueChange={setSearch}
+          label={text('searchChats')}
           data-testid="history-search"
         />
       </div>

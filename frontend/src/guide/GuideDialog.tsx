@@ -1,11 +1,11 @@
 import * as RadixDialog from '@radix-ui/react-dialog';
-import { BookOpen, ChevronLeft, ChevronRight, Search, X } from 'lucide-react';
+import { BookOpen, ChevronLeft, ChevronRight, X } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 
 import { useLanguage } from '../i18n/LocaleProvider';
 import type { Language } from '../i18n/locale';
 import { Markdown } from '../markdown/Markdown';
-import { Input } from '../ui/Input';
+import { SearchInput } from '../ui/Input';
 import { guideArticles, groupTitle, MODULES } from './assemble';
 import { guideText } from './guideTexts';
 import { searchGuide } from './search';
@@ -187,16 +187,12 @@ export function GuideDialog({ open, onOpenChange }: GuideDialogProps) {
             <BookOpen size={20} aria-hidden className="sv-guide-icon" />
             <RadixDialog.Title className="sv-guide-heading">{guideText('title', language)}</RadixDialog.Title>
             <div className="sv-guide-search">
-              <Input
+              <SearchInput
                 ref={searchField}
-                type="search"
                 size="sm"
-                icon={<Search size={15} />}
                 value={query}
-                placeholder={guideText('search', language)}
-                aria-label={guideText('search', language)}
-                onChange={(event) => setQuery(event.target.value)}
-                onClear={() => setQuery('')}
+                onValueChange={setQuery}
+                label={guideText('search', language)}
                 onKeyDown={onSearchKey}
               />
             </div>

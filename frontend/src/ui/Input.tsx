@@ -1,4 +1,4 @@
-import { X } from 'lucide-react';
+import { Search, X } from 'lucide-react';
 import {
   forwardRef,
   useCallback,
@@ -141,3 +141,31 @@ export const TextArea = forwardRef<HTMLTextAreaElement, TextareaHTMLAttributes<H
     );
   },
 );
+
+export interface SearchInputProps extends Omit<InputProps, 'type' | 'value' | 'onChange' | 'onClear' | 'icon'> {
+  value: string;
+  onValueChange: (value: string) => void;
+  // Names the field and stands in it while it is empty.
+  label: string;
+}
+
+// A search field: magnifier, clear button, and Escape that empties it first.
+export const SearchInput = forwardRef<HTMLInputElement, SearchInputProps>(function SearchInput(
+  { value, onValueChange, label, size = 'md', ...rest },
+  ref,
+) {
+  return (
+    <Input
+      ref={ref}
+      type="search"
+      size={size}
+      icon={<Search size={14} />}
+      value={value}
+      placeholder={label}
+      aria-label={label}
+      onChange={(event) => onValueChange(event.target.value)}
+      onClear={() => onValueChange('')}
+      {...rest}
+    />
+  );
+});

@@ -1,9 +1,9 @@
 // The spots tab: the book searched and sorted by distance from the vessel, its rows with
 // their actions, and the form that saves or edits a spot.
-import { Crosshair, MapPin, MessageCircleQuestion, Pencil, Plus, Search, Trash2 } from 'lucide-react';
+import { Crosshair, MapPin, MessageCircleQuestion, Pencil, Plus, Trash2 } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
-import { Input } from '../../ui/Input';
+import { SearchInput } from '../../ui/Input';
 import type { Language } from '../../i18n/locale';
 import { confirmDialog } from '../../ui/confirmDialog';
 import { IconButton } from '../../ui/IconButton';
@@ -237,15 +237,10 @@ export function SpotsTab({
     <div className="sv-as-spots" data-testid="assistant-spots">
       <div className="sv-as-spots-tools">
         <div className="sv-as-search">
-          <Input
-            type="search"
-            size="md"
-            icon={<Search size={14} />}
+          <SearchInput
             value={search}
-            placeholder={text('searchSpots')}
-            aria-label={text('searchSpots')}
-            onChange={(event) => setSearch(event.target.value)}
-            onClear={() => setSearch('')}
+            onValueChange={setSearch}
+            label={text('searchSpots')}
             data-testid="spot-search"
           />
         </div>

@@ -1,10 +1,10 @@
 // The parts the settings tabs share: the numbered list of what is pinned, with move and
 // remove buttons, and the collapsible groups of everything that can be pinned.
-import { ChevronDown, ChevronRight, ChevronUp, Search, X } from 'lucide-react';
+import { ChevronDown, ChevronRight, ChevronUp, X } from 'lucide-react';
 import { type ReactNode, useState } from 'react';
 import { useIntl } from 'react-intl';
 
-import { Input } from '../../../ui/Input';
+import { SearchInput } from '../../../ui/Input';
 import { Switch } from '../../../ui/Switch';
 
 export interface PinItem {
@@ -229,16 +229,7 @@ export function PinGroups({
   return (
     <div className="pl-pin-groups">
       <div className="pl-pin-search">
-        <Input
-          type="search"
-          size="md"
-          icon={<Search size={14} />}
-          placeholder={searchLabel}
-          aria-label={searchLabel}
-          value={query}
-          onChange={(event) => setQuery(event.target.value)}
-          onClear={() => setQuery('')}
-        />
+        <SearchInput value={query} onValueChange={setQuery} label={searchLabel} />
       </div>
       {shown.length === 0 && (
         <p className="pl-pin-empty">{intl.formatMessage({ id: 'map.layerRail.noResults' })}</p>
