@@ -74,7 +74,7 @@ function SpotRow({
     if (!confirmed) return;
     try {
       await deleteSpot(spot.id);
-      notify.success(text('deleted', { name: spot.name }));
+      notify.success((l) => assistantText('deleted', l, { name: spot.name }));
     } catch (error) {
       showFailure(error);
     }
@@ -179,7 +179,7 @@ export function SpotsTab({
     if (!at) {
       const map = currentMap();
       if (!map) {
-        notify.warning(text('mapNotReady'));
+        notify.warning((l) => assistantText('mapNotReady', l));
         return;
       }
       const center = map.getCenter();
@@ -207,8 +207,10 @@ export function SpotsTab({
   const warnNotStored = (result: SpotFormResult, stored: FishingSpot): boolean => {
     const fields = fieldsNotStored(result, stored);
     if (fields.length === 0) return false;
-    const names = fields.map((field) => text(FIELD_LABELS[field]));
-    notify.warning(text('notStored', { fields: names.join(language.startsWith('zh') ? '、' : ', ') }));
+    notify.warning((l) => {
+      const names = fields.map((field) => assistantText(FIELD_LABELS[field], l));
+      return assistantText('notStored', l, { fields: names.join(l.startsWith('zh') ? '、' : ', ') });
+    });
     return true;
   };
 
@@ -218,10 +220,11 @@ export function SpotsTab({
     try {
       if (form.editing) {
         const stored = await updateSpot(form.editing.id, result);
-        if (!warnNotStored(result, stored)) notify.success(text('updated'));
+        if (!warnNotStored(result, stored)) notify.success((l) => assistantText('updated', l));
       } else {
         const created = await createSpot({ ...result, source: form.source });
-        if (!warnNotStored(result, created)) notify.success(text('saved', { name: created.name }));
+        if (!warnNotStored(result, created))
+          notify.success((l) => assistantText('saved', l, { name: created.name }));
         moveMapTo({ lat: created.lat, lon: created.lon, zoom: 9 });
       }
       setForm(null);

@@ -83,11 +83,11 @@ export function PresetDialog() {
     if (trimmed === '') return;
     if (dialog.mode === 'save') {
       save(trimmed, includeLayout);
-      notify.success(text('saved', { name: trimmed }));
+      notify.success((language) => presetText('saved', language, { name: trimmed }));
     } else {
       if (dialog.kind === 'ocean') useOceanStackStore.getState().renameUserPreset(dialog.id, trimmed);
       else renamePreset(dialog.id, trimmed);
-      notify.success(text('renamed', { name: trimmed }));
+      notify.success((language) => presetText('renamed', language, { name: trimmed }));
     }
     close();
   };

@@ -8,7 +8,7 @@ import { Select } from '../../../ui/Select';
 import { Slider } from '../../../ui/Slider';
 import { Switch } from '../../../ui/Switch';
 import { FOOTPRINT_COLOURS, LINE_COLOURS } from '../colourScales';
-import type { LayerInstance } from '../engine/types';
+import type { LayerInstance, Presentation } from '../engine/types';
 import { failureText } from '../format/failures';
 import { catalogText } from '../format/layerNames';
 import { depthLevelText, formatFrontLevel } from '../format/numbers';
@@ -431,7 +431,7 @@ export function LayerSettings({ instance, spec }: Props) {
         <Segmented
           className="sv-ocean-presentations"
           aria-label={s.presentationLabel}
-          value={instance.presentation}
+          value={instance.presentation as Presentation}
           options={supportedPresentations(spec).map((p) => {
             const Icon = PRESENTATION_ICONS[p];
             return { value: p, label: s[presentationNameKey(p)], icon: <Icon size={15} aria-hidden /> };
