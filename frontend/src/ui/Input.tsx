@@ -142,7 +142,10 @@ export const TextArea = forwardRef<HTMLTextAreaElement, TextareaHTMLAttributes<H
   },
 );
 
-export interface SearchInputProps extends Omit<InputProps, 'type' | 'value' | 'onChange' | 'onClear' | 'icon'> {
+export interface SearchInputProps extends Omit<
+  InputProps,
+  'type' | 'value' | 'onChange' | 'onClear' | 'icon'
+> {
   value: string;
   onValueChange: (value: string) => void;
   // Names the field and stands in it while it is empty.

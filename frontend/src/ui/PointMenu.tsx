@@ -47,6 +47,8 @@ export function PointMenu({ at, onClose, children, label, className }: PointMenu
           collisionPadding={8}
           className={cn(MENU_CONTENT, className)}
           aria-label={label}
+          // Named by its label: the stand-in trigger has no words.
+          aria-labelledby={undefined}
           onCloseAutoFocus={(event) => {
             event.preventDefault();
             const target = before.current;
