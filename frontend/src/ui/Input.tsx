@@ -41,7 +41,7 @@ export interface InputProps extends Omit<InputHTMLAttributes<HTMLInputElement>, 
 }
 
 // The native clear cross of search fields would stand beside the kit's own.
-const NO_NATIVE_CLEAR = '[&::-webkit-search-cancel-button]:tw-appearance-none';
+const NO_NATIVE_CLEAR = '[&::-webkit-search-cancel-button]:tw-hidden';
 
 export const Input = forwardRef<HTMLInputElement, InputProps>(function Input(
   { size = 'lg', className, type = 'text', icon, onClear, ...rest },
