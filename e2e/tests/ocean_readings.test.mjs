@@ -249,7 +249,7 @@ test("a right-click filter draws the reference circle and narrows the legend's r
   assert.deepEqual(before, ['20.0', '32.0']);
 
   await rightClickAt(SEA);
-  const button = await app.browser.$('.sv-autofilter .sv-autofilter-radius:nth-child(2)');
+  const button = await app.browser.$('.sv-autofilter .sv-autofilter-radius[data-km="10"]');
   await button.waitForDisplayed({ timeout: 5000 });
   await button.click();
 

@@ -154,7 +154,7 @@ async function check(selector) {
 test('the drawer shows the status card while the engine is unavailable, then the layer tree', async () => {
   await app.browser.$('.svb-weather-status.is-down').waitForExist({ timeout: 30000 });
   // Several data layers at once: the drawer's and the rail's stay on together.
-  await app.browser.$('.pl-mode-option[data-mode="multi"]').click();
+  await app.browser.$('.pl-mode-option[data-value="multi"]').click();
   await app.browser.$('.pl-rail-all-layers').click();
   await app.browser
     .$('[data-testid="marine-layers-drawer"] .svb-weather-card')

@@ -8,7 +8,7 @@ import { useLanguage } from '../i18n/LocaleProvider';
 import { Button } from '../ui/Button';
 import { ConfirmPopover } from '../ui/ConfirmPopover';
 import { notify } from '../ui/notify';
-import { ACCOUNT_RULE, useAccountText } from './accountTexts';
+import { ACCOUNT_RULE, accountText, useAccountText } from './accountTexts';
 import { ErrorPanel, Placeholder } from './AccountParts';
 import { deviceKind, orderSessions, relativeTime, type AccountSession, type DeviceKind } from './devices';
 
@@ -100,14 +100,14 @@ export function DevicesSection() {
     setRowBusy(session.id, true);
     try {
       await accountApiCall('DELETE', `/api/v1/me/sessions/${encodeURIComponent(session.id)}`);
-      notify.success(text('deviceSignedOut', { name }));
+      notify.success((l) => accountText(l, 'deviceSignedOut', { name }));
       setLoad((now) =>
         now.kind === 'ready'
           ? { kind: 'ready', sessions: now.sessions.filter((s) => s.id !== session.id) }
           : now,
       );
     } catch (failure) {
-      notify.error(failureText(failure, text('notDone')));
+      notify.error((l) => failureText(failure, accountText(l, 'notDone')));
     } finally {
       setRowBusy(session.id, false);
     }

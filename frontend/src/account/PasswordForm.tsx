@@ -9,7 +9,7 @@ import { MIN_PASSWORD } from '../session/formError';
 import { Alert } from '../ui/Alert';
 import { Button } from '../ui/Button';
 import { notify } from '../ui/notify';
-import { ACCOUNT_RULE, useAccountText } from './accountTexts';
+import { ACCOUNT_RULE, accountText, useAccountText } from './accountTexts';
 
 export function PasswordForm({ onClose }: { onClose: () => void }) {
   const text = useAccountText();
@@ -29,7 +29,7 @@ export function PasswordForm({ onClose }: { onClose: () => void }) {
     setBusy(true);
     try {
       await invoke('pelora_change_password', { currentPassword: current, newPassword: next, language });
-      notify.success(text('passwordChanged'));
+      notify.success((l) => accountText(l, 'passwordChanged'));
       onClose();
     } catch (failure) {
       setError(failureText(failure, text('notDone')));

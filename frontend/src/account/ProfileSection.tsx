@@ -14,7 +14,7 @@ import { Field as KitField } from '../ui/Field';
 import { Select } from '../ui/Select';
 import { notify } from '../ui/notify';
 import { useAccountCentre } from './accountCentreStore';
-import { ACCOUNT_RULE, useAccountText } from './accountTexts';
+import { ACCOUNT_RULE, accountText, useAccountText } from './accountTexts';
 import { Avatar, ErrorPanel, Placeholder } from './AccountParts';
 import { PasswordForm } from './PasswordForm';
 import {
@@ -84,7 +84,7 @@ function ProfileFields({
       const answer = await accountApiCall('PUT', '/api/v1/me/profile', sent);
       const before = formOf(profile).locale;
       onSaved(savedProfile(profile, sent, answer), sent.locale !== before ? sent.locale : null);
-      notify.success(text('profileSaved'));
+      notify.success((l) => accountText(l, 'profileSaved'));
     } catch (failure) {
       const code = (failure as { code?: unknown } | null)?.code;
       setError(code === 'validation_failed' ? text('notDone') : failureText(failure, text('notDone')));

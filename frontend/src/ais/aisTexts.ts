@@ -555,6 +555,7 @@ export const AIS_TEXTS = {
     '该来源已在列表中',
     '此來源已在清單中',
   ),
+  fieldKind: t('Kiểu kết nối', 'Connection type', 'ประเภทการเชื่อมต่อ', '连接类型', '連線類型'),
   fieldUdpPort: t('Cổng UDP', 'UDP port', 'พอร์ต UDP', 'UDP 端口', 'UDP 連接埠'),
   fieldAddress: t('Địa chỉ', 'Address', 'ที่อยู่', '地址', '位址'),
   fieldPort: t('Cổng', 'Port', 'พอร์ต', '端口', '連接埠'),

@@ -88,9 +88,9 @@ function Composer({ language, running }: { language: Language; running: boolean 
   const copyChat = async () => {
     try {
       await navigator.clipboard.writeText(conversationText(title, messages, language));
-      notify.success(text('copied'));
+      notify.success((l) => assistantText('copied', l));
     } catch {
-      notify.error(text('copyFailed'));
+      notify.error((l) => assistantText('copyFailed', l));
     }
   };
   const rows = Math.min(MAX_ROWS, Math.max(1, draft.split('\n').length));

@@ -1,8 +1,9 @@
 // The stored conversations over the chat tab: searched as the user types, grouped by
 // day, opened, renamed in place and deleted after a confirmation.
-import { Check, Search, SquarePen, X } from 'lucide-react';
+import { Check, SquarePen, X } from 'lucide-react';
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 
+import { Input, SearchInput } from '../ui/Input';
 import { LOCALE_TAG_OF, type Language } from '../i18n/locale';
 import { ConfirmPopover } from '../ui/ConfirmPopover';
 import { DeleteIcon, EditIcon } from '../ui/icons';
@@ -133,19 +134,15 @@ export function ConversationList({
         <IconButton label={text('newChat')} icon={<SquarePen size={15} aria-hidden />} onClick={onNew} />
         <IconButton label={text('close')} icon={<X size={15} aria-hidden />} onClick={onClose} />
       </div>
-      <label className="sv-as-search">
-        <Search size={14} aria-hidden />
-        <input
-          className="sv-input"
-          type="search"
+      <div className="sv-as-search">
+        <SearchInput
           autoFocus
           value={search}
-          placeholder={text('searchChats')}
-          aria-label={text('searchChats')}
-          onChange={(event) => setSearch(event.target.value)}
+          onValueChange={setSearch}
+          label={text('searchChats')}
           data-testid="history-search"
         />
-      </label>
+      </div>
       {loaded === null ? (
         <div className="sv-as-history-loading">
           <Spinner />
@@ -169,8 +166,8 @@ export function ConversationList({
                     >
                       {editing ? (
                         <div className="sv-as-rename">
-                          <input
-                            className="sv-input"
+                          <Input
+                            size="md"
                             autoFocus
                             maxLength={TITLE_MAX}
                             value={renaming.title}

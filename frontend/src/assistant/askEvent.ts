@@ -74,7 +74,7 @@ export function handleAskEvent(detail: AssistantAskDetail): void {
   if (assistantChat.isRunning()) {
     if (zone) usePanelUi.setState({ zone });
     if (!assistantChat.useChat.getState().draft.trim()) assistantChat.setDraft(question);
-    notify.warning(assistantText('busyWait', language));
+    notify.warning((l) => assistantText('busyWait', l));
     return;
   }
   assistantChat.newConversation({ keepDraft: true });

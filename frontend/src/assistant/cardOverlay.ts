@@ -4,7 +4,6 @@
 import type { GeoJSONSource, LngLatBoundsLike, Map as MapLibreMap } from 'maplibre-gl';
 import { create } from 'zustand';
 
-import { currentUiTag, languageOf } from '../i18n/locale';
 import { currentMap } from '../map/currentMap';
 import { notify } from '../ui/notify';
 import { assistantText } from './assistantTexts';
@@ -27,8 +26,6 @@ export const useShownCard = create<{ id: string | null; card: MapCard | null }>(
   id: null,
   card: null,
 }));
-
-const language = () => languageOf(currentUiTag());
 
 function overlayData(card: MapCard): GeoJSON.FeatureCollection {
   return {
@@ -141,14 +138,14 @@ function draw(map: MapLibreMap, card: MapCard): void {
       padding: { ...MARGIN, left: leftMargin(map) },
     });
   }
-  if (beyond) notify.info(assistantText('mapCardBeyond', language()));
+  if (beyond) notify.info((l) => assistantText('mapCardBeyond', l));
   useShownCard.setState({ id: card.id, card });
 }
 
 export async function showCardOnMap(card: MapCard): Promise<void> {
   const map = currentMap();
   if (!map) {
-    notify.warning(assistantText('mapNotReady', language()));
+    notify.warning((l) => assistantText('mapNotReady', l));
     return;
   }
   if (!map.isStyleLoaded()) await map.once('idle');

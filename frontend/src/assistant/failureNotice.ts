@@ -4,10 +4,10 @@ import { currentUiTag, languageOf } from '../i18n/locale';
 import { notify } from '../ui/notify';
 import { assistantText } from './assistantTexts';
 
-export function failureMessage(error: unknown): string {
-  return failureText(error, assistantText('actionFailed', languageOf(currentUiTag())));
+export function failureMessage(error: unknown, language = languageOf(currentUiTag())): string {
+  return failureText(error, assistantText('actionFailed', language));
 }
 
 export function showFailure(error: unknown): void {
-  notify.error(failureMessage(error));
+  notify.error((language) => failureMessage(error, language));
 }

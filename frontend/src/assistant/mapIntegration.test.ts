@@ -6,6 +6,7 @@ import { useMapStore, type LonLat } from '../map/mapStore';
 import { useOceanStackStore } from '../map/ocean/stack/stackStore';
 import { useWeatherLayerState } from '../map/weather/weatherLayerState';
 import { notify } from '../ui/notify';
+import { noticesSaid } from '../ui/testing/notices';
 import { assistantText } from './assistantTexts';
 import { detachZone } from './attachedZone';
 import {
@@ -204,10 +205,10 @@ describe('map moves', () => {
     expect(map.flyTo).toHaveBeenLastCalledWith(expect.objectContaining({ center: [125, 25] }));
     expect(pins.set).not.toHaveBeenCalled();
     expect(pins.clear).toHaveBeenCalledWith('focus');
-    expect(info).toHaveBeenLastCalledWith(assistantText('showOnMapBeyond', 'en'));
+    expect(noticesSaid(info).at(-1)).toBe(assistantText('showOnMapBeyond', 'en'));
 
     moveMapTo({ lat: 40, lon: 140, zoom: 9 }, 'proposal');
-    expect(info).toHaveBeenLastCalledWith(assistantText('proposalViewBeyond', 'en'));
+    expect(noticesSaid(info).at(-1)).toBe(assistantText('proposalViewBeyond', 'en'));
   });
 });
 
@@ -280,7 +281,7 @@ describe('card on the chart', () => {
       [107, 10],
       [108, 11],
     ]);
-    expect(info).toHaveBeenCalledWith(assistantText('mapCardBeyond', 'en'));
+    expect(noticesSaid(info)).toContain(assistantText('mapCardBeyond', 'en'));
   });
 
   it('says the chart is not ready without one', async () => {
@@ -318,7 +319,7 @@ describe('pick mode', () => {
   it('says the chart is not ready without one', () => {
     const warning = vi.spyOn(notify, 'warning');
     startPick();
-    expect(warning).toHaveBeenCalledWith(assistantText('mapNotReady', 'en'));
+    expect(noticesSaid(warning)).toEqual([assistantText('mapNotReady', 'en')]);
     expect(usePickMode.getState().picking).toBe(false);
   });
 });

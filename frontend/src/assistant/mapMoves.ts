@@ -4,7 +4,6 @@
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
 import { distanceNm } from '../ais/live/seaGeometry';
-import { currentUiTag, languageOf } from '../i18n/locale';
 import { currentMap, subscribeCurrentMap } from '../map/currentMap';
 import { notify } from '../ui/notify';
 import { assistantText } from './assistantTexts';
@@ -25,8 +24,6 @@ export const CHART_WAIT_MS = 20_000;
 const DEFAULT_ZOOM = 9;
 // A saved spot this near already carries its name on the chart.
 const SPOT_LABEL_NM = 0.03;
-
-const language = () => languageOf(currentUiTag());
 
 function clamp(value: number, low: number, high: number): number {
   return Math.min(Math.max(value, low), high);
@@ -75,7 +72,7 @@ function move(map: MapLibreMap, target: MapTarget, source: MoveSource): void {
   }
   clearPin('focus');
   flyOn(map, lat, lon, target.zoom);
-  notify.info(assistantText(source === 'proposal' ? 'proposalViewBeyond' : 'showOnMapBeyond', language()));
+  notify.info((l) => assistantText(source === 'proposal' ? 'proposalViewBeyond' : 'showOnMapBeyond', l));
 }
 
 // A chart still loading its first tiles is waited for; only a chart that is not there
@@ -89,7 +86,7 @@ export function moveMapTo(target: MapTarget, source: MoveSource = 'assistant'): 
   let stop = (): void => undefined;
   const timer = window.setTimeout(() => {
     stop();
-    notify.warning(assistantText('mapNotReady', language()));
+    notify.warning((l) => assistantText('mapNotReady', l));
   }, CHART_WAIT_MS);
   stop = subscribeCurrentMap((ready) => {
     window.clearTimeout(timer);

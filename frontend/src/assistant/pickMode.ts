@@ -4,7 +4,6 @@
 import type { MapMouseEvent } from 'maplibre-gl';
 import { create } from 'zustand';
 
-import { currentUiTag, languageOf } from '../i18n/locale';
 import { currentMap } from '../map/currentMap';
 import { notify } from '../ui/notify';
 import { assistantText } from './assistantTexts';
@@ -22,7 +21,7 @@ export function startPick(): void {
   cancelPick();
   const map = currentMap();
   if (!map) {
-    notify.warning(assistantText('mapNotReady', languageOf(currentUiTag())));
+    notify.warning((language) => assistantText('mapNotReady', language));
     return;
   }
   const canvas = map.getCanvas();

@@ -1,10 +1,11 @@
 import * as RadixDialog from '@radix-ui/react-dialog';
-import { BookOpen, ChevronLeft, ChevronRight, Search, X } from 'lucide-react';
+import { BookOpen, ChevronLeft, ChevronRight, X } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 
 import { useLanguage } from '../i18n/LocaleProvider';
 import type { Language } from '../i18n/locale';
 import { Markdown } from '../markdown/Markdown';
+import { SearchInput } from '../ui/Input';
 import { guideArticles, groupTitle, MODULES } from './assemble';
 import { guideText } from './guideTexts';
 import { searchGuide } from './search';
@@ -188,29 +189,14 @@ export function GuideDialog({ open, onOpenChange }: GuideDialogProps) {
             <BookOpen size={20} aria-hidden className="sv-guide-icon" />
             <RadixDialog.Title className="sv-guide-heading">{guideText('title', language)}</RadixDialog.Title>
             <div className="sv-guide-search">
-              <Search size={15} aria-hidden />
-              <input
+              <SearchInput
                 ref={searchField}
-                type="search"
+                size="sm"
                 value={query}
-                placeholder={guideText('search', language)}
-                aria-label={guideText('search', language)}
-                onChange={(event) => setQuery(event.target.value)}
+                onValueChange={setQuery}
+                label={guideText('search', language)}
                 onKeyDown={onSearchKey}
               />
-              {query !== '' && (
-                <button
-                  type="button"
-                  className="sv-guide-clear"
-                  aria-label={guideText('clear', language)}
-                  onClick={() => {
-                    setQuery('');
-                    searchField.current?.focus();
-                  }}
-                >
-                  <X size={14} aria-hidden />
-                </button>
-              )}
             </div>
             <RadixDialog.Close className="sv-guide-close" aria-label={guideText('close', language)}>
               <X size={18} aria-hidden />

@@ -16,13 +16,6 @@ export const GUIDE_TEXTS = {
     'zh-CN': '搜索指南…',
     'zh-TW': '搜尋指南…',
   },
-  clear: {
-    vi: 'Xóa tìm kiếm',
-    en: 'Clear search',
-    th: 'ล้างการค้นหา',
-    'zh-CN': '清除搜索',
-    'zh-TW': '清除搜尋',
-  },
   none: {
     vi: 'Không có bài phù hợp.',
     en: 'No matching articles.',

@@ -82,7 +82,7 @@ function reportFailure(address: string, error: unknown): void {
     console.warn('[request] weather service unavailable:', address, error);
     if (!localNoticeShown) {
       localNoticeShown = true;
-      notify.info(requestText('localNotice'), 6);
+      notify.info((language) => requestText('localNotice', language), 6);
     }
     return;
   }
@@ -91,8 +91,10 @@ function reportFailure(address: string, error: unknown): void {
   const message =
     (typeof data?.message === 'string' && data.message) ||
     (typeof failure?.message === 'string' && failure.message) ||
-    requestText('failed');
-  notify.error(nativeText(message));
+    null;
+  notify.error((language) =>
+    message === null ? requestText('failed', language) : nativeText(message, language),
+  );
 }
 
 export async function pageRequest<T = unknown>(url: string, options: RequestOptions = {}): Promise<T> {

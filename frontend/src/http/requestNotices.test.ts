@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 vi.mock('../ui/notify', () => ({ notify: { info: vi.fn(), error: vi.fn() } }));
 
 import { notify } from '../ui/notify';
+import { noticesSaid } from '../ui/testing/notices';
 import { pageRequest } from './pageRequest';
 import { installFakeBridge, removeFakeBridge } from './testing/fakeBridge';
 
@@ -27,7 +28,10 @@ describe('failure notices', () => {
       await expect(pageRequest(`https://maps.solvane.example${path}`)).rejects.toBeTruthy();
     }
     expect(notify.info).toHaveBeenCalledTimes(1);
-    expect(notify.info).toHaveBeenCalledWith('บางชั้นข้อมูลสภาพอากาศยังไม่พร้อมใช้งาน กรุณาลองใหม่ภายหลัง', 6);
+    expect(noticesSaid(vi.mocked(notify.info), 'th')).toEqual([
+      'บางชั้นข้อมูลสภาพอากาศยังไม่พร้อมใช้งาน กรุณาลองใหม่ภายหลัง',
+    ]);
+    expect(vi.mocked(notify.info).mock.calls[0][1]).toBe(6);
     expect(notify.error).not.toHaveBeenCalled();
   });
 
@@ -36,7 +40,7 @@ describe('failure notices', () => {
     await expect(
       pageRequest('https://api.solvane.example/api/v1/fishing-zones', { method: 'POST' }),
     ).rejects.toBeTruthy();
-    expect(notify.error).toHaveBeenCalledWith('Max 2 active zones per account');
+    expect(noticesSaid(vi.mocked(notify.error), 'th')).toEqual(['Max 2 active zones per account']);
     await expect(
       pageRequest('https://api.solvane.example/api/v1/fishing-zones', {
         method: 'POST',

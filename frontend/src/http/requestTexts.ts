@@ -32,6 +32,9 @@ export const REQUEST_TEXTS = {
 } satisfies Record<string, Texts>;
 
 // The stored UI language picks the text; the request module knows Traditional Chinese by "tw", "hant" and "hk" only.
-export function requestText(key: keyof typeof REQUEST_TEXTS): string {
-  return pickText(REQUEST_TEXTS[key], languageOf(storedTag() ?? '', { macauTraditional: false }));
+export function requestText(
+  key: keyof typeof REQUEST_TEXTS,
+  language = languageOf(storedTag() ?? '', { macauTraditional: false }),
+): string {
+  return pickText(REQUEST_TEXTS[key], language);
 }

@@ -1,6 +1,16 @@
-import { forwardRef, type InputHTMLAttributes, type TextareaHTMLAttributes } from 'react';
+import { Search, X } from 'lucide-react';
+import {
+  forwardRef,
+  useCallback,
+  useEffect,
+  useRef,
+  type InputHTMLAttributes,
+  type ReactNode,
+  type TextareaHTMLAttributes,
+} from 'react';
 
 import { cn } from './cn';
+import { useKitText } from './kitTexts';
 
 // The look every text control of the kit shares.
 export const FIELD_LOOK = cn(
@@ -23,14 +33,99 @@ const HEIGHTS: Record<InputSize, string> = {
 
 export interface InputProps extends Omit<InputHTMLAttributes<HTMLInputElement>, 'size'> {
   size?: InputSize;
+  // A picture before the text (a magnifier for a search), hidden from screen readers.
+  icon?: ReactNode;
+  // Given, a clear button shows while the (controlled) value is not empty, and Escape
+  // clears the text before it closes anything around the field.
+  onClear?: () => void;
 }
 
+// The native clear cross of search fields would stand beside the kit's own.
+const NO_NATIVE_CLEAR = '[&::-webkit-search-cancel-button]:tw-hidden';
+
 export const Input = forwardRef<HTMLInputElement, InputProps>(function Input(
-  { size = 'lg', className, type = 'text', ...rest },
+  { size = 'lg', className, type = 'text', icon, onClear, ...rest },
   ref,
 ) {
+  const text = useKitText();
+  const own = useRef<HTMLInputElement | null>(null);
+  const clearable = onClear !== undefined && !rest.disabled && !rest.readOnly;
+  const filled = String(rest.value ?? '') !== '';
+  const bothRefs = useCallback(
+    (element: HTMLInputElement | null) => {
+      own.current = element;
+      if (typeof ref === 'function') ref(element);
+      else if (ref) ref.current = element;
+    },
+    [ref],
+  );
+  const clear = useRef(onClear);
+  clear.current = onClear;
+
+  // Escape empties a filled field first. Dialogs and sheets listen for Escape on the
+  // document while it captures, so the field listens one step earlier, on the window.
+  useEffect(() => {
+    if (!clearable || !filled) return;
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape' || event.target !== own.current || event.isComposing) return;
+      event.preventDefault();
+      event.stopPropagation();
+      clear.current?.();
+    };
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
+  }, [clearable, filled]);
+  const field = (
+    <input
+      ref={bothRefs}
+      type={type}
+      className={cn(
+        FIELD_LOOK,
+        READ_ONLY,
+        HEIGHTS[size],
+        NO_NATIVE_CLEAR,
+        icon !== undefined && 'tw-pl-8',
+        clearable && 'tw-pr-8',
+        className,
+      )}
+      {...rest}
+    />
+  );
+  if (icon === undefined && onClear === undefined) return field;
   return (
-    <input ref={ref} type={type} className={cn(FIELD_LOOK, READ_ONLY, HEIGHTS[size], className)} {...rest} />
+    <span className="tw-relative tw-flex tw-w-full tw-items-center">
+      {icon !== undefined && (
+        <span
+          aria-hidden
+          className="tw-pointer-events-none tw-absolute tw-left-2.5 tw-flex tw-text-[#6f8aa3]"
+        >
+          {icon}
+        </span>
+      )}
+      {field}
+      {clearable && filled && (
+        <button
+          type="button"
+          // Escape clears from the keyboard; the tab order goes on to the next control.
+          tabIndex={-1}
+          aria-label={text('clear')}
+          title={text('clear')}
+          // The field keeps the focus.
+          onMouseDown={(event) => event.preventDefault()}
+          onClick={() => {
+            onClear();
+            own.current?.focus();
+          }}
+          className={cn(
+            'tw-absolute tw-right-1.5 tw-flex tw-h-6 tw-w-6 tw-items-center tw-justify-center tw-rounded-full',
+            'tw-text-sea-300 hover:tw-bg-sea-800 hover:tw-text-sea-100',
+          )}
+          data-input-clear
+        >
+          <X size={14} aria-hidden />
+        </button>
+      )}
+    </span>
   );
 });
 
@@ -46,3 +141,34 @@ export const TextArea = forwardRef<HTMLTextAreaElement, TextareaHTMLAttributes<H
     );
   },
 );
+
+export interface SearchInputProps extends Omit<
+  InputProps,
+  'type' | 'value' | 'onChange' | 'onClear' | 'icon'
+> {
+  value: string;
+  onValueChange: (value: string) => void;
+  // Names the field and stands in it while it is empty.
+  label: string;
+}
+
+// A search field: magnifier, clear button, and Escape that empties it first.
+export const SearchInput = forwardRef<HTMLInputElement, SearchInputProps>(function SearchInput(
+  { value, onValueChange, label, size = 'md', ...rest },
+  ref,
+) {
+  return (
+    <Input
+      ref={ref}
+      type="search"
+      size={size}
+      icon={<Search size={14} />}
+      value={value}
+      placeholder={label}
+      aria-label={label}
+      onChange={(event) => onValueChange(event.target.value)}
+      onClear={() => onValueChange('')}
+      {...rest}
+    />
+  );
+});

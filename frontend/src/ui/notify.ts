@@ -1,16 +1,31 @@
 // Notices: short messages at the top of the window. Durations are in seconds; 0 keeps
 // the notice until it is closed. A notice opened with the key of a visible one
-// replaces it.
-import type { ReactNode } from 'react';
+// replaces it. Words of the page are given as a function of the language, so that a
+// notice still on screen when the user switches the language is read again in the new
+// one; text from outside (a server's message) is given as it is.
+import { createElement, type ReactNode } from 'react';
 import { toast } from 'sonner';
+
+import { useLanguage } from '../i18n/LocaleProvider';
+import type { Language } from '../i18n/locale';
+
+export type NoticeText = ReactNode | ((language: Language) => ReactNode);
+
+function InLanguage({ words }: { words: (language: Language) => ReactNode }) {
+  return words(useLanguage());
+}
+
+function shown(text: NoticeText): ReactNode {
+  return typeof text === 'function' ? createElement(InLanguage, { words: text }) : text;
+}
 
 export type NoticeType = 'success' | 'info' | 'warning' | 'error' | 'loading';
 
 export interface NoticeOptions {
   key?: string | number;
   type?: NoticeType;
-  content: ReactNode;
-  description?: ReactNode;
+  content: NoticeText;
+  description?: NoticeText;
   duration?: number;
 }
 
@@ -22,7 +37,12 @@ function milliseconds(seconds: number | undefined, fallback: number): number {
 }
 
 function open({ key, type = 'info', content, description, duration }: NoticeOptions): string | number {
-  const options = { id: key, description, duration: milliseconds(duration, DEFAULT_SECONDS) };
+  const options = {
+    id: key,
+    description: description === undefined ? undefined : shown(description),
+    duration: milliseconds(duration, DEFAULT_SECONDS),
+  };
+  content = shown(content);
   switch (type) {
     case 'success':
       return toast.success(content, options);
@@ -37,7 +57,7 @@ function open({ key, type = 'info', content, description, duration }: NoticeOpti
   }
 }
 
-const shortcut = (type: NoticeType) => (content: ReactNode, duration?: number) =>
+const shortcut = (type: NoticeType) => (content: NoticeText, duration?: number) =>
   open({ type, content, duration });
 
 export const notify = {
@@ -62,8 +82,8 @@ export const notification = {
     key,
   }: {
     type?: NoticeType;
-    title: ReactNode;
-    description?: ReactNode;
+    title: NoticeText;
+    description?: NoticeText;
     duration?: number;
     key?: string | number;
   }) {

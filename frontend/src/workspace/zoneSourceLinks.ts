@@ -2,9 +2,8 @@
 // browser through the native side, which checks the address; the web view never
 // follows them.
 import { invoke, isInsideApp } from '../native/bridge';
-import { languageOf, storedOrBrowserTag } from '../i18n/locale';
 import { notify } from '../ui/notify';
-import { shellText, SHELL_RULE } from './shellTexts';
+import { shellText } from './shellTexts';
 
 export const ZONE_SOURCE_ATTRIBUTE = 'data-fishing-zone-source';
 
@@ -22,7 +21,7 @@ export function captureZoneSourceLinks(area: HTMLElement): () => void {
     event.preventDefault();
     event.stopPropagation();
     invoke('open_fishing_zone_source', { url: link.href }).catch(() => {
-      notify.warning(shellText('sourceOpenFailed', languageOf(storedOrBrowserTag(), SHELL_RULE)));
+      notify.warning((language) => shellText('sourceOpenFailed', language));
     });
   };
   area.addEventListener('click', onClick, true);

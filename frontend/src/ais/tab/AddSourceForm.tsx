@@ -4,6 +4,7 @@ import { useEffect, useId, useState } from 'react';
 
 import { Button } from '../../ui/Button';
 import { Input } from '../../ui/Input';
+import { Segmented } from '../../ui/Segmented';
 import { Select } from '../../ui/Select';
 import { useAisText } from '../aisLanguage';
 import { aisErrorText } from '../errorText';
@@ -74,19 +75,15 @@ export function AddSourceForm({ ports, prefill, disabled, onAdded }: AddSourceFo
   const hint = { udp: 'hintUdp', tcp: 'hintTcp', serial: 'hintSerial', gpsd: 'hintGpsd' } as const;
   return (
     <form className="sv-ais-form" onSubmit={submit} data-testid="ais-add-form" noValidate>
-      <div className="sv-ais-kinds" role="radiogroup">
-        {KINDS.map(({ kind, name }) => (
-          <label key={kind} className="sv-ais-kind">
-            <input
-              type="radio"
-              name={`${id}-kind`}
-              value={kind}
-              checked={form.kind === kind}
-              onChange={() => setForm((current) => switchKind(current, kind))}
-            />
-            {name}
-          </label>
-        ))}
+      <div className="sv-ais-field">
+        <span id={`${id}-kind`}>{text('fieldKind')}</span>
+        <Segmented<SourceKind>
+          aria-labelledby={`${id}-kind`}
+          className="sv-ais-kinds tw-self-start"
+          value={form.kind}
+          options={KINDS.map(({ kind, name }) => ({ value: kind, label: name }))}
+          onChange={(kind) => setForm((current) => switchKind(current, kind))}
+        />
       </div>
       <p className="sv-ais-hint">{text(hint[form.kind])}</p>
       {networked && (

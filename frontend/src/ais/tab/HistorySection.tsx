@@ -9,7 +9,7 @@ import { DateTimePicker } from '../../ui/DateTimePicker';
 import { Input, TextArea } from '../../ui/Input';
 import { notify } from '../../ui/notify';
 import { Slider } from '../../ui/Slider';
-import { formatCount, useAisText } from '../aisLanguage';
+import { aisText, formatCount, useAisText } from '../aisLanguage';
 import { localDateTime, timeOf } from '../aisFormat';
 import { useDrawerRequests } from '../drawerState';
 import type { VesselSummary } from '../types';
@@ -136,9 +136,9 @@ export function HistorySection({ open }: { open: boolean }) {
   async function copyPath(path: string) {
     try {
       await navigator.clipboard.writeText(path);
-      notify.success(text('notePathCopied'));
+      notify.success((language) => aisText('notePathCopied', undefined, language));
     } catch {
-      notify.error(text('errCopy'));
+      notify.error((language) => aisText('errCopy', undefined, language));
     }
   }
 

@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { setAisLanguage } from '../aisLanguage';
@@ -77,11 +77,11 @@ describe('the add-source form', () => {
     );
     expect(saved).toEqual([]);
 
-    fireEvent.click(screen.getByLabelText('USB'));
+    fireEvent.click(screen.getByRole('radio', { name: 'USB' }));
     submit();
     await waitFor(() => expect(screen.getByRole('alert').textContent).toBe('Choose or enter a USB port'));
 
-    fireEvent.click(screen.getByLabelText('TCP / WiFi'));
+    fireEvent.click(screen.getByRole('radio', { name: 'TCP / WiFi' }));
     fireEvent.change(field('host'), { target: { value: '10.0.0.30' } });
     fireEvent.change(field('name'), { target: { value: ' Bow <b>box</b> ' } });
     submit();
@@ -99,6 +99,31 @@ describe('the add-source form', () => {
     });
     expect(screen.queryByRole('alert')).toBeNull();
   });
+});
+
+describe('the source kind', () => {
+  it.each([
+    ['vi', 'Kiểu kết nối'],
+    ['en', 'Connection type'],
+  ] as const)(
+    'is a radio group named in %s whose arrows choose, keeping the name typed',
+    (language, name) => {
+      setAisLanguage(language);
+      render(<AddSourceForm ports={[]} onAdded={() => {}} />);
+      const group = screen.getByRole('radiogroup', { name });
+      fireEvent.change(field('name'), { target: { value: 'Mast' } });
+      const tcp = within(group).getByRole('radio', { name: 'TCP / WiFi' });
+      expect(tcp.getAttribute('aria-checked')).toBe('true');
+      fireEvent.keyDown(tcp, { key: 'ArrowLeft' });
+      expect(within(group).getByRole('radio', { name: 'UDP' }).getAttribute('aria-checked')).toBe('true');
+      expect(field('host')).toBeNull();
+      fireEvent.keyDown(within(group).getByRole('radio', { name: 'UDP' }), { key: 'End' });
+      expect(within(group).getByRole('radio', { name: 'gpsd' }).getAttribute('aria-checked')).toBe('true');
+      expect(field('host').value).toBe('127.0.0.1');
+      expect(field('port').value).toBe('2947');
+      expect(field('name').value).toBe('Mast');
+    },
+  );
 });
 
 describe('the connections section', () => {

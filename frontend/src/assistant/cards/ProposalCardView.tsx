@@ -62,7 +62,7 @@ export function ProposalCardView({ proposal, language }: { proposal: ProposalCar
   const kicker = result ? (appliedSomething ? 'proposalApplied' : 'proposalNotApplied') : 'proposalKicker';
   const run = () =>
     void applyProposal(proposal).catch((error: unknown) =>
-      notify.error(proposalFailureText(error, language)),
+      notify.error((l) => proposalFailureText(error, l)),
     );
 
   return (

@@ -90,7 +90,7 @@ function trayCard(proposal: ProposalCard, language: Language): SuggestionCard {
             const { noticeSkipped } = await import('../../workspace/setup/workspaceSetups');
             noticeSkipped(result);
           } catch (error) {
-            notify.error(proposalFailureText(error));
+            notify.error((language) => proposalFailureText(error, language));
           }
         },
       },

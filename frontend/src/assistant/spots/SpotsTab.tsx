@@ -1,8 +1,9 @@
 // The spots tab: the book searched and sorted by distance from the vessel, its rows with
 // their actions, and the form that saves or edits a spot.
-import { Crosshair, MessageCircleQuestion, Plus, Search } from 'lucide-react';
+import { Crosshair, MessageCircleQuestion, Plus } from 'lucide-react';
 import { useEffect, useState } from 'react';
 
+import { SearchInput } from '../../ui/Input';
 import type { Language } from '../../i18n/locale';
 import { ConfirmPopover } from '../../ui/ConfirmPopover';
 import { DeleteIcon, EditIcon, EnvironmentIcon } from '../../ui/icons';
@@ -67,7 +68,7 @@ function SpotRow({
   const remove = async () => {
     try {
       await deleteSpot(spot.id);
-      notify.success(text('deleted', { name: spot.name }));
+      notify.success((l) => assistantText('deleted', l, { name: spot.name }));
     } catch (error) {
       showFailure(error);
     }
@@ -172,7 +173,7 @@ export function SpotsTab({
     if (!at) {
       const map = currentMap();
       if (!map) {
-        notify.warning(text('mapNotReady'));
+        notify.warning((l) => assistantText('mapNotReady', l));
         return;
       }
       const center = map.getCenter();
@@ -200,8 +201,10 @@ export function SpotsTab({
   const warnNotStored = (result: SpotFormResult, stored: FishingSpot): boolean => {
     const fields = fieldsNotStored(result, stored);
     if (fields.length === 0) return false;
-    const names = fields.map((field) => text(FIELD_LABELS[field]));
-    notify.warning(text('notStored', { fields: names.join(language.startsWith('zh') ? '、' : ', ') }));
+    notify.warning((l) => {
+      const names = fields.map((field) => assistantText(FIELD_LABELS[field], l));
+      return assistantText('notStored', l, { fields: names.join(l.startsWith('zh') ? '、' : ', ') });
+    });
     return true;
   };
 
@@ -211,10 +214,11 @@ export function SpotsTab({
     try {
       if (form.editing) {
         const stored = await updateSpot(form.editing.id, result);
-        if (!warnNotStored(result, stored)) notify.success(text('updated'));
+        if (!warnNotStored(result, stored)) notify.success((l) => assistantText('updated', l));
       } else {
         const created = await createSpot({ ...result, source: form.source });
-        if (!warnNotStored(result, created)) notify.success(text('saved', { name: created.name }));
+        if (!warnNotStored(result, created))
+          notify.success((l) => assistantText('saved', l, { name: created.name }));
         moveMapTo({ lat: created.lat, lon: created.lon, zoom: 9 });
       }
       setForm(null);
@@ -229,18 +233,14 @@ export function SpotsTab({
   return (
     <div className="sv-as-spots" data-testid="assistant-spots">
       <div className="sv-as-spots-tools">
-        <label className="sv-as-search">
-          <Search size={14} aria-hidden />
-          <input
-            className="sv-input"
-            type="search"
+        <div className="sv-as-search">
+          <SearchInput
             value={search}
-            placeholder={text('searchSpots')}
-            aria-label={text('searchSpots')}
-            onChange={(event) => setSearch(event.target.value)}
+            onValueChange={setSearch}
+            label={text('searchSpots')}
             data-testid="spot-search"
           />
-        </label>
+        </div>
         <div className="sv-as-spots-buttons">
           <Button size="sm" disabled={!own} onClick={saveOwn} data-testid="spot-save-own">
             <Crosshair size={14} aria-hidden />

@@ -10,6 +10,7 @@ import { SpotFormDialog } from './SpotFormDialog';
 import { addTag, checkSpotForm, spotFormResult, spotFormValues } from './spotFormValues';
 import { installFakeBridge } from '../../native/testing/fakeBridge';
 import { notify } from '../../ui/notify';
+import { noticesSaid } from '../../ui/testing/notices';
 import { TooltipProvider } from '../../ui/Tooltip';
 import { useSpotBook } from './spotBook';
 import { SpotsTab } from './SpotsTab';
@@ -322,13 +323,13 @@ describe('editing a spot', () => {
         },
       },
     ]);
-    expect(success).toHaveBeenCalledWith('Fishing ground updated');
+    expect(noticesSaid(success)).toEqual(['Fishing ground updated']);
   });
 
   it('names the fields the book kept instead of saying "updated"', async () => {
     const { success, warning } = await clearFields(stored);
     expect(success).not.toHaveBeenCalled();
-    expect(warning).toHaveBeenCalledWith('Not saved: Depth (m), Rating, Note');
+    expect(noticesSaid(warning)).toEqual(['Not saved: Depth (m), Rating, Note']);
   });
 });
 

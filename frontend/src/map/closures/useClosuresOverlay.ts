@@ -78,7 +78,7 @@ export function useClosuresOverlay(map: MapLibreMap | null): void {
       .catch((error: unknown) => {
         if (ended) return;
         console.warn('[closures] list failed', error);
-        notify.warning(closureTextOf(words.current.language)('loadError'));
+        notify.warning((language) => closureTextOf(language)('loadError'));
       });
 
     return () => {

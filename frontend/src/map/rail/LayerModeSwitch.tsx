@@ -1,7 +1,8 @@
-// The two-button layer-mode switch; arrow keys switch the mode and move the focus.
-import { type KeyboardEvent, useRef } from 'react';
+// The layer-mode switch: the kit's segmented control, whose arrow keys switch the mode
+// and move the focus.
 import { useIntl } from 'react-intl';
 
+import { Segmented } from '../../ui/Segmented';
 import { Tooltip } from '../../ui/Tooltip';
 import type { LayerMode } from './railState';
 import { useLayerRailStore } from './railStore';
@@ -13,43 +14,17 @@ export function LayerModeSwitch({ withTooltip = true }: { withTooltip?: boolean 
   const intl = useIntl();
   const mode = useLayerRailStore((s) => s.layerMode);
   const setMode = useLayerRailStore((s) => s.setLayerMode);
-  const buttons = useRef<Array<HTMLButtonElement | null>>([]);
   const text = (id: string) => intl.formatMessage({ id });
 
-  function onKeyDown(event: KeyboardEvent) {
-    const step = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1 }[event.key];
-    if (!step) return;
-    event.preventDefault();
-    const next = MODES[(MODES.indexOf(mode) + step + MODES.length) % MODES.length];
-    setMode(next);
-    buttons.current[MODES.indexOf(next)]?.focus();
-  }
-
   const group = (
-    <div
-      role="radiogroup"
+    <Segmented<LayerMode>
+      value={mode}
+      options={MODES.map((option) => ({ value: option, label: text(`map.layerMode.${option}`) }))}
+      onChange={setMode}
       aria-label={text('map.layerMode.label')}
       className="pl-mode-switch"
-      onKeyDown={onKeyDown}
-    >
-      {MODES.map((option, index) => (
-        <button
-          key={option}
-          ref={(element) => {
-            buttons.current[index] = element;
-          }}
-          type="button"
-          role="radio"
-          aria-checked={mode === option}
-          tabIndex={mode === option ? 0 : -1}
-          data-mode={option}
-          className="pl-mode-option"
-          onClick={() => setMode(option)}
-        >
-          {text(`map.layerMode.${option}`)}
-        </button>
-      ))}
-    </div>
+      itemClassName="pl-mode-option tw-h-6 tw-px-2"
+    />
   );
   if (!withTooltip) return group;
   return (
@@ -67,7 +42,8 @@ export function LayerModeSwitch({ withTooltip = true }: { withTooltip?: boolean 
         </div>
       }
     >
-      {group}
+      {/* The hint belongs to the whole switch, not to one of its choices. */}
+      <span className="pl-mode-switch-hint">{group}</span>
     </Tooltip>
   );
 }

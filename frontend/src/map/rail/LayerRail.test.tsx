@@ -50,6 +50,18 @@ function columnOutline(): string[] {
 }
 
 describe('the layer rail', () => {
+  it('switches the layer mode as a named radio group: the arrows choose and the store keeps it', () => {
+    render(<Rail />);
+    const group = screen.getByRole('radiogroup', { name: 'Layer mode' });
+    const single = within(group).getByRole('radio', { name: 'Single' });
+    expect(single.getAttribute('aria-checked')).toBe('true');
+    fireEvent.keyDown(single, { key: 'ArrowRight' });
+    expect(useLayerRailStore.getState().layerMode).toBe('multi');
+    expect(within(group).getByRole('radio', { name: 'Multi' }).getAttribute('aria-checked')).toBe('true');
+    fireEvent.keyDown(within(group).getByRole('radio', { name: 'Multi' }), { key: 'ArrowRight' });
+    expect(useLayerRailStore.getState().layerMode).toBe('single');
+  });
+
   it('shows weather, the extensions in registration order, then fish and Customise, each entry gated', () => {
     const gated: string[] = [];
     const Gate = ({ layerId, children }: LayerGateProps) => {

@@ -86,7 +86,7 @@ function CurrentDrawing({ text, onSaved }: { text: ZoneText; onSaved: () => void
     if (!ring || tooLarge) return;
     const trimmed = name.trim();
     if (trimmed.length < 2) {
-      notify.warning(text('error.name'));
+      notify.warning((l) => zoneTextOf(l)('error.name'));
       return;
     }
     setSaving(true);
@@ -97,11 +97,11 @@ function CurrentDrawing({ text, onSaved }: { text: ZoneText; onSaved: () => void
         coordinates: ring.map(([lng, lat]) => ({ lat, lng })),
         metadata: trimmedNote ? { note: trimmedNote } : undefined,
       });
-      notify.success(text('saved.ok'));
+      notify.success((l) => zoneTextOf(l)('saved.ok'));
       clear();
       onSaved();
     } catch (error) {
-      notify.error(errorMessage(error, text('error.save')));
+      notify.error((l) => errorMessage(error, zoneTextOf(l)('error.save')));
     } finally {
       setSaving(false);
     }
@@ -235,7 +235,7 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
     } catch (error) {
       if (zone.latestSummary)
         setDialog({ open: true, zoneName: zone.name || '--', summary: zone.latestSummary });
-      else notify.error(errorMessage(error, text('error.summary')));
+      else notify.error((l) => errorMessage(error, zoneTextOf(l)('error.summary')));
     } finally {
       mark(setSummaryLoading, zone.id, false);
     }
@@ -244,10 +244,10 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
   const archive = async (zone: SavedZone) => {
     try {
       await deleteSavedZone(zone.id);
-      notify.success(text('deleted.ok'));
+      notify.success((l) => zoneTextOf(l)('deleted.ok'));
       void load();
     } catch (error) {
-      notify.error(errorMessage(error, text('error.delete')));
+      notify.error((l) => errorMessage(error, zoneTextOf(l)('error.delete')));
     }
   };
 

@@ -1,6 +1,7 @@
 // Saving what is on the map as a preset, or renaming one of the fisher's presets.
 import { useEffect, useRef, useState } from 'react';
 
+import { Input } from '../../ui/Input';
 import { useLanguage } from '../../i18n/LocaleProvider';
 import { presetName as oceanPresetName } from '../../map/ocean/stack/presets';
 import { useOceanStackStore, withoutUid } from '../../map/ocean/stack/stackStore';
@@ -82,11 +83,11 @@ export function PresetDialog() {
     if (trimmed === '') return;
     if (dialog.mode === 'save') {
       save(trimmed, includeLayout);
-      notify.success(text('saved', { name: trimmed }));
+      notify.success((language) => presetText('saved', language, { name: trimmed }));
     } else {
       if (dialog.kind === 'ocean') useOceanStackStore.getState().renameUserPreset(dialog.id, trimmed);
       else renamePreset(dialog.id, trimmed);
-      notify.success(text('renamed', { name: trimmed }));
+      notify.success((language) => presetText('renamed', language, { name: trimmed }));
     }
     close();
   };
@@ -109,8 +110,9 @@ export function PresetDialog() {
     >
       <label className="wsf-field">
         <span>{text('nameLabel')}</span>
-        <input
+        <Input
           ref={input}
+          size="md"
           autoFocus
           value={name}
           maxLength={MAX_PRESET_NAME}

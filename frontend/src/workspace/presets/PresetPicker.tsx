@@ -144,7 +144,7 @@ async function remove(ref: PresetRef, name: string, text: Text): Promise<void> {
     const { current } = useWorkspacePresets.getState();
     if (current?.kind === 'ocean' && current.id === ref.id) setCurrentPreset(undefined, false);
   }
-  notify.success(text('deleted', { name }));
+  notify.success((language) => presetText('deleted', language, { name }));
 }
 
 function Row({

@@ -1,7 +1,6 @@
 // The one road every producer of map setups takes: presets, suggestion cards and the
 // assistant's proposals are planned against the map as it is now and applied through the
 // apply queue, one after another.
-import { currentUiTag, languageOf } from '../../i18n/locale';
 import { runMapOperation } from '../../map/applyQueue';
 import { loadOceanCatalog, oceanCatalogState, subscribeOceanCatalog } from '../../map/ocean/catalogStore';
 import { isHabitatInstance, type LayerInstance } from '../../map/ocean/stack/instances';
@@ -163,10 +162,9 @@ export function expectedStack(plan: MapSetupPlan): LayerInstance[] | undefined {
 export function noticeSkipped(result: MapSetupResult | null): void {
   const n = result?.skippedUnavailable.length ?? 0;
   if (n === 0) return;
-  const language = languageOf(currentUiTag());
   notify.open({
     key: 'workspace-skipped',
     type: 'info',
-    content: presetText('unavailableSkipped', language, { n }),
+    content: (language) => presetText('unavailableSkipped', language, { n }),
   });
 }

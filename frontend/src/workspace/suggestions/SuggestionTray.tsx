@@ -1,6 +1,7 @@
 // The tray of suggestion cards in a corner of the map: the newest card in full, the next
 // one in a single line, or one pill while minimised.
 import { AlertTriangle, Fish, Layers, Lightbulb, Minus, Sparkles, Waves, X } from 'lucide-react';
+import { useEffect, useState } from 'react';
 
 import { useLanguage } from '../../i18n/LocaleProvider';
 import { useApplyRunning } from '../presets/usePresetHead';
@@ -57,25 +58,55 @@ function Actions({ card, only, busy }: { card: SuggestionCard; only?: boolean; b
   );
 }
 
+// Narrower than this, a card would cover the layer rail or be too cramped to read.
+export const CARD_MIN_PX = 240;
+
+// Whether the tray (as wide as the room between the rail and the right-hand controls
+// allows) is too narrow for a card.
+function useNarrow(tray: HTMLElement | null): boolean {
+  const [narrow, setNarrow] = useState(false);
+  useEffect(() => {
+    if (!tray || typeof ResizeObserver === 'undefined') return;
+    // A tray not laid out (no offset parent) has no known room.
+    const check = () =>
+      setNarrow(tray.offsetParent !== null && tray.getBoundingClientRect().width < CARD_MIN_PX);
+    check();
+    const observer = new ResizeObserver(check);
+    observer.observe(tray);
+    return () => observer.disconnect();
+  }, [tray]);
+  return narrow;
+}
+
 export function SuggestionTray() {
   const language = useLanguage();
   const tray = useWorkspaceUi((s) => s.tray);
   const { list, minimised } = useSuggestions();
   const busy = useApplyRunning();
+  const [element, setElement] = useState<HTMLDivElement | null>(null);
+  const narrow = useNarrow(element);
+  // A card the user opened from the pill while the room was short.
+  const [openedAnyway, setOpenedAnyway] = useState(false);
+  useEffect(() => {
+    if (!narrow) setOpenedAnyway(false);
+  }, [narrow]);
   const text = (key: Parameters<typeof presetText>[0], n?: number) =>
     presetText(key, language, n === undefined ? {} : { n });
   if (!tray || list.length === 0) return null;
 
-  if (minimised) {
+  if (minimised || (narrow && !openedAnyway)) {
     const count = text('suggestionCount', list.length);
     const fromAi = list.some((c) => c.source === 'ai');
     return (
-      <div className="wsf-tray">
+      <div className="wsf-tray" ref={setElement}>
         <button
           type="button"
           className={fromAi ? 'wsf-pill is-ai' : 'wsf-pill'}
           aria-label={`${text('showSuggestions')}: ${count}`}
-          onClick={() => setSuggestionsMinimised(false)}
+          onClick={() => {
+            setSuggestionsMinimised(false);
+            if (narrow) setOpenedAnyway(true);
+          }}
         >
           {fromAi ? <Sparkles size={14} aria-hidden /> : <Lightbulb size={14} aria-hidden />}
           {count}
@@ -86,7 +117,7 @@ export function SuggestionTray() {
 
   const [first, second] = list;
   return (
-    <div className="wsf-tray">
+    <div className="wsf-tray" ref={setElement}>
       <section className={`wsf-card ${first.source === 'ai' ? 'is-ai' : 'is-rule'}`} aria-label={first.title}>
         <div className="wsf-card-head">
           <CardIcon card={first} />
@@ -96,7 +127,10 @@ export function SuggestionTray() {
             className="wsf-icon"
             aria-label={text('minimise')}
             title={text('minimise')}
-            onClick={() => setSuggestionsMinimised(true)}
+            onClick={() => {
+              setOpenedAnyway(false);
+              setSuggestionsMinimised(true);
+            }}
           >
             <Minus size={14} aria-hidden />
           </button>

@@ -6,7 +6,9 @@ import { useEffect, useRef, useState } from 'react';
 import { askAssistantAboutPoint } from '../../../assistant/askEvent';
 import { assistantText } from '../../../assistant/assistantTexts';
 import type { Language } from '../../../i18n/locale';
+import { MenuItem, MenuLabel, MenuSeparator } from '../../../ui/DropdownMenu';
 import { notify } from '../../../ui/notify';
+import { PointMenu } from '../../../ui/PointMenu';
 import type { OceanEngine } from '../engine/oceanEngine';
 import type { LayerInstance } from '../engine/types';
 import { degreesMinutes } from '../format/places';
@@ -14,8 +16,6 @@ import { fill, type ReadingTexts } from '../readingTexts';
 import { useOceanRuntimeStore } from '../stack/runtimeStore';
 import type { OceanLayerSpec } from '../types';
 import { AUTO_FILTER_RADII, AutoFilter } from './autoFilterRun';
-
-const EDGE_PX = 8;
 
 export interface AutoFilterMenuProps {
   map: MapLibreMap;
@@ -37,8 +37,6 @@ interface Opened {
 export function AutoFilterMenu(props: AutoFilterMenuProps) {
   const { map, s } = props;
   const [opened, setOpened] = useState<Opened | null>(null);
-  const [place, setPlace] = useState<{ left: number; top: number } | null>(null);
-  const menu = useRef<HTMLDivElement>(null);
   const reference = useOceanRuntimeStore((st) => st.reference);
   const latest = useRef(props);
   latest.current = props;
@@ -89,109 +87,54 @@ export function AutoFilterMenu(props: AutoFilterMenuProps) {
     };
   }, [map]);
 
-  useEffect(() => {
-    if (!opened) return;
-    const key = (event: KeyboardEvent) => event.key === 'Escape' && setOpened(null);
-    const press = (event: PointerEvent) => {
-      if (menu.current && !menu.current.contains(event.target as Node)) setOpened(null);
-    };
-    window.addEventListener('keydown', key);
-    window.addEventListener('pointerdown', press, true);
-    return () => {
-      window.removeEventListener('keydown', key);
-      window.removeEventListener('pointerdown', press, true);
-    };
-  }, [opened]);
-
-  // Kept 8 px inside the window once its size is known.
-  useEffect(() => {
-    if (!opened) {
-      setPlace(null);
-      return;
-    }
-    const box = menu.current?.getBoundingClientRect();
-    const width = box?.width ?? 0;
-    const height = box?.height ?? 0;
-    setPlace({
-      left: Math.max(EDGE_PX, Math.min(opened.x, window.innerWidth - width - EDGE_PX)),
-      top: Math.max(EDGE_PX, Math.min(opened.y, window.innerHeight - height - EDGE_PX)),
-    });
-  }, [opened]);
-
-  if (!opened) return null;
+  const close = () => setOpened(null);
   const run = (km: number) => {
-    setOpened(null);
-    void filter.current!.run({ lng: opened.lng, lat: opened.lat }, km);
+    if (opened) void filter.current!.run({ lng: opened.lng, lat: opened.lat }, km);
   };
-  const [lat, lon] = degreesMinutes(opened.lat, opened.lng);
-  const item =
-    'tw-block tw-w-full tw-rounded tw-px-2 tw-py-1 tw-text-left hover:tw-bg-sea-800 focus:tw-bg-sea-800 focus:tw-outline-none';
+  const position = opened && degreesMinutes(opened.lat, opened.lng);
   return (
-    <div
-      ref={menu}
-      role="menu"
-      className="sv-autofilter tw-fixed tw-z-[1100] tw-w-64 tw-rounded-md tw-bg-sea-950 tw-p-2 tw-text-xs tw-text-sea-100 tw-shadow-xl tw-ring-1 tw-ring-sea-700"
-      style={{
-        left: place?.left ?? opened.x,
-        top: place?.top ?? opened.y,
-        visibility: place ? 'visible' : 'hidden',
-      }}
+    <PointMenu
+      at={opened && { x: opened.x, y: opened.y }}
+      onClose={close}
+      label={s.autoFilterTitle}
+      className="sv-autofilter tw-w-64 tw-text-xs"
     >
-      <div className="tw-font-semibold tw-text-white">{s.autoFilterTitle}</div>
-      <div className="tw-font-mono tw-text-sea-300">
-        {lat} {lon}
-      </div>
-      <div className="tw-my-1.5 tw-flex tw-gap-1">
-        {AUTO_FILTER_RADII.map((km) => (
-          <button
-            key={km}
-            type="button"
-            role="menuitem"
-            className="sv-autofilter-radius tw-flex-1 tw-rounded tw-bg-sea-800 tw-py-1 tw-font-medium hover:tw-bg-sea-700"
-            onClick={() => run(km)}
-          >
-            {fill(s.autoFilterRadius, { km })}
-          </button>
-        ))}
-      </div>
-      <div className="tw-mb-1 tw-text-[11px] tw-text-sea-300">{s.autoFilterHint}</div>
-      {reference && reference.lng !== null && (
-        <button
-          type="button"
-          role="menuitem"
-          className={`sv-autofilter-clear ${item}`}
-          onClick={() => {
-            setOpened(null);
-            filter.current!.clear();
-          }}
-        >
-          {s.clearReference}
-        </button>
+      {opened && position && (
+        <>
+          <MenuLabel>
+            <span className="tw-block tw-font-semibold tw-text-white">{s.autoFilterTitle}</span>
+            <span className="tw-block tw-font-mono">
+              {position[0]} {position[1]}
+            </span>
+          </MenuLabel>
+          <div className="tw-flex tw-gap-1 tw-px-1">
+            {AUTO_FILTER_RADII.map((km) => (
+              <div key={km} className="tw-flex-1 [&>*]:tw-justify-center [&>*]:tw-bg-sea-800">
+                <MenuItem onSelect={() => run(km)}>
+                  <span className="sv-autofilter-radius tw-font-medium" data-km={km}>
+                    {fill(s.autoFilterRadius, { km })}
+                  </span>
+                </MenuItem>
+              </div>
+            ))}
+          </div>
+          <p className="tw-px-2 tw-py-1 tw-text-[11px] tw-text-sea-300">{s.autoFilterHint}</p>
+          <MenuSeparator />
+          {reference && reference.lng !== null && (
+            <MenuItem onSelect={() => filter.current!.clear()}>
+              <span className="sv-autofilter-clear">{s.clearReference}</span>
+            </MenuItem>
+          )}
+          {reference && Object.keys(reference.restore).length > 0 && (
+            <MenuItem onSelect={() => filter.current!.undo()}>
+              <span className="sv-autofilter-undo">{s.undoAutoFilter}</span>
+            </MenuItem>
+          )}
+          <MenuItem onSelect={() => askAssistantAboutPoint(opened.lng, opened.lat)}>
+            <span className="sv-autofilter-ask">{assistantText('askAiPoint', props.lang)}</span>
+          </MenuItem>
+        </>
       )}
-      {reference && Object.keys(reference.restore).length > 0 && (
-        <button
-          type="button"
-          role="menuitem"
-          className={`sv-autofilter-undo ${item}`}
-          onClick={() => {
-            setOpened(null);
-            filter.current!.undo();
-          }}
-        >
-          {s.undoAutoFilter}
-        </button>
-      )}
-      <button
-        type="button"
-        role="menuitem"
-        className={`sv-autofilter-ask ${item}`}
-        onClick={() => {
-          setOpened(null);
-          askAssistantAboutPoint(opened.lng, opened.lat);
-        }}
-      >
-        {assistantText('askAiPoint', props.lang)}
-      </button>
-    </div>
+    </PointMenu>
   );
 }

@@ -2,6 +2,7 @@
 // and typeable limits, ticks, the pivot mark and the words at the ends.
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
 
+import { Input } from '../../../ui/Input';
 import type { Language } from '../../../i18n/locale';
 import { cssGradient, equalisedStops, pivotOf, transferOf, type Range } from '../colourScales';
 import { DEFAULT_FOOTPRINT_COLOR, paletteStops } from '../engine/instanceColours';
@@ -258,10 +259,11 @@ export function OceanLegend({
       <div className="tw-relative tw-mt-1 tw-h-4">
         {(['low', 'high'] as const).map((end) =>
           editing === end ? (
-            <input
+            <Input
               key={end}
+              size="sm"
               autoFocus
-              className="sv-legend-edit tw-absolute tw-w-16 tw-rounded tw-bg-sea-900 tw-px-1 tw-text-[11px] tw-text-white"
+              className="sv-legend-edit tw-absolute tw-h-5 tw-w-16 tw-rounded tw-px-1 tw-text-[11px]"
               style={{ left: `${end === 'low' ? lowPct : highPct}%` }}
               defaultValue={labelText(end === 'low' ? range[0] : range[1])}
               title={s.editLimit}

@@ -2,6 +2,7 @@
 // renaming and deleting those.
 import { useState, type ReactNode } from 'react';
 
+import { Input } from '../../../ui/Input';
 import { labelled } from '../../../i18n/numbers';
 import { Button } from '../../../ui/Button';
 import { Dialog } from '../../../ui/Dialog';
@@ -67,7 +68,8 @@ function NameDialog({ naming, onClose }: { naming: Naming; onClose(): void }) {
     >
       <label className="sv-ocean-name-field">
         <span>{s.presetNameLabel}</span>
-        <input
+        <Input
+          size="md"
           autoFocus
           value={name}
           maxLength={PRESET_NAME_MAX}

@@ -2,12 +2,13 @@
 // presentation, then depth, opacity and notes about the data.
 import { type ReactNode, useEffect, useState } from 'react';
 
+import { Input } from '../../../ui/Input';
 import { Segmented } from '../../../ui/Segmented';
 import { Select } from '../../../ui/Select';
 import { Slider } from '../../../ui/Slider';
 import { Switch } from '../../../ui/Switch';
 import { FOOTPRINT_COLOURS, LINE_COLOURS } from '../colourScales';
-import type { LayerInstance } from '../engine/types';
+import type { LayerInstance, Presentation } from '../engine/types';
 import { failureText } from '../format/failures';
 import { catalogText } from '../format/layerNames';
 import { depthLevelText, formatFrontLevel } from '../format/numbers';
@@ -91,10 +92,10 @@ function StepsField({ value, onChange, label }: { value: number; onChange(n: num
     }
   };
   return (
-    <input
-      type="text"
+    <Input
+      size="sm"
       inputMode="numeric"
-      className="sv-ocean-steps"
+      className="sv-ocean-steps tw-w-14 tw-px-2"
       aria-label={label}
       value={text}
       onChange={(e) => setText(e.target.value)}
@@ -427,25 +428,16 @@ export function LayerSettings({ instance, spec }: Props) {
   return (
     <div className="sv-ocean-settings">
       <Field label={s.presentationLabel}>
-        <div className="sv-ocean-presentations" role="radiogroup" aria-label={s.presentationLabel}>
-          {supportedPresentations(spec).map((p) => {
+        <Segmented
+          className="sv-ocean-presentations"
+          aria-label={s.presentationLabel}
+          value={instance.presentation as Presentation}
+          options={supportedPresentations(spec).map((p) => {
             const Icon = PRESENTATION_ICONS[p];
-            const name = s[presentationNameKey(p)];
-            return (
-              <button
-                key={p}
-                type="button"
-                role="radio"
-                aria-checked={p === instance.presentation}
-                aria-label={name}
-                title={name}
-                onClick={() => switchLayerPresentation(instance.uid, spec, p)}
-              >
-                <Icon size={15} aria-hidden />
-              </button>
-            );
+            return { value: p, label: s[presentationNameKey(p)], icon: <Icon size={15} aria-hidden /> };
           })}
-        </div>
+          onChange={(p) => switchLayerPresentation(instance.uid, spec, p)}
+        />
       </Field>
       {own}
       {isMultiDepth(spec) && <DepthField instance={instance} spec={spec} />}

@@ -2,6 +2,7 @@
 // the data on screen, and two fields to type the ends.
 import { type KeyboardEvent, useEffect, useState } from 'react';
 
+import { Input } from '../../../ui/Input';
 import { RangeSlider } from '../../../ui/Slider';
 import { cssGradient } from '../colourScales';
 import { DEFAULT_FOOTPRINT_COLOR, paletteStops } from '../engine/instanceColours';
@@ -55,8 +56,8 @@ function BoundField({
   return (
     <label className="sv-ocean-bound">
       <span>{label}</span>
-      <input
-        type="text"
+      <Input
+        size="sm"
         inputMode="decimal"
         value={text}
         aria-label={label}

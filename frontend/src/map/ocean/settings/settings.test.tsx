@@ -89,6 +89,22 @@ beforeEach(() => {
 });
 afterEach(cleanup);
 
+describe('presentation', () => {
+  it('is a radio group of named pictures; the arrows choose the next the layer offers', () => {
+    showSettings(colour());
+    const group = screen.getByRole('radiogroup', { name: s.presentationLabel });
+    const names = within(group)
+      .getAllByRole('radio')
+      .map((radio) => radio.getAttribute('aria-label'));
+    expect(names).toEqual([s.presColor, s.presFootprint, s.presIsoline, s.presFront]);
+    fireEvent.keyDown(within(group).getByRole('radio', { name: s.presColor }), { key: 'ArrowRight' });
+    expect(stored().presentation).toBe('footprint');
+    expect(within(group).getByRole('radio', { name: s.presFootprint }).getAttribute('aria-checked')).toBe(
+      'true',
+    );
+  });
+});
+
 describe('relative to surroundings', () => {
   it.each([
     ['on from the default palette', colour(), true, { centerOn: 'median', paletteId: 'tz-diverging' }],

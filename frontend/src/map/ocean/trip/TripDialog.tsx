@@ -33,6 +33,7 @@ import {
   formatSize,
   formatWhen,
   presentationName,
+  tripText,
   useTripText,
 } from './tripTexts';
 
@@ -123,17 +124,18 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
       const result = await downloadTrip(plan, { signal: controller.signal, onProgress });
       if (controller.signal.aborted) return;
       const ended = tripOutcome(result, skipped ?? 0, language);
+      const known = skipped ?? 0;
       notify.open({
         type: ended.type,
-        content: ended.title,
-        description: ended.detail,
+        content: (l) => tripOutcome(result, known, l).title,
+        description: ended.detail && ((l) => tripOutcome(result, known, l).detail),
         duration: ended.detail ? EXPLAINED_NOTICE_S : undefined,
       });
       // A failure stays in the dialog too: a notice is gone after a few seconds.
       if (ended.type !== 'success') setOutcome(ended);
     } catch (error) {
       console.warn('[offline] trip download', error);
-      notify.error(text('failed'));
+      notify.error((l) => tripText(l)('failed'));
       setOutcome({ type: 'error', title: text('failed') });
     } finally {
       if (running.current === controller) running.current = null;
@@ -143,7 +145,7 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
 
   const clear = async () => {
     await (await openCache()).clearOfflineCache();
-    notify.success(text('cleared'));
+    notify.success((l) => tripText(l)('cleared'));
   };
 
   const toggle = (uid: string) =>

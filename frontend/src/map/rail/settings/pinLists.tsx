@@ -4,6 +4,7 @@ import { ChevronDown, ChevronRight, ChevronUp, X } from 'lucide-react';
 import { type ReactNode, useState } from 'react';
 import { useIntl } from 'react-intl';
 
+import { SearchInput } from '../../../ui/Input';
 import { Switch } from '../../../ui/Switch';
 
 export interface PinItem {
@@ -227,14 +228,9 @@ export function PinGroups({
     : groups;
   return (
     <div className="pl-pin-groups">
-      <input
-        type="search"
-        className="pl-pin-search"
-        placeholder={searchLabel}
-        aria-label={searchLabel}
-        value={query}
-        onChange={(event) => setQuery(event.target.value)}
-      />
+      <div className="pl-pin-search">
+        <SearchInput value={query} onValueChange={setQuery} label={searchLabel} />
+      </div>
       {shown.length === 0 && (
         <p className="pl-pin-empty">{intl.formatMessage({ id: 'map.layerRail.noResults' })}</p>
       )}
