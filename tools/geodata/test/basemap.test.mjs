@@ -6,7 +6,7 @@ import { PbfReader } from 'pbf';
 import { basemapTiles } from '../build-basemap.mjs';
 import { buildTilers } from '../lib/basemap.mjs';
 import { pointInRing } from '../lib/geometry.mjs';
-import { lakesNearRegion } from '../lib/sources.mjs';
+import { waterNearRegion } from '../lib/sources.mjs';
 import { latToTileY, latToWorldY, lonToTileX, lonToWorldX } from '../lib/tile-id.mjs';
 import { archiveReader, committed } from './helpers.mjs';
 
@@ -81,7 +81,7 @@ async function waterClassesAt([lon, lat], z) {
 }
 
 test('inland lakes are water of class "lake", their islands land; at a lagoon open to the sea the sea source holds', async () => {
-  const lakes = lakesNearRegion();
+  const { lakes } = waterNearRegion();
   const inSource = (p) =>
     lakes.some(([outer, ...holes]) => pointInRing(p, outer) && !holes.some((h) => pointInRing(p, h)));
   const cases = [
