@@ -8,7 +8,9 @@ source "$root/scripts/node-test-summary.sh"
 cd "$root/tools/geodata" || exit 1
 [[ -d node_modules ]] || npm ci --no-audit --no-fund --loglevel=error
 log=$(mktemp)
-node --test --test-reporter=tap test/ 2>&1 | tee "$log"
+# The lagoon step makes many short-lived points: a larger young heap saves most of its time
+# in garbage collection.
+NODE_OPTIONS="${NODE_OPTIONS:-} --max-semi-space-size=128" node --test --test-reporter=tap test/ 2>&1 | tee "$log"
 rc=${PIPESTATUS[0]}
 node_test_summary "$log" "$rc"
 status=$?

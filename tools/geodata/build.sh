@@ -16,7 +16,7 @@ steps=("$@")
 mkdir -p "$data"
 for step in "${steps[@]}"; do
   case $step in
-    basemap) node build-basemap.mjs "$data/offline-basemap.pmtiles" ;;
+    basemap) node --max-semi-space-size=128 build-basemap.mjs "$data/offline-basemap.pmtiles" ;;
     glyphs) /usr/bin/python3 glyphs.py "$data/glyphs" "$data/OFL.txt" ;;
     datasets) node build-datasets.mjs "$data" ;;
     pictures) bash pictures.sh "$public" ;;

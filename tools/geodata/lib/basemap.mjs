@@ -5,7 +5,7 @@ import GeoJSONVT from 'geojson-vt';
 import vtpbf from 'vt-pbf';
 import { gzip } from './pmtiles-writer.mjs';
 import { MAX_ZOOM } from './region.mjs';
-import { lakesNearRegion, landBorders, seaNearRegion } from './sources.mjs';
+import { landBorders, waterNearRegion } from './sources.mjs';
 
 export const EXTENT = 4096;
 const TILER = { maxZoom: MAX_ZOOM, indexMaxZoom: 5, extent: EXTENT, buffer: 64, tolerance: 3 };
@@ -25,7 +25,8 @@ export function buildTilers() {
     properties,
     geometry: { type: 'Polygon', coordinates: rings },
   });
-  const water = [...seaNearRegion().map(feature(SEA)), ...lakesNearRegion().map(feature(LAKE))];
+  const { sea, lakes } = waterNearRegion();
+  const water = [...sea.map(feature(SEA)), ...lakes.map(feature(LAKE))];
   const boundary = {
     type: 'Feature',
     properties: { admin_level: 2, maritime: 0 },

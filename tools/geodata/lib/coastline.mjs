@@ -1,9 +1,8 @@
-// The shores of the pinned sources as the truth the archive's tiles are checked against
-// (and the sea the lakes are judged by): whether a point is water, and how far it lies from
-// the nearest shore. Positions and distances are
-// in Web Mercator world units (the world is 1 wide), the plane the tiles are cut in.
+// An index of the shores of water polygons: whether a point is water, and how far it lies
+// from the nearest shore. It tells the archive's tests the truth the tiles are checked
+// against, and the lakes and lagoons where the sea source has sea. Positions and distances
+// are in Web Mercator world units (the world is 1 wide), the plane the tiles are cut in.
 import { boxesTouch, ringBox } from './clip.mjs';
-import { readSeaPolygons } from './sources.mjs';
 import { latToWorldY, lonToWorldX } from './tile-id.mjs';
 
 // The source's rings reach the poles; the plane ends short of them.
@@ -15,14 +14,14 @@ export function project([lon, lat]) {
 }
 
 /**
- * Indexes the shores of `polygons` (the sea source's by default) for points of the box
+ * Indexes the shores of `polygons` ([outer, ...holes] of water) for points of the box
  * [west, south, east, north]: `isSea` casts a ray east across the whole world (every ring
  * is closed, so the parity of its crossings tells water from land), `coastDistance` looks
  * `reach` around the point and answers Infinity beyond it (without a reach it is not
  * indexed); `ringBoxes` are the [west, south, east, north] boxes of the rings (outer rings
  * and holes) that touch the box.
  */
-export function coastline(box, reach, polygons = readSeaPolygons()) {
+export function coastline(box, reach, polygons) {
   const [west, north] = project([box[0], box[3]]);
   const [east, south] = project([box[2], box[1]]);
   const strips = new Map();

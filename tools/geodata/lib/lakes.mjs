@@ -1,72 +1,16 @@
 // Reads the lakes of the pinned GSHHG shorelines through GMT's coast dump: lakes (level 2)
 // with the islands in them (level 3) as holes, and the ponds on those islands (level 4)
 // as water again.
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { CUT_BOX } from './region.mjs';
 import { boxInside, boxesTouch, clipRing, ringBox } from './clip.mjs';
 import { pointInRing } from './geometry.mjs';
+import { dumpShorelines } from './shorelines.mjs';
 
-// The Debian packages the lakes come from, at the versions the committed archive was made
-// with (frontend/geodata/SOURCES.md); another version would make other tiles.
-export const LAKE_PACKAGES = { gmt: '6.4.0+dfsg-2', 'gmt-gshhg-full': '2.3.7-6' };
-// Water bodies and islands smaller than this (km²) are left out: under a pixel at zoom 10.
+// Water bodies and islands smaller than this (km²) are left out.
 const LEAST_AREA_KM2 = 0.5;
-// A lake with more than this share of its outline in the sea source's sea is a lagoon open
-// to the sea: the sea's outline holds there, and the lake is left out.
+// A lake with more than this share of its outline in the sea source's sea lies at the sea:
+// the sea's outline holds there, and the lake's water joins the lagoons (lib/lagoons.mjs).
 const LAGOON_SHARE = 0.1;
-
-export function checkLakePackages() {
-  for (const [name, pinned] of Object.entries(LAKE_PACKAGES)) {
-    let installed = '';
-    try {
-      installed = execFileSync('dpkg-query', ['-W', '-f=${Version}', name], { encoding: 'utf8' });
-    } catch {
-      // Not installed: reported below.
-    }
-    if (installed !== pinned)
-      throw new Error(
-        `lakes: Debian package ${name} ${pinned} is needed (installed: ${installed || 'none'}); ` +
-          'run scripts/install-deps.sh',
-      );
-  }
-}
-
-/** GMT's dump: the shoreline pieces of levels 2 to 4 in the cut box, bin by bin. */
-function dumpShorelines() {
-  const [w, s, e, n] = CUT_BOX;
-  // GMT leaves a history file in its working folder: it gets one of its own.
-  const cwd = mkdtempSync(join(tmpdir(), 'geodata-gmt-'));
-  let text;
-  try {
-    text = execFileSync(
-      'gmt',
-      ['coast', `-R${w}/${e}/${s}/${n}`, '-Df', '-M', '-W', `-A${LEAST_AREA_KM2}/2/4`],
-      {
-        cwd,
-        encoding: 'utf8',
-        maxBuffer: 1 << 28,
-      },
-    );
-  } finally {
-    rmSync(cwd, { recursive: true, force: true });
-  }
-  const pieces = [];
-  let piece = null;
-  for (const line of text.split('\n')) {
-    if (line.startsWith('>')) {
-      const level = /Level (\d)/.exec(line);
-      if (!level) throw new Error(`lakes: unexpected GMT header ${line}`);
-      piece = { level: Number(level[1]), points: [] };
-      pieces.push(piece);
-    } else if (line.trim()) {
-      piece.points.push(line.trim().split(/\s+/).slice(0, 2).map(Number));
-    }
-  }
-  return pieces.filter((p) => p.points.length > 1);
-}
 
 const pointKey = ([x, y]) => `${x},${y}`;
 
@@ -112,20 +56,20 @@ function cut(ring) {
 
 /**
  * The lakes as polygons [outer, ...holes], ponds included as polygons of their own, cut to
- * the region's box. `isSea(lonLat)` tells where the sea source has sea: lagoons open to the
- * sea are left to it, and so are the islands and ponds in them.
+ * the region's box. `isSea(lonLat)` tells where the sea source has sea: the lakes that lie
+ * at the sea come back apart (`atSea`, with their islands as holes, without ponds).
  */
 export function lakePolygons(isSea) {
-  const rings = assembleRings(dumpShorelines());
+  const [w, s, e, n] = CUT_BOX;
+  const rings = assembleRings(dumpShorelines([w, s, e, n], 2, 4, LEAST_AREA_KM2));
   const lakes = rings.filter((r) => r.level === 2);
   const islands = rings.filter((r) => r.level === 3);
   const ponds = rings.filter((r) => r.level === 4);
-  const kept = lakes.filter((lake) => {
-    const wet = lake.ring.reduce((n, p) => n + (isSea(p) ? 1 : 0), 0);
-    return wet <= LAGOON_SHARE * lake.ring.length;
-  });
+  const wet = (lake) => lake.ring.reduce((count, p) => count + (isSea(p) ? 1 : 0), 0);
+  const atSea = new Set(lakes.filter((lake) => wet(lake) > LAGOON_SHARE * lake.ring.length));
   const polygons = [];
-  for (const lake of kept) {
+  for (const lake of lakes) {
+    if (atSea.has(lake)) continue;
     const holes = islands.filter((island) => inside(island, lake));
     const outer = cut(lake.ring);
     if (!outer) continue;
@@ -136,5 +80,9 @@ export function lakePolygons(isSea) {
       if (ring) polygons.push([ring]);
     }
   }
-  return polygons;
+  const lagoons = [...atSea].map((lake) => [
+    lake.ring,
+    ...islands.filter((island) => inside(island, lake)).map((island) => island.ring),
+  ]);
+  return { inland: polygons, atSea: lagoons };
 }

@@ -1,12 +1,15 @@
 // Reads the pinned source packages: the sea polygons (OpenStreetMap-derived coastline),
-// the lakes (GSHHG shorelines) and the land borders between countries (Natural Earth).
+// the lakes and lagoons (GSHHG shorelines) and the land borders between countries (Natural
+// Earth).
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { mesh } from 'topojson-client';
 import { CUT_BOX } from './region.mjs';
 import { boxInside, boxesTouch, clipRing, linesTouching, ringBox } from './clip.mjs';
 import { coastline, project } from './coastline.mjs';
-import { checkLakePackages, lakePolygons } from './lakes.mjs';
+import { lagoonPolygons } from './lagoons.mjs';
+import { lakePolygons } from './lakes.mjs';
+import { checkShorelinePackages } from './shorelines.mjs';
 
 const require = createRequire(import.meta.url);
 
@@ -72,14 +75,24 @@ export function landBorders() {
   return linesTouching(borders.coordinates, CUT_BOX);
 }
 
-let lakes = null;
+let water = null;
 
-/** The lakes of the pinned GSHHG shorelines near the region, lagoons open to the sea left out. */
-export function lakesNearRegion() {
-  if (!lakes) {
-    checkLakePackages();
-    const sea = coastline(CUT_BOX, 0, loadSeaPolygons());
-    lakes = lakePolygons((lonLat) => sea.isSea(project(lonLat)));
+/**
+ * The water of the basemap near the region: `sea`, the sea source's sea and the lagoons
+ * open to it (as polygons of their own), and `lakes`, the GSHHG lakes and the lagoons
+ * closed to the sea.
+ */
+export function waterNearRegion() {
+  if (!water) {
+    checkShorelinePackages();
+    const coast = coastline(CUT_BOX, 0, loadSeaPolygons());
+    const { inland, atSea } = lakePolygons((lonLat) => coast.isSea(project(lonLat)));
+    const sea = seaNearRegion();
+    const lagoons = lagoonPolygons(CUT_BOX, sea, atSea);
+    water = {
+      sea: [...sea, ...lagoons.filter((l) => l.open).map((l) => l.polygon)],
+      lakes: [...inland, ...lagoons.filter((l) => !l.open).map((l) => l.polygon)],
+    };
   }
-  return lakes;
+  return water;
 }

@@ -6,7 +6,7 @@ import { PbfReader } from 'pbf';
 import { basemapTiles } from '../build-basemap.mjs';
 import { buildTilers } from '../lib/basemap.mjs';
 import { pointInRing } from '../lib/geometry.mjs';
-import { lakesNearRegion } from '../lib/sources.mjs';
+import { waterNearRegion } from '../lib/sources.mjs';
 import { latToTileY, latToWorldY, lonToTileX, lonToWorldX } from '../lib/tile-id.mjs';
 import { archiveReader, committed } from './helpers.mjs';
 
@@ -81,7 +81,7 @@ async function waterClassesAt([lon, lat], z) {
 }
 
 test('inland lakes are water of class "lake", their islands land; at a lagoon open to the sea the sea source holds', async () => {
-  const lakes = lakesNearRegion();
+  const { lakes } = waterNearRegion();
   const inSource = (p) =>
     lakes.some(([outer, ...holes]) => pointInRing(p, outer) && !holes.some((h) => pointInRing(p, h)));
   const cases = [
@@ -99,6 +99,38 @@ test('inland lakes are water of class "lake", their islands land; at a lagoon op
     assert.equal(inSource(p), classes[0] === 'lake', `${name} in the lake source`);
     for (const z of [8, 9, 10]) assert.deepEqual(await waterClassesAt(p, z), classes, `${name} z${z}`);
   }
+});
+
+// Coastal lagoons the shoreline source has as water behind the sea source's coast, and the
+// towns beside them, which stay land.
+const LAGOON_CASES = [
+  ['Tam Giang', [107.505, 16.62], ['ocean']],
+  ['Cầu Hai', [107.849, 16.327], ['ocean']],
+  ['Thị Nại', [109.245, 13.83], ['ocean']],
+  ['Ô Loan (its mouth narrower than the drawn water)', [109.278, 13.274], ['lake']],
+  ['Thale Sap Songkhla', [100.482, 7.198], ['ocean']],
+  ['Huế', [107.59546, 16.4619], []],
+  ['Quy Nhơn', [109.22367, 13.77648], []],
+  ['Songkhla', [100.5951, 7.19882], []],
+];
+
+test('coastal lagoons are water at zooms 8 to 10, the towns beside them land', async () => {
+  const { sea, lakes } = waterNearRegion();
+  const holds = (polygons, p) =>
+    polygons.some(([outer, ...holes]) => pointInRing(p, outer) && !holes.some((h) => pointInRing(p, h)));
+  const read = [];
+  for (const [name, p, classes] of LAGOON_CASES) {
+    const source = holds(lakes, p) ? ['lake'] : holds(sea, p) ? ['ocean'] : [];
+    read.push(`${name} source: ${source}`);
+    for (const z of [8, 9, 10]) read.push(`${name} z${z}: ${await waterClassesAt(p, z)}`);
+  }
+  assert.deepEqual(
+    read,
+    LAGOON_CASES.flatMap(([name, , classes]) => [
+      `${name} source: ${classes}`,
+      ...[8, 9, 10].map((z) => `${name} z${z}: ${classes}`),
+    ]),
+  );
 });
 
 test('a land border carries admin level 2 and is not a sea border', async () => {

@@ -4,7 +4,7 @@ import { VectorTile } from '@mapbox/vector-tile';
 import { PbfReader } from 'pbf';
 import { EXTENT } from '../lib/basemap.mjs';
 import { MAX_ZOOM, MIN_ZOOM, VIEW_BOX } from '../lib/region.mjs';
-import { lakesNearRegion, readSeaPolygons } from '../lib/sources.mjs';
+import { waterNearRegion } from '../lib/sources.mjs';
 import { latToWorldY, lonToWorldX } from '../lib/tile-id.mjs';
 import { coastline } from '../lib/coastline.mjs';
 import { archiveReader, committed } from './helpers.mjs';
@@ -122,8 +122,9 @@ test('land points read as land and sea and lake points as water at every zoom of
   const reader = archiveReader(committed('offline-basemap.pmtiles'));
   // Water is the sea source's sea and the lakes (a lake may reach a little into the sea
   // source's sea, where the two sources disagree at a shore); lake islands are land.
-  const sea = coastline(VIEW_BOX, marginAt(MIN_ZOOM), readSeaPolygons());
-  const lakes = coastline(VIEW_BOX, marginAt(MIN_ZOOM), lakesNearRegion());
+  const water = waterNearRegion();
+  const sea = coastline(VIEW_BOX, marginAt(MIN_ZOOM), water.sea);
+  const lakes = coastline(VIEW_BOX, marginAt(MIN_ZOOM), water.lakes);
   const truth = {
     ringBoxes: [...sea.ringBoxes, ...lakes.ringBoxes],
     isSea: (p) => sea.isSea(p) || lakes.isSea(p),
