@@ -80,22 +80,38 @@ const LAKE_CASES = [
   ['Xishan island in Taihu', [120.254, 31.11], [10], LAND],
 ];
 
-test('the offline chart draws lakes as water and the islands in them as land', async () => {
+// Coastal lagoons are water on the chart too, and the towns on their shores stay land
+// (a town is drawn in the built-up area's grey, so land here is anything but the sea's black).
+const LAGOON_CASES = [
+  ['Tam Giang', [107.505, 16.62], [8, 9, 10], SEA],
+  ['Cầu Hai', [107.849, 16.327], [8, 9, 10], SEA],
+  ['Thị Nại', [109.245, 13.83], [8, 9, 10], SEA],
+  ['Ô Loan', [109.278, 13.274], [9, 10], SEA],
+  ['Thale Sap Songkhla', [100.482, 7.198], [8, 9, 10], SEA],
+  ['Huế', [107.59546, 16.4619], [9, 10], LAND],
+  ['Quy Nhơn', [109.22367, 13.77648], [10], LAND],
+  ['Songkhla', [100.5951, 7.19882], [10], LAND],
+];
+
+const drawnAs = (colour) => (String(colour) === String(SEA) ? 'water' : 'land');
+
+test('the offline chart draws lakes and lagoons as water, and the islands and shore towns as land', async () => {
   await withApp(async (app) => {
     await app.openWorkspace({ bareChart: true });
     await waitForChart(app, 'Pelora offline');
     await hideLabels(app);
+    const cases = [...LAKE_CASES, ...LAGOON_CASES];
     const read = [];
-    for (const [name, lonLat, zooms] of LAKE_CASES) {
+    for (const [name, lonLat, zooms] of cases) {
       for (const zoom of zooms) {
         await moveChart(app, { center: lonLat, zoom });
         const [colour] = await chartPixels(app, [lonLat]);
-        read.push(`z${zoom} ${name}: ${colour}`);
+        read.push(`z${zoom} ${name}: ${drawnAs(colour)}`);
       }
     }
     assert.deepEqual(
       read,
-      LAKE_CASES.flatMap(([name, , zooms, colour]) => zooms.map((zoom) => `z${zoom} ${name}: ${colour}`)),
+      cases.flatMap(([name, , zooms, colour]) => zooms.map((zoom) => `z${zoom} ${name}: ${drawnAs(colour)}`)),
     );
   });
 });
