@@ -173,6 +173,21 @@ export function hideLabels(app) {
   });
 }
 
+// Opens the workspace, waits for the offline chart and centres it on `centre` at `zoom`,
+// without waiting for its tiles (the tests that use it wait for what they look at).
+export async function openChartAt(app, centre, zoom = 5) {
+  await app.openWorkspace();
+  await waitForChart(app, 'Pelora offline');
+  await chartScript(
+    app,
+    (c, z) => {
+      window.__PELORA_CHART__.jumpTo({ center: c, zoom: z });
+    },
+    centre,
+    zoom,
+  );
+}
+
 // Moves the chart to `view` ({center, zoom}) and waits until it is drawn there with every
 // tile (the map's "idle" event; the script timeout of the session is the deadline).
 export function moveChart(app, view) {

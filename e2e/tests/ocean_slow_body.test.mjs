@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import { startApp, waitFor } from '../driver/app.mjs';
-import { chartScript, waitForChart } from '../driver/chart.mjs';
+import { chartScript, openChartAt } from '../driver/chart.mjs';
 import { hostJson, OPEN_SEA_CENTRE as CENTRE } from '../driver/ocean.mjs';
 
 const PIECES = 40;
@@ -30,15 +30,7 @@ before(async () => {
   const catalog = await hostJson(`${app.standin.url}/api/ocean/catalog`);
   defaultRange = catalog.layers.find((l) => l.id === 'ocean-temp-depth').defaultRange;
   await setTrickle({ stats: { pieces: PIECES, everyMs: EVERY_MS } });
-  await app.openWorkspace();
-  await waitForChart(app, 'Pelora offline');
-  await chartScript(
-    app,
-    (centre) => {
-      window.__PELORA_CHART__.jumpTo({ center: centre, zoom: 5 });
-    },
-    CENTRE,
-  );
+  await openChartAt(app, CENTRE);
 });
 
 after(async () => {

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import { startApp, waitFor } from '../driver/app.mjs';
-import { chartPixels, chartScript, saveChartImage, waitForChart } from '../driver/chart.mjs';
+import { chartPixels, chartScript, openChartAt, saveChartImage } from '../driver/chart.mjs';
 import { hostJson, OPEN_SEA_CENTRE as CENTRE, OPEN_SEA_POINTS as SEA_POINTS } from '../driver/ocean.mjs';
 
 // Well over the pans' pace even when each step of the test's own takes a second on a
@@ -49,15 +49,7 @@ before(async () => {
   defaultRange = catalog.layers.find((l) => l.id === 'ocean-temp-depth').defaultRange;
   // Until the chart is up, statistics do not come at all.
   await setDelays({ stats: 120000 });
-  await app.openWorkspace();
-  await waitForChart(app, 'Pelora offline');
-  await chartScript(
-    app,
-    (centre) => {
-      window.__PELORA_CHART__.jumpTo({ center: centre, zoom: 5 });
-    },
-    CENTRE,
-  );
+  await openChartAt(app, CENTRE);
 });
 
 after(async () => {

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
 import { startApp, waitFor } from '../driver/app.mjs';
-import { chartScript, waitForChart } from '../driver/chart.mjs';
+import { chartScript, openChartAt } from '../driver/chart.mjs';
 import { OPEN_SEA_CENTRE as CENTRE, setOceanStack } from '../driver/ocean.mjs';
 
 const TWELVE = Array.from({ length: 12 }, (_, i) => `Loài ${i + 1}`);
@@ -30,15 +30,7 @@ before(async () => {
     input: { name: 'Gò Hòn Tre', lat: 12.25, lon: 109.3, species: TWELVE },
   });
   assert.equal(created.resolved?.species.length, 12, JSON.stringify(created));
-  await app.openWorkspace();
-  await waitForChart(app, 'Pelora offline');
-  await chartScript(
-    app,
-    (centre) => {
-      window.__PELORA_CHART__.jumpTo({ center: centre, zoom: 5 });
-    },
-    CENTRE,
-  );
+  await openChartAt(app, CENTRE);
 });
 
 after(async () => {
