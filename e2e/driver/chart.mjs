@@ -298,6 +298,38 @@ export async function clickOnChart(app, [lon, lat], { double = false } = {}) {
   await action.perform();
 }
 
+// A mouse event on the chart's canvas at a [lon, lat] point, as the pointer gives it
+// (a button held is down in `buttons` until its release).
+export function mouseOnChart(app, type, [lon, lat], button = 0) {
+  return chartScript(
+    app,
+    (kind, point, which) => {
+      const map = window.__PELORA_CHART__;
+      const canvas = map.getCanvas();
+      const rect = canvas.getBoundingClientRect();
+      const p = map.project(point);
+      canvas.dispatchEvent(
+        new MouseEvent(kind, {
+          bubbles: true,
+          cancelable: true,
+          clientX: rect.left + p.x,
+          clientY: rect.top + p.y,
+          button: which,
+          buttons: which === 2 && kind !== 'mouseup' ? 2 : 0,
+        }),
+      );
+    },
+    type,
+    [lon, lat],
+    button,
+  );
+}
+
+// A right-click as the pointer gives it: press, the menu event, release.
+export async function rightClickOnChart(app, point) {
+  for (const kind of ['mousedown', 'contextmenu', 'mouseup']) await mouseOnChart(app, kind, point, 2);
+}
+
 // Draws a polygon with the chart's polygon tool, as a user does: the tool switched on,
 // a click on each corner, and a click on the first corner again to close the ring. The
 // tool starts once every tile of the chart has loaded: its sources appear. It announces

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { chartScript, waitForChart } from '../driver/chart.mjs';
+import { chartScript, rightClickOnChart, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
 
 let app;
@@ -119,23 +119,7 @@ for (const tag of ['vi-VN', 'en-US']) {
       window.__PELORA_CHART__.jumpTo({ center: [110, 10], zoom: 5 });
     });
     await waitForChart(app, 'Pelora offline');
-    await chartScript(app, () => {
-      const map = window.__PELORA_CHART__;
-      const canvas = map.getCanvas();
-      const rect = canvas.getBoundingClientRect();
-      const p = map.project([110, 9]);
-      for (const kind of ['mousedown', 'contextmenu', 'mouseup'])
-        canvas.dispatchEvent(
-          new MouseEvent(kind, {
-            bubbles: true,
-            cancelable: true,
-            clientX: rect.left + p.x,
-            clientY: rect.top + p.y,
-            button: 2,
-            buttons: kind === 'mouseup' ? 0 : 2,
-          }),
-        );
-    });
+    await rightClickOnChart(app, [110, 9]);
     const menu = await app.browser.$('.sv-autofilter[role="menu"]');
     await menu.waitForDisplayed({ timeout: 5000 });
     await waitFor(

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { chartPixels, chartScript, waitForChart } from '../driver/chart.mjs';
+import { chartPixels, chartScript, mouseOnChart, rightClickOnChart, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
 import { hostJson, setOceanStack } from '../driver/ocean.mjs';
 
@@ -19,31 +19,7 @@ const ZOOM = 5;
 
 const setStack = (stack, view) => setOceanStack(app, stack, view);
 
-// A mouse event on the chart's canvas at a [lon, lat] point, as the pointer gives it.
-function mouseAt(type, [lon, lat], button = 0) {
-  return chartScript(
-    app,
-    (kind, point, which) => {
-      const map = window.__PELORA_CHART__;
-      const canvas = map.getCanvas();
-      const rect = canvas.getBoundingClientRect();
-      const p = map.project(point);
-      canvas.dispatchEvent(
-        new MouseEvent(kind, {
-          bubbles: true,
-          cancelable: true,
-          clientX: rect.left + p.x,
-          clientY: rect.top + p.y,
-          button: which,
-          buttons: which === 2 ? 2 : 0,
-        }),
-      );
-    },
-    type,
-    [lon, lat],
-    button,
-  );
-}
+const mouseAt = (type, point, button = 0) => mouseOnChart(app, type, point, button);
 
 const temperature = (over = {}) => ({
   uid: 'sst',
@@ -55,13 +31,6 @@ const temperature = (over = {}) => ({
   range: [20, 32],
   ...over,
 });
-
-// A right-click as the pointer gives it: press, the menu event, release.
-async function rightClickAt(point) {
-  await mouseAt('mousedown', point, 2);
-  await mouseAt('contextmenu', point, 2);
-  await mouseAt('mouseup', point, 2);
-}
 
 // The last request the page made on `path`, asked again of the host.
 async function lastHostAnswer(path) {
@@ -248,7 +217,7 @@ test("a right-click filter draws the reference circle and narrows the legend's r
   assert.deepEqual(ends, ['Cold', 'Warm']);
   assert.deepEqual(before, ['20.0', '32.0']);
 
-  await rightClickAt(SEA);
+  await rightClickOnChart(app, SEA);
   const button = await app.browser.$('.sv-autofilter .sv-autofilter-radius[data-km="10"]');
   await button.waitForDisplayed({ timeout: 5000 });
   await button.click();
@@ -282,7 +251,7 @@ test("a right-click filter draws the reference circle and narrows the legend's r
     await app.browser.saveScreenshot(`${process.env.PELORA_E2E_SHOTS}/autofilter.png`);
 
   // Undo from the same menu brings the range back and hides the circle.
-  await rightClickAt(SEA);
+  await rightClickOnChart(app, SEA);
   const undo = await app.browser.$('.sv-autofilter .sv-autofilter-undo');
   await undo.waitForDisplayed({ timeout: 5000 });
   await undo.click();
@@ -293,7 +262,7 @@ test("a right-click filter draws the reference circle and narrows the legend's r
   );
 
   // The same menu hands the point to the assistant: its composer opens with a question.
-  await rightClickAt(SEA);
+  await rightClickOnChart(app, SEA);
   const ask = await app.browser.$('.sv-autofilter .sv-autofilter-ask');
   await ask.waitForDisplayed({ timeout: 5000 });
   await ask.click();
