@@ -9,7 +9,11 @@
 // array of [{},{},...] (not a text) under a call id of a few hundred KiB. Reports the
 // peak memory of that turn and the bytes each of its requests sent to the gateway.
 //
-// PELORA_BENCH_SHORT=1 sends smaller arguments and ids; PELORA_BENCH_ARGUMENT_KIB sets
+// A third question meets a gateway that sends, in every round, a message and a reasoning
+// item of 1.5 MiB of text each beside one call. Reports the peak memory of that turn, the
+// bytes each of its requests sent to the gateway and their sum.
+//
+// PELORA_BENCH_SHORT=1 sends smaller arguments, ids and items; PELORA_BENCH_ARGUMENT_KIB sets
 // the size of the first question's arguments.
 #include <malloc.h>
 
@@ -86,6 +90,31 @@ ChatRequest question(const std::string& n, const std::string& conversation = "be
   return request;
 }
 
+// The KiB of each request to the gateway from the `first`th on, and their sum in MiB.
+struct SentFigures {
+  std::string per_round;
+  double total_mib = 0;
+};
+
+SentFigures sent_since(testing::StandinServer& server, std::size_t first) {
+  SentFigures figures;
+  const Json sent = server.requests(backend_service::kAiResponses);
+  for (std::size_t i = first; i < sent.size(); ++i) {
+    const double kib = static_cast<double>(sent[i]["body"].get<std::string>().size()) / 1024.0;
+    char figure[32];
+    std::snprintf(figure, sizeof figure, " %.1f", kib);
+    figures.per_round += figure;
+    figures.total_mib += kib / 1024.0;
+  }
+  return figures;
+}
+
+std::size_t gateway_requests(testing::StandinServer& server) {
+  return server
+      .control(HttpMethod::get, "/__standin/requests?brief=1&path=" + std::string(backend_service::kAiResponses))
+      .size();
+}
+
 int run() {
   const bool short_run = std::getenv("PELORA_BENCH_SHORT") != nullptr;
   std::size_t argument_kib = short_run ? 512 : 3584;
@@ -159,8 +188,7 @@ int run() {
     }
     server.control(HttpMethod::post, "/__standin/ai/rounds", Json{{"rounds", untext_rounds}});
   }
-  const std::string gateway_log = "/__standin/requests?brief=1&path=" + std::string(backend_service::kAiResponses);
-  const std::size_t requests_before = server.control(HttpMethod::get, gateway_log).size();
+  const std::size_t requests_before = gateway_requests(server);
   reset_peak();
   const auto untext_start = std::chrono::steady_clock::now();
   const Answer untext = run_chat_command(*assistant, *auth, question("3", "bench-untext"), events, tools);
@@ -170,14 +198,36 @@ int run() {
     std::fprintf(stderr, "bench: the turn with arguments that are not a text failed: %s\n", untext.json.c_str());
     return 1;
   }
-  std::string sent_per_round;
-  const Json sent = server.requests(backend_service::kAiResponses);
-  for (std::size_t i = requests_before; i < sent.size(); ++i) {
-    char figure[32];
-    std::snprintf(figure, sizeof figure, " %.1f",
-                  static_cast<double>(sent[i]["body"].get<std::string>().size()) / 1024.0);
-    sent_per_round += figure;
+  const SentFigures untext_sent = sent_since(server, requests_before);
+
+  // Long texts beside every call, in items that are not calls.
+  const std::size_t item_kib = short_run ? 256 : 1536;
+  {
+    const std::string text(item_kib * 1024, 't');
+    Json carried_rounds = Json::array();
+    for (int i = 0; i < kRounds; ++i) {
+      const Json message = {{"type", "message"},
+                            {"role", "assistant"},
+                            {"content", Json::array({{{"type", "output_text"}, {"text", text}}})}};
+      const Json reasoning = {{"type", "reasoning"},
+                              {"summary", Json::array({{{"type", "summary_text"}, {"text", text}}})}};
+      Json call = {{"name", "list_fishing_spots"}, {"arguments", "{}"}, {"callId", "c" + std::to_string(i)}};
+      carried_rounds.push_back({{"events", Json::array({{{"item", message}},
+                                                        {{"item", reasoning}},
+                                                        {{"functionCall", call}},
+                                                        {{"completed", {{"model", "m"}}}}})}});
+    }
+    server.control(HttpMethod::post, "/__standin/ai/rounds", Json{{"rounds", carried_rounds}});
   }
+  const std::size_t carried_before = gateway_requests(server);
+  reset_peak();
+  const Answer carried = run_chat_command(*assistant, *auth, question("4", "bench-carried"), events, tools);
+  const long carried_peak = peak_kib();
+  if (!carried.ok) {
+    std::fprintf(stderr, "bench: the turn with long items beside its calls failed: %s\n", carried.json.c_str());
+    return 1;
+  }
+  const SentFigures carried_sent = sent_since(server, carried_before);
 
   std::printf("# %d rounds, one call each with %zu KiB of arguments\n", kRounds, argument_kib);
   std::printf("assistant_turn_peak_rss %.1f MiB\n", static_cast<double>(turn_peak) / 1024.0);
@@ -191,7 +241,12 @@ int run() {
               array_kib, id_kib);
   std::printf("assistant_untext_turn_peak_rss %.1f MiB\n", static_cast<double>(untext_peak) / 1024.0);
   std::printf("assistant_untext_turn_time %.2f s\n", untext_seconds);
-  std::printf("assistant_untext_sent_per_round_kib%s\n", sent_per_round.c_str());
+  std::printf("assistant_untext_sent_per_round_kib%s\n", untext_sent.per_round.c_str());
+  std::printf("# %d rounds, each with a %zu KiB message and a %zu KiB reasoning item beside one call\n", kRounds,
+              item_kib, item_kib);
+  std::printf("assistant_carried_turn_peak_rss %.1f MiB\n", static_cast<double>(carried_peak) / 1024.0);
+  std::printf("assistant_carried_sent_per_round_kib%s\n", carried_sent.per_round.c_str());
+  std::printf("assistant_carried_sent_per_turn %.1f MiB\n", carried_sent.total_mib);
   return 0;
 }
 

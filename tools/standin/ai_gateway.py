@@ -18,6 +18,7 @@ they are (for framing tests), with an optional "delayMs" before it is sent:
     {"reasoning": "piece"}               response.reasoning_summary_text.delta
     {"functionCall": {"name", "arguments", "callId", "outputIndex"?}}
                                          response.output_item.done with a function_call item
+    {"item": {...}, "outputIndex"?}      response.output_item.done with the item as given
     {"created": {response}}              response.created
     {"completed": {response}}            response.completed ({} gives an empty response)
     {"incomplete": "reason" | null}      response.incomplete
@@ -82,6 +83,10 @@ def function_call_event(call, position):
     return {"type": "response.output_item.done", "output_index": call.get("outputIndex", position), "item": item}
 
 
+def item_event(step, position):
+    return {"type": "response.output_item.done", "output_index": step.get("outputIndex", position), "item": step["item"]}
+
+
 def response_object(spec):
     return {"object": "response", **(spec or {})}
 
@@ -114,6 +119,8 @@ def step_bytes(step, position):
         return sse(reasoning_event(step["reasoning"]))
     if "functionCall" in step:
         return sse(function_call_event(step["functionCall"], position))
+    if "item" in step:
+        return sse(item_event(step, position))
     if "created" in step:
         return sse({"type": "response.created", "response": response_object(step["created"])})
     if "completed" in step:
@@ -130,13 +137,13 @@ def step_bytes(step, position):
 def stream_steps(round_spec):
     """The round as the server's stream steps: ("sleep", s), ("chunk", bytes), ("hang",), ("close",)."""
     steps = []
-    calls = 0
+    items = 0
     for step in round_spec.get("events", []):
         if step.get("delayMs"):
             steps.append(("sleep", step["delayMs"] / 1000.0))
-        steps.append(("chunk", step_bytes(step, calls)))
-        if "functionCall" in step:
-            calls += 1
+        steps.append(("chunk", step_bytes(step, items)))
+        if "functionCall" in step or "item" in step:
+            items += 1
     if round_spec.get("hang"):
         steps.append(("hang",))
     elif round_spec.get("close"):
