@@ -90,6 +90,9 @@ ChatRequest question(const std::string& n, const std::string& conversation = "be
   return request;
 }
 
+// The stand-in's log of the requests to the gateway: each with the size of its body, not the body.
+std::string gateway_log() { return "/__standin/requests?brief=1&path=" + std::string(backend_service::kAiResponses); }
+
 // The KiB of each request to the gateway from the `first`th on, and their sum in MiB.
 struct SentFigures {
   std::string per_round;
@@ -98,9 +101,9 @@ struct SentFigures {
 
 SentFigures sent_since(testing::StandinServer& server, std::size_t first) {
   SentFigures figures;
-  const Json sent = server.requests(backend_service::kAiResponses);
+  const Json sent = server.control(HttpMethod::get, gateway_log());
   for (std::size_t i = first; i < sent.size(); ++i) {
-    const double kib = static_cast<double>(sent[i]["body"].get<std::string>().size()) / 1024.0;
+    const double kib = sent[i]["bodyBytes"].get<double>() / 1024.0;
     char figure[32];
     std::snprintf(figure, sizeof figure, " %.1f", kib);
     figures.per_round += figure;
@@ -110,9 +113,7 @@ SentFigures sent_since(testing::StandinServer& server, std::size_t first) {
 }
 
 std::size_t gateway_requests(testing::StandinServer& server) {
-  return server
-      .control(HttpMethod::get, "/__standin/requests?brief=1&path=" + std::string(backend_service::kAiResponses))
-      .size();
+  return server.control(HttpMethod::get, gateway_log()).size();
 }
 
 int run() {
