@@ -23,11 +23,21 @@ struct RefusalBody {
 
 }  // namespace
 
-Json gateway_request_body(const Json& input, const Json& tools, std::string_view turn_id) {
-  return Json{{"input", input}, {"model", "assistant"}, {"stream", true}, {"tools", tools}, {"turn_id", turn_id}};
+std::string gateway_request_body(const TurnInput& input, std::string_view tools_text, std::string_view turn_id) {
+  const std::string turn_id_text = to_json_text(Json(turn_id));
+  std::string body;
+  body.reserve(input.json_text_bytes() + tools_text.size() + turn_id_text.size() + 64);
+  body += R"({"input":)";
+  input.write_json_text(body);
+  body += R"(,"model":"assistant","stream":true,"tools":)";
+  body += tools_text;
+  body += R"(,"turn_id":)";
+  body += turn_id_text;
+  body += '}';
+  return body;
 }
 
-RoundResult run_gateway_round(const RoundContext& context, const Json& input, const Json& tools) {
+RoundResult run_gateway_round(const RoundContext& context, const TurnInput& input, std::string_view tools_text) {
   const UiLanguage language = context.language;
   TokenResult token = valid_access_token(context.auth);
   if (!token) return fail(unreachable_text(language));
@@ -39,7 +49,7 @@ RoundResult run_gateway_round(const RoundContext& context, const Json& input, co
   HttpRequest request;
   request.method = HttpMethod::post;
   request.url = backend_base_url() + std::string(backend_service::kAiResponses);
-  request.body = to_json_text(gateway_request_body(input, tools, context.turn_id));
+  request.body = gateway_request_body(input, tools_text, context.turn_id);
   request.time_limit = context.time_limit;
 
   GatewayStream stream(language, context.parts, context.events);

@@ -12,6 +12,7 @@
 #include "app/assistant/assistant_event.h"
 #include "app/assistant/gateway_stream.h"
 #include "app/assistant/message_parts.h"
+#include "app/assistant/turn_input.h"
 #include "app/lib/ui_language.h"
 #include "core/base/json_text.h"
 
@@ -30,12 +31,14 @@ struct RoundContext {
   std::optional<std::chrono::milliseconds> time_limit;
 };
 
-// {"input", "model":"assistant", "stream":true, "tools", "turn_id"}, keys ascending.
-Json gateway_request_body(const Json& input, const Json& tools, std::string_view turn_id);
+// {"input", "model":"assistant", "stream":true, "tools", "turn_id"}, keys ascending, as
+// JSON text written from the input's item texts and the tool list's text (`tools_text`),
+// so a request copies the turn's input once, into the body.
+std::string gateway_request_body(const TurnInput& input, std::string_view tools_text, std::string_view turn_id);
 
-// Sends the conversation input and the tool list and follows the answer. Pieces of
+// Sends the conversation input and the tool list (its JSON text) and follows the answer. Pieces of
 // text and reasoning reach the parts and the page as they arrive and stay whatever the
 // round's end. A cancel ends the round at once as a success with `cancelled`.
-RoundResult run_gateway_round(const RoundContext& context, const Json& input, const Json& tools);
+RoundResult run_gateway_round(const RoundContext& context, const TurnInput& input, std::string_view tools_text);
 
 }  // namespace pelora

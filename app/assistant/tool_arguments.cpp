@@ -114,9 +114,9 @@ constexpr std::size_t kMaxStatusBytes = 32;
 }  // namespace
 
 std::optional<std::string_view> call_not_run_reason(const Json& call) {
-  if (const std::string* id = string_member(call, "call_id"); id != nullptr && id->size() > kMaxCallIdBytes) {
-    return kCallIdTooLong;
-  }
+  const std::string* id = string_member(call, "call_id");
+  if (id == nullptr) return kCallIdNotText;
+  if (id->size() > kMaxCallIdBytes) return kCallIdTooLong;
   if (const std::string* name = string_member(call, "name"); name != nullptr && name->size() > kMaxToolNameBytes) {
     return kToolNameTooLong;
   }
@@ -134,13 +134,15 @@ std::string shortened_id(std::string_view text, std::size_t bound) {
   return out;
 }
 
-std::string TurnCallIds::carried(const Json& call) {
-  const std::string* id = string_member(call, "call_id");
-  if (id == nullptr) return {};
+std::optional<std::string> TurnCallIds::carried(const Json& call) {
+  const std::string* call_id = string_member(call, "call_id");
+  const std::string* id = call_id != nullptr ? call_id : string_member(call, "id");
+  if (id == nullptr) return std::nullopt;
   std::string carried = shortened_id(*id, kMaxCallIdBytes);
-  if (carried.size() < id->size()) {
-    // Two overlong ids alike up to their hash, or one equal to an id the gateway sent
-    // itself: the later one is numbered, and stays within the bound.
+  if (carried.size() < id->size() || id != call_id) {
+    // An id of our making (overlong ids alike up to their hash, or an item id standing in
+    // for a call_id) equal to one already sent: the later one is numbered, and stays
+    // within the bound.
     for (int n = 2; sent_.contains(carried); ++n) {
       const std::string suffix = "-" + std::to_string(n);
       carried = shortened_id(*id, kMaxCallIdBytes - suffix.size()) + suffix;
@@ -153,7 +155,7 @@ std::string TurnCallIds::carried(const Json& call) {
 Json carried_call(const Json& call, std::string call_id) {
   Json carried = {{"type", "function_call"}};
   if (const std::string* id = string_member(call, "id")) carried["id"] = shortened_id(*id, kMaxCallIdBytes);
-  if (string_member(call, "call_id") != nullptr) carried["call_id"] = std::move(call_id);
+  carried["call_id"] = std::move(call_id);
   if (const std::string* name = string_member(call, "name")) carried["name"] = shortened_id(*name, kMaxToolNameBytes);
   if (const auto arguments = call.is_object() ? call.find("arguments") : call.end();
       arguments != call.end() && !arguments->is_null()) {

@@ -36,6 +36,9 @@ inline constexpr std::string_view kLeftOut = "…";
 inline constexpr std::string_view kArgumentsTooLong =
     "not run: the arguments are longer than 64 KiB; call it again with shorter arguments";
 inline constexpr std::string_view kArgumentsTooDeep = "not run: the arguments nest deeper than 32 levels";
+// The output of a call pairs with it only by its call id, a text.
+inline constexpr std::string_view kCallIdNotText =
+    "not run: the call has no call_id text; send every call with its call_id as a string";
 inline constexpr std::string_view kCallIdTooLong = "not run: the call id is longer than 256 bytes";
 inline constexpr std::string_view kToolNameTooLong = "not run: the tool name is longer than 128 bytes";
 // A gateway may hand `arguments` over already parsed, as an array or an object of any
@@ -55,14 +58,17 @@ std::string shortened_id(std::string_view text, std::size_t bound);
 // pair; no two calls of the turn get the same short id.
 class TurnCallIds {
  public:
-  // The id the call goes back with, its output item included; "" for a call without one.
-  std::string carried(const Json& call);
+  // The id the call goes back with, its output item included. A call whose call_id is
+  // missing or not a text (it is not run) goes back under its item id, so the model can
+  // still be told why; none when it has neither: the gateway reads no call without a
+  // call_id, so such a call does not go back at all.
+  std::optional<std::string> carried(const Json& call);
 
  private:
   std::set<std::string, std::less<>> sent_;
 };
 
-// The call as later rounds send it back to the gateway, rebuilt from the members a
+// The call as later rounds send it back to the gateway under `call_id`, rebuilt from the members a
 // function call has (type, id, call_id, name, arguments, status): every later round
 // resends it over the boat's link, so nothing else the gateway put in it goes back, an
 // overlong id or name goes back shortened, and arguments that were refused, or were not

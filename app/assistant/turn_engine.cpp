@@ -8,6 +8,7 @@
 #include "app/assistant/tool_arguments.h"
 #include "app/assistant/tool_catalogue.h"
 #include "app/assistant/turn_context.h"
+#include "app/assistant/turn_input.h"
 #include "core/base/unicode_text.h"
 
 namespace pelora {
@@ -77,11 +78,11 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
   TurnToolState turn_state{.guide = guide_snapshot(inputs.assistant)};
   const AisStore* ais = inputs.assistant != nullptr ? &inputs.assistant->ais : nullptr;
   const SpotStore* spots = inputs.assistant != nullptr ? &inputs.assistant->spots : nullptr;
-  Json input = Json::array();
-  input.push_back(message_item("developer", build_turn_context(inputs.map, inputs.language, ais, spots)));
-  for (auto& entry : normalized_history(inputs.history)) input.push_back(message_item(entry.role, entry.text));
-  input.push_back(message_item("user", shortened_turn_text(inputs.question)));
-  const Json tools = tool_request_form(build_tool_definitions());
+  TurnInput input;
+  input.push(message_item("developer", build_turn_context(inputs.map, inputs.language, ais, spots)));
+  for (auto& entry : normalized_history(inputs.history)) input.push(message_item(entry.role, entry.text));
+  input.push(message_item("user", shortened_turn_text(inputs.question)));
+  const std::string tools = to_json_text(tool_request_form(build_tool_definitions()));
 
   const RoundContext round_context{inputs.auth,   inputs.language,        inputs.cancel,  inputs.parts,
                                    inputs.events, inputs.conversation_id, inputs.turn_id, inputs.round_time_limit};
@@ -108,24 +109,27 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
       return turn;
     }
     // The calls run from the items as they came; the input carries them rebuilt, and
-    // each call's output item the id its carried call has.
+    // each call's output item the id its carried call has. A call that can go back
+    // under no id is left out: nothing could pair its output with it.
     std::vector<const Json*> calls;
     std::vector<std::string> carried_ids;
-    for (Json& item : success.output) {
+    for (const Json& item : success.output) {
       if (!is_function_call(item)) {
-        input.push_back(std::move(item));
+        input.push_carried(item);
         continue;
       }
+      auto carried_id = call_ids.carried(item);
+      if (!carried_id) continue;
       calls.push_back(&item);
-      carried_ids.push_back(call_ids.carried(item));
-      input.push_back(carried_call(item, carried_ids.back()));
+      carried_ids.push_back(std::move(*carried_id));
+      input.push(carried_call(item, carried_ids.back()));
     }
     if (calls.empty()) break;
     for (std::size_t i = 0; i < calls.size(); ++i) {
       const Json& call = *calls[i];
       const auto not_run = i >= kToolCallsPerRound ? std::optional(kCallNotRun) : call_not_run_reason(call);
       if (not_run) {
-        input.push_back(not_run_output_item(carried_ids[i], *not_run));
+        input.push(not_run_output_item(carried_ids[i], *not_run));
         continue;
       }
       const bool proposal = call.contains("name") && call["name"] == "propose_map_view";
@@ -133,7 +137,7 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
       ToolDispatcher& dispatcher = proposal && proposal_made ? static_cast<ToolDispatcher&>(refusal) : inputs.tools;
       ToolCallOutcome outcome = handle_tool_call(call_context, dispatcher, call);
       if (proposal && outcome.ok) proposal_made = true;
-      input.push_back(std::move(outcome.output_item));
+      input.push(outcome.output_item);
     }
     if (inputs.cancel.load()) {
       turn.cancelled = true;

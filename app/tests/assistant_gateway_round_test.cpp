@@ -56,7 +56,13 @@ class GatewayRound : public testing::StandinTest {
 
   RoundResult run(std::optional<milliseconds> time_limit = std::nullopt) {
     RoundContext context{*auth_, UiLanguage::en, cancel_, parts_, events_, "conv-1", "turn-1", time_limit};
-    return run_gateway_round(context, input_, tools_);
+    return run_gateway_round(context, turn_input(), to_json_text(tools_));
+  }
+
+  TurnInput turn_input() const {
+    TurnInput input;
+    for (const Json& item : input_) input.push(item);
+    return input;
   }
 
   // The answer text collected in the parts so far.
@@ -243,7 +249,7 @@ TEST_F(GatewayRound, ACancelIsSeenWhileNothingArrives) {
 TEST_F(GatewayRound, NoTokenNoRequest) {
   AuthState nobody(std::shared_ptr<CredentialEntry>{});
   RoundContext context{nobody, UiLanguage::vi, cancel_, parts_, events_, "conv-1", "turn-1", std::nullopt};
-  auto result = run_gateway_round(context, input_, tools_);
+  auto result = run_gateway_round(context, turn_input(), to_json_text(tools_));
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error(), "Đăng nhập tài khoản Pelora để dùng Trợ lý AI.");
   EXPECT_EQ(gateway_requests().size(), 0u);

@@ -247,12 +247,12 @@ TEST(CallIds, AnOverlongIdIsShortenedWithinItsBoundAndTellsLongIdsApart) {
   // Within a turn every call keeps an id of its own, the same call twice included.
   TurnCallIds ids;
   const Json call_a = {{"call_id", a}};
-  const std::string first = ids.carried(call_a);
-  const std::string again = ids.carried(call_a);
+  const std::string first = ids.carried(call_a).value();
+  const std::string again = ids.carried(call_a).value();
   EXPECT_NE(first, again);
   EXPECT_LE(again.size(), kMaxCallIdBytes);
   EXPECT_EQ(ids.carried({{"call_id", "c1"}}), "c1");
-  EXPECT_EQ(ids.carried({{"name", "x"}}), "");
+  EXPECT_EQ(ids.carried({{"name", "x"}}), std::nullopt);
 }
 
 TEST_F(ToolCall, LongArgumentsRunWholeWhileTheStepKeepsAShortCopy) {

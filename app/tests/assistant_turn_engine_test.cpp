@@ -9,9 +9,11 @@
 #include "app/assistant/gateway_stream.h"
 #include "app/assistant/tool_arguments.h"
 #include "app/assistant/turn_engine.h"
+#include "app/assistant/turn_input.h"
 #include "app/tests/captured_events.h"
 #include "app/tests/signed_in.h"
 #include "app/tests/standin_fixture.h"
+#include "core/base/unicode_text.h"
 
 namespace pelora {
 namespace {
@@ -259,6 +261,126 @@ TEST_F(TurnEngine, ACallRefusedGoesBackRebuiltWithoutItsBulkAndStillPairsWithIts
   EXPECT_EQ(long_ids, 2u);
   EXPECT_EQ(outputs["named"], kToolNameTooLong);
   EXPECT_TRUE(calls["named"]["name"].get<std::string>().starts_with("list_fishing_spots"));
+}
+
+// Every call of a request must have its output under the same id, and no output may
+// stand without its call.
+void expect_calls_pair_with_outputs(const Json& input) {
+  std::multiset<std::string> calls;
+  std::multiset<std::string> outputs;
+  for (const auto& item : input) {
+    if (item["type"] == "function_call") calls.insert(item["call_id"].get<std::string>());
+    if (item["type"] == "function_call_output") outputs.insert(item["call_id"].get<std::string>());
+  }
+  EXPECT_EQ(calls, outputs);
+}
+
+TEST_F(TurnEngine, WhatTheModelSendsBesideItsCallsIsHeldToOneBudgetOldestShortenedFirst) {
+  // Each round sends a message and a reasoning item of 200 KiB of text each (two of them
+  // fit in the budget, four do not), beside one call.
+  const std::string piece = "Cá ngừ vây vàng ";  // letters of two and three bytes
+  const auto text_of = [&](int round) {
+    std::string text = "r" + std::to_string(round) + " ";
+    while (text.size() < 200 * 1024) text += piece;
+    return text;
+  };
+  Json rounds = Json::array();
+  for (int i = 0; i < 4; ++i) {
+    const Json message = {{"type", "message"},
+                          {"role", "assistant"},
+                          {"id", "msg_" + std::to_string(i)},
+                          {"content", Json::array({{{"type", "output_text"}, {"text", text_of(i)}}})}};
+    const Json reasoning = {{"type", "reasoning"},
+                            {"id", "rs_" + std::to_string(i)},
+                            {"summary", Json::array({{{"type", "summary_text"}, {"text", text_of(i)}}})}};
+    rounds.push_back(round_of({{{"item", message}},
+                               {{"item", reasoning}},
+                               call_step("get_own_vessel_position", "c" + std::to_string(i)),
+                               {{"completed", Json::object()}}}));
+  }
+  rounds.push_back(round_of({{{"text", "Done"}}, {{"completed", Json::object()}}}));
+  script(rounds);
+  ASSERT_TRUE(run().ok());
+  EXPECT_EQ(tools_.names.size(), 4u);
+
+  const Json sent = bodies();
+  ASSERT_EQ(sent.size(), 5u);
+  for (std::size_t request = 1; request < sent.size(); ++request) {
+    const Json& input = sent[request]["input"];
+    expect_calls_pair_with_outputs(input);
+    std::size_t carried_bytes = 0;
+    std::vector<std::string> texts;  // of the messages and reasoning items, oldest first
+    for (const auto& item : input) {
+      if (item["type"] == "message" && item["role"] == "assistant") {
+        texts.push_back(item["content"][0]["text"].get<std::string>());
+      } else if (item["type"] == "reasoning") {
+        texts.push_back(item["summary"][0]["text"].get<std::string>());
+      } else {
+        continue;
+      }
+      carried_bytes += to_json_text(item).size();
+    }
+    EXPECT_LE(carried_bytes, kCarriedItemBudget) << "request " << request;
+    // Every item of the rounds before is still there, in order; only the last round's
+    // two are whole, the older ones keep a short start.
+    ASSERT_EQ(texts.size(), 2 * request);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const std::string whole = text_of(static_cast<int>(i / 2));
+      if (i + 2 >= texts.size()) {
+        EXPECT_EQ(texts[i], whole) << "request " << request << ", item " << i;
+        continue;
+      }
+      ASSERT_TRUE(texts[i].ends_with("…")) << "request " << request << ", item " << i;
+      const std::string start = texts[i].substr(0, texts[i].size() - std::string_view("…").size());
+      EXPECT_TRUE(whole.starts_with(start));
+      EXPECT_EQ(count_chars(start), kShortenedTextChars);
+    }
+  }
+}
+
+TEST_F(TurnEngine, ACallWithoutACallIdTextIsNotRunAndIsAnsweredWhenItHasAnId) {
+  struct Case {
+    const char* label;
+    Json item;
+    std::optional<std::string> carried_as;  // none: the call does not go back at all
+  };
+  const auto call = [](Json members) {
+    members["type"] = "function_call";
+    members["name"] = "list_fishing_spots";
+    members["arguments"] = "{}";
+    return members;
+  };
+  const std::vector<Case> cases = {
+      {"missing, with an item id", call({{"id", "fc_1"}}), "fc_1"},
+      {"a number, with an item id", call({{"id", "fc_2"}, {"call_id", 7}}), "fc_2"},
+      {"null, with an item id", call({{"id", "fc_3"}, {"call_id", nullptr}}), "fc_3"},
+      {"an object, with an item id", call({{"id", "fc_4"}, {"call_id", {{"id", "x"}}}}), "fc_4"},
+      {"an item id equal to a call id sent", call({{"id", "fine"}, {"call_id", Json::array({"fine"})}}), "fine-2"},
+      {"missing, with no item id", call(Json::object()), std::nullopt},
+      {"a number, with an item id that is no text", call({{"id", 5}, {"call_id", 5}}), std::nullopt},
+  };
+  Json events = Json::array({call_step("list_fishing_spots", "fine")});
+  for (const Case& c : cases) events.push_back({{"item", c.item}});
+  events.push_back({{"completed", Json::object()}});
+  script(Json::array({round_of(events), round_of({{{"text", "Done"}}, {{"completed", Json::object()}}})}));
+  ASSERT_TRUE(run().ok());
+  EXPECT_EQ(tools_.names, std::vector<std::string>{"list_fishing_spots"});  // "fine" only
+
+  const Json sent = bodies();
+  ASSERT_EQ(sent.size(), 2u);
+  const Json& input = sent[1]["input"];
+  expect_calls_pair_with_outputs(input);
+  std::map<std::string, std::string> errors;
+  for (const auto& item : input) {
+    if (item["type"] != "function_call_output") continue;
+    errors[item["call_id"]] = Json::parse(item["output"].get<std::string>()).value("error", "");
+  }
+  for (const Case& c : cases) {
+    if (c.carried_as) {
+      EXPECT_EQ(errors[*c.carried_as], kCallIdNotText) << c.label;
+    }
+  }
+  EXPECT_EQ(errors.size(), 1u + 5u);
 }
 
 TEST_F(TurnEngine, OneProposalPerTurnAndUnknownToolsGoOn) {
