@@ -13,7 +13,10 @@
 // item of 1.5 MiB of text each beside one call. Reports the peak memory of that turn, the
 // bytes each of its requests sent to the gateway and their sum.
 //
-// PELORA_BENCH_SHORT=1 sends smaller arguments, ids and items; PELORA_BENCH_ARGUMENT_KIB sets
+// A fourth question meets a gateway whose response object lists nearly 8 MiB of
+// [{},{},...] as its output: the largest answer a round reads. Reports its peak.
+//
+// PELORA_BENCH_SHORT=1 sends smaller arguments, ids, items and lists; PELORA_BENCH_ARGUMENT_KIB sets
 // the size of the first question's arguments.
 #include <malloc.h>
 
@@ -220,15 +223,29 @@ int run() {
     }
     server.control(HttpMethod::post, "/__standin/ai/rounds", Json{{"rounds", carried_rounds}});
   }
+  // The peak of one more question's turn; -1 when the turn failed.
+  const auto turn_peak_kib = [&](const ChatRequest& request, const char* what) {
+    reset_peak();
+    const Answer turn = run_chat_command(*assistant, *auth, request, events, tools);
+    const long peak = peak_kib();
+    if (turn.ok) return peak;
+    std::fprintf(stderr, "bench: the turn with %s failed: %s\n", what, turn.json.c_str());
+    return -1L;
+  };
   const std::size_t carried_before = gateway_requests(server);
-  reset_peak();
-  const Answer carried = run_chat_command(*assistant, *auth, question("4", "bench-carried"), events, tools);
-  const long carried_peak = peak_kib();
-  if (!carried.ok) {
-    std::fprintf(stderr, "bench: the turn with long items beside its calls failed: %s\n", carried.json.c_str());
-    return 1;
-  }
+  const long carried_peak = turn_peak_kib(question("4", "bench-carried"), "long items beside its calls");
+  if (carried_peak < 0) return 1;
   const SentFigures carried_sent = sent_since(server, carried_before);
+
+  // The largest answer a round reads: one event of nearly 8 MiB, a response object
+  // whose output lists [{},{},...].
+  const std::size_t listed_kib = short_run ? 1024 : 5 * 1024;  // the stand-in writes "{}, ": about 7 MiB
+  server.control(
+      HttpMethod::post, "/__standin/ai/rounds",
+      Json{{"rounds", Json::array({{{"events", Json::array({{{"created", {{"output", wide_array(listed_kib * 1024)}}}},
+                                                            {{"completed", Json::object()}}})}}})}});
+  const long listed_peak = turn_peak_kib(question("5", "bench-listed"), "a long listed output");
+  if (listed_peak < 0) return 1;
 
   std::printf("# %d rounds, one call each with %zu KiB of arguments\n", kRounds, argument_kib);
   std::printf("assistant_turn_peak_rss %.1f MiB\n", static_cast<double>(turn_peak) / 1024.0);
@@ -248,6 +265,8 @@ int run() {
   std::printf("assistant_carried_turn_peak_rss %.1f MiB\n", static_cast<double>(carried_peak) / 1024.0);
   std::printf("assistant_carried_sent_per_round_kib%s\n", carried_sent.per_round.c_str());
   std::printf("assistant_carried_sent_per_turn %.1f MiB\n", carried_sent.total_mib);
+  std::printf("# one round whose response object lists %zu KiB of [{},{},...] as its output\n", listed_kib);
+  std::printf("assistant_listed_turn_peak_rss %.1f MiB\n", static_cast<double>(listed_peak) / 1024.0);
   return 0;
 }
 

@@ -29,6 +29,22 @@ const Json& member(const Json& object, const char* name) {
   return found == object.end() ? kNull : *found;
 }
 
+// read_response_usage, taking the output list out of the event instead of copying it:
+// a tree many times the size of its text (an event may be 8 MiB).
+void take_response(Json& event, RoundProgress& round) {
+  const auto found = event.find("response");
+  if (found == event.end()) return read_response_usage(kNull, round);
+  Json& response = *found;
+  // Moved out, the member is null, and read_response_usage leaves the output alone.
+  Json output;
+  if (response.is_object()) {
+    Json& listed = response["output"];
+    if (listed.is_array()) output = std::move(listed);
+  }
+  read_response_usage(response, round);
+  if (output.is_array()) round.output = std::move(output);
+}
+
 }  // namespace
 
 void read_response_usage(const Json& response, RoundProgress& round) {
@@ -105,17 +121,16 @@ GatewayStream::Step GatewayStream::handle(Json&& event) {
   } else if (type == "response.output_item.done") {
     return collect_item(event);
   } else if (type == "response.created" || type == "response.in_progress") {
-    if (event.contains("response")) read_response_usage(event["response"], round_);
+    take_response(event, round_);
     return check_listed_output();
   } else if (type == "response.completed") {
-    read_response_usage(member(event, "response"), round_);
+    take_response(event, round_);
     round_.stop_reason = "completed";
     check_listed_output();
     return Step::finished;
   } else if (type == "response.incomplete") {
-    const Json& response = member(event, "response");
-    read_response_usage(response, round_);
-    round_.stop_reason = text_at(response, "/incomplete_details/reason").value_or("incomplete");
+    take_response(event, round_);
+    round_.stop_reason = text_at(member(event, "response"), "/incomplete_details/reason").value_or("incomplete");
     check_listed_output();
     return Step::finished;
   } else if (type == "response.failed" || type == "error") {
