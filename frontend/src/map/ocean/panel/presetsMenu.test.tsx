@@ -41,8 +41,8 @@ function openMenu() {
 }
 
 // The words of the last success notice, read in `language`.
-function lastNotice(success: ReturnType<typeof vi.spyOn>, language: Language): string {
-  const content = success.mock.lastCall![0] as unknown;
+function lastNotice(success: { mock: { lastCall?: unknown[] } }, language: Language): string {
+  const content = success.mock.lastCall![0];
   expect(typeof content).toBe('function');
   return (content as (l: Language) => string)(language);
 }
