@@ -7,7 +7,7 @@ import { startApp, waitFor } from '../driver/app.mjs';
 
 const LABELS = {
   'vi-VN': {
-    title: 'Tuỳ chỉnh không gian làm việc',
+    title: 'Tùy chỉnh không gian làm việc',
     left: 'Thanh lớp bên trái',
     right: 'Bảng bên phải',
     density: 'Mật độ',
@@ -89,7 +89,7 @@ for (const tag of ['vi-VN', 'en-US']) {
     await app.browser.keys('Escape');
   });
 
-  test(`${tag}: the layer bar, right panel, suggestions and density choices each change the workspace`, async () => {
+  test(`${tag}: the layer bar, right panel, suggestions, pinning and density choices each change the workspace`, async () => {
     await app.chooseLanguage(tag);
     const labels = LABELS[tag];
     await openOverlay(labels);
@@ -119,10 +119,22 @@ for (const tag of ['vi-VN', 'en-US']) {
     await flip('ws-tray');
     assert.equal(await rootAttribute('data-ws-tray'), 'on');
 
+    // Pinned blocks take a wider left bar, wider still in the comfortable density.
+    const leftWidth = () =>
+      app.browser.execute(() => document.querySelector('.sv-left-zone')?.getBoundingClientRect().width);
+    const leftBecomes = (width, what) =>
+      waitFor(async () => (await leftWidth()) === width, 5000, `the left bar ${width} px wide ${what}`);
+    await leftBecomes(244, 'at first');
+    await flip('ws-pinned');
+    await leftBecomes(248, 'pinned');
     await choose(labels.density, 'comfortable');
     assert.equal(await rootAttribute('data-ws-density'), 'comfortable');
+    await leftBecomes(268, 'pinned and comfortable');
     await choose(labels.density, 'compact');
     assert.equal(await rootAttribute('data-ws-density'), 'compact');
+    await leftBecomes(248, 'pinned and compact');
+    await flip('ws-pinned');
+    await leftBecomes(244, 'unpinned');
     await app.browser.keys('Escape');
   });
 }
