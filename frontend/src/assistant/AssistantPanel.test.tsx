@@ -1,4 +1,4 @@
-import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 const chats: unknown[] = [];
@@ -71,6 +71,21 @@ describe('assistant panel', () => {
       { request: { message: 'Wind tonight?', language: 'en-US' } },
     ]);
     expect(screen.getByTestId('assistant-stop')).toBeTruthy();
+  });
+
+  it('sends what the field holds when Enter comes in the same task as the text, with no render between', () => {
+    renderPanel();
+    const input = screen.getByTestId('assistant-input');
+    // Text written into the field (an input method's commit, a script), then Enter in the
+    // same task: the field's own setter, so no change reaches the draft before the key.
+    act(() => {
+      (input as HTMLTextAreaElement).value = 'Sóng ngoài khơi Vũng Tàu?';
+      fireEvent.input(input);
+      fireEvent.keyDown(input, { key: 'Enter' });
+    });
+    expect(chats).toHaveLength(1);
+    expect(chats[0]).toMatchObject(['assistant_chat', { request: { message: 'Sóng ngoài khơi Vũng Tàu?' } }]);
+    expect(input).toHaveProperty('value', '');
   });
 
   it('draws an answer being written: its steps, its text as text, and what it is doing', () => {

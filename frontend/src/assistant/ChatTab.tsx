@@ -73,7 +73,15 @@ function Composer({ language, running }: { language: Language; running: boolean 
     if (focusRequest > 0 && !dialogOpen()) input.current?.focus();
   }, [focusRequest]);
 
-  const send = () => void sendQuestion(draft, true);
+  // What the field holds, not the draft of the last render: an input method's last word,
+  // or text a script wrote, can reach the field without a change the draft heard of, in
+  // the same task as the Enter that sends it. Taken into the draft first, so a send that
+  // is refused (a turn still running) leaves it in the field.
+  const send = () => {
+    const text = input.current?.value ?? draft;
+    if (text !== assistantChat.useChat.getState().draft) assistantChat.setDraft(text);
+    void sendQuestion(text, true);
+  };
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     if (event.nativeEvent.isComposing) return;
     if (event.key === 'Escape' && editingId) {

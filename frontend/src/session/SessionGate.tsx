@@ -9,6 +9,7 @@ import { usePathname } from '../app/usePathname';
 import { setBackendOverride } from '../http/addresses';
 import { dispatchSignedIn, dispatchSignedOut, SIGNED_OUT_EVENT } from '../http/signedOut';
 import { useUiTag } from '../i18n/LocaleProvider';
+import type { Language } from '../i18n/locale';
 import { history } from '../navigation/history';
 import { invoke } from '../native/bridge';
 import { notify } from '../ui/notify';
@@ -24,7 +25,7 @@ import {
 } from './gateState';
 import { forgetLastUser, readLastUser, writeLastUser } from './lastUser';
 import { LoadingScreen } from './LoadingScreen';
-import { useSessionText } from './sessionTexts';
+import { sessionText } from './sessionTexts';
 import { SignInScreen } from './SignInScreen';
 
 // Ends the session here (also when the backend cannot hear of it) and tells the page.
@@ -42,22 +43,20 @@ function sameUser(current: Record<string, unknown> | null | undefined, user: Dis
 // Shows the workspace only to a signed-in user; else the sign-in screens.
 export function SessionGate() {
   const uiTag = useUiTag();
-  const text = useSessionText();
   const pathname = usePathname();
   const { initialState, setInitialState, loading } = useInitialState();
   const [state, setState] = useState<GateState>(INITIAL_GATE_STATE);
   const stateRef = useRef(state);
   const tagRef = useRef(uiTag);
   tagRef.current = uiTag;
-  const textRef = useRef(text);
-  textRef.current = text;
 
   const apply = useCallback((event: GateEvent) => {
     if (event.type === 'status') setBackendOverride(event.status.backendUrl);
     const step = gateStep(stateRef.current, event, readLastUser(), tagRef.current);
     for (const notice of step.notices) {
+      const names = notice.text;
       const content = notice.devices
-        ? textRef.current('devicesSignedOut').replace('{names}', notice.text)
+        ? (language: Language) => sessionText('devicesSignedOut', language).replace('{names}', names)
         : notice.text;
       notify.open({ type: notice.type, content, duration: notice.seconds });
     }

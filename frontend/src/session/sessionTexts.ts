@@ -1,6 +1,6 @@
 // The sign-in screens' words in five languages.
 import { useLanguage } from '../i18n/LocaleProvider';
-import { pickText, type LanguageRule, type Texts } from '../i18n/locale';
+import { pickText, type Language, type LanguageRule, type Texts } from '../i18n/locale';
 
 // Traditional Chinese by "tw", "hant" or "hk"; anything unknown reads as Vietnamese.
 export const SESSION_RULE: LanguageRule = { macauTraditional: false };
@@ -381,7 +381,11 @@ export const SESSION_TEXTS = {
 
 export type SessionTextKey = keyof typeof SESSION_TEXTS;
 
+export function sessionText(key: SessionTextKey, language: Language): string {
+  return pickText(SESSION_TEXTS[key], language);
+}
+
 export function useSessionText(): (key: SessionTextKey) => string {
   const language = useLanguage(SESSION_RULE);
-  return (key) => pickText(SESSION_TEXTS[key], language);
+  return (key) => sessionText(key, language);
 }

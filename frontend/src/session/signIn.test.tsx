@@ -15,6 +15,7 @@ vi.mock('../native/bridge', async (original) => ({
 
 import { Root } from '../app/Root';
 import { SIGNED_IN_EVENT, SIGNED_OUT_EVENT } from '../http/signedOut';
+import { setUiLanguage } from '../i18n/locale';
 import { countryList, BUILT_IN_COUNTRIES } from './catalog';
 import { codeDigits, formError } from './formError';
 import type { SessionStatus } from './gateState';
@@ -64,6 +65,17 @@ function type(label: string, value: string) {
 }
 
 describe('the session gate', () => {
+  it('names the devices it signed out in the language of the moment, and again after a switch', async () => {
+    answers.set('pelora_session', () =>
+      Promise.resolve(status({ signedIn: false, signedOutDevices: ['Máy tính bảng'] })),
+    );
+    render(<Root />);
+    await screen.findByText('To sign in here, Pelora signed out: Máy tính bảng.');
+    act(() => setUiLanguage('vi-VN', false));
+    await screen.findByText('Để đăng nhập máy này, Pelora đã đăng xuất: Máy tính bảng.');
+    expect(screen.queryByText('To sign in here, Pelora signed out: Máy tính bảng.')).toBeNull();
+  });
+
   it('shows field errors, then signs in with a temporary password and changes it without asking it again', async () => {
     answers.set('pelora_session', signedOut);
     let signedIn = 0;

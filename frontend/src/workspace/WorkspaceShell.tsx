@@ -21,7 +21,7 @@ import { startDockedLayout } from './dockedLayout';
 import { DockedOcean, OceanDockSlot } from './DockedOcean';
 import { NavTabs } from './NavTabs';
 import { followRailSettings, setPanels, usePanels } from './panels';
-import { useShellText } from './shellTexts';
+import { shellText, useShellText } from './shellTexts';
 import { keepWorkAcrossRestart } from './restartKeeper';
 import { StatusBar } from './StatusBar';
 import { pressF1 } from './tabs';
@@ -177,9 +177,6 @@ function TabPanels() {
 // the status bar. `banner` floats above the chart (the maker's announcements).
 export function WorkspaceShell({ account, banner }: { account?: ReactNode; banner?: ReactNode }) {
   const mapArea = useRef<HTMLDivElement>(null);
-  const shellText = useShellText();
-  const restartNotice = useRef(() => shellText('pageRestarted'));
-  restartNotice.current = () => shellText('pageRestarted');
 
   useWeatherTranslation();
   useAssistantHost();
@@ -190,7 +187,7 @@ export function WorkspaceShell({ account, banner }: { account?: ReactNode; banne
   useEffect(() => installWorkspace(), []);
   useEffect(() => startSuggestionRules(), []);
   useEffect(() => followRailSettings(), []);
-  useEffect(() => keepWorkAcrossRestart(() => restartNotice.current()), []);
+  useEffect(() => keepWorkAcrossRestart((language) => shellText('pageRestarted', language)), []);
   useEffect(() => (mapArea.current ? captureZoneSourceLinks(mapArea.current) : undefined), []);
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {

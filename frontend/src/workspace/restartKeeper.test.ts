@@ -1,12 +1,14 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, assert, describe, expect, it, vi } from 'vitest';
 
 import { restartAccount, watchPageRestart } from '../app/pageRestart';
 import { assistantChat } from '../assistant/assistantChat';
 import { keepDrawing, keptDrawing } from '../map/zones/drawingKeeper';
 import type { LonLat } from '../map/mapStore';
 import { useMapStore } from '../map/mapStore';
+import type { Language } from '../i18n/locale';
 import { notify } from '../ui/notify';
 import { DRAFT_KEY, dropWorkAtSignOut, keepWorkAcrossRestart } from './restartKeeper';
+import { shellText } from './shellTexts';
 
 function storageOf(items: Record<string, string>) {
   const map = new Map(Object.entries(items));
@@ -155,12 +157,17 @@ describe('work kept across a crash of the page', () => {
     const open = vi.spyOn(notify, 'open').mockReturnValue('page-restarted');
     watchPageRestart(storageOf({ 'pelora.page.running': '1' }), noUnload);
     restartAccount('captain');
-    keepWorkAcrossRestart(() => 'The chart was restarted')();
-    keepWorkAcrossRestart(() => 'The chart was restarted')();
+    const words = (language: Language) => shellText('pageRestarted', language);
+    keepWorkAcrossRestart(words)();
+    keepWorkAcrossRestart(words)();
     expect(open).toHaveBeenCalledTimes(1);
-    expect(open).toHaveBeenCalledWith(
-      expect.objectContaining({ type: 'warning', content: 'The chart was restarted' }),
-    );
+    expect(open).toHaveBeenCalledWith(expect.objectContaining({ type: 'warning' }));
+    // Words, not a text frozen in the language of the moment: the notice on screen is
+    // read again after a language switch.
+    const { content } = open.mock.calls[0][0];
+    assert(typeof content === 'function');
+    expect(content('en')).toBe(shellText('pageRestarted', 'en'));
+    expect(content('vi')).toMatch(/^Bản đồ vừa được khởi động lại/);
     open.mockClear();
     watchPageRestart(storageOf({}), noUnload);
     keepWorkAcrossRestart(() => 'The chart was restarted')();

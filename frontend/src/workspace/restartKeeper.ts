@@ -4,6 +4,7 @@
 // kept: given back, it would read as a new question, not as the edit of an earlier one.
 import { forgetKeptWork, keepForRestart, keptAfterRestart, takeRestartNotice } from '../app/pageRestart';
 import { assistantChat, type ChatState } from '../assistant/assistantChat';
+import type { Language } from '../i18n/locale';
 import { useMapStore } from '../map/mapStore';
 import { notify } from '../ui/notify';
 
@@ -12,7 +13,9 @@ const NOTICE_SECONDS = 10;
 
 const keptDraft = (state: ChatState) => (state.editingId === null && state.draft) || null;
 
-export function keepWorkAcrossRestart(noticeText: () => string): () => void {
+// `noticeText` words the restart notice in a language: the notice is read again after a
+// language switch.
+export function keepWorkAcrossRestart(noticeText: (language: Language) => string): () => void {
   const chat = assistantChat.useChat;
   const stop = chat.subscribe((state, before) => {
     if (keptDraft(state) !== keptDraft(before)) keepForRestart(DRAFT_KEY, keptDraft(state));
@@ -23,7 +26,7 @@ export function keepWorkAcrossRestart(noticeText: () => string): () => void {
     console.info(`pelora: the composer's text was given back after a restart (${kept.length} characters)`);
   } else if (kept) keepForRestart(DRAFT_KEY, keptDraft(chat.getState()));
   if (takeRestartNotice())
-    notify.open({ key: 'page-restarted', type: 'warning', content: noticeText(), duration: NOTICE_SECONDS });
+    notify.open({ key: 'page-restarted', type: 'warning', content: noticeText, duration: NOTICE_SECONDS });
   return stop;
 }
 

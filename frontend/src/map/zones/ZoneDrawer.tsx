@@ -201,7 +201,7 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
         current !== null && list.some((z) => z.id === current) ? current : (list[0]?.id ?? null),
       );
     } catch (error) {
-      if (request === latest.current) notify.error(errorMessage(error, text('error.load')));
+      if (request === latest.current) notify.error((l) => errorMessage(error, zoneTextOf(l)('error.load')));
     } finally {
       if (request === latest.current) setLoading(false);
     }
@@ -210,7 +210,6 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
   useEffect(() => {
     if (open) void load();
     // Reloaded on every opening only.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [open]);
 
   useEffect(() => {

@@ -14,6 +14,7 @@ import type { LayerInstance } from '../engine/types';
 import { degreesMinutes } from '../format/places';
 import { fill, type ReadingTexts } from '../readingTexts';
 import { useOceanRuntimeStore } from '../stack/runtimeStore';
+import { OCEAN_TEXTS } from '../texts';
 import type { OceanLayerSpec } from '../types';
 import { AUTO_FILTER_RADII, AutoFilter } from './autoFilterRun';
 
@@ -57,12 +58,16 @@ export function AutoFilterMenu(props: AutoFilterMenuProps) {
       open: ({ description, ...rest }) =>
         notify.open({
           ...rest,
-          description: description?.split('\n').map((line, k) => <div key={k}>{line}</div>),
+          description:
+            description &&
+            ((l) =>
+              description(l)
+                .split('\n')
+                .map((line, k) => <div key={k}>{line}</div>)),
         }),
       destroy: (key) => notify.destroy(key),
     },
-    texts: () => latest.current.s,
-    lang: () => latest.current.lang,
+    texts: (language) => OCEAN_TEXTS[language],
   });
 
   useEffect(() => {

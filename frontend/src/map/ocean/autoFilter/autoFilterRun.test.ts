@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from 'vitest';
 import type { LayerInstance } from '../engine/types';
 import type { OceanReference } from '../stack/runtimeStore';
 import { testLayerSpec } from '../testing/layerSpec';
-import { AutoFilter, widenedRange, type AutoFilterTexts } from './autoFilterRun';
+import { AutoFilter, widenedRange, type AutoFilterTexts, type Notices } from './autoFilterRun';
 
 const TEXTS: AutoFilterTexts = {
   autoFilterNoLayers: 'no layers',
@@ -14,6 +14,18 @@ const TEXTS: AutoFilterTexts = {
   autoFilterFailed: 'failed: {message}',
   autoFilterUndone: 'undone',
 };
+
+const VI_TEXTS: AutoFilterTexts = {
+  autoFilterNoLayers: 'không có lớp',
+  autoFilterRunning: 'đang lọc',
+  autoFilterNoData: 'không có số liệu',
+  autoFilterApplied: 'đã lọc {km} km',
+  autoFilterUndoHint: 'gợi ý hoàn tác',
+  autoFilterFailed: 'lỗi: {message}',
+  autoFilterUndone: 'đã hoàn tác',
+};
+
+type NoticeOptions = Parameters<Notices['open']>[0];
 
 const specs = new Map([
   ['ocean-temp-depth', testLayerSpec('ocean-temp-depth', { unit: '°C', decimals: 1, scaleBounds: [-2, 40] })],
@@ -27,7 +39,24 @@ function setup(answers: Record<string, [number, number]>[]) {
     { uid: 'a', layerId: 'ocean-temp-depth', presentation: 'arrow' },
   ];
   let reference: OceanReference | null = null;
-  const notices = { open: vi.fn(), destroy: vi.fn() };
+  // What each notice says, read in English as it opens; `raw` keeps the words to read again.
+  const raw: NoticeOptions[] = [];
+  const notices = {
+    open: vi.fn(),
+    destroy: vi.fn(),
+  };
+  const words = {
+    open: (options: NoticeOptions) => {
+      raw.push(options);
+      const { content, description, ...rest } = options;
+      notices.open({
+        ...rest,
+        content: content('en'),
+        ...(description ? { description: description('en') } : {}),
+      });
+    },
+    destroy: notices.destroy,
+  };
   const engine = {
     autoFilter: vi.fn(async () => answers.shift() ?? {}),
     showReference: vi.fn(),
@@ -43,11 +72,10 @@ function setup(answers: Record<string, [number, number]>[]) {
     setReference: (r) => {
       reference = r;
     },
-    notices,
-    texts: () => TEXTS,
-    lang: () => 'en',
+    notices: words,
+    texts: (language) => (language === 'en' ? TEXTS : VI_TEXTS),
   });
-  return { filter, engine, notices, stack: () => stack, reference: () => reference };
+  return { filter, engine, notices, raw, stack: () => stack, reference: () => reference };
 }
 
 describe('auto-filter', () => {
@@ -78,6 +106,23 @@ describe('auto-filter', () => {
     expect(run.reference()).toBeNull();
     expect(run.engine.showReference).toHaveBeenLastCalledWith(null);
     expect(run.notices.open).toHaveBeenLastCalledWith({ type: 'success', content: 'undone' });
+  });
+
+  it('words every notice in the language it is read in, so one on screen follows a switch', async () => {
+    const run = setup([{ t: [26, 28] }]);
+    await run.filter.run({ lng: 108, lat: 12 }, 10);
+    const [running, applied] = run.raw;
+    expect(running.content('vi')).toBe('đang lọc');
+    expect(applied.content('vi')).toBe('đã lọc 10 km');
+    expect(applied.description!('vi')).toBe('SST: 26.0–28.0 °C\ngợi ý hoàn tác');
+    run.filter.undo();
+    expect(run.raw.at(-1)!.content('vi')).toBe('đã hoàn tác');
+
+    const failing = setup([]);
+    failing.engine.autoFilter.mockRejectedValueOnce(new Error('503 Service Unavailable'));
+    await failing.filter.run({ lng: 1, lat: 1 }, 5);
+    // The server's words stay as they came inside the page's own.
+    expect(failing.raw.at(-1)!.content('vi')).toBe('lỗi: 503 Service Unavailable');
   });
 
   it('keeps the saved scales when only the circle is cleared', async () => {

@@ -27,12 +27,16 @@ export type AutoFilterTexts = Pick<
   | 'autoFilterUndone'
 >;
 
+// A notice's words in a given language: a notice still on screen after a language switch
+// is read again in the new one.
+export type NoticeWords = (language: Language) => string;
+
 export interface Notices {
   open(options: {
     key?: string;
     type: 'success' | 'warning' | 'error' | 'loading' | 'info';
-    content: string;
-    description?: string;
+    content: NoticeWords;
+    description?: NoticeWords;
     duration?: number;
   }): unknown;
   destroy(key?: string): void;
@@ -52,8 +56,7 @@ export interface AutoFilterDeps {
   reference(): OceanReference | null;
   setReference(reference: OceanReference | null): void;
   notices: Notices;
-  texts(): AutoFilterTexts;
-  lang(): Language;
+  texts(language: Language): AutoFilterTexts;
 }
 
 // A range too narrow to show anything is widened around its middle.
@@ -100,14 +103,19 @@ export class AutoFilter {
 
   async run(point: { lng: number; lat: number }, radiusKm: number): Promise<void> {
     const { deps } = this;
-    const texts = deps.texts();
+    const texts = deps.texts;
     const candidates = candidatesOf(deps.stack(), deps.specs());
     if (!candidates.length) {
-      deps.notices.open({ type: 'warning', content: texts.autoFilterNoLayers });
+      deps.notices.open({ type: 'warning', content: (l) => texts(l).autoFilterNoLayers });
       return;
     }
     const generation = ++this.generation;
-    deps.notices.open({ key: RUNNING_KEY, type: 'loading', content: texts.autoFilterRunning, duration: 0 });
+    deps.notices.open({
+      key: RUNNING_KEY,
+      type: 'loading',
+      content: (l) => texts(l).autoFilterRunning,
+      duration: 0,
+    });
     let ranges: Record<string, [number, number]>;
     try {
       ranges = await deps.engine.autoFilter(point, radiusKm);
@@ -117,7 +125,7 @@ export class AutoFilter {
       const message = error instanceof Error ? error.message : String(error);
       deps.notices.open({
         type: 'error',
-        content: texts.autoFilterFailed.replace('{message}', message),
+        content: (l) => texts(l).autoFilterFailed.replace('{message}', message),
         duration: FAILED_SECONDS,
       });
       return;
@@ -133,12 +141,11 @@ export class AutoFilter {
     ranges: Record<string, [number, number]>,
   ) {
     const { deps } = this;
-    const texts = deps.texts();
+    const texts = deps.texts;
     const specs = deps.specs();
-    const lang = deps.lang();
     const restore = { ...(deps.reference()?.restore ?? {}) };
     const patches: Record<string, Partial<LayerInstance>> = {};
-    const lines: string[] = [];
+    const lines: ((language: Language) => string)[] = [];
     // The stack as it is now: layers may have changed while the statistics came.
     for (const instance of candidatesOf(deps.stack(), specs)) {
       const found = ranges[instance.uid];
@@ -151,10 +158,14 @@ export class AutoFilter {
         range,
         ...(instance.presentation === 'color' ? { hideOutOfRange: true } : {}),
       };
-      lines.push(`${layerTitle(spec, lang, instance).name}: ${formatRange(spec, range)}`);
+      lines.push((l) => `${layerTitle(spec, l, instance).name}: ${formatRange(spec, range)}`);
     }
     if (!lines.length) {
-      deps.notices.open({ type: 'warning', content: texts.autoFilterNoData, duration: NO_DATA_SECONDS });
+      deps.notices.open({
+        type: 'warning',
+        content: (l) => texts(l).autoFilterNoData,
+        duration: NO_DATA_SECONDS,
+      });
       return;
     }
     deps.updateLayers(patches);
@@ -162,8 +173,8 @@ export class AutoFilter {
     deps.setReference({ lng: point.lng, lat: point.lat, radiusKm, restore });
     deps.notices.open({
       type: 'success',
-      content: texts.autoFilterApplied.replace('{km}', String(radiusKm)),
-      description: [...lines, texts.autoFilterUndoHint].join('\n'),
+      content: (l) => texts(l).autoFilterApplied.replace('{km}', String(radiusKm)),
+      description: (l) => [...lines.map((line) => line(l)), texts(l).autoFilterUndoHint].join('\n'),
       duration: APPLIED_SECONDS,
     });
   }
@@ -196,6 +207,6 @@ export class AutoFilter {
     if (Object.keys(patches).length) deps.updateLayers(patches);
     deps.engine.showReference(null);
     deps.setReference(null);
-    deps.notices.open({ type: 'success', content: deps.texts().autoFilterUndone });
+    deps.notices.open({ type: 'success', content: (l) => deps.texts(l).autoFilterUndone });
   }
 }

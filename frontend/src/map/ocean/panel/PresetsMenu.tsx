@@ -25,7 +25,7 @@ import {
   presetName,
 } from '../stack/presets';
 import { useOceanStackStore } from '../stack/stackStore';
-import { oceanText } from '../texts';
+import { OCEAN_TEXTS, oceanText } from '../texts';
 import { useOcean } from './context';
 
 export const PRESET_NAME_MAX = 60;
@@ -44,10 +44,10 @@ function NameDialog({ naming, onClose }: { naming: Naming; onClose(): void }) {
     const store = useOceanStackStore.getState();
     if (naming.mode === 'save') {
       const preset = store.saveUserPreset(trimmed);
-      msg.success(oceanText(s, 'presetSaved', { name: preset.name }));
+      msg.success((l) => oceanText(OCEAN_TEXTS[l], 'presetSaved', { name: preset.name }));
     } else {
       store.renameUserPreset(naming.preset.id, trimmed);
-      msg.success(oceanText(s, 'presetRenamed', { name: trimmed }));
+      msg.success((l) => oceanText(OCEAN_TEXTS[l], 'presetRenamed', { name: trimmed }));
     }
     onClose();
   };
@@ -96,16 +96,16 @@ export function PresetsMenu() {
     const preset = findOceanPreset(id);
     if (!preset) return;
     const skipped = applyOceanPreset(preset, catalog);
-    const name = presetName(preset, lang);
-    msg.success(
-      skipped
-        ? oceanText(s, 'presetAppliedSkipped', { name, n: skipped })
-        : oceanText(s, 'presetApplied', { name }),
-    );
+    msg.success((l) => {
+      const name = presetName(preset, l);
+      return skipped
+        ? oceanText(OCEAN_TEXTS[l], 'presetAppliedSkipped', { name, n: skipped })
+        : oceanText(OCEAN_TEXTS[l], 'presetApplied', { name });
+    });
   };
   const remove = (preset: OceanPreset) => {
     useOceanStackStore.getState().deleteUserPreset(preset.id);
-    msg.success(oceanText(s, 'presetDeleted', { name: preset.name }));
+    msg.success((l) => oceanText(OCEAN_TEXTS[l], 'presetDeleted', { name: preset.name }));
   };
   const choices = (presets: readonly OceanPreset[]) => (
     <MenuRadioGroup
