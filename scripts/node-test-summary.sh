@@ -1,12 +1,10 @@
 # Sourced by suites that run node's test runner: node_test_summary LOG STATUS prints
-# "N passed, N failed" from the runner's closing counts and fails when anything failed.
+# "N passed, N failed" (", N skipped" after it when any was skipped or left to do) from the
+# runner's closing counts, and fails when anything failed or nothing ran.
+source "$(dirname "${BASH_SOURCE[0]}")/test-counts.sh"
 node_test_summary() {
-  local log=$1 rc=$2 passed failed
-  passed=$(sed -nE 's/^(ℹ|#) pass ([0-9]+)$/\2/p' "$log" | tail -n 1)
-  failed=$(sed -nE 's/^(ℹ|#) fail ([0-9]+)$/\2/p' "$log" | tail -n 1)
-  passed=${passed:-0}
-  failed=${failed:-0}
-  ((rc != 0 && failed == 0)) && failed=1
-  echo "$passed passed, $failed failed"
+  local passed failed skipped
+  read -r passed failed skipped < <(node_test_counts "$1" "$2")
+  counts_line "$passed" "$failed" "$skipped"
   ((failed == 0))
 }

@@ -1,14 +1,20 @@
 #include "app/lib/automation_commands.h"
 
+#include <chrono>
+#include <thread>
+
 #include "app/lib/replies/json_writer.h"
 
 namespace pelora {
 namespace {
 
 constexpr std::uint32_t kMaxPayload = 64u * 1024 * 1024;
+constexpr std::uint32_t kMaxWaitMs = 120'000;
 
 constexpr CommandRow kRows[] = {
     {"automation_payload", CommandMode::sync, automation_payload},
+    // On the blocking pool: its sleep holds no thread the page's other commands wait for.
+    {"automation_answer_after", CommandMode::blocking, automation_answer_after},
 };
 
 constexpr CommandIndex kIndex(kRows);
@@ -37,6 +43,14 @@ Answer automation_payload(AppState&, const CommandArgs& args) {
   }
   out += ']';
   return Answer::raw(std::move(out));
+}
+
+Answer automation_answer_after(AppState&, const CommandArgs& args) {
+  auto ms = args.required("ms", read::u32);
+  if (!ms) return Answer::error(ms.error());
+  if (*ms > kMaxWaitMs) return Answer::error("automation_answer_after waits at most two minutes");
+  std::this_thread::sleep_for(std::chrono::milliseconds(*ms));
+  return Answer::value(Json(*ms));
 }
 
 }  // namespace pelora

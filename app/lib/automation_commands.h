@@ -1,5 +1,5 @@
 // Commands that exist only while WebKitWebDriver runs the application (--automation), for
-// the end-to-end benchmarks. They are not in the command table: a user's start never
+// the end-to-end tests and benchmarks. They are not in the command table: a user's start never
 // routes them, and the page's own code never calls them.
 #pragma once
 
@@ -16,5 +16,9 @@ const CommandRow* find_automation_command(std::string_view name) noexcept;
 // bytes (at most 64 MiB), written as load_tracks writes its samples, for timing large
 // answers on their way to the page.
 Answer automation_payload(AppState& state, const CommandArgs& args);
+
+// automation_answer_after {ms}: answers `ms` (at most two minutes) after that many
+// milliseconds, as a long command with no other traffic does (an assistant turn, an import).
+Answer automation_answer_after(AppState& state, const CommandArgs& args);
 
 }  // namespace pelora

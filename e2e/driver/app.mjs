@@ -221,16 +221,17 @@ export class App {
   }
 
   // Posts a raw message to the native handler, bypassing the bridge script (as a
-  // script without the key would); gives {resolved} or {rejected} from the envelope.
+  // script without the key would); gives {resolved} or {rejected} from the envelope,
+  // which comes as the reply's error message (platform/webview/bridge_shim.js).
   postRaw(message) {
     return this.browser.executeAsync(
       (m, done) =>
         window.webkit.messageHandlers.pelora.postMessage(m).then(
-          (text) => {
-            const envelope = JSON.parse(text);
+          (value) => done({ rejected: `no envelope: ${String(value)}` }),
+          (error) => {
+            const envelope = JSON.parse(error.message);
             done(envelope.ok ? { resolved: envelope.value } : { rejected: envelope.error });
           },
-          (error) => done({ rejected: String(error) }),
         ),
       message,
     );

@@ -67,8 +67,9 @@ test('the page can neither leave its origin nor open a window', async () => {
 });
 
 test('large answers reach the page, one after the other', async () => {
-  // Each answer is made in the context its message came in: a context of the bridge's own
-  // once made the web view's allocator abort the application after a few answers of 1 MiB.
+  // Answers travel as plain text, made in no script context of the application's: a
+  // context of the bridge's own once made the web view's allocator abort the application
+  // after a few answers of 1 MiB.
   for (let i = 0; i < 12; i += 1) {
     const answer = await app.invoke('automation_payload', { bytes: 1024 * 1024 });
     assert.ok(Array.isArray(answer.resolved), `answer ${i}`);

@@ -14,11 +14,21 @@
   var nextId = 1;
 
   // Answers come as a JSON envelope so that a rejection can be any JSON value (an
-  // account error is an object), which the reply channel itself cannot carry.
-  function settle(text) {
+  // account error is an object), which the reply channel itself cannot carry. The native
+  // side hands the envelope over as the reply's error message: plain text, which needs no
+  // script context there, so it arrives however long the command ran and whatever the web
+  // view did with its contexts meanwhile. A reply that resolves, or any text that is not an
+  // envelope, is the web view's own answer for a lost reply: the command may have run.
+  var NO_ANSWER = 'no answer reached the page; the command may have run';
+  function settle(error) {
+    var text = error && typeof error.message === 'string' ? error.message : '';
+    if (text.lastIndexOf('{"ok":', 0) !== 0) throw NO_ANSWER;
     var envelope = JSON.parse(text);
     if (envelope.ok) return envelope.value;
     throw envelope.error;
+  }
+  function lost() {
+    throw NO_ANSWER;
   }
 
   var internals = {
@@ -26,7 +36,7 @@
     // Channels and other objects with toJSON reach the native side as plain JSON.
     invoke: function (cmd, args) {
       var plain = args === undefined ? {} : JSON.parse(JSON.stringify(args));
-      return handler.postMessage({ cmd: String(cmd), key: KEY, args: plain }).then(settle);
+      return handler.postMessage({ cmd: String(cmd), key: KEY, args: plain }).then(lost, settle);
     },
     listen: function (name, fn) {
       var id = nextId++;

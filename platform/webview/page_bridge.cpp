@@ -16,26 +16,20 @@ constexpr const char* kHandlerName = "pelora";
 // OutboxResponder only ever does both there.
 class PendingReply final : public PendingCall {
  public:
-  PendingReply(JSCValue* message, WebKitScriptMessageReply* reply)
-      : context_(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message)))),
-        reply_(webkit_script_message_reply_ref(reply)) {}
+  explicit PendingReply(WebKitScriptMessageReply* reply) : reply_(webkit_script_message_reply_ref(reply)) {}
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
-  ~PendingReply() override {
-    webkit_script_message_reply_unref(reply_);
-    g_object_unref(context_);
-  }
+  ~PendingReply() override { webkit_script_message_reply_unref(reply_); }
 
   void finish(const std::string& envelope) override {
-    // The envelope travels as a string, made in the context the message came in, and the
-    // shim parses it.
-    JSCValue* value = jsc_value_new_string(context_, envelope.c_str());
-    webkit_script_message_reply_return_value(reply_, value);
-    g_object_unref(value);
+    // The envelope travels as the reply's error message, plain text that the shim reads.
+    // A value reply would have to be made in the web view's own script context for page
+    // messages, which it lets go after ten seconds without one and makes afresh: a value
+    // made in the context a long call came in then reaches the page as undefined.
+    webkit_script_message_reply_return_error_message(reply_, envelope.c_str());
   }
 
  private:
-  JSCContext* context_;
   WebKitScriptMessageReply* reply_;
 };
 
@@ -79,7 +73,7 @@ gboolean PageBridge::on_message(WebKitUserContentManager*, JSCValue* message, We
 }
 
 void PageBridge::handle(JSCValue* message, WebKitScriptMessageReply* reply) {
-  auto responder = std::make_shared<OutboxResponder>(std::make_shared<PendingReply>(message, reply), outbox_);
+  auto responder = std::make_shared<OutboxResponder>(std::make_shared<PendingReply>(reply), outbox_);
   const char* uri = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
   auto request = accept_bridge_message(message_json(message), uri != nullptr ? uri : "", invoke_key_);
   if (!request) {

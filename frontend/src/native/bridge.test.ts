@@ -1,16 +1,21 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-// The real bridge script, as the application injects it, over a fake message handler.
+// The real bridge script, as the application injects it, over a fake message handler that
+// replies as WebKit does: an answer as the reply's error message (a DOMException), a lost
+// reply as a resolved undefined.
 import shimSource from '../../../platform/webview/bridge_shim.js?raw';
 import { Channel, invoke, isInsideApp, listen, NOT_INSIDE_APP, type BridgeInternals } from './bridge';
 
 type Posted = { cmd: string; key: string; args: Record<string, unknown> };
 
-function installShim(answer: (message: Posted) => string): Posted[] {
+function installShim(answer: (message: Posted) => string | undefined): Posted[] {
   const posted: Posted[] = [];
   const postMessage = (message: Posted) => {
     posted.push(message);
-    return Promise.resolve(answer(message));
+    const text = answer(message);
+    return text === undefined
+      ? Promise.resolve(undefined)
+      : Promise.reject(new DOMException(text, 'UnknownError'));
   };
   Object.defineProperty(window, 'webkit', {
     value: { messageHandlers: { pelora: { postMessage } } },
@@ -152,6 +157,15 @@ describe('with the real bridge script', () => {
     expect(seen).toEqual([{ kind: 'conversation' }]);
     expect(errors).toHaveBeenCalledTimes(2); // the broken listener is still subscribed for 'late'
     errors.mockRestore();
+  });
+
+  it('rejects a missing answer with a clear error, never parsing it', async () => {
+    // WebKit resolves with undefined a reply it lost; its own refusals are not envelopes.
+    const replies: (string | undefined)[] = [undefined, '', 'Value cannot be serialized'];
+    installShim(() => replies.shift());
+    for (let i = 0; i < 3; i += 1) {
+      await expect(invoke('spot_save')).rejects.toBe('no answer reached the page; the command may have run');
+    }
   });
 
   it('cannot be replaced by the page', () => {

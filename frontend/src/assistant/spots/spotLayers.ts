@@ -3,6 +3,7 @@
 // the whole style.
 import type { GeoJSONSource, Map as MapLibreMap, MapLayerMouseEvent } from 'maplibre-gl';
 
+import { styleTakesLayers } from '../../map/overlays/styleReady';
 import type { FishingSpot } from './spotApi';
 
 export const SPOTS_SOURCE = 'sv-assistant-spots';
@@ -25,7 +26,7 @@ export function renderSpotLayers(map: MapLibreMap, spots: readonly FishingSpot[]
   const data = spotFeatures(spots);
   const source = map.getSource(SPOTS_SOURCE) as GeoJSONSource | undefined;
   if (source) source.setData(data);
-  if (!map.isStyleLoaded()) return;
+  if (!styleTakesLayers(map)) return;
   if (!map.getSource(SPOTS_SOURCE)) map.addSource(SPOTS_SOURCE, { type: 'geojson', data });
   if (!map.getLayer(SPOTS_CIRCLE_LAYER)) {
     map.addLayer({

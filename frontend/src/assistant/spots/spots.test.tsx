@@ -77,6 +77,19 @@ describe('spots on the chart', () => {
     expect(spotLayersMissing(map)).toBe(false);
   });
 
+  it('draws a new spot while the chart is still loading tiles', () => {
+    // After the move to a new spot a busy machine loads tiles for many seconds; the spot
+    // must not wait for them.
+    const double = new MapDouble({ style: { version: 8, sources: {}, layers: [] } });
+    double.setLoaded();
+    double.loadingSources.add('basemap');
+    renderSpotLayers(asMap(double), [spot({ id: 7 })]);
+    expect(double.layerIds()).toEqual(['sv-assistant-spots-circle']);
+    expect(
+      (double.getSource('sv-assistant-spots') as { data: GeoJSON.FeatureCollection }).data.features,
+    ).toHaveLength(1);
+  });
+
   it('shows a name and a note holding markup as characters', () => {
     const popup = spotPopupContent(
       spot({ name: '<img src=x onerror=alert(1)>', note: '<b>đá</b>', species: ['Cá thu', 'Mực'] }),

@@ -95,8 +95,9 @@ export class MapDouble {
     this.isLoaded = true;
     this.fire('load');
   }
+  // As in MapLibre, false while any source is still loading tiles.
   isStyleLoaded(): boolean {
-    return true;
+    return this.loadingSources.size === 0;
   }
   getCanvas(): { width: number; height: number } {
     return this.canvas;
