@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/proxy/path_characters.h"
 #include "app/proxy/server_path.h"
 #include "core/base/percent_escape.h"
 #include "core/base/unicode_text.h"
@@ -18,19 +19,6 @@ constexpr std::size_t kMaxPathBytes = 2048;
 // The route prefixes, tried in this order.
 constexpr std::array<std::string_view, 5> kPrefixes{"/api/v1/", "/api/pelora/", "/api/mobile-marine/", "/api/species",
                                                     "/api/layers"};
-
-// C0 controls, DEL and the C1 controls (U+0080–U+009F are C2 80 to C2 9F in UTF-8).
-bool has_control_character(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7F) return true;
-    if (byte == 0xC2 && i + 1 < text.size()) {
-      const auto next = static_cast<unsigned char>(text[i + 1]);
-      if (next >= 0x80 && next <= 0x9F) return true;
-    }
-  }
-  return false;
-}
 
 // Controls, any white space, "#" and "\".
 bool has_refused_character(std::string_view path) {
@@ -86,8 +74,9 @@ struct RouteSegment {
 
 // The route's segments as tidying servers compare them (server_path.h), or none when
 // one is refused: empty ones but the last (which they merge), dot segments (which they
-// resolve), ";" parameters (which they strip), text that is no UTF-8 or folds into a
-// separator, and any spelling of "admin".
+// resolve, "..+" and ".." with a byte-order mark among them), ";" parameters (which they
+// strip), a control character, text that is no UTF-8 or folds into a separator, and any
+// spelling of "admin" ("+admin", "admin" after a zero-width space).
 std::optional<std::vector<RouteSegment>> route_segments(std::string_view route) {
   if (route.find(';') != std::string_view::npos) return std::nullopt;
   std::vector<RouteSegment> segments;
@@ -99,7 +88,7 @@ std::optional<std::vector<RouteSegment>> route_segments(std::string_view route) 
     if (segment.empty() && slash == route.size()) break;  // "/api/v1/me/" reads as "/api/v1/me"
     const std::string decoded = percent_decode(segment);
     const auto folded = folded_path_text(decoded);
-    if (!folded || has_routing_character(*folded)) return std::nullopt;
+    if (!folded || has_control_character(decoded) || has_routing_character(*folded)) return std::nullopt;
     RouteSegment read{segment_stem(decoded), segment_stem(*folded)};
     if (read.plain.empty() || read.folded.empty() || read.resembles("admin")) return std::nullopt;
     segments.push_back(std::move(read));

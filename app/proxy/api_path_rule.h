@@ -3,8 +3,8 @@
 // administrator route stay out of reach, and so does anything a server could read as
 // another path once it decodes, folds, trims, merges or resolves it (encoded slashes and
 // unreserved characters such as "%61", any escape in the route but those its ids need,
-// inner empty and dot segments, ";" parameters, "auth.", " auth", "admın" or "admin-x"
-// that a server may route as "auth" or "admin", text that is no UTF-8, a second leading
+// inner empty and dot segments, ";" parameters, "auth.", " auth", "+auth", "admın" or
+// "admin-x" that a server may route as "auth" or "admin", text that is no UTF-8, a second leading
 // slash that would name a host). The page never sends any of these.
 #pragma once
 

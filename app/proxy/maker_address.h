@@ -7,7 +7,8 @@
 // differently or what a server might resolve into another path: a backslash anywhere,
 // hosts with other than ASCII letters, digits, "-", "_" and dots (so no IP literal, no
 // internationalized name, no empty label), any segment some server reads as "." or ".."
-// (server_path.h), and a NUL, escaped or not.
+// (server_path.h), a control character in the path and a NUL in the query, escaped or
+// not, and a path still changing after the rounds of decoding a reading follows.
 #pragma once
 
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/proxy/path_characters.h"
 #include "core/base/percent_escape.h"
 #include "core/base/unicode_text.h"
 
@@ -11,8 +12,9 @@ namespace {
 bool is_ascii_alnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // Each round removes at least one "%" or folded character, or stops; a few rounds cover
-// any chain of servers a request passes, and deeper nests are still read, as their own text.
-constexpr int kDecodeRounds = 8;
+// any chain of servers a request passes. A text still changing after them is read no
+// further: a server that decodes until nothing changes would read more in it.
+constexpr std::size_t kDecodeRounds = 8;
 
 constexpr std::string_view kDotlessI = "\u0131";
 constexpr std::string_view kDottedCapitalI = "\u0130";
@@ -27,9 +29,9 @@ std::string with_look_alikes_as_ascii(std::string_view text) {
   return out;
 }
 
-std::string_view without_trailing_dots_and_space(std::string_view text) {
+std::string_view without_trailing_dots_and_trimmed(std::string_view text) {
   for (;;) {
-    std::string_view shorter = trim_white_space_end(text);
+    std::string_view shorter = trim_segment_end(text);
     while (shorter.ends_with('.')) shorter.remove_suffix(1);
     if (shorter.size() == text.size()) return text;
     text = shorter;
@@ -44,20 +46,22 @@ std::string without_tabs_and_line_ends(std::string_view text) {
 
 // The text as written, then after each round of decoding until nothing changes (each
 // round folding too, with `fold`, and ending at text that does not fold). `readable` is
-// false when one of them holds what `server_path_readings` refuses, a dot segment apart.
+// false when one of them holds what `server_path_readings` refuses, a dot segment apart,
+// or when the text still changes after the last round.
 struct DecodingStages {
   std::vector<std::string> texts;
   bool readable = true;
 };
 
+bool is_unreadable(std::string_view text) {
+  return has_unicode_escape(text) || !is_valid_utf8(text) || has_control_character(text);
+}
+
 DecodingStages decoding_stages(std::string_view path, bool fold) {
   DecodingStages stages{{std::string(path)}};
-  for (int round = 0; round <= kDecodeRounds; ++round) {
+  for (;;) {
     const std::string& last = stages.texts.back();
-    if (has_unicode_escape(last) || last.find('\0') != std::string::npos || !is_valid_utf8(last)) {
-      stages.readable = false;
-    }
-    if (round == kDecodeRounds) break;
+    if (is_unreadable(last)) stages.readable = false;
     std::string next = percent_decode(last);
     if (fold) {
       auto folded = folded_path_text(next);
@@ -68,6 +72,10 @@ DecodingStages decoding_stages(std::string_view path, bool fold) {
       next = std::move(*folded);
     }
     if (next == last) break;
+    if (stages.texts.size() > kDecodeRounds) {
+      stages.readable = false;
+      break;
+    }
     stages.texts.push_back(std::move(next));
   }
   return stages;
@@ -83,10 +91,9 @@ void for_each_segment(std::string_view text, Visit visit) {
   }
 }
 
-// Dots and white space (tabs and line ends too) alone, at least one dot, once a
-// parameter goes.
+// Dots alone, at least one, once a parameter and every character a server trims go.
 bool is_dot_segment_spelling(std::string_view segment) {
-  const std::string named = without_white_space(segment.substr(0, segment.find(';')));
+  const std::string named = without_segment_trim_characters(segment.substr(0, segment.find(';')));
   return !named.empty() && std::ranges::all_of(named, [](char c) { return c == '.'; });
 }
 
@@ -110,12 +117,14 @@ std::string tidied(std::string_view decoded) {
 
 std::optional<std::string> folded_path_text(std::string_view decoded) {
   if (!is_valid_utf8(decoded)) return std::nullopt;
-  return compatibility_fold(with_look_alikes_as_ascii(decoded));
+  auto folded = compatibility_fold(with_look_alikes_as_ascii(decoded));
+  if (!folded) return std::nullopt;
+  return without_invisible_characters(*folded);
 }
 
 std::string segment_stem(std::string_view segment) {
   const std::string named = without_tabs_and_line_ends(segment.substr(0, segment.find(';')));
-  return ascii_lower(without_trailing_dots_and_space(trim_white_space(named)));
+  return ascii_lower(without_trailing_dots_and_trimmed(trim_segment(named)));
 }
 
 bool resembles(std::string_view stem, std::string_view name) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/lib/app_commands.h"
 #include "app/lib/command_table.h"
@@ -89,10 +90,41 @@ TEST(MakerAddress, WhichAddressesThePageMayCall) {
       {"https://api.{D}/api/v2/auth/administrator/login", kOk},
       // white space around a segment, which a server trims, tabs wherever they stand
       {"https://api.{D}/api/v2/auth/%20admin/login", kAdminLoginRefused},
-      {"https://api.{D}/api/v2/auth/admin%09/login", kAdminLoginRefused},
-      {"https://api.{D}/api/v2/auth/ad%09min/login", kAdminLoginRefused},
       {"https://api.{D}/api/v2/auth/%E3%80%80admin%C2%A0/login", kAdminLoginRefused},
-      {"https://api.{D}/api/v2/%0Aauth/admin/login%0D", kAdminLoginRefused},
+      // "+", which a form decoder reads as a space, and invisible characters: trimmed
+      // around a segment by some server, dropped anywhere by one that folds
+      {"https://api.{D}/api/v2/auth/+admin+/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/%2Badmin/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/%252Badmin/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/%EF%BB%BFadmin/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/admin%E2%80%8B/login", kAdminLoginRefused},
+      {"https://api.{D}/api/v2/auth/ad%C2%ADmin/login", kAdminLoginRefused},        // a soft hyphen
+      {"https://api.{D}/api/v2/auth/admin/login%F3%A0%80%81", kAdminLoginRefused},  // a tag character
+      {"https://api.{D}/api/v2/auth/admin/x/+%2e%2e+/login", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/admin/x/%2e%2e%2B/login", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/admin/x/%2e%EF%BB%BF%2e/login", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/admin/x/%E2%80%8B%2e%2e/login", kNotMakerApi},
+      {"https://api.{D}/files/a+b.png?q=a+b", kOk},  // "+" inside a name reads as itself or a space
+      {"https://api.{D}/files/%2B1", kOk},
+      // a control character in a segment, in any decoding: one server trims it (Java's
+      // String.trim() all up to the space), the next keeps it, URL parsers drop tabs and
+      // line ends; the dot segment it hides is refused as such
+      {"https://api.{D}/api/v2/auth/admin%1F/login", kInvalidUrl},
+      {"https://api.{D}/api/v2/auth/admin%09/login", kInvalidUrl},
+      {"https://api.{D}/api/v2/auth/ad%09min/login", kInvalidUrl},
+      {"https://api.{D}/api/v2/%0Aauth/admin/login%0D", kInvalidUrl},
+      {"https://api.{D}/api/v2/auth/%7Fadmin/login", kInvalidUrl},
+      {"https://api.{D}/api/v2/auth/admin%C2%85/login", kInvalidUrl},
+      {"https://api.{D}/a/b%2501", kInvalidUrl},
+      {"https://api.{D}/a/b%01c", kInvalidUrl},
+      {"https://api.{D}/api/v2/auth/admin/x/%2e%2e%1f/login", kNotMakerApi},
+      {"https://api.{D}/api/v2/auth/admin/x/%01%2e%2e/login", kNotMakerApi},
+      {"https://api.{D}/a?q=%01", kOk},  // the query is the server's to read
+      // escapes still nested after the rounds a reading follows: a server decoding until
+      // nothing changes reads further
+      {"https://api.{D}/api/v2/auth/admin/x/%25252525252525252e%25252525252525252e/login", kInvalidUrl},
+      {"https://api.{D}/a/%252525252525252541", kInvalidUrl},  // nine layers to "A"
+      {"https://api.{D}/a/%2525252525252541", kOk},            // eight
       // a segment some server reads as ".." or ".": each resolves its own kind, so that to
       // another it is a name ("..." below), wherever it stands
       {"https://api.{D}/api/v2/auth/admin/x/%2e%2e%2e/%2e%2e;/%2e%2e;/login", kNotMakerApi},
@@ -114,7 +146,7 @@ TEST(MakerAddress, WhichAddressesThePageMayCall) {
       {"https://api.{D}/a/x.%2e.y/b%2e%2e%2e/c", kOk},  // no segment of dots alone
       // a NUL, which one server keeps, another drops and a third ends the path at
       {"https://api.{D}/api/v2/auth/admin%00/login", kInvalidUrl},
-      {"https://api.{D}/api/v2/auth/admin/y/%2e%2e%00/login", kInvalidUrl},
+      {"https://api.{D}/api/v2/auth/admin/y/%2e%2e%00/login", kNotMakerApi},  // trimmed, a dot segment
       {"https://api.{D}/a/b%2500", kInvalidUrl},
       {"https://api.{D}/a?q=%00", kInvalidUrl},
       {"https://api.{D}/a?q=%2500", kOk},  // the query is decoded once
@@ -168,14 +200,58 @@ TEST(MakerAddress, NoServerModelReachesTheSignIn) {
       {"/api/v2/auth/%5cadmin/login", "slash merging"},
       {"/api/v2/auth/admin%00/login", "NUL dropping"},
       {"/api/v2/auth/admin/y/%2e%2e%00/login", "NUL dropping"},
+      {"/api/v2/auth/admin%1F/login", "String.trim"},
+      {"/api/v2/auth/%01admin/login", "String.trim"},
+      {"/api/v2/auth/admin/x/%2e%2e%1f/login", "String.trim"},
+      {"/api/v2/auth/+admin+/login", "form decoding"},
+      {"/api/v2/auth/admin/x/+%2e%2e+/login", "form decoding"},
+      {"/api/v2/auth/admin/x/%25252525252525252e%25252525252525252e/login", "fixed-point decoding"},
+      {"/api/v2/auth/%EF%BB%BFadmin/login", "Unicode trimming"},
+      {"/api/v2/auth/admin/x/%2e%2e%E2%80%8B/login", "Unicode trimming"},
   };
   for (const auto& c : cases) {
-    bool read_as_sign_in = false;
-    for (const auto& reading : server_models::readings(c.path)) {
-      if (reading.model == c.model) read_as_sign_in = server_models::is_admin_sign_in(reading.path);
-    }
-    EXPECT_TRUE(read_as_sign_in) << c.path << " on a " << c.model << " server";
+    EXPECT_TRUE(server_models::is_admin_sign_in(server_models::reading_of(c.model, c.path)))
+        << c.path << " on a " << c.model << " server";
     EXPECT_FALSE(maker_address(with_domain("https://api.{D}") + c.path, maker_domain())) << c.path;
+  }
+}
+
+// Not a list of spellings but the classes: every control character, every white-space
+// and invisible character and "+", escaped once or twice, before or after a name or a
+// dot segment, whichever server trims it.
+TEST(MakerAddress, WhatAnyServerTrimsAroundASegmentIsNoDisguise) {
+  std::vector<std::string> trimmed = server_models::trimmed_spellings();
+  for (std::size_t i = 0, once = trimmed.size(); i < once; ++i) {
+    if (trimmed[i].size() == 3 && trimmed[i][0] == '%') trimmed.push_back("%25" + trimmed[i].substr(1));
+  }
+  const std::string base = with_domain("https://api.{D}");
+  for (const std::string& c : trimmed) {
+    for (const std::string& path : {"/api/v2/auth/" + c + "admin/login", "/api/v2/auth/admin" + c + "/login",
+                                    "/api/v2/auth/admin/" + c + "login" + c}) {
+      EXPECT_FALSE(maker_address(base + path, maker_domain())) << path;
+    }
+    for (const std::string& path : {"/api/v2/auth/admin/x/%2e%2e" + c + "/login",
+                                    "/api/v2/auth/admin/x/" + c + "%2e" + c + "%2e" + c + "/login"}) {
+      auto address = maker_address(base + path, maker_domain());
+      ASSERT_FALSE(address) << path;
+      EXPECT_EQ(address.error(), kNotMakerApi) << path;
+    }
+  }
+}
+
+// What the page sends through this command (the map-data host's zone summary, species
+// habitat and closures, in the forms the page's request layer writes) stays admitted.
+TEST(MakerAddress, ThePagesOwnAddressesStayAdmitted) {
+  for (const char* url : {
+           "https://data.{D}/api/mobile-marine/fishing-zones/summary",
+           "https://data.{D}/api/species/ca_ngu_dai_duong?layer=both",
+           "https://data.{D}/api/species/ca_ngu_vay_vang?time=2025-06-01T00:00:00.000Z&layer=sst",
+           "https://data.{D}/api/species/c%C3%A1%20ng%E1%BB%AB?layer=both",
+           "https://data.{D}/api/pelora/closures?date=2025-06-01&bbox=102.5,8.25,110,21.5&status=active"
+           "&include_reference=true",
+       }) {
+    auto address = maker_address(with_domain(url), maker_domain());
+    EXPECT_TRUE(address) << url << ": " << address.error();
   }
 }
 

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/account/auth_state.h"
 #include "app/lib/command_table.h"
 #include "app/proxy/api_path_rule.h"
 #include "app/tests/auth_fakes.h"
 #include "app/tests/router_call.h"
+#include "app/tests/server_models.h"
 #include "app/tests/standin_fixture.h"
 
 namespace pelora {
@@ -160,8 +162,88 @@ TEST(ApiPathRule, Paths) {
       {"/api/v1/zones/%ED%A0%80", false},  // a surrogate
       {"/api/v1/%u0061uth/login", false},
       {"/api/v1/zones?q=%C0%AF", true},  // the query is the backend's to read
+      // "+", which a form decoder reads as a space, and invisible characters, which a
+      // server trims or drops; "+" inside a name reads as itself or a space.
+      {"/api/v1/+auth/login", false},
+      {"/api/v1/+admin/users", false},
+      {"/api/v1/x/..+/auth/login", false},
+      {"/api/v1/auth+/login", false},
+      {"/api/v1/%2Bauth/login", false},
+      {"/api/v1/zones/+", false},
+      {"/api/v1/%EF%BB%BFauth/login", false},
+      {"/api/v1/\ufeffauth/login", false},
+      {"/api/v1/\u200badmin/users", false},
+      {"/api/v1/ad%C2%ADmin/users", false},  // a soft hyphen, which folding drops
+      {"/api/v1/x/.%E2%81%A0./auth/login", false},
+      {"/api/v1/zones/a+b", true},
+      {"/api/v1/zones/%2B1", true},
+      {"/api/v1/me/sessions/AbC%2BdE%3D", true},
+      {"/api/v1/zones?q=a+b", true},
   };
   for (const auto& c : cases) EXPECT_EQ(is_allowed_api_path(c.path), c.allowed) << c.path;
+}
+
+// Not a list of spellings but the classes: every control, white-space and invisible
+// character and "+", escaped or raw, around a refused name or a dot segment.
+TEST(ApiPathRule, WhatAnyServerTrimsAroundASegmentIsNoDisguise) {
+  std::vector<std::string> trimmed = server_models::trimmed_spellings();
+  trimmed.insert(trimmed.end(), {"\x7f", "\t"});  // raw, which the rule refuses as such
+  for (const std::string& c : trimmed) {
+    for (const std::string& path :
+         {"/api/v1/" + c + "auth/login", "/api/v1/auth" + c + "/login", "/api/v1/zones/" + c + "admin",
+          "/api/v1/zones/admin" + c, "/api/v1/x/.." + c + "/auth/login", "/api/v1/x/" + c + "." + c + "./auth/login"}) {
+      EXPECT_FALSE(is_allowed_api_path(path)) << path;
+    }
+  }
+}
+
+// Each server model reads its path as a refused route (so the model is one a real
+// server follows), and the path is refused.
+TEST(ApiPathRule, NoServerModelReachesARefusedRoute) {
+  const auto is_refused_route = [](std::string_view reading) {
+    const std::string route = server_models::ascii_lowered(reading);
+    return route.starts_with("/api/v1/auth/") || route == "/api/v1/auth" ||
+           route.find("/admin/") != std::string::npos || route.ends_with("/admin");
+  };
+  const struct {
+    const char* path;
+    std::string_view model;
+  } cases[] = {
+      {"/api/v1/+auth/login", "form decoding"},
+      {"/api/v1/+admin/users", "form decoding"},
+      {"/api/v1/x/..+/auth/login", "form decoding"},
+      {"/api/v1/%EF%BB%BFauth/login", "Unicode trimming"},
+      {"/api/v1/zones/admin%E2%81%A0", "Unicode trimming"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(is_refused_route(server_models::reading_of(c.model, c.path)))
+        << c.path << " on a " << c.model << " server";
+    EXPECT_FALSE(is_allowed_api_path(c.path)) << c.path;
+  }
+}
+
+// What the page sends through this command (the account centre, the map-data token,
+// saved zones and the weather credentials by the page's rewrites, and the map-data
+// requests when the map-data host is the backend) stays admitted.
+TEST(ApiPathRule, ThePagesOwnPathsStayAdmitted) {
+  for (const char* path : {
+           "/api/v1/me/profile",
+           "/api/v1/me/sessions",
+           "/api/v1/me/sessions/3f1c9a2e-7b4d-4c1a-9e2f-0a1b2c3d4e5f",
+           "/api/v1/me/sessions/dGVzdC1zZXNzaW9u%3D%3D",
+           "/api/v1/map-data/token",
+           "/api/v1/fishing-zones",
+           "/api/v1/fishing-zones/zone_01-A",
+           "/api/v1/fishing-zones/c%C3%A1%20ng%E1%BB%AB",
+           "/api/v1/xweather/mapsgl-credentials",
+           "/api/v1/announcements?client=desktop",
+           "/api/mobile-marine/fishing-zones/summary",
+           "/api/species/ca_ngu_dai_duong?layer=both",
+           "/api/species/ca_ngu_vay_vang?time=2025-06-01T00:00:00.000Z&layer=sst",
+           "/api/pelora/closures?date=2025-06-01&bbox=102.5,8.25,110,21.5&status=active&include_reference=true",
+       }) {
+    EXPECT_TRUE(is_allowed_api_path(path)) << path;
+  }
 }
 
 // pelora_api against the stand-in backend, through the router, as the signed-in user.

@@ -103,6 +103,77 @@ inline std::string nul_dropping(std::string_view path) {
   return resolved(split(decoded), false);
 }
 
+// Java's String.trim(): every byte up to the space, controls included, from both ends.
+inline std::string java_trimmed(std::string_view segment) {
+  std::size_t first = 0;
+  std::size_t last = segment.size();
+  while (first < last && static_cast<unsigned char>(segment[first]) <= 0x20) ++first;
+  while (last > first && static_cast<unsigned char>(segment[last - 1]) <= 0x20) --last;
+  return std::string(segment.substr(first, last - first));
+}
+
+// A Java server that decodes once and trims each segment with String.trim() before
+// resolving.
+inline std::string string_trim(std::string_view path) {
+  std::vector<std::string> segments;
+  for (const std::string& segment : split(decode(path))) segments.push_back(java_trimmed(segment));
+  return resolved(segments, false);
+}
+
+// The same server reading the path as a form field: "+" is a space before escapes are
+// decoded.
+inline std::string form_decoding(std::string_view path) {
+  std::string spaced(path);
+  for (char& c : spaced) c = c == '+' ? ' ' : c;
+  return string_trim(spaced);
+}
+
+// A chain of servers that decodes until nothing changes, then resolves.
+inline std::string fixed_point_decoding(std::string_view path) {
+  std::string text(path);
+  for (std::string next = decode(text); next != text; next = decode(text)) text = std::move(next);
+  return resolved(split(text), false);
+}
+
+// What a trim that knows Unicode takes from around a segment besides the ASCII blanks:
+// the no-break and ideographic spaces, the byte-order mark, the zero-width space and
+// joiners, the word joiner.
+inline constexpr std::string_view kUnicodeBlanks[] = {
+    " ",
+    "\t",
+    "\xC2\xA0",
+    "\xE3\x80\x80",
+    "\xEF\xBB\xBF",
+    "\xE2\x80\x8B",
+    "\xE2\x80\x8C",
+    "\xE2\x80\x8D",
+    "\xE2\x81\xA0",
+};
+
+inline std::string unicode_trimmed(std::string segment) {
+  for (bool trimmed = true; trimmed;) {
+    trimmed = false;
+    for (std::string_view blank : kUnicodeBlanks) {
+      if (segment.starts_with(blank)) {
+        segment.erase(0, blank.size());
+        trimmed = true;
+      }
+      if (segment.ends_with(blank)) {
+        segment.erase(segment.size() - blank.size());
+        trimmed = true;
+      }
+    }
+  }
+  return segment;
+}
+
+// A server that decodes once and trims each segment of Unicode blanks before resolving.
+inline std::string unicode_trimming(std::string_view path) {
+  std::vector<std::string> segments;
+  for (std::string& segment : split(decode(path))) segments.push_back(unicode_trimmed(std::move(segment)));
+  return resolved(segments, false);
+}
+
 struct Reading {
   const char* model;
   std::string path;
@@ -113,13 +184,42 @@ inline std::vector<Reading> readings(std::string_view path) {
           {"double decoding", double_decoding(path)},
           {"trimming", trimming(path)},
           {"slash merging", slash_merging(path)},
-          {"NUL dropping", nul_dropping(path)}};
+          {"NUL dropping", nul_dropping(path)},
+          {"String.trim", string_trim(path)},
+          {"form decoding", form_decoding(path)},
+          {"fixed-point decoding", fixed_point_decoding(path)},
+          {"Unicode trimming", unicode_trimming(path)}};
 }
 
 inline std::string ascii_lowered(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   return out;
+}
+
+// The reading `model` makes of `path`; empty when no model has that name.
+inline std::string reading_of(std::string_view model, std::string_view path) {
+  for (auto& reading : readings(path)) {
+    if (reading.model == model) return std::move(reading.path);
+  }
+  return {};
+}
+
+// One spelling of each kind of character some server trims around a segment: "+" and
+// its escape, every C0 control but NUL, DEL, a C1 control, and white-space and
+// invisible characters, escaped and raw.
+inline std::vector<std::string> trimmed_spellings() {
+  std::vector<std::string> spellings{"+", "%2B", "%20", "%7F"};
+  for (int byte = 0x01; byte < 0x20; ++byte) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    spellings.push_back({'%', kHex[byte / 16], kHex[byte % 16]});
+  }
+  for (const char* utf8 : {"%C2%85", "%C2%A0", "%C2%AD", "%E1%A0%8E", "%E2%80%8B", "%E2%80%8C", "%E2%80%8D",
+                           "%E2%80%8E", "%E2%80%AE", "%E2%81%A0", "%E3%80%80", "%EF%BB%BF", "%EF%BE%A0", "%F3%A0%80%81",
+                           "\xEF\xBB\xBF", "\xE2\x80\x8B", "\xE2\x81\xA0"}) {
+    spellings.emplace_back(utf8);
+  }
+  return spellings;
 }
 
 // The administrator sign-in, in any letter case, at any depth.

@@ -109,6 +109,8 @@ bool is_white_space(char32_t c) {
   }
 }
 
+char32_t char_at(std::string_view text, std::size_t pos, std::size_t& length) { return decode_at(text, pos, length); }
+
 bool is_valid_utf8(std::string_view text) {
   std::size_t bad = 0;
   for (std::size_t pos = 0; pos < text.size();) {

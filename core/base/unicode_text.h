@@ -16,6 +16,10 @@ bool is_white_space(char32_t c);
 
 bool is_valid_utf8(std::string_view text);
 
+// The character at byte `pos` and, in `length`, its byte length; a byte that starts no
+// well-formed sequence is U+FFFD of length 1.
+char32_t char_at(std::string_view text, std::size_t pos, std::size_t& length);
+
 // Invalid sequences become U+FFFD, one for each maximal ill-formed part.
 std::string to_valid_utf8(std::string_view bytes);
 
