@@ -490,6 +490,8 @@ describe('tag input', () => {
 describe('tag input suggestions', () => {
   afterEach(() => vi.restoreAllMocks());
   const names = Array.from({ length: 11 }, (_, i) => `Loài ${i + 1}`);
+  const box = (x: number, y: number, width: number, height: number) =>
+    ({ x, y, left: x, top: y, width, height, right: x + width, bottom: y + height, toJSON: () => ({}) }) as DOMRect;
   // jsdom lays nothing out: the field's box and the list's rows are given here.
   function layOut(list: HTMLElement) {
     let scrolled = 0;
@@ -508,7 +510,7 @@ describe('tag input suggestions', () => {
       </div>,
     );
     const input = screen.getByRole('combobox');
-    vi.spyOn(input, 'getBoundingClientRect').mockReturnValue(DOMRect.fromRect({ x: 20, y: 100, width: 200, height: 30 }));
+    vi.spyOn(input, 'getBoundingClientRect').mockReturnValue(box(20, 100, 200, 30));
     fireEvent.focus(input);
     const list = screen.getByRole('listbox');
     expect([list.style.position, list.style.left, list.style.top, list.style.width]).toEqual([
@@ -530,9 +532,7 @@ describe('tag input suggestions', () => {
     const input = screen.getByRole('combobox');
     vi.spyOn(HTMLElement.prototype, 'scrollHeight', 'get').mockReturnValue(300);
     const bottom = window.innerHeight - 40;
-    vi.spyOn(input, 'getBoundingClientRect').mockReturnValue(
-      DOMRect.fromRect({ x: 0, y: bottom - 30, width: 200, height: 30 }),
-    );
+    vi.spyOn(input, 'getBoundingClientRect').mockReturnValue(box(0, bottom - 30, 200, 30));
     fireEvent.focus(input);
     const list = screen.getByRole('listbox');
     expect(list.style.maxHeight).toBe('192px');
