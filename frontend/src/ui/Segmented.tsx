@@ -28,7 +28,12 @@ const STEPS: Record<string, number> = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 
 // PageDown as on End; each of them chooses where it lands.
 const first = () => 0;
 const last = (count: number) => count - 1;
-const ENDS: Record<string, (count: number) => number> = { Home: first, PageUp: first, End: last, PageDown: last };
+const ENDS: Record<string, (count: number) => number> = {
+  Home: first,
+  PageUp: first,
+  End: last,
+  PageDown: last,
+};
 
 // One choice among a few, all visible; choosing the current one keeps it. A radio group
 // for the keyboard: one tab stop, and the arrow keys choose the neighbour as they move

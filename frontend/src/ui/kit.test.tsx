@@ -491,7 +491,17 @@ describe('tag input suggestions', () => {
   afterEach(() => vi.restoreAllMocks());
   const names = Array.from({ length: 11 }, (_, i) => `Loài ${i + 1}`);
   const box = (x: number, y: number, width: number, height: number) =>
-    ({ x, y, left: x, top: y, width, height, right: x + width, bottom: y + height, toJSON: () => ({}) }) as DOMRect;
+    ({
+      x,
+      y,
+      left: x,
+      top: y,
+      width,
+      height,
+      right: x + width,
+      bottom: y + height,
+      toJSON: () => ({}),
+    }) as DOMRect;
   // jsdom lays nothing out: the field's box and the list's rows are given here.
   function layOut(list: HTMLElement) {
     let scrolled = 0;
@@ -521,7 +531,9 @@ describe('tag input suggestions', () => {
     ]);
     layOut(list);
     for (let i = 0; i < 6; i++) fireEvent.keyDown(input, { key: 'ArrowDown' });
-    expect(input.getAttribute('aria-activedescendant')).toBe(screen.getByRole('option', { name: 'Loài 6' }).id);
+    expect(input.getAttribute('aria-activedescendant')).toBe(
+      screen.getByRole('option', { name: 'Loài 6' }).id,
+    );
     expect(list.scrollTop).toBe(4 + 28 * 6 - 100);
     for (let i = 0; i < 5; i++) fireEvent.keyDown(input, { key: 'ArrowUp' });
     expect(list.scrollTop).toBe(4);

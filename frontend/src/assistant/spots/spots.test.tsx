@@ -242,22 +242,19 @@ describe('spot form', () => {
   it.each([
     ['en', '1.125', '“1.125” reads two ways: write 1125 or 1.1250', ['1125', '1.1250'], [1125, 1.125]],
     ['vi', '1,200', '“1,200” có thể hiểu hai cách: viết 1200 hoặc 1,2', ['1200', '1,2'], [1200, 1.2]],
-  ] as const)(
-    'in %s, takes both writings it offers for %s',
-    (language, typed, question, offered, depths) => {
-      const { onSubmit, all } = dialog({ language });
-      render(<SpotFormDialog {...all} />);
-      const depth = document.getElementById('sv-as-spot-depth')!;
-      fireEvent.change(depth, { target: { value: typed } });
+  ] as const)('in %s, takes both writings it offers for %s', (language, typed, question, offered, depths) => {
+    const { onSubmit, all } = dialog({ language });
+    render(<SpotFormDialog {...all} />);
+    const depth = document.getElementById('sv-as-spot-depth')!;
+    fireEvent.change(depth, { target: { value: typed } });
+    fireEvent.click(screen.getByTestId('spot-form-save'));
+    expect(screen.getByText(question)).toBeTruthy();
+    offered.forEach((writing, i) => {
+      fireEvent.change(depth, { target: { value: writing } });
       fireEvent.click(screen.getByTestId('spot-form-save'));
-      expect(screen.getByText(question)).toBeTruthy();
-      offered.forEach((writing, i) => {
-        fireEvent.change(depth, { target: { value: writing } });
-        fireEvent.click(screen.getByTestId('spot-form-save'));
-        expect(onSubmit).toHaveBeenLastCalledWith(expect.objectContaining({ depthM: depths[i] }));
-      });
-    },
-  );
+      expect(onSubmit).toHaveBeenLastCalledWith(expect.objectContaining({ depthM: depths[i] }));
+    });
+  });
 
   // Depths the assistant saves or a fathom converts to: three decimals, both readings depths.
   it.each([1.125, 5.25, 10.288, 0.0000005, 12000])(

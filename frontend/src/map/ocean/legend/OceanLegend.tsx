@@ -159,9 +159,9 @@ export function OceanLegend({
   };
   const commitTyped = (end: End, text: string) => {
     // The field's own text is the limit it was written from, to the last digit.
-    const typed =
-      text === fieldText(end) ? { value: endValue(end) * factor } : readTypedLimit(shown, text);
-    if (typed !== null && 'whole' in typed) return setQuestion(fill(s.limitTwoWays, twoWaysWords(shown, text, typed)));
+    const typed = text === fieldText(end) ? { value: endValue(end) * factor } : readTypedLimit(shown, text);
+    if (typed !== null && 'whole' in typed)
+      return setQuestion(fill(s.limitTwoWays, twoWaysWords(shown, text, typed)));
     closeField();
     if (typed === null) return;
     onPatch({ rangeMode: 'manual', range: typedLimit(spec, range, end, typed.value / factor) });
