@@ -161,21 +161,19 @@ test('a stored or typed depth with three decimals saves from the spot form; the 
       for (let i = 0; i < 10; i++) await app.browser.keys('ArrowDown');
       const sight = await app.browser.execute(() => {
         const list = document.querySelector('[role="listbox"]').getBoundingClientRect();
-        const active = document.querySelector('[role="option"][aria-selected="true"]').getBoundingClientRect();
-        const body = document.querySelector('[role="dialog"] .tw-overflow-auto').getBoundingClientRect();
+        const active = document
+          .querySelector('[role="option"][aria-selected="true"]')
+          .getBoundingClientRect();
         return {
           activeInList: active.top >= list.top - 0.5 && active.bottom <= list.bottom + 0.5,
           inWindow: list.top >= 0 && list.bottom <= window.innerHeight,
-          pastBody: list.bottom > body.bottom || list.top < body.top,
-          onTop: document.elementFromPoint(active.left + 4, (active.top + active.bottom) / 2)?.closest('[role="listbox"]') !== null,
+          onTop: !!document
+            .elementFromPoint(active.left + 4, (active.top + active.bottom) / 2)
+            ?.closest('[role="listbox"]'),
         };
       });
       await app.screenshot(`spot-form-species-arrowed-${tag}`);
-      assert.deepEqual(
-        { activeInList: sight.activeInList, inWindow: sight.inWindow, onTop: sight.onTop },
-        { activeInList: true, inWindow: true, onTop: true },
-        JSON.stringify(sight),
-      );
+      assert.deepEqual(sight, { activeInList: true, inWindow: true, onTop: true });
       await app.browser.keys('Escape');
       await waitFor(async () => !(await shown('[role="listbox"]')), 5000, 'the suggestions to close');
 
@@ -194,7 +192,11 @@ test('a stored or typed depth with three decimals saves from the spot form; the 
     await waitFor(() => shown('#sv-as-spot-depth[aria-invalid="true"]'), 5000, 'the question about 1.200');
     await app.screenshot('spot-form-depth-question-en-US');
     await depth.setValue('18,288');
-    await waitFor(async () => !(await shown('#sv-as-spot-depth[aria-invalid="true"]')), 5000, 'the question to go');
+    await waitFor(
+      async () => !(await shown('#sv-as-spot-depth[aria-invalid="true"]')),
+      5000,
+      'the question to go',
+    );
     await app.screenshot('spot-form-typed-depth-en-US');
     await save();
     assert.equal((await stored()).depthM, 18.288);

@@ -171,7 +171,9 @@ export function SpotForm({
               setSpeciesRefused(false);
               set({ species });
             }}
-            onRefuse={() => setSpeciesRefused(values.species.length >= SPECIES_MAX)}
+            // `addTag` refuses a new species only when the list is full, which a paste can
+            // have filled in the same step.
+            onRefuse={() => setSpeciesRefused(true)}
             suggestions={SPECIES_SUGGESTIONS[language]}
             addTag={addTag}
             maxLength={TAG_MAX}

@@ -302,8 +302,11 @@ describe('spot form', () => {
     });
     render(<SpotFormDialog {...all} />);
     const species = screen.getByRole('combobox', { name: 'Loài cá' }) as HTMLInputElement;
+    const full = 'Mỗi ngư trường lưu tối đa 12 loài: bỏ bớt một loài để thêm loài khác';
+    // The paste fills the list and is refused in the same step: it says why at once.
     fireEvent.change(species, { target: { value: 'Mực, Cá thu, Cá ngừ' } });
     expect(species.value).toBe('Cá thu, Cá ngừ');
+    expect(screen.getByText(full)).toBeTruthy();
     fireEvent.keyDown(species, { key: 'Enter' });
     expect(species.value).toBe('Cá thu, Cá ngừ');
     fireEvent.click(screen.getByRole('button', { name: 'Bỏ Loài 1' }));
