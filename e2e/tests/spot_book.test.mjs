@@ -121,3 +121,87 @@ test('Escape in the spot form’s species list closes only the list; deleting a 
     await app.quit();
   }
 });
+
+// A depth of three decimals, as the assistant saves one or ten fathoms convert to
+// (18.288 m), opens in the form and saves again, under a new name as under the old; a
+// typed one is a depth too, as 18 288 m is none. The species suggestions, arrowed down
+// to the end, stay whole over the form's scrolling body with the highlighted one in sight.
+test('a stored or typed depth with three decimals saves from the spot form; the species list stays in sight', async () => {
+  const app = await startApp();
+  try {
+    await app.openPage();
+    const created = await app.invoke('spots_create', {
+      input: { name: 'Gò Mười Sải', lat: 12.25, lon: 109.3, depthM: 10.288 },
+    });
+    assert.ok(created.resolved, JSON.stringify(created));
+    const { id } = created.resolved;
+    await app.openWorkspace();
+    await app.openAssistant();
+    const $ = (selector) => app.browser.$(selector);
+    const shown = (selector) => app.browser.execute((css) => !!document.querySelector(css), selector);
+    const stored = async () => (await app.invoke('spots_list')).resolved.find((spot) => spot.id === id);
+    const openForm = async () => {
+      await $(`[data-spot-id="${id}"] .sv-as-spot-actions button:nth-child(3)`).click();
+      await waitFor(() => shown('#sv-as-spot-depth'), 5000, 'the spot form');
+      return $('#sv-as-spot-depth');
+    };
+    const save = async () => {
+      await $('[data-testid="spot-form-save"]').click();
+      await waitFor(async () => !(await shown('#sv-as-spot-depth')), 5000, 'the form to close');
+    };
+    for (const tag of ['vi-VN', 'en-US']) {
+      await app.chooseLanguage(tag);
+      await $('[data-testid="assistant-tab-spots"]').click();
+      await $(`[data-spot-id="${id}"]`).waitForDisplayed({ timeout: 5000 });
+      const depth = await openForm();
+      assert.equal(await depth.getValue(), '10.2880');
+
+      await $('#sv-as-spot-species').click();
+      await waitFor(() => shown('[role="dialog"] [role="listbox"]'), 5000, 'the species suggestions');
+      for (let i = 0; i < 10; i++) await app.browser.keys('ArrowDown');
+      const sight = await app.browser.execute(() => {
+        const list = document.querySelector('[role="listbox"]').getBoundingClientRect();
+        const active = document
+          .querySelector('[role="option"][aria-selected="true"]')
+          .getBoundingClientRect();
+        return {
+          activeInList: active.top >= list.top - 0.5 && active.bottom <= list.bottom + 0.5,
+          inWindow: list.top >= 0 && list.bottom <= window.innerHeight,
+          onTop: !!document
+            .elementFromPoint(active.left + 4, (active.top + active.bottom) / 2)
+            ?.closest('[role="listbox"]'),
+        };
+      });
+      await app.screenshot(`spot-form-species-arrowed-${tag}`);
+      assert.deepEqual(sight, { activeInList: true, inWindow: true, onTop: true });
+      await app.browser.keys('Escape');
+      await waitFor(async () => !(await shown('[role="listbox"]')), 5000, 'the suggestions to close');
+
+      await app.screenshot(`spot-form-stored-depth-${tag}`);
+      await $('#sv-as-spot-name').setValue(`Gò Mười Sải ${tag}`);
+      await save();
+      assert.deepEqual(await stored().then(({ name, depthM }) => ({ name, depthM })), {
+        name: `Gò Mười Sải ${tag}`,
+        depthM: 10.288,
+      });
+    }
+
+    const depth = await openForm();
+    await depth.setValue('1.200');
+    await $('[data-testid="spot-form-save"]').click();
+    await waitFor(() => shown('#sv-as-spot-depth[aria-invalid="true"]'), 5000, 'the question about 1.200');
+    await app.screenshot('spot-form-depth-question-en-US');
+    await depth.setValue('18,288');
+    await waitFor(
+      async () => !(await shown('#sv-as-spot-depth[aria-invalid="true"]')),
+      5000,
+      'the question to go',
+    );
+    await app.screenshot('spot-form-typed-depth-en-US');
+    await save();
+    assert.equal((await stored()).depthM, 18.288);
+    await app.invoke('spots_delete', { id });
+  } finally {
+    await app.quit();
+  }
+});

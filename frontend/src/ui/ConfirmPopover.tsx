@@ -1,5 +1,5 @@
 import { CircleAlert } from 'lucide-react';
-import { useId, useRef, useState, type ReactElement, type ReactNode } from 'react';
+import { useId, useRef, useState, type KeyboardEvent, type ReactElement, type ReactNode } from 'react';
 
 import { Button } from './Button';
 import { cn } from './cn';
@@ -19,6 +19,10 @@ export interface ConfirmPopoverProps {
   onConfirm: () => void;
   side?: 'top' | 'right' | 'bottom' | 'left';
   align?: 'start' | 'center' | 'end';
+}
+
+function keepKey(event: KeyboardEvent) {
+  if (event.key !== 'Tab') event.stopPropagation();
 }
 
 // A question asked in place of a modal dialog. Escape, Cancel or a press outside closes
@@ -54,8 +58,9 @@ export function ConfirmPopover({
       className="tw-w-max tw-max-w-[300px]"
       trigger={children}
     >
-      {/* Presses and keys stay in the card: the row or form it was opened from acts on neither. */}
-      <div onClick={(event) => event.stopPropagation()} onKeyDown={(event) => event.stopPropagation()}>
+      {/* Presses and keys stay in the card: the row or form it was opened from acts on neither.
+          Tab alone goes on to the card's edge, which keeps the focus going round inside. */}
+      <div onClick={(event) => event.stopPropagation()} onKeyDown={keepKey}>
         <div className="tw-flex tw-gap-2">
           <CircleAlert
             size={16}

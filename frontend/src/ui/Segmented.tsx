@@ -24,7 +24,16 @@ export interface SegmentedProps<T extends string> {
 }
 
 const STEPS: Record<string, number> = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1 };
-const ENDS: Record<string, (count: number) => number> = { Home: () => 0, End: (count) => count - 1 };
+// The group moves the focus to the first choice on PageUp as on Home, to the last on
+// PageDown as on End; each of them chooses where it lands.
+const first = () => 0;
+const last = (count: number) => count - 1;
+const ENDS: Record<string, (count: number) => number> = {
+  Home: first,
+  PageUp: first,
+  End: last,
+  PageDown: last,
+};
 
 // One choice among a few, all visible; choosing the current one keeps it. A radio group
 // for the keyboard: one tab stop, and the arrow keys choose the neighbour as they move

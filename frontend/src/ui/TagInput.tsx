@@ -1,7 +1,8 @@
-import { useId, useState, type KeyboardEvent } from 'react';
+import { useId, useRef, useState, type KeyboardEvent } from 'react';
 
 import { Chip } from './Chip';
 import { cn } from './cn';
+import { useEntryInView, useFloatingList } from './floatingList';
 import { Input } from './Input';
 import { useKitText } from './kitTexts';
 import { addTypedTag, isNewTag, splitTyped } from './tagText';
@@ -17,9 +18,9 @@ export interface TagInputProps {
   // How a typed tag joins the list (limits, duplicates); by default trimmed and kept
   // once whatever its case.
   addTag?: (tags: readonly string[], typed: string) => string[];
-  // Told of typed text that `addTag` refused although it is new (a list that is full);
-  // the text stays in the field, so the caller can say why.
-  onRefuse?: (typed: string) => void;
+  // Told of typed pieces that `addTag` refused although they are new (a list that is
+  // full); they stay in the field, so the caller can say why.
+  onRefuse?: (pieces: readonly string[]) => void;
   removeLabel: (tag: string) => string;
   id?: string;
   placeholder?: string;
@@ -58,6 +59,8 @@ export function TagInput({
     (name) => !chosen.has(name.toLocaleLowerCase()) && name.toLocaleLowerCase().includes(needle),
   );
   const open = focused && !dismissed && offered.length > 0;
+  const field = useRef<HTMLInputElement>(null);
+  const list = useRef<HTMLUListElement>(null);
 
   // Adds the pieces; returns those refused although new, which stay in the field.
   const addAll = (pieces: readonly string[]) => {
@@ -71,18 +74,28 @@ export function TagInput({
       [...tags],
     );
     if (next.length !== tags.length || next.some((tag, i) => tag !== tags[i])) onChange(next);
-    if (refused.length > 0) onRefuse?.(refused.join(' '));
-    return refused.join(' ');
+    if (refused.length > 0) onRefuse?.(refused);
+    return refused;
   };
+  // Refused pieces stay in the field each on its own, cut as they came, so a later Enter
+  // adds them one by one.
+  const mark = separators.find((separator) => separator.length === 1);
+  const keep = (pieces: readonly string[]) => pieces.join(mark === undefined ? ' ' : `${mark} `);
   const type = (value: string) => {
     const { done, rest } = splitTyped(value, separators);
-    const refused = done.length > 0 ? addAll(done) : '';
-    setTyped(refused || rest);
+    const refused = done.length > 0 ? addAll(done) : [];
+    setTyped(refused.length > 0 ? keep(rest.trim() ? [...refused, rest.trimStart()] : refused) : rest);
     setActive(-1);
     setDismissed(false);
   };
+  // Enter, a separator key or leaving the field ends every piece in it.
+  const finish = () => {
+    const { done, rest } = splitTyped(typed, separators);
+    setTyped(keep(addAll([...done, rest])));
+    setActive(-1);
+  };
   const pick = (name: string) => {
-    setTyped(addAll([name]) ? typed : '');
+    if (addAll([name]).length === 0) setTyped('');
     setActive(-1);
   };
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
@@ -107,12 +120,14 @@ export function TagInput({
     } else if (separators.includes(event.key)) {
       // A separator ends the tag; Enter does not submit the form around the field.
       event.preventDefault();
-      pick(typed);
+      finish();
     } else if (event.key === 'Backspace' && typed === '' && tags.length > 0) {
       onChange(tags.slice(0, -1));
     }
   };
   const activeIndex = active < offered.length ? active : -1;
+  useFloatingList(open, field, list, offered.length);
+  useEntryInView(list, open ? activeIndex : -1);
 
   return (
     <div className={cn('tw-relative tw-flex tw-flex-col tw-gap-1', className)}>
@@ -131,6 +146,7 @@ export function TagInput({
         </ul>
       )}
       <Input
+        ref={field}
         id={id}
         role="combobox"
         aria-autocomplete="list"
@@ -150,17 +166,18 @@ export function TagInput({
         }}
         onBlur={() => {
           setFocused(false);
-          pick(typed);
+          finish();
         }}
         {...described}
       />
       {open && (
         <ul
+          ref={list}
           id={listId}
           role="listbox"
           aria-label={text('suggestions')}
           className={cn(
-            'tw-absolute tw-inset-x-0 tw-top-full tw-z-[1300] tw-mt-1 tw-max-h-48 tw-overflow-auto tw-rounded-md',
+            'tw-fixed tw-z-[1300] tw-overflow-auto tw-rounded-md',
             'tw-bg-sea-850 tw-p-1 tw-text-sm tw-text-sea-100 tw-shadow-xl tw-ring-1 tw-ring-sea-700',
           )}
         >

@@ -1,6 +1,9 @@
 import { describe, expect, it } from 'vitest';
 
-import { readDecimal, readsTwoWays, twoReadings } from './decimalText';
+import { fieldDecimalText, readDecimal, readsTwoWays, twoReadings } from './decimalText';
+
+const DEPTH = { min: 0, max: 12000 };
+const ANY = { min: -Infinity, max: Infinity };
 
 describe('a typed number', () => {
   it.each<[string, number | null, boolean]>([
@@ -30,14 +33,48 @@ describe('a typed number', () => {
     ['12m', null, false],
     ['-', null, false],
     ['.', null, false],
-  ])('%j reads %s (two ways: %s)', (text, value, twoWays) => {
+  ])('%j reads %s (two ways in a field without limits: %s)', (text, value, twoWays) => {
     expect(readDecimal(text)).toBe(value);
-    expect(readsTwoWays(text)).toBe(twoWays);
+    expect(readsTwoWays(text, ANY)).toBe(twoWays);
   });
 
-  it('gives both readings of a text that reads two ways', () => {
-    expect(twoReadings('1.200')).toEqual({ decimal: 1.2, whole: 1200 });
-    expect(twoReadings('12,500')).toEqual({ decimal: 12.5, whole: 12500 });
-    expect(twoReadings('12.5')).toBeNull();
+  it.each<[string, number | null]>([
+    ['5.00e-3', 0.005],
+    ['1,50E+6', 1_500_000],
+    ['−2e−3', -0.002],
+    ['e3', null],
+    ['1e', null],
+    ['0x1e3', null],
+  ])('a field written in exponents reads %j as %s', (text, value) => {
+    expect(readDecimal(text, { exponent: true })).toBe(value);
+  });
+
+  // Only where both readings are values of the field is the text refused.
+  it.each([
+    ['1.200', DEPTH, { decimal: 1.2, whole: 1200 }],
+    ['12,000', DEPTH, { decimal: 12, whole: 12000 }],
+    ['12,500', DEPTH, null],
+    ['18.288', DEPTH, null],
+    ['109.729', DEPTH, null],
+    ['-1.200', DEPTH, null],
+    ['1.500', { min: 0, max: 6000 }, { decimal: 1.5, whole: 1500 }],
+    ['1.500', { min: -2, max: 40 }, null],
+    ['12.5', DEPTH, null],
+  ])('%j in %o reads two ways: %o', (text, range, readings) => {
+    expect(twoReadings(text, range)).toEqual(readings);
+  });
+
+  it.each([
+    [1.125, DEPTH, '1.1250'],
+    [18.288, DEPTH, '18.288'],
+    [1.2, DEPTH, '1.2'],
+    [12000, DEPTH, '12000'],
+    [5e-7, DEPTH, '0.0000005'],
+    [-1.25e-8, ANY, '-0.0000000125'],
+    [1e21, ANY, '1000000000000000000000'],
+  ])('writes %s for a field of %o as %j, which reads back as the same number', (value, range, text) => {
+    expect(fieldDecimalText(value, range)).toBe(text);
+    expect(readDecimal(text)).toBe(value);
+    expect(readsTwoWays(text, range)).toBe(false);
   });
 });

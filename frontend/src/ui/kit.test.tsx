@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { useState } from 'react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { LocaleProvider } from '../i18n/LocaleProvider';
 import { LANGUAGES, LOCALE_STORAGE_KEY, LOCALE_TAG_OF, pickText } from '../i18n/locale';
@@ -484,6 +484,71 @@ describe('tag input', () => {
     expect(input.getAttribute('aria-activedescendant')).toBe(screen.getByRole('option', { name: 'Mực' }).id);
     fireEvent.keyDown(input, { key: 'Enter' });
     expect(shown()).toBe('Cá thu|Cua|Mực');
+  });
+});
+
+describe('tag input suggestions', () => {
+  afterEach(() => vi.restoreAllMocks());
+  const names = Array.from({ length: 11 }, (_, i) => `Loài ${i + 1}`);
+  const box = (x: number, y: number, width: number, height: number) =>
+    ({
+      x,
+      y,
+      left: x,
+      top: y,
+      width,
+      height,
+      right: x + width,
+      bottom: y + height,
+      toJSON: () => ({}),
+    }) as DOMRect;
+  // jsdom lays nothing out: the field's box and the list's rows are given here.
+  function layOut(list: HTMLElement) {
+    let scrolled = 0;
+    Object.defineProperty(list, 'clientHeight', { value: 100 });
+    Object.defineProperty(list, 'scrollTop', { get: () => scrolled, set: (v: number) => (scrolled = v) });
+    [...list.children].forEach((row, i) => {
+      Object.defineProperty(row, 'offsetTop', { value: 4 + 28 * i });
+      Object.defineProperty(row, 'offsetHeight', { value: 28 });
+    });
+  }
+
+  it('float over a scrolling body under the field and keep the highlighted one in sight', () => {
+    render(
+      <div style={{ overflow: 'auto', height: 60 }}>
+        <TagInput tags={[]} onChange={() => {}} suggestions={names} removeLabel={(tag) => tag} />
+      </div>,
+    );
+    const input = screen.getByRole('combobox');
+    vi.spyOn(input, 'getBoundingClientRect').mockReturnValue(box(20, 100, 200, 30));
+    fireEvent.focus(input);
+    const list = screen.getByRole('listbox');
+    expect([list.style.position, list.style.left, list.style.top, list.style.width]).toEqual([
+      'fixed',
+      '20px',
+      '134px',
+      '200px',
+    ]);
+    layOut(list);
+    for (let i = 0; i < 6; i++) fireEvent.keyDown(input, { key: 'ArrowDown' });
+    expect(input.getAttribute('aria-activedescendant')).toBe(
+      screen.getByRole('option', { name: 'Loài 6' }).id,
+    );
+    expect(list.scrollTop).toBe(4 + 28 * 6 - 100);
+    for (let i = 0; i < 5; i++) fireEvent.keyDown(input, { key: 'ArrowUp' });
+    expect(list.scrollTop).toBe(4);
+  });
+
+  it('open above the field where the room below is short', () => {
+    render(<TagInput tags={[]} onChange={() => {}} suggestions={names} removeLabel={(tag) => tag} />);
+    const input = screen.getByRole('combobox');
+    vi.spyOn(HTMLElement.prototype, 'scrollHeight', 'get').mockReturnValue(300);
+    const bottom = window.innerHeight - 40;
+    vi.spyOn(input, 'getBoundingClientRect').mockReturnValue(box(0, bottom - 30, 200, 30));
+    fireEvent.focus(input);
+    const list = screen.getByRole('listbox');
+    expect(list.style.maxHeight).toBe('192px');
+    expect(parseFloat(list.style.top)).toBeLessThan(bottom - 30);
   });
 });
 

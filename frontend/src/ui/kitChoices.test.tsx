@@ -118,6 +118,9 @@ describe('segmented control', () => {
     ['ArrowUp', 'Multi', 'Single'],
     ['End', 'Single', 'Both'],
     ['Home', 'Both', 'Single'],
+    // The group moves the focus to the ends on these too.
+    ['PageDown', 'Single', 'Both'],
+    ['PageUp', 'Both', 'Single'],
   ])('%s from %s chooses %s', (key, from, to) => {
     const chosen = vi.fn();
     render(<Modes onChange={chosen} />);

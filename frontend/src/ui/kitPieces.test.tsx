@@ -105,6 +105,21 @@ describe('confirmation popover', () => {
       expect(document.activeElement === screen.getByRole('button', { name: 'Delete' })).toBe(focusBack);
     },
   );
+
+  it('keeps Tab inside the question, going round from its last button to its first and back', async () => {
+    const seen: string[] = [];
+    render(<Row danger={false} acted={seen} />);
+    const question = await ask();
+    const [cancel, confirm] = ['Hủy', 'Đồng ý'].map((name) => screen.getByRole('button', { name }));
+    expect(document.activeElement).toBe(confirm);
+    fireEvent.keyDown(confirm, { key: 'Tab' });
+    expect(document.activeElement).toBe(cancel);
+    fireEvent.keyDown(cancel, { key: 'Tab', shiftKey: true });
+    expect(document.activeElement).toBe(confirm);
+    await settle();
+    expect(question.isConnected).toBe(true);
+    expect(seen).toEqual(['row']);
+  });
 });
 
 describe('dropdown menu', () => {

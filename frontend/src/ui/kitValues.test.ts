@@ -12,6 +12,10 @@ describe('number steps', () => {
     { text: '12,5', dir: -1, step: 1, limits: {}, after: '11.5' },
     { text: ' ', dir: -1, step: 1, limits: { min: 3 }, after: '3' },
     { text: '7', dir: 1, step: 5, limits: { max: 10 }, after: '10' },
+    // A result that could be a thousands group gets a fourth decimal, unless only one
+    // reading lies within the limits.
+    { text: '0.125', dir: 1, step: 1, limits: { min: 0, max: 12000 }, after: '1.1250' },
+    { text: '17.288', dir: 1, step: 1, limits: { min: 0, max: 12000 }, after: '18.288' },
   ] as const)('$text stepped by $dir × $step gives $after', ({ text, dir, step, limits, after }) => {
     expect(stepValue(text, dir, { step, ...limits })).toBe(after);
   });

@@ -1,6 +1,6 @@
 // The arithmetic of the number input's buttons and arrow keys, kept apart so it can be
 // checked without a page.
-import { readDecimal } from './decimalText';
+import { oneWayText, readDecimal } from './decimalText';
 
 function decimals(text: string): number {
   const match = /\.(\d+)$/.exec(text.trim());
@@ -15,7 +15,8 @@ export interface StepLimits {
 
 // The text after one step up (+1) or down (-1). An empty or unreadable value starts at
 // 0, held inside the limits; the result keeps as many decimals as the step or the value
-// had, so 0.1 + 0.2 reads "0.3".
+// had, so 0.1 + 0.2 reads "0.3", and it reads back one way within the limits: 1.125 + 1
+// is written "2.1250", which no one takes for 2125.
 export function stepValue(text: string, direction: 1 | -1, { step, min, max }: StepLimits): string {
   const current = readDecimal(text);
   const readable = current !== null;
@@ -23,7 +24,7 @@ export function stepValue(text: string, direction: 1 | -1, { step, min, max }: S
   if (min !== undefined) next = Math.max(min, next);
   if (max !== undefined) next = Math.min(max, next);
   const places = Math.max(decimals(String(step)), readable ? decimals(text.replace(',', '.')) : 0);
-  return next.toFixed(places);
+  return oneWayText(next.toFixed(places), { min: min ?? -Infinity, max: max ?? Infinity });
 }
 
 // Whether one more step in `direction` can change the value.

@@ -5,7 +5,7 @@ import { useState, type FormEvent } from 'react';
 
 import type { Language } from '../../i18n/locale';
 import { formatDecimal } from '../../i18n/numbers';
-import { twoReadings } from '../../ui/decimalText';
+import { oneWayText, twoReadings } from '../../ui/decimalText';
 import { Field } from '../../ui/Field';
 import { Input, TextArea } from '../../ui/Input';
 import { NumberInput } from '../../ui/NumberInput';
@@ -16,6 +16,7 @@ import {
   addTag,
   checkSpotForm,
   DEPTH_MAX,
+  DEPTH_RANGE,
   DEPTH_RANGE_TEXT,
   LAT_RANGE_TEXT,
   LON_RANGE_TEXT,
@@ -62,7 +63,8 @@ function Stars({
   );
 }
 
-// The words under a refused number box.
+// The words under a refused number box. Both writings it offers are taken as they stand:
+// "1.125" is offered as 1125 or "1,1250".
 function numberError(
   problem: NumberProblem | undefined,
   rangeText: string,
@@ -71,13 +73,13 @@ function numberError(
 ): string | undefined {
   if (problem === 'range') return rangeText;
   if (problem === 'number') return assistantText('formNumberInvalid', language);
-  const readings = problem === 'twoWays' ? twoReadings(typed) : null;
+  const readings = problem === 'twoWays' ? twoReadings(typed, DEPTH_RANGE) : null;
   if (!readings) return undefined;
   const places = (String(readings.decimal).split('.')[1] ?? '').length;
   return assistantText('formDepthTwoWays', language, {
     typed: typed.trim(),
     whole: String(readings.whole),
-    decimal: formatDecimal(readings.decimal, places, language),
+    decimal: oneWayText(formatDecimal(readings.decimal, places, language), DEPTH_RANGE),
   });
 }
 
@@ -169,7 +171,9 @@ export function SpotForm({
               setSpeciesRefused(false);
               set({ species });
             }}
-            onRefuse={() => setSpeciesRefused(values.species.length >= SPECIES_MAX)}
+            // `addTag` refuses a new species only when the list is full, which a paste can
+            // have filled in the same step.
+            onRefuse={() => setSpeciesRefused(true)}
             suggestions={SPECIES_SUGGESTIONS[language]}
             addTag={addTag}
             maxLength={TAG_MAX}

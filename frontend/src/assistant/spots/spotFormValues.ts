@@ -1,6 +1,6 @@
 // The spot form's values and the checks of a submit: a name, and a position on the globe.
 // Number boxes keep their text as typed, so "10." can become "10.5".
-import { readDecimal, readsTwoWays } from '../../ui/decimalText';
+import { fieldDecimalText, readDecimal, readsTwoWays } from '../../ui/decimalText';
 import { isNewTag } from '../../ui/tagText';
 
 export interface SpotFormValues {
@@ -45,6 +45,7 @@ export const TAG_MAX = 60;
 // The book keeps at most 12 species a spot.
 export const SPECIES_MAX = 12;
 export const DEPTH_MAX = 12000;
+export const DEPTH_RANGE = { min: 0, max: DEPTH_MAX };
 export const DEPTH_RANGE_TEXT = `0 … ${DEPTH_MAX}`;
 
 export interface SpotFormInitial {
@@ -57,19 +58,23 @@ export interface SpotFormInitial {
   note?: string | null;
 }
 
+const present = (value: number | null | undefined): value is number =>
+  typeof value === 'number' && Number.isFinite(value);
+
 // A position with the five decimals the boxes show, without trailing zeros.
-function numberText(value: number | null | undefined, decimals?: number): string {
-  if (typeof value !== 'number' || !Number.isFinite(value)) return '';
-  return decimals === undefined ? String(value) : String(Number(value.toFixed(decimals)));
+function positionText(value: number | null | undefined): string {
+  return present(value) ? String(Number(value.toFixed(5))) : '';
 }
 
 export function spotFormValues(initial: SpotFormInitial = {}): SpotFormValues {
   return {
     name: initial.name ?? '',
-    lat: numberText(initial.lat, 5),
-    lon: numberText(initial.lon, 5),
+    lat: positionText(initial.lat),
+    lon: positionText(initial.lon),
     species: [...(initial.species ?? [])],
-    depthM: numberText(initial.depthM),
+    // Every digit of the stored depth, written so that it saves again unchanged: a depth
+    // of 1.125 m (saved by the assistant, or converted from fathoms) shows "1.1250".
+    depthM: present(initial.depthM) ? fieldDecimalText(initial.depthM, DEPTH_RANGE) : '',
     rating: initial.rating ?? 0,
     note: initial.note ?? '',
   };
@@ -91,10 +96,10 @@ function positionProblem(text: string, limit: number): NumberProblem | undefined
 
 // A blank depth clears it; anything else typed there must be a depth, or a typing slip
 // would clear the stored one. Where 1.2 m and 1200 m are both depths, "1.200" is not
-// guessed at.
+// guessed at; "18.288" is 18.288 m, as 18 288 m is no depth.
 function depthProblem(text: string): NumberProblem | undefined {
   if (text.trim() === '') return undefined;
-  if (readsTwoWays(text)) return 'twoWays';
+  if (readsTwoWays(text, DEPTH_RANGE)) return 'twoWays';
   const depth = readDecimal(text);
   if (depth === null) return 'number';
   return depth < 0 || depth > DEPTH_MAX ? 'range' : undefined;

@@ -161,6 +161,11 @@ describe('spot form', () => {
     { depthM: '1.200,5', lat: '12.25', error: { depthM: 'number' } },
     { depthM: '1.200', lat: '12.25', error: { depthM: 'twoWays' } },
     { depthM: '1,200', lat: '12.25', error: { depthM: 'twoWays' } },
+    // Only one reading is a depth: 18 288 m, 109 729 m and 12 500 m are not.
+    { depthM: '18.288', lat: '12.25', result: { depthM: 18.288 } },
+    { depthM: '109.729', lat: '12.25', result: { depthM: 109.729 } },
+    { depthM: '12,500', lat: '12.25', result: { depthM: 12.5 } },
+    { depthM: '-1.200', lat: '12.25', error: { depthM: 'range' } },
     { depthM: '-1', lat: '12.25', error: { depthM: 'range' } },
     { depthM: '12001', lat: '12.25', error: { depthM: 'range' } },
     { depthM: '', lat: '0x10', error: { lat: 'number' } },
@@ -247,6 +252,39 @@ describe('spot form', () => {
     expect(onSubmit).not.toHaveBeenCalled();
   });
 
+  it.each([
+    ['en', '1.125', '“1.125” reads two ways: write 1125 or 1.1250', ['1125', '1.1250'], [1125, 1.125]],
+    ['vi', '1,200', '“1,200” có thể hiểu hai cách: viết 1200 hoặc 1,2', ['1200', '1,2'], [1200, 1.2]],
+  ] as const)('in %s, takes both writings it offers for %s', (language, typed, question, offered, depths) => {
+    const { onSubmit, all } = dialog({ language });
+    render(<SpotFormDialog {...all} />);
+    const depth = document.getElementById('sv-as-spot-depth')!;
+    fireEvent.change(depth, { target: { value: typed } });
+    fireEvent.click(screen.getByTestId('spot-form-save'));
+    expect(screen.getByText(question)).toBeTruthy();
+    offered.forEach((writing, i) => {
+      fireEvent.change(depth, { target: { value: writing } });
+      fireEvent.click(screen.getByTestId('spot-form-save'));
+      expect(onSubmit).toHaveBeenLastCalledWith(expect.objectContaining({ depthM: depths[i] }));
+    });
+  });
+
+  // Depths the assistant saves or a fathom converts to: three decimals, both readings depths.
+  it.each([1.125, 5.25, 10.288, 0.0000005, 12000])(
+    'saves a stored depth of %s m again as it was, unchanged or stepped',
+    (depthM) => {
+      const { onSubmit, all } = dialog({ initial: { name: 'Gò', lat: 12.2, lon: 109.3, depthM } });
+      render(<SpotFormDialog {...all} />);
+      fireEvent.click(screen.getByTestId('spot-form-save'));
+      expect(onSubmit).toHaveBeenLastCalledWith(expect.objectContaining({ depthM }));
+      const box = screen.getByRole('spinbutton', { name: 'Depth (m)' });
+      fireEvent.keyDown(box, { key: 'ArrowUp' });
+      fireEvent.click(screen.getByTestId('spot-form-save'));
+      expect(onSubmit).toHaveBeenCalledTimes(2);
+      expect(onSubmit.mock.lastCall?.[0].depthM).toBeCloseTo(Math.min(12000, depthM + 1), 9);
+    },
+  );
+
   it('keeps a 13th species in the field and says why it was not added', () => {
     const twelve = Array.from({ length: 12 }, (_, i) => `Loài ${i + 1}`);
     const { onSubmit, all } = dialog({ initial: { name: 'Gò', lat: 12.2, lon: 109.3, species: twelve } });
@@ -266,6 +304,31 @@ describe('spot form', () => {
     fireEvent.click(screen.getByTestId('spot-form-save'));
     expect(onSubmit).toHaveBeenCalledWith(
       expect.objectContaining({ species: [...twelve.filter((t) => t !== 'Loài 3'), 'Mực lá'] }),
+    );
+  });
+
+  it('keeps every species of a paste the full list refused, each apart, and adds them once there is room', () => {
+    const eleven = Array.from({ length: 11 }, (_, i) => `Loài ${i + 1}`);
+    const { onSubmit, all } = dialog({
+      language: 'vi',
+      initial: { name: 'Gò', lat: 12.2, lon: 109.3, species: eleven },
+    });
+    render(<SpotFormDialog {...all} />);
+    const species = screen.getByRole('combobox', { name: 'Loài cá' }) as HTMLInputElement;
+    const full = 'Mỗi ngư trường lưu tối đa 12 loài: bỏ bớt một loài để thêm loài khác';
+    // The paste fills the list and is refused in the same step: it says why at once.
+    fireEvent.change(species, { target: { value: 'Mực, Cá thu, Cá ngừ' } });
+    expect(species.value).toBe('Cá thu, Cá ngừ');
+    expect(screen.getByText(full)).toBeTruthy();
+    fireEvent.keyDown(species, { key: 'Enter' });
+    expect(species.value).toBe('Cá thu, Cá ngừ');
+    fireEvent.click(screen.getByRole('button', { name: 'Bỏ Loài 1' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Bỏ Loài 2' }));
+    fireEvent.keyDown(species, { key: 'Enter' });
+    expect(species.value).toBe('');
+    fireEvent.click(screen.getByTestId('spot-form-save'));
+    expect(onSubmit).toHaveBeenCalledWith(
+      expect.objectContaining({ species: [...eleven.slice(2), 'Mực', 'Cá thu', 'Cá ngừ'] }),
     );
   });
 

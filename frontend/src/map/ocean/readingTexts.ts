@@ -9,6 +9,7 @@ export interface ReadingTexts {
   legendMore: string;
   legendMoreOne: string;
   editLimit: string;
+  limitTwoWays: string;
   cursorTitle: string;
   cursorNoLayers: string;
   autoFilterTitle: string;

@@ -256,7 +256,9 @@ describe('ranges and stale data', () => {
     [' 1234,5 ', 1234.5],
     ['-0,25', -0.25],
     ['1 234,5', null],
-    ['2e3', null],
+    // The form the fields are written in when a limit is very small or large.
+    ['2e3', 2000],
+    ['5.00e-3', 0.005],
     ['', null],
     ['0x10', null],
     ['1,2,3', null],

@@ -3,7 +3,7 @@
 // ticks of a scale.
 import { type Language } from '../../../i18n/locale';
 import { formatDecimal } from '../../../i18n/numbers';
-import { readDecimal } from '../../../ui/decimalText';
+import { oneWayText, readDecimal, twoReadings } from '../../../ui/decimalText';
 import type { Transfer } from '../colourScales';
 import type { OceanLayerSpec } from '../types';
 import { displaySpec, displayUnit, frontUnit, isUnitless } from './units';
@@ -100,9 +100,42 @@ export function depthLabel(m: number | null | undefined): string {
   return `${formatLocaleNumber(Math.round(m), 0, 'vi')} m`;
 }
 
-// A typed number: a plain decimal with a point or a comma as its mark (the kit's reading).
+// A typed number: a plain decimal with a point or a comma as its mark (the kit's reading),
+// or the exponent form `formatPlain` writes into the fields ("5.00e-3").
 export function parseNumberInput(text: string): number | null {
-  return readDecimal(text);
+  return readDecimal(text, { exponent: true });
+}
+
+type LimitSpec = Pick<OceanLayerSpec, 'decimals' | 'scaleBounds'>;
+
+const scaleRange = (shown: LimitSpec) => ({ min: shown.scaleBounds[0], max: shown.scaleBounds[1] });
+
+// The text a field for one end of a range starts with, in display units: the legend's
+// writing, made to read back one way on the layer's scale.
+export function limitFieldText(shown: LimitSpec, v: number): string {
+  return oneWayText(formatPlain(shown, v), scaleRange(shown));
+}
+
+// What a typed end of a range says, in display units: a value; both readings of a text
+// such as "1.500" when both lie on the layer's scale (1.5 m or 1500 m of depth), which
+// the field asks about instead of guessing; or null when it is no number.
+export type TypedLimit = { value: number } | { decimal: number; whole: number } | null;
+
+export function readTypedLimit(shown: LimitSpec, text: string): TypedLimit {
+  const readings = twoReadings(text, scaleRange(shown));
+  if (readings) return readings;
+  const value = parseNumberInput(text);
+  return value === null ? null : { value };
+}
+
+// The question a field asks about a text that reads two ways; both writings it offers
+// read one way.
+export function twoWaysWords(shown: LimitSpec, typed: string, readings: { decimal: number; whole: number }) {
+  return {
+    typed: typed.trim(),
+    whole: String(readings.whole),
+    decimal: oneWayText(String(readings.decimal), scaleRange(shown)),
+  };
 }
 
 export function niceTicks(lo: number, hi: number, transfer: Transfer, target = 5): number[] {

@@ -23,11 +23,11 @@ const catalog: OceanCatalog = {
 };
 const s = new Proxy({}, { get: (_, key) => String(key) }) as ReadingTexts;
 
-function legend(instance: LayerInstance, onPatch = vi.fn()) {
+function legend(instance: LayerInstance, onPatch = vi.fn(), layer = spec) {
   const view = render(
     <OceanLegend
       instance={instance}
-      spec={spec}
+      spec={layer}
       catalog={catalog}
       lang="en"
       s={s}
@@ -83,5 +83,49 @@ describe('ocean legend', () => {
       fireEvent.keyDown(input, { key: 'Enter' });
     });
     expect(onPatch).toHaveBeenLastCalledWith({ rangeMode: 'manual', range: [22, 40] });
+  });
+
+  const manual = (layer: typeof spec, range: [number, number]): LayerInstance => ({
+    uid: 't',
+    layerId: layer.id,
+    presentation: 'color',
+    rangeMode: 'manual',
+    range,
+  });
+  const typeLimit = (container: HTMLElement, end: 'low' | 'high', text?: string) => {
+    fireEvent.doubleClick(container.querySelector(`.sv-legend-limit-${end}`)!);
+    const input = container.querySelector('input')!;
+    const written = input.value;
+    act(() => {
+      if (text !== undefined) fireEvent.change(input, { target: { value: text } });
+      fireEvent.keyDown(input, { key: 'Enter' });
+    });
+    return written;
+  };
+
+  it('reads back the exponents it writes for small limits', () => {
+    const chlorophyll = testLayerSpec('ocean-chlorophyll', { decimals: 2, scaleBounds: [0.0001, 100] });
+    const { container, onPatch } = legend(manual(chlorophyll, [0.005, 2]), vi.fn(), chlorophyll);
+    expect(typeLimit(container, 'low')).toBe('5.00e-3');
+    expect(onPatch).toHaveBeenLastCalledWith({ rangeMode: 'manual', range: [0.005, 2] });
+    typeLimit(container, 'low', '6,5e-3');
+    expect(onPatch).toHaveBeenLastCalledWith({ rangeMode: 'manual', range: [0.0065, 2] });
+  });
+
+  it('asks what a depth limit such as 1.500 means, and takes either writing it offers', () => {
+    const depth = testLayerSpec('ocean-depth', { unit: 'm', decimals: 0, scaleBounds: [0, 6000] });
+    const { container, onPatch, getByRole } = legend(manual(depth, [0, 4000]), vi.fn(), depth);
+    typeLimit(container, 'high', '1.500');
+    expect(onPatch).not.toHaveBeenCalled();
+    const input = container.querySelector('input')!;
+    expect(input.getAttribute('aria-describedby')).toBe(getByRole('alert').id);
+    act(() => {
+      fireEvent.change(input, { target: { value: '1500' } });
+      fireEvent.keyDown(input, { key: 'Enter' });
+    });
+    expect(onPatch).toHaveBeenLastCalledWith({ rangeMode: 'manual', range: [0, 1500] });
+    expect(container.querySelector('[role=alert]')).toBeNull();
+    typeLimit(container, 'high', '18.288');
+    expect(onPatch).toHaveBeenLastCalledWith({ rangeMode: 'manual', range: [0, 18.288] });
   });
 });

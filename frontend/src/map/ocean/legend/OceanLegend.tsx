@@ -1,6 +1,6 @@
 // One colour legend: the bar with its histogram, the ramp inside the range, draggable
 // and typeable limits, ticks, the pivot mark and the words at the ends.
-import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
+import { useEffect, useId, useMemo, useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
 
 import { Input } from '../../../ui/Input';
 import type { Language } from '../../../i18n/locale';
@@ -8,7 +8,7 @@ import { cssGradient, equalisedStops, pivotOf, transferOf, type Range } from '..
 import { DEFAULT_FOOTPRINT_COLOR, paletteStops } from '../engine/instanceColours';
 import type { LayerInstance } from '../engine/types';
 import { layerTitle } from '../format/layerNames';
-import { formatPlain, parseNumberInput } from '../format/numbers';
+import { formatPlain, limitFieldText, readTypedLimit, twoWaysWords } from '../format/numbers';
 import { currentRange, isAutoScale } from '../format/ranges';
 import { displaySpec, displayUnit } from '../format/units';
 import { fill, type ReadingTexts } from '../readingTexts';
@@ -59,6 +59,9 @@ export function OceanLegend({
   const range = currentRange(instance, spec, auto ? autoRange : undefined);
   const [dragging, setDragging] = useState<{ end: End; domain: Range } | null>(null);
   const [editing, setEditing] = useState<End | null>(null);
+  // Both readings of a typed limit such as "1.500", asked about while its field stays open.
+  const [question, setQuestion] = useState<string | null>(null);
+  const questionId = useId();
   const liveDomain = useMemo(() => legendDomain(spec, range, stats), [spec, range[0], range[1], stats]); // eslint-disable-line react-hooks/exhaustive-deps
   const domain = dragging?.domain ?? liveDomain;
   const { factor } = displayUnit(spec);
@@ -144,11 +147,24 @@ export function OceanLegend({
     onPatch({ rangeMode: 'manual', range: stepHandle(spec, domain, range, end, direction, event.shiftKey) });
   };
 
-  const commitTyped = (end: End, text: string) => {
+  const endValue = (end: End) => (end === 'low' ? range[0] : range[1]);
+  const fieldText = (end: End) => limitFieldText(shown, endValue(end) * factor);
+  const openField = (end: End) => {
+    setEditing(end);
+    setQuestion(null);
+  };
+  const closeField = () => {
     setEditing(null);
-    const v = parseNumberInput(text);
-    if (v === null) return;
-    onPatch({ rangeMode: 'manual', range: typedLimit(spec, range, end, v / factor) });
+    setQuestion(null);
+  };
+  const commitTyped = (end: End, text: string) => {
+    // The field's own text is the limit it was written from, to the last digit.
+    const typed = text === fieldText(end) ? { value: endValue(end) * factor } : readTypedLimit(shown, text);
+    if (typed !== null && 'whole' in typed)
+      return setQuestion(fill(s.limitTwoWays, twoWaysWords(shown, text, typed)));
+    closeField();
+    if (typed === null) return;
+    onPatch({ rangeMode: 'manual', range: typedLimit(spec, range, end, typed.value / factor) });
   };
 
   const labelText = (v: number) => formatPlain(shown, v * factor);
@@ -265,12 +281,14 @@ export function OceanLegend({
               autoFocus
               className="sv-legend-edit tw-absolute tw-h-5 tw-w-16 tw-rounded tw-px-1 tw-text-[11px]"
               style={{ left: `${end === 'low' ? lowPct : highPct}%` }}
-              defaultValue={labelText(end === 'low' ? range[0] : range[1])}
+              defaultValue={fieldText(end)}
               title={s.editLimit}
               aria-label={s.editLimit}
+              aria-invalid={question !== null || undefined}
+              aria-describedby={question !== null ? questionId : undefined}
               onKeyDown={(e) => {
                 if (e.key === 'Enter') commitTyped(end, e.currentTarget.value);
-                if (e.key === 'Escape') setEditing(null);
+                if (e.key === 'Escape') closeField();
               }}
               onBlur={(e) => editing === end && commitTyped(end, e.currentTarget.value)}
             />
@@ -282,14 +300,19 @@ export function OceanLegend({
               className={`sv-legend-limit sv-legend-limit-${end} tw-absolute tw-whitespace-nowrap tw-font-medium tw-text-white ${labelClass(align[end])}`}
               style={{ left: `${end === 'low' ? lowPct : highPct}%` }}
               title={s.legendDragHint}
-              onDoubleClick={() => setEditing(end)}
-              onKeyDown={(e) => e.key === 'Enter' && setEditing(end)}
+              onDoubleClick={() => openField(end)}
+              onKeyDown={(e) => e.key === 'Enter' && openField(end)}
             >
               {labelText(end === 'low' ? range[0] : range[1])}
             </span>
           ),
         )}
       </div>
+      {question !== null && (
+        <p id={questionId} role="alert" className="sv-legend-question tw-mt-1 tw-text-[11px] tw-text-red-300">
+          {question}
+        </p>
+      )}
       <div className="tw-relative tw-h-3 tw-text-[10px] tw-text-sea-300">
         {ticks.map((tick) => (
           <span

@@ -1,13 +1,13 @@
 // Two handles over the layer's scale, coloured like the layer, with a light band over
 // the data on screen, and two fields to type the ends.
-import { type KeyboardEvent, useEffect, useState } from 'react';
+import { type KeyboardEvent, useEffect, useId, useState } from 'react';
 
 import { Input } from '../../../ui/Input';
 import { RangeSlider } from '../../../ui/Slider';
 import { cssGradient } from '../colourScales';
 import { DEFAULT_FOOTPRINT_COLOR, paletteStops } from '../engine/instanceColours';
 import type { LayerInstance } from '../engine/types';
-import { formatPlain, formatRange } from '../format/numbers';
+import { formatRange, limitFieldText, readTypedLimit, twoWaysWords } from '../format/numbers';
 import { displaySpec } from '../format/units';
 import { oceanText } from '../texts';
 import type { OceanCatalog, OceanLayerSpec, OceanStats } from '../types';
@@ -36,38 +36,68 @@ export function trackBackground(
 
 function BoundField({
   label,
+  shown,
   value,
   onCommit,
 }: {
   label: string;
-  value: string;
-  // False when the text was not taken: the field shows the value again.
-  onCommit(text: string): boolean;
+  // The layer in display units: its scale says which readings a typed text has.
+  shown: OceanLayerSpec;
+  value: number;
+  onCommit(value: number): void;
 }) {
-  const [text, setText] = useState(value);
-  useEffect(() => setText(value), [value]);
+  const { s } = useOcean();
+  const written = limitFieldText(shown, value);
+  const [text, setText] = useState(written);
+  // Both readings of a text such as "1.500", asked about while the text stays.
+  const [question, setQuestion] = useState<string | null>(null);
+  const questionId = useId();
+  useEffect(() => {
+    setText(written);
+    setQuestion(null);
+  }, [written]);
+  const reset = () => {
+    setText(written);
+    setQuestion(null);
+  };
+  const commit = () => {
+    // The field's own text is the value it was written from, to the last digit.
+    if (text === written) return reset();
+    const typed = readTypedLimit(shown, text);
+    if (typed === null) return reset();
+    if ('whole' in typed) return setQuestion(oceanText(s, 'limitTwoWays', twoWaysWords(shown, text, typed)));
+    setQuestion(null);
+    onCommit(typed.value);
+  };
   const onKey = (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key === 'Enter' && !onCommit(text)) setText(value);
+    if (event.key === 'Enter') commit();
     if (event.key === 'Escape') {
       event.stopPropagation();
-      setText(value);
+      reset();
     }
   };
   return (
-    <label className="sv-ocean-bound">
-      <span>{label}</span>
-      <Input
-        size="sm"
-        inputMode="decimal"
-        value={text}
-        aria-label={label}
-        onChange={(e) => setText(e.target.value)}
-        onKeyDown={onKey}
-        onBlur={() => {
-          if (text !== value && !onCommit(text)) setText(value);
-        }}
-      />
-    </label>
+    <div className="sv-ocean-bound-cell">
+      <label className="sv-ocean-bound">
+        <span>{label}</span>
+        <Input
+          size="sm"
+          inputMode="decimal"
+          value={text}
+          aria-label={label}
+          aria-invalid={question !== null || undefined}
+          aria-describedby={question !== null ? questionId : undefined}
+          onChange={(e) => setText(e.target.value)}
+          onKeyDown={onKey}
+          onBlur={commit}
+        />
+      </label>
+      {question !== null && (
+        <p id={questionId} role="alert" className="sv-ocean-bound-question">
+          {question}
+        </p>
+      )}
+    </div>
   );
 }
 
@@ -88,11 +118,8 @@ export function RangeEditor({ instance, spec, range, stats, onChange }: Props) {
     ];
     onChange(fromDisplay(spec, clampDisplayRange(spec, next)));
   };
-  const commit = (which: 0 | 1) => (text: string) => {
-    const next = typedBound(spec, [lo, hi], which, text);
-    if (next) onChange(fromDisplay(spec, next));
-    return next !== null;
-  };
+  const commit = (which: 0 | 1) => (value: number) =>
+    onChange(fromDisplay(spec, typedBound(spec, [lo, hi], which, value)));
 
   const band =
     stats && stats.count > 0 && stats.p2 !== null && stats.p98 !== null
@@ -120,8 +147,8 @@ export function RangeEditor({ instance, spec, range, stats, onChange }: Props) {
         }
       />
       <div className="sv-ocean-bounds">
-        <BoundField label={s.min} value={formatPlain(shown, lo)} onCommit={commit(0)} />
-        <BoundField label={s.max} value={formatPlain(shown, hi)} onCommit={commit(1)} />
+        <BoundField label={s.min} shown={shown} value={lo} onCommit={commit(0)} />
+        <BoundField label={s.max} shown={shown} value={hi} onCommit={commit(1)} />
       </div>
       {band && stats && (
         <p className="sv-ocean-note">

@@ -62,16 +62,13 @@ export function clampDisplayRange(spec: Spec, range: readonly [number, number]):
   return clampToScale(displaySpec(spec), range);
 }
 
-// The range after typing `text` into the low (0) or high (1) field, in display units;
-// null when the text is no number.
+// The range after typing `value` into the low (0) or high (1) field, in display units.
 export function typedBound(
   spec: Spec,
   range: readonly [number, number],
   which: 0 | 1,
-  text: string,
-): [number, number] | null {
-  const value = parseNumberInput(text);
-  if (value === null) return null;
+  value: number,
+): [number, number] {
   const next: [number, number] = [range[0], range[1]];
   next[which] = value;
   return clampDisplayRange(spec, next);

@@ -151,6 +151,28 @@ describe('the range editor', () => {
     expect(field(s.min).value).toBe('27.5');
   });
 
+  // The fields read back what they were written in, and ask about a text such as "1.500"
+  // where 1.5 m and 1500 m both lie on the layer's scale.
+  it('takes a small limit as written, in exponents too, and asks what 1.500 m of depth means', () => {
+    const small = testLayerSpec('ocean-chlorophyll', { decimals: 2, scaleBounds: [0.0001, 100] });
+    showSettings(colour({ layerId: small.id, range: [0.005, 2] }), small);
+    expect(field(s.min).value).toBe('5.00e-3');
+    type(s.max, '3');
+    expect(stored().range).toEqual([0.005, 3]);
+    type(s.min, '6,5e-3');
+    expect(stored().range).toEqual([0.0065, 3]);
+    cleanup();
+
+    const depth = testLayerSpec('ocean-depth', { unit: 'm', decimals: 0, scaleBounds: [0, 6000] });
+    showSettings(colour({ layerId: depth.id, range: [0, 4000] }), depth);
+    type(s.max, '1.500');
+    expect(stored().range).toEqual([0, 4000]);
+    expect(field(s.max).getAttribute('aria-describedby')).toBe(screen.getByRole('alert').id);
+    type(s.max, '1,5000');
+    expect(stored().range).toEqual([0, 1.5]);
+    expect(screen.queryByRole('alert')).toBeNull();
+  });
+
   it('switches an automatic scale to manual on an edit and widens an empty range', () => {
     showSettings(colour({ rangeMode: 'auto' }));
     type(s.max, '24');

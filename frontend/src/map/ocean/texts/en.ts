@@ -123,6 +123,7 @@ export const OCEAN_EN = {
   legendManualTip: 'M = manual · click to go back to auto',
   legendDragHint: 'Drag the ends to change the range · double-click a number to type',
   editLimit: 'Type a value, then Enter',
+  limitTwoWays: '“{typed}” reads two ways: write {whole} or {decimal}',
   cursorTitle: 'Cursor information',
   cursorNoLayers: 'Turn a layer on to see values',
   noValue: '—',

@@ -123,6 +123,7 @@ export const OCEAN_TH: OceanTexts = {
   legendManualTip: 'M = กำหนดเอง · คลิกเพื่อกลับไปอัตโนมัติ',
   legendDragHint: 'ลากปลายทั้งสองเพื่อเปลี่ยนช่วง · ดับเบิลคลิกตัวเลขเพื่อพิมพ์',
   editLimit: 'พิมพ์ค่าแล้วกด Enter',
+  limitTwoWays: '“{typed}” อ่านได้สองแบบ: เขียน {whole} หรือ {decimal}',
   cursorTitle: 'ข้อมูลที่เคอร์เซอร์',
   cursorNoLayers: 'เปิดชั้นข้อมูลเพื่อดูค่า',
   noValue: '—',

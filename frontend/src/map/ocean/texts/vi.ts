@@ -124,6 +124,7 @@ export const OCEAN_VI: OceanTexts = {
   legendManualTip: 'M = thủ công · bấm để trở về tự động',
   legendDragHint: 'Kéo hai đầu để đổi khoảng · bấm đúp vào số để nhập',
   editLimit: 'Nhập giá trị rồi bấm Enter',
+  limitTwoWays: '“{typed}” có thể hiểu hai cách: viết {whole} hoặc {decimal}',
   cursorTitle: 'Thông tin tại con trỏ',
   cursorNoLayers: 'Bật một lớp để xem giá trị',
   noValue: '—',

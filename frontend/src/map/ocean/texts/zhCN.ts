@@ -123,6 +123,7 @@ export const OCEAN_ZH_CN: OceanTexts = {
   legendManualTip: 'M = 手动 · 点击恢复自动',
   legendDragHint: '拖动两端更改范围 · 双击数字可输入',
   editLimit: '输入数值后按 Enter',
+  limitTwoWays: '“{typed}”有两种读法：请写 {whole} 或 {decimal}',
   cursorTitle: '光标信息',
   cursorNoLayers: '开启一个图层即可查看数值',
   noValue: '—',

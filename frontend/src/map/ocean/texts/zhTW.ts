@@ -122,6 +122,7 @@ export const OCEAN_ZH_TW: OceanTexts = {
   legendManualTip: 'M = 手動 · 點選恢復自動',
   legendDragHint: '拖曳兩端變更範圍 · 按兩下數字可輸入',
   editLimit: '輸入數值後按 Enter',
+  limitTwoWays: '「{typed}」有兩種讀法：請寫 {whole} 或 {decimal}',
   cursorTitle: '游標資訊',
   cursorNoLayers: '開啟一個圖層即可查看數值',
   onLand: '陸地 / 資料範圍外',
