@@ -145,6 +145,13 @@ test('a stored or typed depth with three decimals saves from the spot form; the 
       await waitFor(() => shown('#sv-as-spot-depth'), 5000, 'the spot form');
       return $('#sv-as-spot-depth');
     };
+    // Replaced as a user does: all selected, then typed over (a value cleared behind the
+    // page's back can come back under the typing).
+    const typeOver = async (selector, text) => {
+      await $(selector).click();
+      await app.browser.keys(['Control', 'a']);
+      await app.browser.keys(text);
+    };
     const save = async () => {
       await $('[data-testid="spot-form-save"]').click();
       await waitFor(async () => !(await shown('#sv-as-spot-depth')), 5000, 'the form to close');
@@ -178,7 +185,7 @@ test('a stored or typed depth with three decimals saves from the spot form; the 
       await waitFor(async () => !(await shown('[role="listbox"]')), 5000, 'the suggestions to close');
 
       await app.screenshot(`spot-form-stored-depth-${tag}`);
-      await $('#sv-as-spot-name').setValue(`Gò Mười Sải ${tag}`);
+      await typeOver('#sv-as-spot-name', `Gò Mười Sải ${tag}`);
       await save();
       assert.deepEqual(await stored().then(({ name, depthM }) => ({ name, depthM })), {
         name: `Gò Mười Sải ${tag}`,
@@ -186,12 +193,12 @@ test('a stored or typed depth with three decimals saves from the spot form; the 
       });
     }
 
-    const depth = await openForm();
-    await depth.setValue('1.200');
+    await openForm();
+    await typeOver('#sv-as-spot-depth', '1.200');
     await $('[data-testid="spot-form-save"]').click();
     await waitFor(() => shown('#sv-as-spot-depth[aria-invalid="true"]'), 5000, 'the question about 1.200');
     await app.screenshot('spot-form-depth-question-en-US');
-    await depth.setValue('18,288');
+    await typeOver('#sv-as-spot-depth', '18,288');
     await waitFor(
       async () => !(await shown('#sv-as-spot-depth[aria-invalid="true"]')),
       5000,
