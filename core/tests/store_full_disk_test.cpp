@@ -263,8 +263,9 @@ TEST_F(FullDiskTest, TheLivePictureMovesWhileNothingCanBeStored) {
   EXPECT_EQ(ais_.writes->last_failure(), std::nullopt);
 }
 
-// The 180-day prune on a disk with a little room and on one full to the last byte: the
-// WAL it wrote is given back either way, and the day counts stay those of the samples.
+// A write too large for the room left, and the 180-day prune, on a disk with a little room
+// and on one full to the last byte: the WAL they wrote is given back either way, and the
+// day counts stay those of the samples.
 TEST_F(FullDiskTest, APruneGivesTheDiskItsSpaceBack) {
   // Half a year ago: a long season of 20 vessels' tracks, a sample a minute.
   {
@@ -283,6 +284,9 @@ TEST_F(FullDiskTest, APruneGivesTheDiskItsSpaceBack) {
     ASSERT_TRUE(disk_->fill());
     if (room > 0) disk_->leave_room(room);
     const std::uint64_t free_before = disk_->free_bytes();
+    // One transaction over every sample needs more room than there is.
+    EXPECT_EQ(clear_vessel_history(ais_).error(), kDiskFullText);
+    EXPECT_GE(disk_->free_bytes(), free_before);
 
     auto pruned = prune_track_samples(ais_, format_rfc3339_ms(kStart - std::chrono::days(180)));
     EXPECT_GE(disk_->free_bytes(), free_before);
