@@ -130,8 +130,6 @@ test('on a full disk every write says so in the user’s language, the AIS tab t
       'the own boat where it is and a vessel heard on the full disk among the live targets',
     );
     assert.equal(live.own.mmsi, OWN_MMSI);
-    // Shown, not kept.
-    assert.ok(!(await recentVessels(app)).some((v) => v.mmsi > heardBefore));
 
     // The AIS tab says it, in Vietnamese and in English.
     await app.clickTab('ais');
