@@ -11,24 +11,16 @@
 #include "core/chat/chat_store.h"
 #include "core/spots/spot_store.h"
 #include "core/store/ais_state.h"
+#include "core/store/track_prune.h"
 
 namespace pelora {
 namespace {
-
-Status delete_old_samples(const AisStore& store, SystemTime now) {
-  const std::string cutoff = format_rfc3339_ms(now - kTrackHistoryKept);
-  auto db = lock_ais_store(store);
-  if (!db) return fail(std::move(db).error());
-  auto st = (*db)->prepare("DELETE FROM ais_track_samples WHERE sampled_at < ?1");
-  if (!st) return fail(std::move(st).error());
-  return st->bind(1, cutoff).run();
-}
 
 // Housekeeping that waits for the next start when it fails: a deletion writes too, so on a
 // full disk it fails like any write, and the application must still start and show what it
 // holds. The AIS status tells of the failure.
 void prune_track_history(const AisStore& store, SystemTime now) {
-  (void)store.writes->noted(delete_old_samples(store, now));
+  (void)prune_track_samples(store, format_rfc3339_ms(now - kTrackHistoryKept));
 }
 
 // The keys once held an API key in clear text; secure_delete overwrites the freed bytes

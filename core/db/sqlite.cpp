@@ -18,6 +18,32 @@ std::string failure_text(sqlite3* db) {
   return sqlite3_errmsg(db);
 }
 
+namespace {
+
+// A write that fails leaves the frames it had written in the WAL file, and SQLite keeps
+// the file's size for the next writes: on a full disk those bytes are exactly what every
+// other write, and every other program, lacks. A checkpoint that truncates the file gives
+// them back; it can run only once no transaction is open.
+void give_back_wal_space(sqlite3* db) {
+  if (db == nullptr || sqlite3_get_autocommit(db) == 0) return;
+  sqlite3_file* wal = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK) return;
+  sqlite3_int64 size = 0;
+  if (wal == nullptr || wal->pMethods == nullptr || wal->pMethods->xFileSize(wal, &size) != SQLITE_OK || size == 0) {
+    return;
+  }
+  (void)sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
+// failure_text, and on a full disk the WAL's space given back.
+std::string failed(sqlite3* db) {
+  std::string text = failure_text(db);
+  if (text == kDiskFullText) give_back_wal_space(db);
+  return text;
+}
+
+}  // namespace
+
 Connection::Connection(Connection&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
 
 Connection& Connection::operator=(Connection&& other) noexcept {
@@ -49,8 +75,7 @@ Status Connection::exec(std::string_view sql) {
   if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     // The library's text says the same as its error code, which also tells a full disk.
     sqlite3_free(error);
-    std::string message = last_error();
-    return fail(std::move(message));
+    return fail(failed(db_));
   }
   return {};
 }
@@ -113,7 +138,7 @@ Result<bool> Statement::step() {
   const int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  return fail(failure_text(sqlite3_db_handle(stmt_)));
+  return fail(failed(sqlite3_db_handle(stmt_)));
 }
 
 Status Statement::run() {
@@ -163,7 +188,10 @@ Result<Transaction> Transaction::begin(Connection& db, std::string_view mode) {
 Transaction::Transaction(Transaction&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
 
 Transaction::~Transaction() {
-  if (db_ != nullptr) (void)db_->exec("ROLLBACK");
+  if (db_ == nullptr) return;
+  // A transaction ends this way only on a failure; what it wrote goes back to the disk.
+  (void)db_->exec("ROLLBACK");
+  give_back_wal_space(db_->raw());
 }
 
 Status Transaction::commit() {

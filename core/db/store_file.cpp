@@ -19,6 +19,9 @@ Result<Connection> open_connection(const std::filesystem::path& path, std::strin
   }
   // A file that cannot switch to WAL is used in whatever mode it has.
   (void)db->exec("PRAGMA journal_mode='WAL'");
+  // The WAL file keeps the size of its largest transaction unless bounded; a 180-day
+  // prune or an import would otherwise hold that much of the disk for good.
+  (void)db->exec("PRAGMA journal_size_limit = " + std::to_string(kJournalSizeLimit));
   if (auto busy = db->set_busy_timeout(3000); !busy) return fail(std::move(busy).error());
   if (auto created = db->exec(schema); !created) return fail(std::move(created).error());
   return db;

@@ -67,7 +67,7 @@ Result<AisStore> open_ais_store(const std::filesystem::path& file) {
 Result<AisSession> lock_ais_session(const AisStore& store) {
   auto db = lock_ais_store(store);
   if (!db) return fail(std::move(db).error());
-  return AisSession{std::move(db).value(), *store.statements};
+  return AisSession{std::move(db).value(), *store.statements, *store.fixes};
 }
 
 }  // namespace pelora

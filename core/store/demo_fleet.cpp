@@ -62,6 +62,7 @@ Result<DemoSeedResult> seed_demo_fleet(const AisStore& store, SystemTime now) {
     auto cleared = store.writes->noted((*db)->exec("DELETE FROM ais_track_samples WHERE mmsi IN (" + list +
                                                    "); DELETE FROM ais_targets WHERE mmsi IN (" + list + ");"));
     if (!cleared) return fail(std::move(cleared).error());
+    for (const auto mmsi : kDemoMmsis) store.fixes->forget(mmsi);
   }
   if (auto own = store_own_mmsi(store, kDemoOwnMmsi); !own) return fail(std::move(own).error());
 

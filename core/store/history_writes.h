@@ -1,8 +1,9 @@
 // Whether the vessel history is being stored: the last write's failure, for the AIS
 // status. The live intake goes on counting sentences and showing targets when its writes
 // fail (a full disk), so without this nothing would tell the user that no history is
-// kept. Every writer of ais.sqlite3 notes its outcome here; a write that succeeds clears
-// an earlier failure.
+// kept. Every writer of ais.sqlite3 notes its outcome here, while it still holds the
+// store's lock: outcomes are then noted in the order of the writes, and a success never
+// clears a failure that came after it. A write that succeeds clears an earlier failure.
 #pragma once
 
 #include <mutex>

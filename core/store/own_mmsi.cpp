@@ -53,11 +53,9 @@ Result<OwnMmsi> load_own_mmsi(const AisStore& store) {
 
 namespace {
 
-Status write_own_mmsi(const AisStore& store, OwnMmsi mmsi) {
-  auto session = lock_ais_session(store);
-  if (!session) return fail(std::move(session).error());
-  auto& db = *session->db;
-  const auto previous = read_own_mmsi(*session);
+Status write_own_mmsi(AisSession& session, OwnMmsi mmsi) {
+  auto& db = *session.db;
+  const auto previous = read_own_mmsi(session);
   if (!previous) return fail(previous.error());
 
   if (!mmsi) return db.exec("DELETE FROM app_settings WHERE key = 'own_mmsi'");
@@ -71,17 +69,24 @@ Status write_own_mmsi(const AisStore& store, OwnMmsi mmsi) {
   auto flag = db.prepare("UPDATE ais_targets SET is_own = 1 WHERE mmsi = ?1");
   if (!flag) return fail(std::move(flag).error());
   if (auto flagged = flag->bind(1, *mmsi).run(); !flagged) return flagged;
+  session.fixes.flag_own(*mmsi, true);
 
   if (*previous && **previous != *mmsi) {
     auto unflag = db.prepare("UPDATE ais_targets SET is_own = 0 WHERE mmsi = ?1");
     if (!unflag) return fail(std::move(unflag).error());
     if (auto unflagged = unflag->bind(1, **previous).run(); !unflagged) return unflagged;
+    session.fixes.flag_own(**previous, false);
   }
   return {};
 }
 
 }  // namespace
 
-Status store_own_mmsi(const AisStore& store, OwnMmsi mmsi) { return store.writes->noted(write_own_mmsi(store, mmsi)); }
+Status store_own_mmsi(const AisStore& store, OwnMmsi mmsi) {
+  auto session = lock_ais_session(store);
+  if (!session) return store.writes->noted(Status(fail(std::move(session).error())));
+  // Noted while the lock is held, so a later writer's outcome is always noted later.
+  return store.writes->noted(write_own_mmsi(*session, mmsi));
+}
 
 }  // namespace pelora

@@ -1,5 +1,9 @@
 #include "core/store/vessel_positions.h"
 
+#include <algorithm>
+#include <functional>
+#include <unordered_set>
+
 #include "core/store/own_mmsi.h"
 #include "core/store/row_reading.h"
 #include "core/store/utc_time.h"
@@ -24,6 +28,10 @@ constexpr std::string_view kCountLiveTargets =
     "SELECT COUNT(*) FROM (SELECT 1 FROM ais_targets "
     "WHERE lat IS NOT NULL AND lon IS NOT NULL AND COALESCE(position_at, last_seen_at) >= ?1 LIMIT ?2)";
 
+constexpr std::string_view kIsLiveTarget =
+    "SELECT 1 FROM ais_targets WHERE mmsi = ?1 AND lat IS NOT NULL AND lon IS NOT NULL "
+    "AND COALESCE(position_at, last_seen_at) >= ?2";
+
 VesselPosition position_from(const db::Statement& row) {
   return VesselPosition{static_cast<std::uint32_t>(row.int64(0)),
                         row.opt_text(1),
@@ -36,6 +44,54 @@ VesselPosition position_from(const db::Statement& row) {
                         row.opt_real(8),
                         row.opt_text(9),
                         row.text(10)};
+}
+
+std::optional<VesselPosition> position_from(std::uint32_t mmsi, const UnsavedFix& fix) {
+  const TargetRow& row = fix.row;
+  if (!row.lat || !row.lon) return std::nullopt;
+  return VesselPosition{mmsi,    row.name, row.is_own,  row.ship_class, *row.lat,           *row.lon,
+                        row.cog, row.sog,  row.heading, row.nav_status, fix.position_time()};
+}
+
+// The vessel as the row the store could not take gives it, where that is newer than the
+// stored one.
+std::optional<VesselPosition> newer_unsaved(const UnsavedFixes& fixes, const VesselPosition& stored) {
+  const UnsavedFix* fix = fixes.find(stored.mmsi);
+  if (fix == nullptr || fix->position_time() < stored.position_at) return std::nullopt;
+  return position_from(stored.mmsi, *fix);
+}
+
+// The own vessel among the stored one and the rows not stored, by the stored query's
+// rule: the setting's vessel first, then the newest.
+std::optional<VesselPosition> own_with_unsaved(std::optional<VesselPosition> stored, const UnsavedFixes& fixes,
+                                               OwnMmsi setting) {
+  auto rank = [&](const VesselPosition& p) { return std::pair(setting && *setting == p.mmsi, p.position_at); };
+  if (stored) {
+    if (auto newer = newer_unsaved(fixes, *stored)) stored = std::move(newer);
+  }
+  for (const auto& [mmsi, fix] : fixes.rows()) {
+    if (!fix.row.is_own && !(setting && *setting == mmsi)) continue;
+    auto candidate = position_from(mmsi, fix);
+    if (candidate && (!stored || rank(*candidate) > rank(*stored))) stored = std::move(candidate);
+  }
+  return stored;
+}
+
+// The stored live targets with the rows not stored merged in, newest first, at most `limit`.
+void merge_unsaved(std::vector<VesselPosition>& targets, const UnsavedFixes& fixes, std::string_view cutoff,
+                   std::uint32_t limit) {
+  if (fixes.empty()) return;
+  std::unordered_set<std::uint32_t> stored;
+  for (auto& target : targets) {
+    stored.insert(target.mmsi);
+    if (auto newer = newer_unsaved(fixes, target)) target = std::move(*newer);
+  }
+  for (const auto& [mmsi, fix] : fixes.rows()) {
+    if (stored.contains(mmsi) || fix.position_time() < cutoff) continue;
+    if (auto position = position_from(mmsi, fix)) targets.push_back(std::move(*position));
+  }
+  std::ranges::stable_sort(targets, std::ranges::greater{}, &VesselPosition::position_at);
+  if (targets.size() > limit) targets.resize(limit);
 }
 
 }  // namespace
@@ -53,8 +109,9 @@ Result<std::optional<VesselPosition>> latest_own_vessel_position(const AisStore&
   st.bind(1, *own_mmsi ? static_cast<std::int64_t>(**own_mmsi) : std::int64_t{-1});
   auto row = st.step();
   if (!row) return fail(std::move(row).error());
-  if (!*row) return std::optional<VesselPosition>{};
-  return std::optional<VesselPosition>(position_from(st));
+  std::optional<VesselPosition> stored;
+  if (*row) stored = position_from(st);
+  return own_with_unsaved(std::move(stored), locked->fixes, *own_mmsi);
 }
 
 Result<std::vector<VesselPosition>> list_live_targets(const AisStore& store, std::string_view cutoff,
@@ -71,6 +128,7 @@ Result<std::vector<VesselPosition>> list_live_targets(const AisStore& store, std
   std::vector<VesselPosition> targets;
   auto read = for_each_row(st, [&](const db::Statement& row) { targets.push_back(position_from(row)); });
   if (!read) return fail(std::move(read).error());
+  merge_unsaved(targets, locked->fixes, *bound, limit);
   return targets;
 }
 
@@ -85,7 +143,18 @@ Result<std::uint32_t> count_live_targets(const AisStore& store, std::string_view
   auto& st = **select;
   auto row = st.bind(1, *bound).bind(2, limit).step();
   if (!row) return fail(std::move(row).error());
-  return static_cast<std::uint32_t>(st.int64(0));
+  auto count = static_cast<std::uint32_t>(st.int64(0));
+  // Rows not stored count where the stored row of the same vessel did not.
+  for (const auto& [mmsi, fix] : locked->fixes.rows()) {
+    if (count >= limit) break;
+    if (!fix.row.lat || !fix.row.lon || fix.position_time() < *bound) continue;
+    auto live = locked->prepared(kIsLiveTarget);
+    if (!live) return fail(std::move(live).error());
+    auto found = (*live)->bind(1, mmsi).bind(2, *bound).step();
+    if (!found) return fail(std::move(found).error());
+    if (!*found) ++count;
+  }
+  return count;
 }
 
 }  // namespace pelora

@@ -3,6 +3,10 @@
 // own vessel and of every live target. A reader's records never lack `lat` and `lon`;
 // `position_at` is the stored time of the position, else of the vessel's last message.
 //
+// Where the store could not take a vessel's newest row (a full disk: unsaved_fixes.h),
+// the readers give that row wherever it is newer than the stored one, so the chart and
+// the assistant see where the vessels are, not where they were when the writes stopped.
+//
 // This interface is relied on outside the AIS subsystem; keep its names, members and
 // meaning stable. Both readers take the AIS store's lock for one read and fail with the
 // database's error text or "AIS database lock poisoned".

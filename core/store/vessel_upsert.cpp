@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/store/target_row.h"
 #include "core/store/track_sampling.h"
 
 namespace pelora {
@@ -19,21 +20,6 @@ constexpr std::string_view kWriteTarget =
     "cog = excluded.cog, sog = excluded.sog, heading = excluded.heading, nav_status = excluded.nav_status, "
     "ship_class = excluded.ship_class, is_own = excluded.is_own, source_device_id = excluded.source_device_id, "
     "last_seen_at = excluded.last_seen_at, position_at = excluded.position_at, updated_at = excluded.updated_at";
-
-// The columns of a vessel's row that an update may leave as they were.
-struct TargetRow {
-  std::optional<std::string> name;
-  std::optional<double> lat;
-  std::optional<double> lon;
-  std::optional<double> cog;
-  std::optional<double> sog;
-  std::optional<double> heading;
-  std::optional<std::string> nav_status;
-  std::string ship_class;
-  bool is_own = false;
-  std::optional<std::string> source_device_id;
-  std::optional<std::string> position_at;
-};
 
 Result<std::optional<TargetRow>> read_target_row(AisSession& session, std::uint32_t mmsi) {
   auto select = session.prepared(kSelectTarget);
@@ -106,6 +92,8 @@ Result<bool> write_target_update(AisSession& session, TargetUpdate update, OwnMm
   const bool own = update.is_own || (own_setting && *own_setting == update.mmsi);
   auto existing = read_target_row(session, update.mmsi);
   if (!existing) return fail(std::move(existing).error());
+  // A row the store could not take is newer than the stored one: the update builds on it.
+  if (const UnsavedFix* unsaved = session.fixes.find(update.mmsi)) *existing = unsaved->row;
 
   const bool positioned = has_valid_position(update);
   const std::string time_text = format_rfc3339_ms(update.seen_at);
@@ -114,33 +102,50 @@ Result<bool> write_target_update(AisSession& session, TargetUpdate update, OwnMm
     point = TrackPoint{update.mmsi, update.seen_at, time_text, *update.lat, *update.lon, update.cog, update.sog};
   }
   const std::uint32_t mmsi = update.mmsi;
-  const TargetRow row = merge(std::move(update), std::move(existing).value(), own, positioned, time_text);
-  if (auto written = write_target_row(session, mmsi, row, time_text); !written) return fail(std::move(written).error());
-  if (!point) return false;
-  return sample_track_point(session, *point);
+  const SystemTime seen_at = update.seen_at;
+  TargetRow row = merge(std::move(update), std::move(existing).value(), own, positioned, time_text);
+  auto written = write_target_row(session, mmsi, row, time_text);
+  session.fixes.keep(mmsi, std::move(row), seen_at, time_text);
+  if (!written) return fail(std::move(written).error());
+  auto sampled = point ? sample_track_point(session, *point) : Result<bool>(false);
+  if (sampled) session.fixes.written(mmsi);
+  return sampled;
+}
+
+void store_unsaved_rows(AisSession& session, std::size_t at_most) {
+  for (const std::uint32_t mmsi : session.fixes.waiting(at_most)) {
+    const UnsavedFix* fix = session.fixes.find(mmsi);
+    if (!session.run("SAVEPOINT unsaved_row")) return;
+    const bool written = write_target_row(session, mmsi, fix->row, fix->seen_at).ok();
+    if (!written) (void)session.run("ROLLBACK TO unsaved_row");
+    if (!session.run("RELEASE unsaved_row") || !written) return;
+    session.fixes.written(mmsi);
+  }
 }
 
 namespace {
 
-Result<bool> upsert_one(const AisStore& store, TargetUpdate update) {
-  auto locked = lock_ais_session(store);
-  if (!locked) return fail(std::move(locked).error());
-  auto& session = *locked;
+Result<bool> upsert_one(AisSession& session, TargetUpdate update) {
   const auto own_setting = read_own_mmsi(session);
   if (!own_setting) return fail(own_setting.error());
 
   auto transaction = db::Transaction::begin(*session.db);
   if (!transaction) return fail(std::move(transaction).error());
+  session.fixes.began();
   auto sampled = write_target_update(session, std::move(update), *own_setting);
   if (!sampled) return sampled;
   if (auto committed = transaction->commit(); !committed) return fail(std::move(committed).error());
+  session.fixes.committed();
   return sampled;
 }
 
 }  // namespace
 
 Result<bool> upsert_target(const AisStore& store, TargetUpdate update) {
-  return store.writes->noted(upsert_one(store, std::move(update)));
+  auto locked = lock_ais_session(store);
+  if (!locked) return store.writes->noted(Result<bool>(fail(std::move(locked).error())));
+  // Noted while the lock is held, so a later writer's outcome is always noted later.
+  return store.writes->noted(upsert_one(*locked, std::move(update)));
 }
 
 Result<bool> upsert_link_target(const AisStore& store, std::string_view link_key, TargetUpdate update,

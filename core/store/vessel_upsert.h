@@ -27,6 +27,11 @@ Result<bool> upsert_target(const AisStore& store, TargetUpdate update);
 // holds; `own_setting` is the own-MMSI setting as read under that same hold.
 Result<bool> write_target_update(AisSession& session, TargetUpdate update, OwnMmsi own_setting);
 
+// Writes up to `at_most` of the rows the store could not take before (unsaved_fixes.h),
+// each in a savepoint of the caller's transaction: a row that fails still waits, and the
+// first failure ends the round. Their track samples are not made up afterwards.
+void store_unsaved_rows(AisSession& session, std::size_t at_most);
+
 // A link worker's write: the update is credited to `link_key`; a failure's text replaces
 // whatever `last_error` held, for the link's status.
 Result<bool> upsert_link_target(const AisStore& store, std::string_view link_key, TargetUpdate update,

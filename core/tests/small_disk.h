@@ -6,9 +6,11 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -66,6 +68,18 @@ class SmallDisk {
   }
 
   void make_room() { std::filesystem::remove(path() / ".filler"); }
+
+  // After fill: gives `bytes` back, a little room.
+  void leave_room(std::size_t bytes) {
+    const auto filler = path() / ".filler";
+    std::filesystem::resize_file(filler, std::filesystem::file_size(filler) - bytes);
+  }
+
+  std::uint64_t free_bytes() const {
+    struct statvfs info {};
+    if (::statvfs(path().c_str(), &info) != 0) return 0;
+    return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+  }
 
  private:
   TempFolder folder_;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/chat/chat_store.h"
+#include "core/db/store_file.h"
 #include "core/spots/spot_store.h"
 #include "core/store/ais_store.h"
 #include "core/tests/temp_folder.h"
@@ -106,6 +108,25 @@ TEST(StoreFiles, ReopeningChangesNothing) {
   EXPECT_EQ(st->text(0), "Hòn Tre");
   EXPECT_EQ(st->text(1), "[]");
   EXPECT_EQ(st->text(2), "manual");
+}
+
+// One large transaction (an import, a long prune) grows the WAL file; a store keeps no
+// more of it than its bound once a checkpoint has passed.
+TEST(StoreFiles, TheWalFileShrinksToItsBoundAfterALargeTransaction) {
+  TempFolder folder;
+  const auto file = folder.path() / "big.sqlite3";
+  auto opened = db::open_store_file(file, "CREATE TABLE IF NOT EXISTS t (v BLOB)", "lock poisoned");
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  auto db = (*opened)->lock();
+  ASSERT_TRUE((*db)
+                  ->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+                         "INSERT INTO t SELECT randomblob(4000) FROM n")
+                  .ok());
+  const auto wal = std::filesystem::path(file.string() + "-wal");
+  ASSERT_GT(std::filesystem::file_size(wal), 2 * static_cast<std::uintmax_t>(db::kJournalSizeLimit));
+  // The automatic checkpoint ran with the commit; the next write starts the WAL over.
+  ASSERT_TRUE((*db)->exec("INSERT INTO t VALUES (x'00')").ok());
+  EXPECT_LE(std::filesystem::file_size(wal), static_cast<std::uintmax_t>(db::kJournalSizeLimit));
 }
 
 TEST(StoreFiles, AFileThatIsNotSqliteFailsWithTheLibraryText) {

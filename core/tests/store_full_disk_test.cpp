@@ -15,8 +15,12 @@
 #include "core/store/ais_store.h"
 #include "core/store/history_reset.h"
 #include "core/store/own_mmsi.h"
+#include "core/store/target_write_batch.h"
+#include "core/store/track_prune.h"
+#include "core/store/vessel_positions.h"
 #include "core/store/vessel_upsert.h"
 #include "core/tests/small_disk.h"
+#include "core/tests/track_day_counts.h"
 
 namespace pelora {
 namespace {
@@ -203,6 +207,102 @@ TEST_F(FullDiskTest, TheStoresOpenOnAFullDiskAfterACleanExit) {
   ASSERT_NO_FATAL_FAILURE(open_stores());
   EXPECT_EQ(one_text(ais_.db, "SELECT COUNT(*) FROM ais_targets"), "41");
   expect_every_store_sound();
+}
+
+// The links on a full disk: the own boat and the vessels heard since the disk filled up
+// are where they were last heard, for the chart and the assistant alike, and what was
+// heard reaches the store once there is room.
+TEST_F(FullDiskTest, TheLivePictureMovesWhileNothingCanBeStored) {
+  store_a_season();
+  truncate_wal_files();
+  ASSERT_TRUE(disk_->fill());
+
+  const SystemTime now = kStart + 3h;
+  TargetUpdate own = report(574000001, now);
+  own.lat = 12.5;
+  own.lon = 109.3;
+  own.is_own = true;
+  TargetUpdate named;
+  named.mmsi = 574000099;
+  named.seen_at = now + 1s;
+  named.name = "BINH DINH 97";
+  {
+    auto batch = TargetWriteBatch::open(ais_);
+    ASSERT_TRUE(batch.ok()) << batch.error();
+    // Each update fits in the page cache; the commit meets the full disk.
+    for (auto update : {own, report(574000099, now), named}) (void)batch->upsert(std::move(update));
+    EXPECT_EQ(batch->commit().error(), kDiskFullText);
+  }
+
+  auto moved = latest_own_vessel_position(ais_);
+  ASSERT_TRUE(moved.ok() && *moved) << (moved.ok() ? "none" : moved.error());
+  EXPECT_EQ(std::tuple((*moved)->mmsi, (*moved)->lat, (*moved)->lon, (*moved)->position_at),
+            std::tuple(574000001u, 12.5, 109.3, format_rfc3339_ms(now)));
+  const std::string cutoff = format_rfc3339_ms(now - 30min);
+  auto live = list_live_targets(ais_, cutoff, 2000);
+  ASSERT_TRUE(live.ok()) << live.error();
+  ASSERT_EQ(live->size(), 2u);
+  EXPECT_EQ(std::tuple((*live)[0].mmsi, (*live)[0].name, (*live)[0].lat, (*live)[0].position_at),
+            std::tuple(574000099u, std::optional<std::string>("BINH DINH 97"), 10.99, format_rfc3339_ms(now)));
+  EXPECT_EQ((*live)[1].mmsi, 574000001u);
+  EXPECT_EQ(count_live_targets(ais_, cutoff, 2000).value(), 2u);
+
+  // With room again the next batch of the links stores what was heard meanwhile.
+  disk_->make_room();
+  {
+    auto batch = TargetWriteBatch::open(ais_);
+    ASSERT_TRUE(batch.ok()) << batch.error();
+    EXPECT_TRUE(batch->upsert(report(574000100, now + 2s)).ok());
+    EXPECT_TRUE(batch->commit().ok());
+  }
+  EXPECT_EQ(one_text(ais_.db,
+                     "SELECT group_concat(mmsi || ' ' || COALESCE(name, '-') || ' ' || lat, ', ') FROM "
+                     "(SELECT * FROM ais_targets WHERE mmsi IN (574000001, 574000099) ORDER BY mmsi)"),
+            "574000001 - 12.5, 574000099 BINH DINH 97 10.99");
+  EXPECT_TRUE(ais_.fixes->empty());
+  EXPECT_EQ(ais_.writes->last_failure(), std::nullopt);
+}
+
+// A write too large for the room left, and the 180-day prune, on a disk with a little room
+// and on one full to the last byte: the WAL they wrote is given back either way, and the
+// day counts stay those of the samples.
+TEST_F(FullDiskTest, APruneGivesTheDiskItsSpaceBack) {
+  // Half a year ago: a long season of 20 vessels' tracks, a sample a minute.
+  {
+    auto db = ais_.db->lock();
+    ASSERT_TRUE((*db)
+                    ->exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 19999) "
+                           "INSERT INTO ais_track_samples (mmsi, sampled_at, lat, lon, cog, sog) SELECT "
+                           "574100000 + i % 20, strftime('%Y-%m-%dT%H:%M:%fZ', '2025-06-01', (i / 20) || ' minutes'), "
+                           "10.0 + i % 20 * 0.01, 106.0, 90.0, 7.5 FROM n; "
+                           "PRAGMA wal_checkpoint(TRUNCATE)")
+                    .ok());
+  }
+  constexpr std::size_t kRoom[] = {0, 512 * 1024};
+  for (const std::size_t room : kRoom) {
+    SCOPED_TRACE(room);
+    ASSERT_TRUE(disk_->fill());
+    if (room > 0) disk_->leave_room(room);
+    const std::uint64_t free_before = disk_->free_bytes();
+    // One transaction over every sample needs more room than there is.
+    EXPECT_EQ(clear_vessel_history(ais_).error(), kDiskFullText);
+    EXPECT_GE(disk_->free_bytes(), free_before);
+
+    auto pruned = prune_track_samples(ais_, format_rfc3339_ms(kStart - std::chrono::days(180)));
+    EXPECT_GE(disk_->free_bytes(), free_before);
+    EXPECT_TRUE(testing::day_counts_match_samples(ais_));
+    const std::string old_samples = one_text(ais_.db, "SELECT COUNT(*) FROM ais_track_samples WHERE mmsi >= 574100000");
+    if (room == 0) {
+      EXPECT_EQ(pruned.error(), kDiskFullText);
+      EXPECT_EQ(old_samples, "20000");
+    } else {
+      EXPECT_TRUE(pruned.ok()) << pruned.error();
+      EXPECT_EQ(old_samples, "0");
+      EXPECT_TRUE(create_spot(spots_, spot("Rạn mới")).ok());
+    }
+    expect_every_store_sound();
+    disk_->make_room();
+  }
 }
 
 TEST(DiskFull, TellsAFullDiskFromOtherFailures) {

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include "ais_store_fixture.h"
 #include "core/store/own_mmsi.h"
@@ -311,6 +317,71 @@ TEST_F(UpsertTest, ABatchKeepsTheUpdatesBeforeAFailureAndNothingOfIt) {
   }
   EXPECT_FALSE(row(3));
   EXPECT_TRUE(upsert(position_report(3, at("2026-03-01T10:00:00.000Z"), 10.0, 106.0)));
+}
+
+// An update refused inside the batch, then a COMMIT that fails for a reason of its own
+// (here a deferred constraint): the batch says why the commit failed, not why the update did.
+TEST_F(UpsertTest, AFailedCommitSaysWhyItFailed) {
+  exec(
+      "PRAGMA foreign_keys = ON; "
+      "CREATE TEMP TABLE harbour (id INTEGER PRIMARY KEY); "
+      "CREATE TEMP TABLE berth (harbour INTEGER REFERENCES harbour(id) DEFERRABLE INITIALLY DEFERRED); "
+      "CREATE TEMP TRIGGER refuse BEFORE INSERT ON ais_targets WHEN NEW.mmsi = 1 "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END; "
+      "CREATE TEMP TRIGGER dangle AFTER INSERT ON ais_targets WHEN NEW.mmsi = 2 "
+      "BEGIN INSERT INTO berth VALUES (7); END");
+  {
+    auto batch = TargetWriteBatch::open(store_);
+    ASSERT_TRUE(batch.ok()) << batch.error();
+    EXPECT_EQ(batch->upsert(position_report(1, at("2026-03-01T10:00:00.000Z"), 10.0, 106.0)).error(), "refused");
+    EXPECT_TRUE(batch->upsert(position_report(2, at("2026-03-01T10:00:00.000Z"), 10.0, 106.0)).ok());
+    EXPECT_EQ(batch->commit().error(), "FOREIGN KEY constraint failed");
+  }
+  EXPECT_EQ(store_.writes->last_failure(), "FOREIGN KEY constraint failed");
+  EXPECT_FALSE(row(2));
+}
+
+// Two writers one after the other under the store's lock, the first succeeding and the
+// second failing: the status ends with the failure. The first writer's thread runs only
+// when nothing else wants the one processor both share, so the second runs as soon as
+// the lock is free, before the first could note a success it had not noted under the lock.
+TEST_F(UpsertTest, ASuccessIsNeverNotedAfterALaterFailure) {
+  cpu_set_t one{};
+  CPU_SET(static_cast<int>(sched_getcpu()), &one);
+  std::atomic<bool> first_in{false};
+  {
+    auto db = lock_ais_store(store_);
+    ASSERT_TRUE(db.ok());
+    ASSERT_EQ(sqlite3_create_function((*db)->raw(), "first_in", 0, SQLITE_UTF8, &first_in,
+                                      [](sqlite3_context* context, int, sqlite3_value**) {
+                                        static_cast<std::atomic<bool>*>(sqlite3_user_data(context))->store(true);
+                                        // Long enough for the second writer to wait for the lock.
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                        sqlite3_result_null(context);
+                                      },
+                                      nullptr, nullptr),
+              SQLITE_OK);
+  }
+  exec(
+      "CREATE TEMP TRIGGER hold AFTER INSERT ON ais_targets WHEN NEW.mmsi = 1 BEGIN SELECT first_in(); END; "
+      "CREATE TEMP TRIGGER refuse BEFORE INSERT ON ais_targets WHEN NEW.mmsi = 2 "
+      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+  std::thread first([&] {
+    sched_param idle{};
+    pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    (void)upsert_target(store_, position_report(1, at("2026-03-01T10:00:00.000Z"), 10.0, 106.0));
+  });
+  std::thread second([&] {
+    pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+    while (!first_in.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    (void)upsert_target(store_, position_report(2, at("2026-03-01T10:00:01.000Z"), 10.0, 106.0));
+  });
+  first.join();
+  second.join();
+  EXPECT_TRUE(row(1));
+  EXPECT_EQ(store_.writes->last_failure(), "refused");
 }
 
 TEST(OwnMmsiSetting, OnlyUnsigned32BitDecimalsAreNumbers) {

@@ -24,9 +24,9 @@ function sentence(start, body) {
   return `${start}${body}*${sum.toString(16).toUpperCase().padStart(2, '0')}\r\n`;
 }
 
-// An AIS position report (message 1) as one !AIVDM sentence: under way using engine,
-// 8.5 knots, course 45°.
-export function positionReport(mmsi, lat, lon) {
+// An AIS position report (message 1) as one !AIVDM sentence (!AIVDO: the own boat's):
+// under way using engine, 8.5 knots, course 45°.
+export function positionReport(mmsi, lat, lon, { own = false } = {}) {
   const fields = [
     [1, 6],
     [0, 2],
@@ -51,7 +51,7 @@ export function positionReport(mmsi, lat, lon) {
     const v = parseInt(bits.slice(i, i + 6), 2);
     payload += String.fromCharCode(v < 40 ? v + 48 : v + 56);
   }
-  return sentence('!', `AIVDM,1,1,,A,${payload},0`);
+  return sentence('!', `${own ? 'AIVDO' : 'AIVDM'},1,1,,A,${payload},0`);
 }
 
 function degreesMinutes(value, width) {

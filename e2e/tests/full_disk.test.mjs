@@ -50,8 +50,15 @@ function smallDataFolder(folder) {
   };
 }
 
+const OWN_MMSI = 574199999;
+
 const storeFailure = (app) =>
   app.browser.execute(() => document.querySelector('[data-testid="ais-store-failure"]')?.textContent ?? null);
+
+const notKept = (app) =>
+  app.browser.execute(
+    () => document.querySelector('[data-testid="ais-store-not-kept"]')?.textContent ?? null,
+  );
 
 // A notice of the page with `text`, slid in.
 const toastShown = (app, text) =>
@@ -82,11 +89,14 @@ test('on a full disk every write says so in the user’s language, the AIS tab t
     JSON.stringify({ autoSerial: false, autoNetwork: false, udpPorts: [udpPort], sources: [] }),
   );
   const sender = dgram.createSocket('udp4');
-  // A new vessel every quarter second: every write needs room of its own.
+  // A new vessel every quarter second: every write needs room of its own. The own boat
+  // reports where it is as often.
   let mmsi = 574100000;
+  let ownAt = [10.4, 106.7];
   const feeding = setInterval(() => {
     mmsi += 1;
     sender.send(positionReport(mmsi, 10.5 + (mmsi % 100) * 0.001, 106.8), udpPort, '127.0.0.1');
+    sender.send(positionReport(OWN_MMSI, ...ownAt, { own: true }), udpPort, '127.0.0.1');
   }, 250);
 
   const app = await startApp({ env: { XDG_DATA_HOME: disk.dataHome } });
@@ -106,6 +116,21 @@ test('on a full disk every write says so in the user’s language, the AIS tab t
     );
     assert.equal(failure, `Lỗi ghi lịch sử AIS: ${DISK_FULL_VI}`);
 
+    // The chart still moves: the own boat is where it is now, and a vessel first heard
+    // on the full disk is among the live targets.
+    const heardBefore = mmsi;
+    ownAt = [11.9, 109.2];
+    const live = await waitFor(
+      async () => {
+        const answer = (await app.invoke('ais_live', { maxAgeMinutes: 30 })).resolved;
+        const moved = Math.abs((answer?.own?.lat ?? 0) - 11.9) < 1e-6;
+        return moved && answer.targets.some((t) => t.mmsi > heardBefore) ? answer : null;
+      },
+      15000,
+      'the own boat where it is and a vessel heard on the full disk among the live targets',
+    );
+    assert.equal(live.own.mmsi, OWN_MMSI);
+
     // The AIS tab says it, in Vietnamese and in English.
     await app.clickTab('ais');
     await waitFor(
@@ -113,6 +138,7 @@ test('on a full disk every write says so in the user’s language, the AIS tab t
       15000,
       'the line',
     );
+    assert.equal(await notKept(app), 'Vị trí tàu vẫn hiện trên bản đồ nhưng không được lưu vào lịch sử.');
     await app.screenshot('full-disk-ais-vi');
     // A write the user asks for meets it too.
     assert.deepEqual(await app.invoke('clear_history'), { rejected: DISK_FULL_VI });
@@ -121,6 +147,10 @@ test('on a full disk every write says so in the user’s language, the AIS tab t
       async () => (await storeFailure(app)) === `Could not write the AIS history: ${DISK_FULL_EN}`,
       15000,
       'the English line',
+    );
+    assert.equal(
+      await notKept(app),
+      'Vessel positions are still shown on the chart but are not being saved to the history.',
     );
     await app.screenshot('full-disk-ais-en');
     await app.clickTab('map');

@@ -13,7 +13,7 @@ function placeholders(text: string): string[] {
 
 describe('AIS text tables', () => {
   it('write every key in all five languages, with the Vietnamese placeholders and no Vietnamese elsewhere', () => {
-    expect(keys).toHaveLength(197);
+    expect(keys).toHaveLength(198);
     for (const key of keys) {
       const vi = AIS_TEXTS[key].vi;
       for (const language of LANGUAGES) {

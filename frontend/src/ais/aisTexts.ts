@@ -322,6 +322,13 @@ export const AIS_TEXTS = {
     '已存 {samples} 个点 · {vessels} 艘船',
     '已存 {samples} 個點 · {vessels} 艘船',
   ),
+  historyNotKept: t(
+    'Vị trí tàu vẫn hiện trên bản đồ nhưng không được lưu vào lịch sử.',
+    'Vessel positions are still shown on the chart but are not being saved to the history.',
+    'ตำแหน่งเรือยังแสดงบนแผนที่ แต่ไม่ได้บันทึกลงในประวัติ',
+    '船位仍显示在海图上，但不会保存到历史记录中。',
+    '船位仍顯示在海圖上，但不會儲存到歷史紀錄中。',
+  ),
   drawerReading: t(
     'Đang đọc kho…',
     'Reading the database…',

@@ -183,6 +183,9 @@ describe('a full disk', () => {
       const failure = await screen.findByTestId('ais-store-failure');
       expect(failure.textContent).toBe(`Could not write the AIS history: ${DISK_FULL.en}`);
       expect(failure.getAttribute('role')).toBe('alert');
+      expect(screen.getByTestId('ais-store-not-kept').textContent).toBe(
+        'Vessel positions are still shown on the chart but are not being saved to the history.',
+      );
 
       fireEvent.click(screen.getByRole('button', { name: 'Paste NMEA' }));
       fireEvent.change(document.querySelector('textarea')!, { target: { value: '!AIVDM,1,1,,A,1,0*00' } });
