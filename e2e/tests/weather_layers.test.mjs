@@ -289,8 +289,14 @@ test("the engine's timeline takes the day bar's place, collapsed, and opens to a
 
   // The played hours came back as the map date; a scrub forward and back again takes the
   // engine back with the label, to the hour it played last.
-  const played = await engineAndLabel();
-  assert.equal(played.engine, played.label);
+  const played = await waitFor(
+    async () => {
+      const now = await engineAndLabel();
+      return now.engine === now.label ? now : null;
+    },
+    5000,
+    'the engine and the label on the hour played last',
+  );
   await app.browser.execute(() =>
     document.querySelector('[data-testid="engine-timeline"] [role="slider"]').focus(),
   );
@@ -299,6 +305,12 @@ test("the engine's timeline takes the day bar's place, collapsed, and opens to a
     await app.browser.keys([key]);
     await waitFor(async () => (await scrubber.getAttribute('aria-valuenow')) !== from, 5000, key);
   }
+  // The engine follows the map date once the page has drawn it.
+  await waitFor(
+    async () => JSON.stringify(await engineAndLabel()) === JSON.stringify(played),
+    5000,
+    'the engine back on the hour played last',
+  ).catch(() => {});
   assert.deepEqual(await engineAndLabel(), played);
   await app.screenshot('engine-timeline-scrubbed-back-en');
 
