@@ -117,6 +117,7 @@ function useEngineDouble() {
         enable: noop,
       };
       window.__stopTimelineDouble = () => clearInterval(ticker);
+      window.__timelineDouble = timeline;
       return timeline;
     }
   });
@@ -286,12 +287,39 @@ test("the engine's timeline takes the day bar's place, collapsed, and opens to a
   assert.ok((await calls()).includes('timeline pause'));
   await app.browser.execute(() => window.__stopTimelineDouble());
 
+  // The played hours came back as the map date; a scrub forward and back again takes the
+  // engine back with the label, to the hour it played last.
+  const played = await waitFor(
+    async () => {
+      const now = await engineAndLabel();
+      return now.engine === now.label ? now : null;
+    },
+    5000,
+    'the engine and the label on the hour played last',
+  );
+  await app.browser.execute(() =>
+    document.querySelector('[data-testid="engine-timeline"] [role="slider"]').focus(),
+  );
+  for (const key of ['ArrowRight', 'ArrowLeft']) {
+    const from = await scrubber.getAttribute('aria-valuenow');
+    await app.browser.keys([key]);
+    await waitFor(async () => (await scrubber.getAttribute('aria-valuenow')) !== from, 5000, key);
+  }
+  // The engine follows the map date once the page has drawn it.
+  await waitFor(
+    async () => JSON.stringify(await engineAndLabel()) === JSON.stringify(played),
+    5000,
+    'the engine back on the hour played last',
+  ).catch(() => {});
+  assert.deepEqual(await engineAndLabel(), played);
+  await app.screenshot('engine-timeline-scrubbed-back-en');
+
   await app.chooseLanguage('vi-VN');
   await app.browser
     .$('[data-testid="engine-timeline"] button[aria-label="Phát"]')
     .waitForExist({ timeout: 5000 });
   assert.equal(await scrubber.getAttribute('aria-label'), 'Giờ của lớp thời tiết');
-  await app.screenshot('engine-timeline-open-vi');
+  await app.screenshot('engine-timeline-scrubbed-back-vi');
   await app.browser.$('[data-testid="engine-timeline"] button[aria-label="Thu gọn dòng thời gian"]').click();
   const closed = await app.browser.$('[data-testid="engine-timeline"][aria-expanded="false"]');
   await closed.waitForExist({ timeout: 5000 });
@@ -299,6 +327,21 @@ test("the engine's timeline takes the day bar's place, collapsed, and opens to a
   await app.screenshot('engine-timeline-collapsed-vi');
   await app.chooseLanguage('en-US');
 });
+
+// The hour the engine shows and the hour the scrubber's label names.
+function engineAndLabel() {
+  return app.browser.execute(() => {
+    const timeline = window.__timelineDouble;
+    const first = Math.ceil(timeline.startDate.getTime() / 3600e3) * 3600e3;
+    const step = Number(
+      document.querySelector('[data-testid="engine-timeline"] [role="slider"]').getAttribute('aria-valuenow'),
+    );
+    return {
+      engine: timeline.currentDate.toISOString(),
+      label: new Date(first + step * 3600e3).toISOString(),
+    };
+  });
+}
 
 const WEATHER_KEYS = { client_id: 'e2e-weather-id', client_secret: 'e2e-weather-secret' };
 

@@ -5,6 +5,7 @@ import { useEffect, useState, type ReactNode } from 'react';
 
 import type { Language } from '../i18n/locale';
 import { useClosuresStore } from '../map/closures/closuresStore';
+import { mapDay } from '../map/mapDay';
 import { useMapStore } from '../map/mapStore';
 import { subscribeOceanCatalog } from '../map/ocean/catalogStore';
 import { useOceanStackStore } from '../map/ocean/stack/stackStore';
@@ -29,7 +30,7 @@ function useWorkspaceLine(language: Language): string {
   useWorkspacePresets((state) => state.current);
   const [, setCatalogVersion] = useState(0);
   useEffect(() => subscribeOceanCatalog(() => setCatalogVersion((version) => version + 1)), []);
-  return describeWorkspace(buildWorkspaceContext(language), timestamp?.slice(0, 10), language);
+  return describeWorkspace(buildWorkspaceContext(language), mapDay(timestamp), language);
 }
 
 function PickButton({ language, hasPoint }: { language: Language; hasPoint: boolean }) {

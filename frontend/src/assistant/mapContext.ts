@@ -2,6 +2,7 @@
 // the picked point, the attached zone, the map date and what the chart shows.
 import { currentUiTag, languageOf } from '../i18n/locale';
 import { currentMap } from '../map/currentMap';
+import { mapDay } from '../map/mapDay';
 import { useMapStore } from '../map/mapStore';
 import { attachedZone } from './attachedZone';
 import { usePanelUi, type AttachedZone } from './panelUi';
@@ -17,10 +18,9 @@ export type MapContext = {
   workspace: WorkspaceContext;
 };
 
-// The map date: the first ten characters of the map's time.
+// The map date as the day the timeline shows.
 export function mapDate(): string | undefined {
-  const timestamp = useMapStore.getState().timestamp;
-  return timestamp ? timestamp.slice(0, 10) : undefined;
+  return mapDay(useMapStore.getState().timestamp);
 }
 
 // Members are written only when they have a value; without a chart there is no view.

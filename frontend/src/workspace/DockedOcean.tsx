@@ -4,6 +4,7 @@
 import { useEffect } from 'react';
 
 import { useLanguage } from '../i18n/LocaleProvider';
+import { mapDay } from '../map/mapDay';
 import { useMapStore } from '../map/mapStore';
 import type { LayerInstance } from '../map/ocean/engine/types';
 import { isHabitatInstance } from '../map/ocean/stack/instances';
@@ -35,7 +36,7 @@ export function DockedOcean() {
       docked
       hidePanel={zoneDrawerOpen}
       lang={lang}
-      time={timestamp ? timestamp.slice(0, 10) : undefined}
+      time={mapDay(timestamp)}
       hideLegend={hideLegend}
       hideRow={hideRow}
       panelHost={host}

@@ -2,6 +2,7 @@
 // feature in their several given forms, the order closures are listed in and the
 // addresses a popup may link.
 import type { Language } from '../../i18n/locale';
+import { mapDay } from '../mapDay';
 
 export type ClosureStatus = 'active' | 'upcoming' | 'protected' | 'inactive';
 export type DataLanguage = 'vi' | 'en' | 'th';
@@ -16,15 +17,12 @@ export const STATUS_COLOURS: Record<ClosureStatus, string> = {
 
 const STATUS_ORDER: ClosureStatus[] = ['active', 'upcoming', 'protected', 'inactive'];
 
-const DAY = /^\d{4}-\d{2}-\d{2}$/;
 const UTC_PLUS_7_MS = 7 * 3600 * 1000;
 
-// The map date when it is a plain day; else that time (or now) as a calendar day at UTC+7.
+// The map date's day, as every other part reads it; without one (or one that does not
+// parse), today as a calendar day at UTC+7, the waters' own.
 export function closureDate(timestamp: string | undefined, now: Date = new Date()): string {
-  if (timestamp && DAY.test(timestamp)) return timestamp;
-  const parsed = timestamp ? Date.parse(timestamp) : NaN;
-  const base = Number.isFinite(parsed) ? parsed : now.getTime();
-  return new Date(base + UTC_PLUS_7_MS).toISOString().slice(0, 10);
+  return mapDay(timestamp) ?? new Date(now.getTime() + UTC_PLUS_7_MS).toISOString().slice(0, 10);
 }
 
 // Closure data comes in Vietnamese, English and Thai: Chinese readers get English.

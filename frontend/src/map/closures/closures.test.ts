@@ -2,10 +2,13 @@ import { describe, expect, it } from 'vitest';
 
 import { buildClosurePopup } from './closurePopup';
 import { closureDate, orderClosures, sourceLinks, type Properties } from './closureModel';
+import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
 import { closureTextOf } from './closureTexts';
 import { closuresAutoState, type ClosuresState } from './closuresStore';
 
 const en = closureTextOf('en');
+
+inTimeZone(FISHERS_ZONE);
 
 describe('the closures day', () => {
   it.each([
@@ -17,7 +20,12 @@ describe('the closures day', () => {
       '2026-03-02',
     ],
     ['no map date at 16:59 UTC is still today at UTC+7', undefined, '2026-03-01T16:59:00Z', '2026-03-01'],
-    ['a map time is shifted to UTC+7', '2026-06-30T18:30:00.000Z', '2020-01-01T00:00:00Z', '2026-07-01'],
+    [
+      'a map time is the day the timeline shows',
+      '2026-06-30T18:30:00.000Z',
+      '2020-01-01T00:00:00Z',
+      '2026-07-01',
+    ],
     ['a time that does not parse falls back to now', 'soon', '2026-12-31T23:00:00Z', '2027-01-01'],
   ])('%s', (_, timestamp, now, expected) => {
     expect(closureDate(timestamp, new Date(now))).toBe(expected);

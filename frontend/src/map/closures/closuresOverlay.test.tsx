@@ -3,6 +3,7 @@ import type { Map as MapLibreMap } from 'maplibre-gl';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { useMapStore } from '../mapStore';
+import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
 import { removeClosures, showClosures } from './closuresLayer';
 import { useClosuresStore } from './closuresStore';
 import { useClosuresOverlay } from './useClosuresOverlay';
@@ -20,6 +21,8 @@ const chart = {
   once: () => {},
   isStyleLoaded: () => true,
 } as unknown as MapLibreMap;
+
+inTimeZone(FISHERS_ZONE);
 
 afterEach(() => {
   cleanup();

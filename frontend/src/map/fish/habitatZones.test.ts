@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { useMapStore } from '../mapStore';
 import { MapDouble } from '../testing/mapDouble';
+import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
 import { switchFishOff } from './fishSwitch';
 import { installHabitatZones } from './habitatZones';
 import { setHabitatOpacity, useHabitatOpacity } from './zoneLayers';
@@ -29,6 +30,7 @@ vi.mock('./zoneLayers', async (original) => {
 });
 
 const flush = () => new Promise((resolve) => setTimeout(resolve, 0));
+inTimeZone(FISHERS_ZONE);
 let uninstall: () => void;
 
 beforeEach(() => {
@@ -44,12 +46,22 @@ describe('habitat zones drawn again while an answer loads', () => {
   it('draws the newest date only, whichever answer comes last', async () => {
     useMapStore.setState({ timestamp: '2026-12-14T12:00:00Z' });
     useMapStore.setState({ timestamp: '2026-12-15T12:00:00Z' });
-    expect(pending.map((p) => p.time)).toEqual(['2026-12-14T12:00:00Z', '2026-12-15T12:00:00Z']);
+    expect(pending.map((p) => p.time)).toEqual(['2026-12-14', '2026-12-15']);
     pending[1].settle('zones of the 15th');
     await flush();
     pending[0].settle('zones of the 14th');
     await flush();
     expect(drawn).toEqual([['ca_thu', 'zones of the 15th']]);
+  });
+
+  // Habitat is daily: the weather engine's play writes a map date every hour, up to a
+  // dozen a second.
+  it('asks again only when the day in Vietnam changes, not at every hour played', () => {
+    for (const hour of ['13', '14', '15', '16'])
+      useMapStore.setState({ timestamp: `2026-12-13T${hour}:00:00.000Z` });
+    expect(pending).toEqual([]);
+    useMapStore.setState({ timestamp: '2026-12-13T17:00:00.000Z' });
+    expect(pending.map((p) => p.time)).toEqual(['2026-12-14']);
   });
 
   it.each([

@@ -1,10 +1,11 @@
 // Keeps the zones of the active species on the current chart: drawn when a species is
-// switched on, drawn again when the map date changes and after a style reload, and
+// switched on, drawn again when the map date moves to another day and after a style reload, and
 // shown only in the zone form.
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
 import { currentMap, subscribeCurrentMap } from '../currentMap';
 import { oceanCatalogState, subscribeOceanCatalog } from '../ocean/catalogStore';
+import { mapDay } from '../mapDay';
 import { useMapStore } from '../mapStore';
 import { setZoneLayerHooks } from './fishSwitch';
 import { gridSpecies, habitatForm } from './habitatGrid';
@@ -34,7 +35,7 @@ async function drawOn(map: MapLibreMap, species: string): Promise<void> {
   const current = () => requests.get(species) === request && currentMap() === map;
   let layers: unknown;
   try {
-    layers = await habitatLayers(species, useMapStore.getState().timestamp);
+    layers = await habitatLayers(species, mapDay(useMapStore.getState().timestamp));
   } catch {
     // The species stays on without zones; its grid, where it has one, still shows.
     if (current()) removeZoneLayers(map, species);
@@ -81,7 +82,8 @@ export function installHabitatZones(): () => void {
     for (const species of previous.activeFishLayerIds) {
       if (!state.activeFishLayerIds.includes(species)) clear(map, species);
     }
-    if (state.timestamp !== previous.timestamp) redrawAll(map);
+    // Habitat is daily: the hours the weather engine plays through ask nothing new.
+    if (mapDay(state.timestamp) !== mapDay(previous.timestamp)) redrawAll(map);
     else if (state.activeFishLayerIds !== previous.activeFishLayerIds) applyVisibility(map);
   });
   const stopCatalog = subscribeOceanCatalog(() => {

@@ -109,7 +109,8 @@ export function setZoneVisibility(map: MapLibreMap, species: string, visible: bo
   }
 }
 
-// The habitat answer's `layers` of a species for a time (cached for style reloads).
+// The habitat answer's `layers` of a species for a day (cached for style reloads and for
+// the map date's hours).
 const answers = new Map<string, Promise<unknown>>();
 
 export function habitatLayers(species: string, time: string | undefined): Promise<unknown> {

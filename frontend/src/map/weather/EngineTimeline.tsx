@@ -13,10 +13,9 @@ import { IconButton } from '../../ui/IconButton';
 import { Slider } from '../../ui/Slider';
 import { useMapStore } from '../mapStore';
 import { useMapText } from '../useMapText';
+import { HOUR_MS } from './engineClock';
 import { useWeatherText } from './useWeatherText';
 import type { WeatherEngineTimeline } from './weatherContext';
-
-export const HOUR_MS = 3_600_000;
 
 // How the control names an hour, in the UI language.
 export const HOUR_FORMAT: Intl.DateTimeFormatOptions = {

@@ -3,67 +3,35 @@
 // a timeline or set by a map setup moves the weather layers too, while the engine's own
 // moves (its play) set the map date. The layers the tree marks as selected go on when an
 // engine starts.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useState } from 'react';
 
 import { useMapStore } from '../mapStore';
-import { EngineTimeline, HOUR_MS } from './EngineTimeline';
-import type { WeatherController, WeatherEngineTimeline } from './weatherContext';
+import { followEngine, holdEngineAt } from './engineClock';
+import { EngineTimeline } from './EngineTimeline';
+import type { WeatherController } from './weatherContext';
 import { switchWeatherLayer } from './weatherLayerState';
 import { TREE_LAYERS } from './weatherTree';
 
-// The engine's clock at the map's date (now without one), held inside the animation
-// window the engine was started with; the date it went to.
-export function moveTimeline(
-  timeline: WeatherEngineTimeline,
-  iso: string | undefined,
-  now = Date.now(),
-): number | null {
-  const wanted = iso ? Date.parse(iso) : now;
-  if (!Number.isFinite(wanted)) return null;
-  const start = timeline.startDate.getTime();
-  const end = timeline.endDate.getTime();
-  const target = Math.min(end, Math.max(start, wanted));
-  timeline.goToDate(new Date(target));
-  return target;
-}
-
-// The map date and the engine's clock follow each other, but only one way per move. The
-// engine announces every move with "advance", the page's own too (at once, from inside
-// its go-to): taken back as the map date, a date outside the engine's window would come
-// back clamped, and a setup dated a week ahead would show the ocean, closures and
-// habitat a day short. So a move the page made, or the date the engine was sent to, is
-// never written back; and a map date that came from the engine does not send it again.
+// The engine's clock at the map date, and its own moves back as the map date, along the
+// one road of `engineClock`.
 function useClockAtMapDate(controller: WeatherController) {
   const timestamp = useMapStore((s) => s.timestamp);
-  const link = useRef({ pageMoving: false, sentTo: NaN, followed: undefined as string | undefined });
 
   useEffect(() => {
     const timeline = controller.timeline;
     if (!timeline) return;
-    const follow = () => {
-      const date = timeline.currentDate;
-      if (link.current.pageMoving || !(date instanceof Date)) return;
-      const at = date.getTime();
-      if (Number.isNaN(at) || at === link.current.sentTo) return;
-      // The map date moves by the engine's hours: its play is not a stream of dates.
-      const iso = new Date(Math.round(at / HOUR_MS) * HOUR_MS).toISOString();
-      link.current.followed = iso;
-      if (useMapStore.getState().timestamp !== iso) useMapStore.getState().changeTimestamp(iso);
-    };
+    const follow = () => followEngine(timeline);
     timeline.on('advance', follow);
     return () => timeline.off('advance', follow);
   }, [controller]);
 
   useEffect(() => {
     const timeline = controller.timeline;
-    if (!timeline || (timestamp !== undefined && timestamp === link.current.followed)) return;
-    link.current.pageMoving = true;
+    if (!timeline) return;
     try {
-      link.current.sentTo = moveTimeline(timeline, timestamp) ?? NaN;
+      holdEngineAt(timeline, timestamp);
     } catch (error) {
       console.warn('[map] weather timeline', error);
-    } finally {
-      link.current.pageMoving = false;
     }
   }, [controller, timestamp]);
 }

@@ -329,6 +329,34 @@ describe("the kit's views on the engine", () => {
     expect(bar()).not.toBeNull();
   });
 
+  // The engine's played hour came back as the map date; a scrub forward and back to it
+  // must move the engine back there too, as the label and the scrubber go.
+  it.each([
+    ['an hour', 'ArrowRight', 'ArrowLeft'],
+    ['ten hours', 'PageUp', 'PageDown'],
+  ])(
+    'keeps the engine on the hour the label shows after play, pause and a scrub of %s back',
+    (_, forth, back) => {
+      useMapStore.setState({ timestamp: '2026-12-15T05:00:00.000Z' });
+      inLanguage('en-US', <WeatherKitViews controller={engine} />);
+      act(() => void fireEvent.click(screen.getByTestId('engine-timeline')));
+      act(() => void fireEvent.click(screen.getByRole('button', { name: 'Play' })));
+      engine.timeline.currentDate = new Date('2026-12-15T06:00:00.000Z');
+      act(() => engine.timeline.emit('advance'));
+      act(() => void fireEvent.click(screen.getByRole('button', { name: 'Pause' })));
+      const scrubber = screen.getByRole('slider', { name: 'Weather layers hour' });
+      act(() => void fireEvent.keyDown(scrubber, { key: forth }));
+      act(() => void fireEvent.keyDown(scrubber, { key: back }));
+
+      const hour = new Intl.DateTimeFormat('en-US', HOUR_FORMAT);
+      expect(useMapStore.getState().timestamp).toBe('2026-12-15T06:00:00.000Z');
+      expect(screen.getByTestId('engine-timeline-label').textContent).toBe(
+        hour.format(new Date('2026-12-15T06:00:00.000Z')),
+      );
+      expect(engine.timeline.currentDate.toISOString()).toBe('2026-12-15T06:00:00.000Z');
+    },
+  );
+
   it('names the hour in the UI language', () => {
     useMapStore.setState({ timestamp: '2026-12-15T05:00:00.000Z' });
     inLanguage('vi-VN', <WeatherKitViews controller={engine} />);

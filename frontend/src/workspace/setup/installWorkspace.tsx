@@ -11,6 +11,7 @@ import { oceanCatalogState, subscribeOceanCatalog } from '../../map/ocean/catalo
 import { registerRailExtension, type LayerGateProps } from '../../map/rail/railExtensions';
 import { useLayerRailStore } from '../../map/rail/railStore';
 import { useClosuresStore } from '../../map/closures/closuresStore';
+import { sendEngineTo } from '../../map/weather/engineClock';
 import { isWeatherData } from '../../map/weather/isWeatherData';
 import { WEATHER_LAYERS } from '../../map/weather/weatherCatalog';
 import { useWeatherContext } from '../../map/weather/weatherContext';
@@ -76,8 +77,14 @@ const hooks: SetupHooks = {
   weatherReady: () => useWeatherContext.getState().controller !== null,
   weatherTimeline: () => {
     const timeline = useWeatherContext.getState().controller?.timeline;
+    // The page's own road to the engine's clock: the hour the engine announces from
+    // inside this go-to is not taken back as the map date.
     return timeline
-      ? { start: timeline.startDate, end: timeline.endDate, goTo: (time) => timeline.goToDate(time) }
+      ? {
+          start: timeline.startDate,
+          end: timeline.endDate,
+          goTo: (time) => sendEngineTo(timeline, time.toISOString()),
+        }
       : null;
   },
   // The overlay is switched through its state, as a fisher's click would; the toggle

@@ -3,6 +3,7 @@
 // has settled; never while a map setup is being applied.
 import { currentUiTag, languageOf, subscribeUiTag } from '../../i18n/locale';
 import { applyRunning, subscribeApplyRunning } from '../../map/applyQueue';
+import { localDayOf, mapDay } from '../../map/mapDay';
 import { useMapStore } from '../../map/mapStore';
 import { oceanCatalogState, subscribeOceanCatalog } from '../../map/ocean/catalogStore';
 import { isHabitatInstance } from '../../map/ocean/stack/instances';
@@ -19,9 +20,6 @@ import { dropSuggestion, markShown, pushSuggestion, shownRuleKeys, useSuggestion
 
 export const RULE_DEBOUNCE_MS = 700;
 export const SETTLE_MS = 5000;
-
-const localDate = (date: Date) =>
-  `${date.getFullYear()}-${String(date.getMonth() + 1).padStart(2, '0')}-${String(date.getDate()).padStart(2, '0')}`;
 
 function presetEntries(presetId: string) {
   const spec = workspacePresetSpec(presetId);
@@ -56,8 +54,8 @@ export function startSuggestionRules(): () => void {
       currentPresetId: current?.kind === 'workspace' ? current.id : undefined,
       presetEntries,
       presetOfSpecies: (species) => speciesPresetOf(species)?.id,
-      day: timestamp ? localDate(new Date(timestamp)) : undefined,
-      today: localDate(new Date()),
+      day: mapDay(timestamp),
+      today: localDayOf(new Date()),
       waveUsable: wave?.available === true,
       waveOn: stack.some((e) => e.layerId === WAVES_LAYER && e.visible !== false),
       assistantOnScreen: isAssistantOnScreen(),
