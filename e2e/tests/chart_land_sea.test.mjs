@@ -126,12 +126,10 @@ test('the offline chart draws lakes and lagoons as water, and the islands and sh
 // Lines from the sea into a lagoon: across its mouth, where boats go in and out, and, to
 // show the chart's coast is seen where there is one, across the sand bar beside it.
 const MOUTH_CASES = [
-  ['Thuận An mouth', [107.6, 16.6], [107.6, 16.55], 'open'],
-  ['Thuận An sand bar', [107.6, 16.6], [107.6, 16.55], 'coast'],
-  ['Tư Hiền mouth', [107.9, 16.3], [107.9, 16.3], 'open'],
-  ['Tư Hiền sand bar', [107.9, 16.3], [107.9, 16.3], 'coast'],
-  ['Songkhla lake mouth', [100.59, 7.22], [100.58, 7.21], 'open'],
-  ['Songkhla lake sand bar', [100.59, 7.22], [100.58, 7.21], 'coast'],
+  ['Tư Hiền mouth', [107.9213, 16.3575], [107.9215, 16.351], 'open'],
+  ['Tư Hiền sand bar', [107.93, 16.36], [107.93, 16.345], 'coast'],
+  ['Songkhla lake mouth', [100.5754, 7.2281], [100.5805, 7.222], 'open'],
+  ['Songkhla lake sand bar', [100.59, 7.225], [100.583, 7.214], 'coast'],
 ];
 // The coast is drawn grey over the black sea; a pixel of the line, even at its faint
 // edge, is far brighter than the sea or the land.

@@ -62,6 +62,9 @@ export function distanceToRingKm(point, ring) {
   return best;
 }
 
+/** The ring wound counter-clockwise (`ccw`) or clockwise. */
+export const wound = (ring, ccw) => (signedArea(ring) > 0 === ccw ? ring : [...ring].reverse());
+
 export function signedArea(ring) {
   let sum = 0;
   for (let i = 1; i < ring.length; i++) {

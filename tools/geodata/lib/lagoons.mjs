@@ -4,7 +4,7 @@
 // outline holds.
 import { boxInside, boxesTouch, clipRing, ringBox } from './clip.mjs';
 import { coastline, project } from './coastline.mjs';
-import { signedArea } from './geometry.mjs';
+import { signedArea, wound } from './geometry.mjs';
 import { difference, gridValue, intersection, offset, union } from './polygon-ops.mjs';
 import { closeAlongBox, dumpShorelines, joinShorelines } from './shorelines.mjs';
 
@@ -113,7 +113,6 @@ export function lagoonPolygons(box, seaPolygons, lagoonLakes) {
   const { rings, open } = joinShorelines(dumpShorelines(box, 1, 1, 0));
   const land = [...rings.map((r) => r.ring), ...closeAlongBox(open, box)];
   // Counter-clockwise rings are land or sea to take away; clockwise ones give water back.
-  const wound = (ring, ccw) => (signedArea(ring) > 0 === ccw ? ring : [...ring].reverse());
   const taken = [
     ...land,
     ...seaPolygons.flatMap((polygon) => polygon.map((ring, i) => wound(ring, i === 0))),

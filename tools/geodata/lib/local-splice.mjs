@@ -4,14 +4,13 @@
 // around its lagoons, the ring is a few hundred points there, and the rest of it is
 // handed on untouched.
 import { closeAlongBox } from './shorelines.mjs';
-import { difference, gridValue } from './polygon-ops.mjs';
-import { signedArea } from './geometry.mjs';
+import { difference, gridKey, gridValue } from './polygon-ops.mjs';
+import { wound } from './geometry.mjs';
 
 // Room around a lagoon's box (degrees): the window's edges cross the coast clear of the
 // mouth. Where a point of the coast lies on a window's side, the next room is tried.
 const MARGINS = [0.01, 0.0113, 0.0127];
 
-const gridKey = ([x, y]) => `${gridValue(x)},${gridValue(y)}`;
 const toGrid = (value, round) => round(value * 1e6) / 1e6;
 const grown = ([w, s, e, n], margin) => [
   toGrid(w - margin, Math.floor),
@@ -27,10 +26,11 @@ const onLine = (value, line) => gridValue(value) === gridValue(line);
 function windowsAround(lagoons, margin) {
   let windows = lagoons.map((polygon, i) => {
     let [w, s, e, n] = [Infinity, Infinity, -Infinity, -Infinity];
-    for (const [x, y] of polygon[0]) [w, s, e, n] = [Math.min(w, x), Math.min(s, y), Math.max(e, x), Math.max(n, y)];
+    for (const [x, y] of polygon[0])
+      [w, s, e, n] = [Math.min(w, x), Math.min(s, y), Math.max(e, x), Math.max(n, y)];
     return { box: grown([w, s, e, n], margin), lagoons: [i] };
   });
-  for (let merged = true; merged; ) {
+  for (let merged = true; merged;) {
     merged = false;
     windows.sort((a, b) => a.box[0] - b.box[0]);
     const out = [];
@@ -98,7 +98,7 @@ function byWindows(ring, lagoons, windows) {
   const windowOf = (p) => boxes.findIndex((box) => strictlyIn(box, p));
   // The windows by cells of CELL degrees, for the few an edge can reach.
   const cells = new Map();
-    boxes.forEach(([w, s, e, n], k) => {
+  boxes.forEach(([w, s, e, n], k) => {
     for (let x = Math.floor(w / CELL); x <= Math.floor(e / CELL); x++) {
       for (let y = Math.floor(s / CELL); y <= Math.floor(n / CELL); y++) {
         const key = x * 1e5 + y;
@@ -110,7 +110,11 @@ function byWindows(ring, lagoons, windows) {
   const near = (a, b) => {
     const found = new Set();
     for (let x = Math.floor(Math.min(a[0], b[0]) / CELL); x <= Math.floor(Math.max(a[0], b[0]) / CELL); x++) {
-      for (let y = Math.floor(Math.min(a[1], b[1]) / CELL); y <= Math.floor(Math.max(a[1], b[1]) / CELL); y++) {
+      for (
+        let y = Math.floor(Math.min(a[1], b[1]) / CELL);
+        y <= Math.floor(Math.max(a[1], b[1]) / CELL);
+        y++
+      ) {
         for (const k of cells.get(x * 1e5 + y) ?? []) found.add(k);
       }
     }
@@ -185,7 +189,7 @@ function byWindows(ring, lagoons, windows) {
     }
     const cut = difference(
       local,
-      win.lagoons.flatMap((l) => lagoons[l].map((r, i) => (signedArea(r) > 0 === (i === 0) ? r : [...r].reverse()))),
+      win.lagoons.flatMap((l) => lagoons[l].map((r, i) => wound(r, i === 0))),
       { keepCollinear: true },
     );
     for (const [outer, ...enclosed] of cut) {
@@ -201,7 +205,8 @@ function byWindows(ring, lagoons, windows) {
         piece.push(walk[i]);
         if (crossingAt.get(gridKey(walk[i])) !== k) continue;
         const alongSide = piece.every(
-          (p, j) => j === 0 || !strictlyIn(win.box, [(p[0] + piece[j - 1][0]) / 2, (p[1] + piece[j - 1][1]) / 2]),
+          (p, j) =>
+            j === 0 || !strictlyIn(win.box, [(p[0] + piece[j - 1][0]) / 2, (p[1] + piece[j - 1][1]) / 2]),
         );
         if (!alongSide) newChains.set(gridKey(piece[0]), piece.map(back));
         piece = [walk[i]];
@@ -215,7 +220,7 @@ function byWindows(ring, lagoons, windows) {
   for (const start of outside) {
     if (used.has(start)) continue;
     const joined = [];
-    for (let c = start; ; ) {
+    for (let c = start; ;) {
       used.add(c);
       joined.push(...c.slice(0, -1));
       const inner = newChains.get(gridKey(c.at(-1)));

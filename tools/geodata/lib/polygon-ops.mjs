@@ -16,8 +16,10 @@ const OY = ORIGIN[1] * SCALE;
 /** The Clipper grid's integer for a coordinate: two values on one grid point are one. */
 export const gridValue = (value) => Math.round(value * SCALE);
 
-const toPath = (ring) =>
-  ring.map(([x, y]) => ({ X: gridValue(x) - OX, Y: gridValue(y) - OY }));
+/** A point's key on the grid. */
+export const gridKey = ([x, y]) => `${gridValue(x)},${gridValue(y)}`;
+
+const toPath = (ring) => ring.map(([x, y]) => ({ X: gridValue(x) - OX, Y: gridValue(y) - OY }));
 const fromPath = (path) => {
   const ring = path.map((p) => [(p.X + OX) / SCALE, (p.Y + OY) / SCALE]);
   ring.push(ring[0]);

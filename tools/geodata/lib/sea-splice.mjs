@@ -8,12 +8,9 @@
 // cut into it, so the tiles of every other coast stay as they were.
 import { boxesTouch, ringBox } from './clip.mjs';
 import { coastline, project } from './coastline.mjs';
-import { interiorPoint, pointInRing, pointsInRing, signedArea } from './geometry.mjs';
+import { interiorPoint, pointInRing, pointsInRing, signedArea, wound } from './geometry.mjs';
 import { landLessLagoonsByWindow } from './local-splice.mjs';
-import { difference, gridValue } from './polygon-ops.mjs';
-
-const gridKey = ([x, y]) => `${gridValue(x)},${gridValue(y)}`;
-const wound = (ring, ccw) => (signedArea(ring) > 0 === ccw ? ring : [...ring].reverse());
+import { difference, gridKey } from './polygon-ops.mjs';
 
 /** `ring` turned to start where `like` starts (a point of both), and wound as `like`. */
 function asBefore(ring, like) {
@@ -168,7 +165,11 @@ function joinOuterRings(sea, lagoons, joined) {
       .filter((r) => signedArea(r) < 0)
       .sort((a, b) => signedArea(a) - signedArea(b));
     if (waterRings.length === 0) continue;
-    sea[i] = [asBefore(waterRings[0], outer), ...sea[i].slice(1), ...cut.land.filter((r) => signedArea(r) > 0)];
+    sea[i] = [
+      asBefore(waterRings[0], outer),
+      ...sea[i].slice(1),
+      ...cut.land.filter((r) => signedArea(r) > 0),
+    ];
     sea.push(...[...waterRings.slice(1), ...cut.water].map((r) => [wound(r, true)]), ...cut.apart);
     for (const l of meeting) joined.add(l);
   }

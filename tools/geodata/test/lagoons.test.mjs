@@ -1,9 +1,11 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import { signedArea } from '../lib/geometry.mjs';
 import { touchesEdge } from '../lib/lagoons.mjs';
 import { difference } from '../lib/polygon-ops.mjs';
 import { CUT_BOX } from '../lib/region.mjs';
 import { spliceIntoSea } from '../lib/sea-splice.mjs';
+import { segmentsCross } from './helpers.mjs';
 
 const square = (w, s, e, n) => [
   [w, s],
@@ -63,13 +65,9 @@ const LAGOON = [
 ];
 
 function crossings(rings, [a, b]) {
-  const side = (p, q, r) => Math.sign((q[0] - p[0]) * (r[1] - p[1]) - (q[1] - p[1]) * (r[0] - p[0]));
   let count = 0;
   for (const ring of rings) {
-    for (let i = 1; i < ring.length; i++) {
-      const [c, d] = [ring[i - 1], ring[i]];
-      if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0) count += 1;
-    }
+    for (let i = 1; i < ring.length; i++) if (segmentsCross(a, b, ring[i - 1], ring[i])) count += 1;
   }
   return count;
 }
@@ -89,10 +87,14 @@ test('a lagoon open to the sea joins the sea: no outline of the water crosses it
   assert.equal(outer, SEA[0]);
   assert.ok(others.includes(ISLAND));
   assert.deepEqual(coast[0], COAST[0]);
-  assert.equal(Math.sign(area(coast)), Math.sign(area(COAST)));
+  assert.equal(Math.sign(signedArea(coast)), Math.sign(signedArea(COAST)));
   assert.ok(coast.some(([x, y]) => x === 107.46 && y === 16.4));
   // The lagoon's island is land in the sea now.
-  const corners = (ring) => ring.map((p) => p.join()).sort().filter((p, i, all) => p !== all[i - 1]);
+  const corners = (ring) =>
+    ring
+      .map((p) => p.join())
+      .sort()
+      .filter((p, i, all) => p !== all[i - 1]);
   assert.ok(others.some((ring) => String(corners(ring)) === String(corners(LAGOON[1]))));
 });
 
@@ -102,9 +104,3 @@ test('a lagoon that lies in no land of the sea stays a polygon of its own', () =
   assert.deepEqual(apart, [far]);
   assert.deepEqual(sea, [SEA]);
 });
-
-function area(ring) {
-  let sum = 0;
-  for (let i = 1; i < ring.length; i++) sum += ring[i - 1][0] * ring[i][1] - ring[i][0] * ring[i - 1][1];
-  return sum / 2;
-}
