@@ -76,10 +76,10 @@ function crossings(a, b, [w, s, e, n]) {
 }
 
 /**
- * The ring (land, counter-clockwise) less the lagoons in it, worked window by window:
- * { land, water } rings (water: what the land closes round) and the lagoons `apart` from
- * the coast, or null where the windows do not cut the ring cleanly (a point of it on a
- * window's side): the caller then works on the whole ring.
+ * The land on the left of `ring` less the lagoons in it, worked window by window: { land,
+ * water } rings (land on their left; water: what the land closes round) and the lagoons
+ * `apart` from the coast, or null where the windows do not cut the ring cleanly (its
+ * pieces in a window do not pair up along the window's sides).
  */
 export function landLessLagoonsByWindow(ring, lagoons) {
   for (const margin of MARGINS) {
