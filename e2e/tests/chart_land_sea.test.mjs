@@ -134,6 +134,9 @@ const MOUTH_CASES = [
 // The coast is drawn grey over the black sea; a pixel of the line, even at its faint
 // edge, is far brighter than the sea or the land.
 const COAST_SEEN = 40;
+// The zooms a boat comes in at; the mouths are a few hundred metres wide, under two
+// pixels at zoom 10, where the coast's lines on either side of a mouth blur into it.
+const MOUTH_ZOOMS = [11, 12];
 
 test('the offline chart draws no coast across the mouths of lagoons open to the sea', async () => {
   await withApp(async (app) => {
@@ -142,7 +145,7 @@ test('the offline chart draws no coast across the mouths of lagoons open to the 
     await hideLabels(app);
     const read = [];
     for (const [name, from, to] of MOUTH_CASES) {
-      for (const zoom of [10, 11, 12]) {
+      for (const zoom of MOUTH_ZOOMS) {
         const center = [(from[0] + to[0]) / 2, (from[1] + to[1]) / 2];
         await moveChart(app, { center, zoom });
         const brightest = await brightestBetween(app, from, to);
@@ -151,7 +154,7 @@ test('the offline chart draws no coast across the mouths of lagoons open to the 
     }
     assert.deepEqual(
       read.map((line) => line.replace(/ \(\d+\)$/, '')),
-      MOUTH_CASES.flatMap(([name, , , seen]) => [10, 11, 12].map((zoom) => `z${zoom} ${name}: ${seen}`)),
+      MOUTH_CASES.flatMap(([name, , , seen]) => MOUTH_ZOOMS.map((zoom) => `z${zoom} ${name}: ${seen}`)),
       read.join('\n'),
     );
   });
