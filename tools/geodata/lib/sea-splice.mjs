@@ -6,7 +6,7 @@
 // meets. Only those holes go through the boolean operation, and each comes back as it was
 // (the same points, from the same first point, wound the same way) but where a lagoon
 // cut into it, so the tiles of every other coast stay as they were.
-import { boxesTouch, ringBox } from './clip.mjs';
+import { boxInside, boxesTouch, ringBox } from './clip.mjs';
 import { coastline, project } from './coastline.mjs';
 import { interiorPoint, pointInRing, pointsInRing, signedArea, wound } from './geometry.mjs';
 import { landLessLagoonsByWindow } from './local-splice.mjs';
@@ -51,17 +51,35 @@ function landLessLagoons(hole, lagoons) {
   const land = cut.land
     .map((r) => (holdsFirst(r) ? asBefore(r, hole) : r))
     .sort((a, b) => holdsFirst(b) - holdsFirst(a));
-  const water = cut.water.map((r) => ({ ring: wound(r, true), box: ringBox(r), islands: [] }));
   // An island in such water is its hole, not a hole of the sea around the land.
-  const seaHoles = [];
-  for (const ring of land) {
+  const { rest: seaHoles, polygons } = holesInto(cut.water, land);
+  return { seaHoles, water: [...polygons, ...cut.apart] };
+}
+
+/**
+ * The polygons [outer, ...holes] of the water rings `waters`, each with the rings of
+ * `rings` that lie in it as its holes (in the smallest, where waters nest), and `rest`
+ * the rings in none. A ring's land may meet a water's outline (an island's shore is the
+ * shore of the water beside it), so it is placed by a point strictly inside it, never by
+ * one of its own points.
+ */
+export function holesInto(waters, rings) {
+  const water = waters.map((r) => ({
+    ring: wound(r, true),
+    box: ringBox(r),
+    area: Math.abs(signedArea(r)),
+    holes: [],
+  }));
+  const rest = [];
+  for (const ring of rings) {
     const box = ringBox(ring);
-    const around = water
-      .filter((w) => boxesTouch(box, w.box) && pointInRing(ring[0], w.ring))
-      .sort((a, b) => Math.abs(signedArea(a.ring)) - Math.abs(signedArea(b.ring)))[0];
-    (around ? around.islands : seaHoles).push(ring);
+    const area = Math.abs(signedArea(ring));
+    const candidates = water.filter((w) => boxInside(box, w.box) && area < w.area);
+    const inside = candidates.length ? interiorPoint(ring) : null;
+    const around = candidates.filter((w) => pointInRing(inside, w.ring)).sort((a, b) => a.area - b.area)[0];
+    (around ? around.holes : rest).push(ring);
   }
-  return { seaHoles, water: [...water.map((w) => [w.ring, ...w.islands]), ...cut.apart] };
+  return { rest, polygons: water.map((w) => [w.ring, ...w.holes]) };
 }
 
 /**
@@ -165,12 +183,14 @@ function joinOuterRings(sea, lagoons, joined) {
       .filter((r) => signedArea(r) < 0)
       .sort((a, b) => signedArea(a) - signedArea(b));
     if (waterRings.length === 0) continue;
-    sea[i] = [
-      asBefore(waterRings[0], outer),
-      ...sea[i].slice(1),
-      ...cut.land.filter((r) => signedArea(r) > 0),
-    ];
-    sea.push(...[...waterRings.slice(1), ...cut.water].map((r) => [wound(r, true)]), ...cut.apart);
+    // A hole of the sea, or an island the cut left, that lies in such a speck of water is
+    // that water's hole.
+    const { rest: holes, polygons } = holesInto(
+      [...waterRings.slice(1), ...cut.water],
+      [...sea[i].slice(1), ...cut.land.filter((r) => signedArea(r) > 0)],
+    );
+    sea[i] = [asBefore(waterRings[0], outer), ...holes];
+    sea.push(...polygons, ...cut.apart);
     for (const l of meeting) joined.add(l);
   }
 }

@@ -4,7 +4,7 @@ import { signedArea } from '../lib/geometry.mjs';
 import { touchesEdge } from '../lib/lagoons.mjs';
 import { difference } from '../lib/polygon-ops.mjs';
 import { CUT_BOX } from '../lib/region.mjs';
-import { spliceIntoSea } from '../lib/sea-splice.mjs';
+import { holesInto, spliceIntoSea } from '../lib/sea-splice.mjs';
 import { segmentsCross } from './helpers.mjs';
 
 const square = (w, s, e, n) => [
@@ -103,4 +103,40 @@ test('a lagoon that lies in no land of the sea stays a polygon of its own', () =
   const { sea, apart } = spliceIntoSea([SEA], [far]);
   assert.deepEqual(apart, [far]);
   assert.deepEqual(sea, [SEA]);
+});
+
+test('land goes into the water a lagoon closes off only when it lies in it, by a point inside it', () => {
+  // A U of water round a notch of land that shares two of its shores, starting at a
+  // corner of the notch the U's outline runs through; a hole of the sea well inside the
+  // U's east arm; an island beside the U, sharing its west shore.
+  const water = [
+    [0, 0],
+    [3, 0],
+    [3, 3],
+    [2, 3],
+    [2, 1],
+    [1, 1],
+    [1, 3],
+    [0, 3],
+    [0, 0],
+  ];
+  const notch = [
+    [2, 2],
+    [2, 3],
+    [1, 3],
+    [1, 2],
+    [2, 2],
+  ];
+  const inArm = square(2.4, 1.5, 2.6, 2).reverse();
+  const beside = [
+    [0, 0.4],
+    [-0.2, 0.4],
+    [-0.2, 0.2],
+    [0, 0.2],
+    [0, 0.4],
+  ];
+  const { rest, polygons } = holesInto([water], [notch, inArm, beside]);
+  assert.deepEqual(rest, [notch, beside]);
+  assert.equal(polygons.length, 1);
+  assert.deepEqual(polygons[0].slice(1), [inArm]);
 });
