@@ -1,7 +1,14 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { chartPixels, hideLabels, moveChart, pointsOnChart, waitForChart } from '../driver/chart.mjs';
+import {
+  brightestBetween,
+  chartPixels,
+  hideLabels,
+  moveChart,
+  pointsOnChart,
+  waitForChart,
+} from '../driver/chart.mjs';
 import { withApp } from '../driver/app.mjs';
 
 // The offline style's colours: the sea is painted black, land is the dark background.
@@ -112,6 +119,43 @@ test('the offline chart draws lakes and lagoons as water, and the islands and sh
     assert.deepEqual(
       read,
       cases.flatMap(([name, , zooms, colour]) => zooms.map((zoom) => `z${zoom} ${name}: ${drawnAs(colour)}`)),
+    );
+  });
+});
+
+// Lines from the sea into a lagoon: across its mouth, where boats go in and out, and, to
+// show the chart's coast is seen where there is one, across the sand bar beside it.
+const MOUTH_CASES = [
+  ['Tư Hiền mouth', [107.9213, 16.3575], [107.9215, 16.351], 'open'],
+  ['Tư Hiền sand bar', [107.93, 16.36], [107.93, 16.345], 'coast'],
+  ['Songkhla lake mouth', [100.5754, 7.2281], [100.5805, 7.222], 'open'],
+  ['Songkhla lake sand bar', [100.59, 7.225], [100.583, 7.214], 'coast'],
+];
+// The coast is drawn grey over the black sea; a pixel of the line, even at its faint
+// edge, is far brighter than the sea or the land.
+const COAST_SEEN = 40;
+// The zooms a boat comes in at; the mouths are a few hundred metres wide, under two
+// pixels at zoom 10, where the coast's lines on either side of a mouth blur into it.
+const MOUTH_ZOOMS = [11, 12];
+
+test('the offline chart draws no coast across the mouths of lagoons open to the sea', async () => {
+  await withApp(async (app) => {
+    await app.openWorkspace({ bareChart: true });
+    await waitForChart(app, 'Pelora offline');
+    await hideLabels(app);
+    const read = [];
+    for (const [name, from, to] of MOUTH_CASES) {
+      for (const zoom of MOUTH_ZOOMS) {
+        const center = [(from[0] + to[0]) / 2, (from[1] + to[1]) / 2];
+        await moveChart(app, { center, zoom });
+        const brightest = await brightestBetween(app, from, to);
+        read.push(`z${zoom} ${name}: ${brightest >= COAST_SEEN ? 'coast' : 'open'} (${brightest})`);
+      }
+    }
+    assert.deepEqual(
+      read.map((line) => line.replace(/ \(\d+\)$/, '')),
+      MOUTH_CASES.flatMap(([name, , , seen]) => MOUTH_ZOOMS.map((zoom) => `z${zoom} ${name}: ${seen}`)),
+      read.join('\n'),
     );
   });
 });

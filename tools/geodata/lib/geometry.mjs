@@ -11,6 +11,37 @@ export function pointInRing([x, y], ring) {
   return inside;
 }
 
+/**
+ * The indices of `points` that lie in `ring`: one pass over the ring, each of its edges
+ * met only by the points level with it, for rings of many thousand points.
+ */
+export function pointsInRing(points, ring) {
+  const order = points.map((_, i) => i).sort((a, b) => points[a][1] - points[b][1]);
+  const ys = order.map((i) => points[i][1]);
+  const firstAbove = (y) => {
+    let [lo, hi] = [0, ys.length];
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (ys[mid] < y) lo = mid + 1;
+      else hi = mid;
+    }
+    return lo;
+  };
+  const inside = new Uint8Array(points.length);
+  for (let i = 0, j = ring.length - 1; i < ring.length; j = i++) {
+    const [xi, yi] = ring[i];
+    const [xj, yj] = ring[j];
+    // The edges pointInRing counts: those with a point's y at or above one end and below
+    // the other.
+    const end = firstAbove(Math.max(yi, yj));
+    for (let k = firstAbove(Math.min(yi, yj)); k < end; k++) {
+      const [x, y] = points[order[k]];
+      if (yi > y !== yj > y && x < ((xj - xi) * (y - yi)) / (yj - yi) + xi) inside[order[k]] ^= 1;
+    }
+  }
+  return points.flatMap((_, i) => (inside[i] ? [i] : []));
+}
+
 /** Distance in km from a point to a ring's outline; 0 when the point lies inside. */
 export function distanceToRingKm(point, ring) {
   if (pointInRing(point, ring)) return 0;
@@ -30,6 +61,9 @@ export function distanceToRingKm(point, ring) {
   }
   return best;
 }
+
+/** The ring wound counter-clockwise (`ccw`) or clockwise. */
+export const wound = (ring, ccw) => (signedArea(ring) > 0 === ccw ? ring : [...ring].reverse());
 
 export function signedArea(ring) {
   let sum = 0;

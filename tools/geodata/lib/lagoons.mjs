@@ -4,8 +4,8 @@
 // outline holds.
 import { boxInside, boxesTouch, clipRing, ringBox } from './clip.mjs';
 import { coastline, project } from './coastline.mjs';
-import { signedArea } from './geometry.mjs';
-import { difference, intersection, offset, union } from './polygon-ops.mjs';
+import { signedArea, wound } from './geometry.mjs';
+import { difference, gridValue, intersection, offset, union } from './polygon-ops.mjs';
 import { closeAlongBox, dumpShorelines, joinShorelines } from './shorelines.mjs';
 
 const M_PER_DEGREE = 111195;
@@ -71,8 +71,18 @@ function behindTheCoast(box, rings, out) {
     out.push({ polygon, box });
 }
 
-const touchesEdge = (polygon, [w, s, e, n]) =>
-  polygon[0].some(([x, y]) => x === w || x === e || y === s || y === n);
+/**
+ * Whether a piece from Clipper runs along the edge of its work box. The pieces come back on
+ * Clipper's grid, while the boxes of later splits (an eighth of the region's width and
+ * finer) have edges between its points: the two are compared on the grid.
+ */
+export function touchesEdge(polygon, box) {
+  const [w, s, e, n] = box.map(gridValue);
+  return polygon[0].some(([x, y]) => {
+    const [gx, gy] = [gridValue(x), gridValue(y)];
+    return gx === w || gx === e || gy === s || gy === n;
+  });
+}
 
 function areaKm2(polygon) {
   const lat = (ringBox(polygon[0])[1] + ringBox(polygon[0])[3]) / 2;
@@ -103,7 +113,6 @@ export function lagoonPolygons(box, seaPolygons, lagoonLakes) {
   const { rings, open } = joinShorelines(dumpShorelines(box, 1, 1, 0));
   const land = [...rings.map((r) => r.ring), ...closeAlongBox(open, box)];
   // Counter-clockwise rings are land or sea to take away; clockwise ones give water back.
-  const wound = (ring, ccw) => (signedArea(ring) > 0 === ccw ? ring : [...ring].reverse());
   const taken = [
     ...land,
     ...seaPolygons.flatMap((polygon) => polygon.map((ring, i) => wound(ring, i === 0))),

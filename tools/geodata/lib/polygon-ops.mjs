@@ -13,8 +13,13 @@ const ORIGIN = [Math.round((CUT_BOX[0] + CUT_BOX[2]) / 2), Math.round((CUT_BOX[1
 const OX = ORIGIN[0] * SCALE;
 const OY = ORIGIN[1] * SCALE;
 
-const toPath = (ring) =>
-  ring.map(([x, y]) => ({ X: Math.round(x * SCALE) - OX, Y: Math.round(y * SCALE) - OY }));
+/** The Clipper grid's integer for a coordinate: two values on one grid point are one. */
+export const gridValue = (value) => Math.round(value * SCALE);
+
+/** A point's key on the grid. */
+export const gridKey = ([x, y]) => `${gridValue(x)},${gridValue(y)}`;
+
+const toPath = (ring) => ring.map(([x, y]) => ({ X: gridValue(x) - OX, Y: gridValue(y) - OY }));
 const fromPath = (path) => {
   const ring = path.map((p) => [(p.X + OX) / SCALE, (p.Y + OY) / SCALE]);
   ring.push(ring[0]);

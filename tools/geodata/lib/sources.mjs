@@ -9,6 +9,7 @@ import { boxInside, boxesTouch, clipRing, linesTouching, ringBox } from './clip.
 import { coastline, project } from './coastline.mjs';
 import { lagoonPolygons } from './lagoons.mjs';
 import { lakePolygons } from './lakes.mjs';
+import { spliceIntoSea } from './sea-splice.mjs';
 import { checkShorelinePackages } from './shorelines.mjs';
 
 const require = createRequire(import.meta.url);
@@ -78,9 +79,8 @@ export function landBorders() {
 let water = null;
 
 /**
- * The water of the basemap near the region: `sea`, the sea source's sea and the lagoons
- * open to it (as polygons of their own), and `lakes`, the GSHHG lakes and the lagoons
- * closed to the sea.
+ * The water of the basemap near the region: `sea`, the sea source's sea with the lagoons
+ * open to it joined in, and `lakes`, the GSHHG lakes and the lagoons closed to the sea.
  */
 export function waterNearRegion() {
   if (!water) {
@@ -89,8 +89,12 @@ export function waterNearRegion() {
     const { inland, atSea } = lakePolygons((lonLat) => coast.isSea(project(lonLat)));
     const sea = seaNearRegion();
     const lagoons = lagoonPolygons(CUT_BOX, sea, atSea);
+    const joined = spliceIntoSea(
+      sea,
+      lagoons.filter((l) => l.open).map((l) => l.polygon),
+    );
     water = {
-      sea: [...sea, ...lagoons.filter((l) => l.open).map((l) => l.polygon)],
+      sea: [...joined.sea, ...joined.apart],
       lakes: [...inland, ...lagoons.filter((l) => !l.open).map((l) => l.polygon)],
     };
   }

@@ -8,7 +8,7 @@ import { buildTilers } from '../lib/basemap.mjs';
 import { pointInRing } from '../lib/geometry.mjs';
 import { waterNearRegion } from '../lib/sources.mjs';
 import { latToTileY, latToWorldY, lonToTileX, lonToWorldX } from '../lib/tile-id.mjs';
-import { archiveReader, committed } from './helpers.mjs';
+import { archiveReader, committed, segmentsCross } from './helpers.mjs';
 
 const reader = archiveReader(committed('offline-basemap.pmtiles'));
 
@@ -130,6 +130,45 @@ test('coastal lagoons are water at zooms 8 to 10, the towns beside them land', a
       `${name} source: ${classes}`,
       ...[8, 9, 10].map((z) => `${name} z${z}: ${classes}`),
     ]),
+  );
+});
+
+// Lines from the sea through a lagoon's mouth into the lagoon. The chart draws the coast as
+// the outline of the water: no ring of the water layer may cross such a line, at zoom 10
+// and at the zooms the map draws from zoom 10's tiles (11 and 12).
+const MOUTHS = [
+  ['Tư Hiền', [107.9213, 16.3575], [107.9215, 16.351]],
+  ['Songkhla lake', [100.5754, 7.2281], [100.5805, 7.222]],
+];
+
+test('no outline of the water crosses the mouth of a lagoon open to the sea', async () => {
+  const z = 10;
+  const read = [];
+  for (const [name, from, to] of MOUTHS) {
+    const x = lonToTileX(from[0], z);
+    const y = latToTileY(from[1], z);
+    assert.deepEqual([lonToTileX(to[0], z), latToTileY(to[1], z)], [x, y], `${name}: one tile`);
+    const water = decode(await reader.getZxy(z, x, y)).layers.water;
+    const inTile = ([lon, lat]) => [
+      (lonToWorldX(lon) * 2 ** z - x) * water.extent,
+      (latToWorldY(lat) * 2 ** z - y) * water.extent,
+    ];
+    const [a, b] = [inTile(from), inTile(to)];
+    let crossings = 0;
+    for (let i = 0; i < water.length; i++) {
+      for (const ring of water.feature(i).loadGeometry()) {
+        for (let j = 1; j < ring.length; j++) {
+          const [c, d] = [ring[j - 1], ring[j]].map((p) => [p.x, p.y]);
+          if (segmentsCross(a, b, c, d)) crossings += 1;
+        }
+      }
+    }
+    const ends = [await waterClassesAt(from, z), await waterClassesAt(to, z)];
+    read.push(`${name}: ${crossings} outlines crossed, ends in ${ends.join(' and ')}`);
+  }
+  assert.deepEqual(
+    read,
+    MOUTHS.map(([name]) => `${name}: 0 outlines crossed, ends in ocean and ocean`),
   );
 });
 
