@@ -5,7 +5,7 @@
 import { boxInside, boxesTouch, clipRing, ringBox } from './clip.mjs';
 import { coastline, project } from './coastline.mjs';
 import { signedArea, wound } from './geometry.mjs';
-import { difference, gridValue, intersection, offset, union } from './polygon-ops.mjs';
+import { difference, gridKey, gridValue, intersection, offset, union } from './polygon-ops.mjs';
 import { closeAlongBox, dumpShorelines, joinShorelines } from './shorelines.mjs';
 
 const M_PER_DEGREE = 111195;
@@ -17,6 +17,9 @@ const SLIVER_M = 100;
 // A piece with more than this share of its outline on the sea source's coast lies between
 // two versions of one coast (or is an island the shoreline source does not have): left out.
 const COAST_SHARE = 0.4;
+// Narrow water that joins a lagoon to the sea is kept this far (m) from the lagoon's wide
+// water: further than an inlet is long, and little of a sliver along the coast beside it.
+const CHANNEL_M = 500;
 // Two outlines closer than this (m) are one.
 const SAME_LINE_M = 2;
 // The same in the plane of the shore index, where the equator is 1 long.
@@ -103,6 +106,48 @@ function withoutSlivers(polygon) {
   return intersection(polygon, grown);
 }
 
+/** The length of a polygon's outline and the part of it on the sea source's coast. */
+function coastShare(polygon, coast) {
+  let length = 0;
+  let onCoast = 0;
+  for (const ring of polygon) {
+    for (let i = 1; i < ring.length; i++) {
+      const a = project(ring[i - 1]);
+      const b = project(ring[i]);
+      const d = Math.hypot(b[0] - a[0], b[1] - a[1]);
+      length += d;
+      if (coast.coastDistance([(a[0] + b[0]) / 2, (a[1] + b[1]) / 2]) < SAME_LINE) onCoast += d;
+    }
+  }
+  return { length, onCoast };
+}
+
+/**
+ * The wide parts `kept` of a piece with the narrow water of the piece given back that joins
+ * them to the sea, as far as CHANNEL_M from them: an inlet narrower than twice SLIVER_M is
+ * how boats reach a lagoon. Slivers along an open coast farther from the lagoon stay out.
+ */
+function withChannels(piece, kept, coast) {
+  if (kept.length === 0) return kept;
+  const keptPoints = new Set(kept.flat(2).map(gridKey));
+  const lat = (ringBox(piece[0])[1] + ringBox(piece[0])[3]) / 2;
+  const dy = CHANNEL_M / M_PER_DEGREE;
+  const dx = dy / Math.cos((lat * Math.PI) / 180);
+  let near = null;
+  const channels = [];
+  for (const thin of difference(piece, kept.flat())) {
+    if (thin.flat().filter((p) => keptPoints.has(gridKey(p))).length < 2) continue;
+    if (coastShare(thin, coast).onCoast === 0) continue;
+    near ??= kept.flatMap((p) => offset(p, dx, dy)).flat();
+    // Grown by half SAME_LINE_M: its mouth, cut from the sea source's coast
+    // on a grid, overlaps the sea rather than leaving a hairline of land across it.
+    const grow = (SAME_LINE_M / 2) * (dx / CHANNEL_M);
+    channels.push(...intersection(thin, near).flatMap((p) => offset(p, grow, grow * (dy / dx))));
+  }
+  if (channels.length === 0) return kept;
+  return union([...kept, ...channels].flatMap((polygon) => polygon.map((ring, i) => wound(ring, i === 0))));
+}
+
 /**
  * The lagoons: polygons [outer, ...holes] with `open` true where they meet the sea source's
  * sea. `seaPolygons` are the sea source's polygons cut to `box`, `lagoonLakes` the shoreline
@@ -128,19 +173,9 @@ export function lagoonPolygons(box, seaPolygons, lagoonLakes) {
   const lagoons = [];
   for (const piece of [...whole, ...joined]) {
     if (areaKm2(piece) < LEAST_AREA_KM2) continue;
-    for (const polygon of withoutSlivers(piece)) {
-      if (areaKm2(polygon) < LEAST_AREA_KM2) continue;
-      let length = 0;
-      let onCoast = 0;
-      for (const ring of polygon) {
-        for (let i = 1; i < ring.length; i++) {
-          const a = project(ring[i - 1]);
-          const b = project(ring[i]);
-          const d = Math.hypot(b[0] - a[0], b[1] - a[1]);
-          length += d;
-          if (coast.coastDistance([(a[0] + b[0]) / 2, (a[1] + b[1]) / 2]) < SAME_LINE) onCoast += d;
-        }
-      }
+    const wide = withoutSlivers(piece).filter((polygon) => areaKm2(polygon) >= LEAST_AREA_KM2);
+    for (const polygon of withChannels(piece, wide, coast)) {
+      const { length, onCoast } = coastShare(polygon, coast);
       if (onCoast > COAST_SHARE * length) continue;
       lagoons.push({ polygon, open: onCoast > 0 });
     }

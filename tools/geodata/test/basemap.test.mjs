@@ -107,7 +107,7 @@ const LAGOON_CASES = [
   ['Tam Giang', [107.505, 16.62], ['ocean']],
   ['Cầu Hai', [107.849, 16.327], ['ocean']],
   ['Thị Nại', [109.245, 13.83], ['ocean']],
-  ['Ô Loan (its mouth narrower than the drawn water)', [109.278, 13.274], ['lake']],
+  ['Ô Loan (open by a mouth narrower than the drawn water)', [109.278, 13.274], ['ocean']],
   ['Thale Sap Songkhla', [100.482, 7.198], ['ocean']],
   ['Huế', [107.59546, 16.4619], []],
   ['Quy Nhơn', [109.22367, 13.77648], []],
@@ -139,6 +139,7 @@ test('coastal lagoons are water at zooms 8 to 10, the towns beside them land', a
 const MOUTHS = [
   ['Tư Hiền', [107.9213, 16.3575], [107.9215, 16.351]],
   ['Songkhla lake', [100.5754, 7.2281], [100.5805, 7.222]],
+  ['Thuận An', [107.6193, 16.5725], [107.6193, 16.564]],
 ];
 
 test('no outline of the water crosses the mouth of a lagoon open to the sea', async () => {
