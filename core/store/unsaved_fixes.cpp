@@ -30,8 +30,9 @@ std::vector<std::uint32_t> UnsavedFixes::waiting(std::size_t at_most) const {
   std::vector<std::uint32_t> mmsis;
   for (const auto& [mmsi, fix] : by_mmsi_) {
     if (mmsis.size() == at_most) break;
-    const auto written = std::ranges::any_of(
-        written_, [&](const auto& entry) { return entry.first == mmsi && entry.second == fix.serial; });
+    // Copied out: clang 14 cannot capture a structured binding.
+    const auto key = std::pair{mmsi, fix.serial};
+    const auto written = std::ranges::any_of(written_, [&](const auto& entry) { return entry == key; });
     if (!written) mmsis.push_back(mmsi);
   }
   return mmsis;
