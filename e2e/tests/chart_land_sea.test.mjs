@@ -126,6 +126,7 @@ test('the offline chart draws lakes and lagoons as water, and the islands and sh
 // Lines from the sea into a lagoon: across its mouth, where boats go in and out, and, to
 // show the chart's coast is seen where there is one, across the sand bar beside it.
 const MOUTH_CASES = [
+  ['Thuận An mouth', [107.6193, 16.5725], [107.6193, 16.564], 'open'],
   ['Tư Hiền mouth', [107.9213, 16.3575], [107.9215, 16.351], 'open'],
   ['Tư Hiền sand bar', [107.93, 16.36], [107.93, 16.345], 'coast'],
   ['Songkhla lake mouth', [100.5754, 7.2281], [100.5805, 7.222], 'open'],
@@ -148,6 +149,8 @@ test('the offline chart draws no coast across the mouths of lagoons open to the 
       for (const zoom of MOUTH_ZOOMS) {
         const center = [(from[0] + to[0]) / 2, (from[1] + to[1]) / 2];
         await moveChart(app, { center, zoom });
+        if (zoom === 11 && name.endsWith('mouth'))
+          await app.screenshot(`lagoon-${name.replace(/\W+/g, '-')}-z11`);
         const brightest = await brightestBetween(app, from, to);
         read.push(`z${zoom} ${name}: ${brightest >= COAST_SEEN ? 'coast' : 'open'} (${brightest})`);
       }

@@ -151,6 +151,15 @@ test('a stored or typed depth with three decimals saves from the spot form; the 
       await $(selector).click();
       await app.browser.keys(['Control', 'a']);
       await app.browser.keys(text);
+      await waitFor(async () => (await $(selector).getValue()) === text, 5000, `${selector} to read ${text}`);
+    };
+    const setDepth = async (text) => {
+      await $('#sv-as-spot-depth').setValue(text);
+      await waitFor(
+        async () => (await $('#sv-as-spot-depth').getValue()) === text,
+        5000,
+        `the depth to read ${text}`,
+      );
     };
     const save = async () => {
       await $('[data-testid="spot-form-save"]').click();
@@ -194,11 +203,11 @@ test('a stored or typed depth with three decimals saves from the spot form; the 
     }
 
     await openForm();
-    await typeOver('#sv-as-spot-depth', '1.200');
+    await setDepth('1.200');
     await $('[data-testid="spot-form-save"]').click();
     await waitFor(() => shown('#sv-as-spot-depth[aria-invalid="true"]'), 5000, 'the question about 1.200');
     await app.screenshot('spot-form-depth-question-en-US');
-    await typeOver('#sv-as-spot-depth', '18,288');
+    await setDepth('18,288');
     await waitFor(
       async () => !(await shown('#sv-as-spot-depth[aria-invalid="true"]')),
       5000,
