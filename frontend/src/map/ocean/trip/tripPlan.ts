@@ -1,6 +1,7 @@
 // What a trip download fetches: the value tiles and the JSON answers the chart asks for
 // when it draws the chosen layers over an area on each day of the trip, with the same
 // addresses the chart uses, so that the offline cache finds them at sea.
+import { localDayOf } from '../../mapDay';
 import { clampedLevel } from '../engine/instanceColours';
 import { clipBox } from '../engine/mapUtils';
 import { LINE_COUNTS } from '../engine/contourLayer';
@@ -38,10 +39,8 @@ export interface PlanItem {
 
 // ---- days ----------------------------------------------------------------------
 
-export function localDay(date: Date): string {
-  const pad = (n: number) => String(n).padStart(2, '0');
-  return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
-}
+// The one writing of a local calendar day, shared with the map date's day.
+export const localDay = localDayOf;
 
 // Today and the next n − 1 local calendar days.
 export function tripWindow(days: number, now: Date = new Date()): string[] {
