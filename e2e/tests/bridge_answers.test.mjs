@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { startApp } from '../driver/app.mjs';
+import { buildSetting, startApp } from '../driver/app.mjs';
 
 let app;
 before(async () => {
@@ -49,5 +49,5 @@ test('a call whose page reloads leaves the next page answered', async () => {
       internals.invoke('app_release', {}).then((answer) => answer.version),
     ]).then(done, (error) => done({ rejected: String(error) }));
   });
-  assert.deepEqual(calls, [2500, '0.4.8']);
+  assert.deepEqual(calls, [2500, buildSetting('CMAKE_PROJECT_VERSION')]);
 });
