@@ -10,7 +10,7 @@ import { Slider } from '../ui/Slider';
 import { useMapText } from './useMapText';
 import { dayAt, dayOffset, MAX_OFFSET, MIN_OFFSET, nextOffset, PLAY_STEP_MS, shownDay } from './dayTimeline';
 import { useMapStore } from './mapStore';
-import { useNoonToday } from './useNoonToday';
+import { useNoonToday } from './useDayReading';
 import { useTimeBarShown } from './timeBarShown';
 import { useEngineTimelineShown } from './weather/EngineTimeline';
 
