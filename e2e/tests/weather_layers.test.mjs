@@ -98,11 +98,7 @@ function useEngineDouble() {
         play() {
           calls.push('timeline play');
           state = 'playing';
-          ticker = setInterval(() => {
-            if (state !== 'playing') return;
-            timeline.currentDate = new Date(timeline.currentDate.getTime() + 3600e3);
-            emit('advance');
-          }, 400);
+          tick();
           emit('play');
         },
         pause() {
@@ -111,12 +107,24 @@ function useEngineDouble() {
           emit('pause');
         },
         resume() {
+          calls.push('timeline resume');
           state = 'playing';
+          tick();
           emit('resume');
         },
         enable: noop,
       };
-      window.__stopTimelineDouble = () => clearInterval(ticker);
+      function tick() {
+        ticker ??= setInterval(() => {
+          if (state !== 'playing') return;
+          timeline.currentDate = new Date(timeline.currentDate.getTime() + 3600e3);
+          emit('advance');
+        }, 400);
+      }
+      window.__stopTimelineDouble = () => {
+        clearInterval(ticker);
+        ticker = null;
+      };
       window.__timelineDouble = timeline;
       return timeline;
     }
@@ -326,6 +334,43 @@ test("the engine's timeline takes the day bar's place, collapsed, and opens to a
   assert.match(await closed.getAttribute('aria-label'), /^Mở dòng thời gian thời tiết: /);
   await app.screenshot('engine-timeline-collapsed-vi');
   await app.chooseLanguage('en-US');
+});
+
+// "Time bar and colour scale" off hides the engine's timeline, still mounted (and the
+// engine's legend control with it): a play it had started must not go on moving the
+// weather layers with nothing on screen to stop it.
+test("hiding the time bar pauses the engine's play, and showing it again leaves it paused", async () => {
+  const collapsed = await app.browser.$('[data-testid="engine-timeline"][aria-expanded="false"]');
+  if (await collapsed.isExisting()) await collapsed.click();
+  const scrubber = await app.browser.$('[data-testid="engine-timeline"] [role="slider"]');
+  await scrubber.waitForExist({ timeout: 5000 });
+  const hour = async () => Number(await scrubber.getAttribute('aria-valuenow'));
+  const from = await hour();
+  await app.browser.$('[data-testid="engine-timeline"] button[aria-label="Play"]').click();
+  await waitFor(async () => (await hour()) >= from + 2, 10000, 'played hours');
+  const count = async (call) => (await calls()).filter((c) => c === call).length;
+  const [pausedBefore, resumedBefore] = [await count('timeline pause'), await count('timeline resume')];
+
+  const overlay = '[data-testid="customise-overlay"]';
+  await app.clickTab('settings');
+  await app.browser.$(overlay).waitForDisplayed({ timeout: 5000 });
+  await app.browser.$(`${overlay} #ws-time`).click();
+  await app.browser.$('.svd-day-timeline-slot').waitForDisplayed({ reverse: true, timeout: 5000 });
+  assert.equal(await count('timeline pause'), pausedBefore + 1);
+  const held = await hour();
+  await app.browser.pause(2000);
+  assert.equal(await hour(), held);
+
+  await app.browser.$(`${overlay} #ws-time`).click();
+  await app.browser.$('.svd-day-timeline-slot').waitForDisplayed({ timeout: 5000 });
+  await app.browser.pause(2000);
+  assert.equal(await hour(), held);
+  assert.ok(await app.browser.$('[data-testid="engine-timeline"] button[aria-label="Play"]').isExisting());
+  assert.equal(await count('timeline resume'), resumedBefore);
+  await app.browser.keys('Escape');
+  await app.browser.$(overlay).waitForDisplayed({ reverse: true, timeout: 5000 });
+  await app.screenshot('engine-timeline-shown-again-en');
+  await app.browser.execute(() => window.__stopTimelineDouble());
 });
 
 // The hour the engine shows and the hour the scrubber's label names.

@@ -11,12 +11,16 @@ const LABELS = {
     left: 'Thanh lớp bên trái',
     right: 'Bảng bên phải',
     density: 'Mật độ',
+    play: 'Phát',
+    pause: 'Tạm dừng',
   },
   'en-US': {
     title: 'Customise the workspace',
     left: 'Left layer bar',
     right: 'Right panel',
     density: 'Density',
+    play: 'Play',
+    pause: 'Pause',
   },
 };
 
@@ -87,6 +91,44 @@ for (const tag of ['vi-VN', 'en-US']) {
       date,
     );
     await app.browser.keys('Escape');
+  });
+
+  // Hidden, the bar stays mounted: a play it had started must not go on stepping the
+  // ocean layers' day with no control on screen to stop it.
+  test(`${tag}: hiding the time bar stops the day bar's play, and showing it leaves it stopped`, async () => {
+    await app.chooseLanguage(tag);
+    const labels = LABELS[tag];
+    await becomes('.svd-day-timeline-slot', true, 'the time bar');
+    const bar = () =>
+      app.browser.execute(() => ({
+        day: document.querySelector('[data-testid="day-label"]')?.textContent,
+        offset: document
+          .querySelector('[data-testid="day-timeline"] [role="slider"]')
+          ?.getAttribute('aria-valuenow'),
+        button: document
+          .querySelector('[data-testid="day-timeline"] .svd-day-play')
+          ?.getAttribute('aria-label'),
+      }));
+    const before = await bar();
+    await app.browser.$(`[data-testid="day-timeline"] button[aria-label="${labels.play}"]`).click();
+    await waitFor(async () => (await bar()).day !== before.day, 5000, 'the bar playing a day on');
+    assert.equal((await bar()).button, labels.pause);
+    await app.screenshot(`day-bar-playing-${tag}`);
+
+    await openOverlay(labels);
+    await flip('ws-time');
+    await becomes('.svd-day-timeline-slot', false, 'the time bar');
+    const hidden = await bar();
+    await app.browser.pause(3200);
+    assert.deepEqual(await bar(), { ...hidden, button: labels.play });
+
+    await flip('ws-time');
+    await becomes('.svd-day-timeline-slot', true, 'the time bar');
+    await app.browser.pause(3200);
+    assert.deepEqual(await bar(), { ...hidden, button: labels.play });
+    await app.browser.keys('Escape');
+    await app.browser.$(overlay).waitForDisplayed({ reverse: true, timeout: 5000 });
+    await app.screenshot(`day-bar-shown-again-${tag}`);
   });
 
   test(`${tag}: the layer bar, right panel, suggestions, pinning and density choices each change the workspace`, async () => {

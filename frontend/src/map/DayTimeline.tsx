@@ -1,38 +1,48 @@
 // A day slider under the chart for when the weather timeline is not running: it sets
-// the map date for the ocean, habitat and closure layers.
+// the map date for the ocean, habitat and closure layers. Its days count from today, the
+// computer's, which turns at local midnight while the bar stays open; a day the user
+// picked stays the map date, and only its place on the bar moves.
 import { Pause, Play } from 'lucide-react';
 import { useEffect, useRef, useState } from 'react';
 
 import { useUiTag } from '../i18n/LocaleProvider';
 import { Slider } from '../ui/Slider';
 import { useMapText } from './useMapText';
-import { dayAt, dayOffset, MAX_OFFSET, MIN_OFFSET, nextOffset, noonToday, PLAY_STEP_MS } from './dayTimeline';
+import { dayAt, dayOffset, MAX_OFFSET, MIN_OFFSET, nextOffset, PLAY_STEP_MS, shownDay } from './dayTimeline';
 import { useMapStore } from './mapStore';
+import { useNoonToday } from './useDayReading';
+import { useTimeBarShown } from './timeBarShown';
 import { useEngineTimelineShown } from './weather/EngineTimeline';
 
 export function DayTimeline() {
   const text = useMapText();
   const tag = useUiTag();
-  const [base] = useState(() => noonToday());
+  const base = useNoonToday();
   const timestamp = useMapStore((s) => s.timestamp);
   const changeTimestamp = useMapStore((s) => s.changeTimestamp);
   const [playing, setPlaying] = useState(false);
+  const shown = useTimeBarShown(() => setPlaying(false));
   const hasSet = useRef(false);
+  // The play reads the base at each step, so a midnight passed while playing keeps its
+  // pace and goes on from the map date's day.
+  const baseNow = useRef(base);
+  baseNow.current = base;
   const offset = dayOffset(timestamp, base);
 
   const setOffset = (next: number) => {
     hasSet.current = true;
-    changeTimestamp(dayAt(base, next).toISOString());
+    changeTimestamp(dayAt(baseNow.current, next).toISOString());
   };
 
+  const stepping = playing && shown;
   useEffect(() => {
-    if (!playing) return;
+    if (!stepping) return;
     const timer = setInterval(() => {
-      setOffset(nextOffset(dayOffset(useMapStore.getState().timestamp, base)));
+      setOffset(nextOffset(dayOffset(useMapStore.getState().timestamp, baseNow.current)));
     }, PLAY_STEP_MS);
     return () => clearInterval(timer);
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [playing, base]);
+  }, [stepping]);
 
   useEffect(
     () => () => {
@@ -42,7 +52,7 @@ export function DayTimeline() {
   );
 
   const label = new Intl.DateTimeFormat(tag, { weekday: 'short', day: 'numeric', month: 'short' }).format(
-    dayAt(base, offset),
+    shownDay(timestamp, base),
   );
 
   return (

@@ -19,10 +19,15 @@ const STATUS_ORDER: ClosureStatus[] = ['active', 'upcoming', 'protected', 'inact
 
 const UTC_PLUS_7_MS = 7 * 3600 * 1000;
 
+// Today as a calendar day at UTC+7, the waters' own.
+export function watersToday(now: Date = new Date()): string {
+  return new Date(now.getTime() + UTC_PLUS_7_MS).toISOString().slice(0, 10);
+}
+
 // The map date's day, as every other part reads it; without one (or one that does not
-// parse), today as a calendar day at UTC+7, the waters' own.
-export function closureDate(timestamp: string | undefined, now: Date = new Date()): string {
-  return mapDay(timestamp) ?? new Date(now.getTime() + UTC_PLUS_7_MS).toISOString().slice(0, 10);
+// parse), `today`.
+export function closureDate(timestamp: string | undefined, today: string = watersToday()): string {
+  return mapDay(timestamp) ?? today;
 }
 
 // Closure data comes in Vietnamese, English and Thai: Chinese readers get English.

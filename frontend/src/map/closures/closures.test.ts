@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 
 import { buildClosurePopup } from './closurePopup';
-import { closureDate, orderClosures, sourceLinks, type Properties } from './closureModel';
+import { closureDate, orderClosures, watersToday, sourceLinks, type Properties } from './closureModel';
 import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
 import { closureTextOf } from './closureTexts';
 import { closuresAutoState, type ClosuresState } from './closuresStore';
@@ -28,7 +28,7 @@ describe('the closures day', () => {
     ],
     ['a time that does not parse falls back to now', 'soon', '2026-12-31T23:00:00Z', '2027-01-01'],
   ])('%s', (_, timestamp, now, expected) => {
-    expect(closureDate(timestamp, new Date(now))).toBe(expected);
+    expect(closureDate(timestamp, watersToday(new Date(now)))).toBe(expected);
   });
 });
 

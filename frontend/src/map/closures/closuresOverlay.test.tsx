@@ -4,6 +4,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { useMapStore } from '../mapStore';
 import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
+import { fishingClosures } from '../requests/zoneRequests';
 import { removeClosures, showClosures } from './closuresLayer';
 import { useClosuresStore } from './closuresStore';
 import { useClosuresOverlay } from './useClosuresOverlay';
@@ -26,6 +27,8 @@ inTimeZone(FISHERS_ZONE);
 
 afterEach(() => {
   cleanup();
+  vi.useRealTimers();
+  vi.clearAllMocks();
   useMapStore.setState({ timestamp: undefined });
   useClosuresStore.setState({ on: false, userChose: false, answer: null });
 });
@@ -43,5 +46,20 @@ describe('the closures on the chart', () => {
     act(() => useMapStore.setState({ timestamp: '2026-12-15T17:00:00.000Z' }));
     expect(removeClosures).toHaveBeenCalledTimes(1);
     await waitFor(() => expect(showClosures).toHaveBeenCalledTimes(2));
+  });
+
+  it('follow today across midnight while the chart stays open without a map date', async () => {
+    vi.useFakeTimers({ toFake: ['Date', 'setTimeout', 'clearTimeout'] });
+    vi.setSystemTime(new Date('2026-12-15T23:59:30+07:00'));
+    useClosuresStore.setState({ on: true, userChose: true });
+    renderHook(() => useClosuresOverlay(chart));
+    await vi.waitFor(() => expect(showClosures).toHaveBeenCalledTimes(1));
+    expect(fishingClosures).toHaveBeenLastCalledWith({ date: '2026-12-15', status: 'all' });
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(60_000);
+    });
+    expect(removeClosures).toHaveBeenCalledTimes(1);
+    expect(fishingClosures).toHaveBeenLastCalledWith({ date: '2026-12-16', status: 'all' });
+    await vi.waitFor(() => expect(showClosures).toHaveBeenCalledTimes(2));
   });
 });

@@ -6,7 +6,8 @@ import { useEffect, useRef } from 'react';
 import { useLanguage } from '../../i18n/LocaleProvider';
 import { notify } from '../../ui/notify';
 import { useMapStore } from '../mapStore';
-import { closureDate } from './closureModel';
+import { useDayReading } from '../useDayReading';
+import { closureDate, watersToday } from './closureModel';
 import { attachClosurePopups, type PopupLanguage } from './closurePopups';
 import { closureTextOf } from './closureTexts';
 import { removeClosures, showClosures } from './closuresLayer';
@@ -49,8 +50,10 @@ export function useClosuresOverlay(map: MapLibreMap | null): void {
   }, [map]);
 
   // The closures change by the day: a map date moving by the hour (the weather engine's
-  // play) must not take them off and draw them again every hour.
-  const date = closureDate(timestamp);
+  // play) must not take them off and draw them again every hour. Without a map date they
+  // are today's, and a chart open overnight turns to the new day's at midnight.
+  const today = useDayReading(watersToday);
+  const date = closureDate(timestamp, today);
   useEffect(() => {
     if (!map || !on) return;
     let ended = false;

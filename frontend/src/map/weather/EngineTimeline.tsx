@@ -12,6 +12,7 @@ import { Button } from '../../ui/Button';
 import { IconButton } from '../../ui/IconButton';
 import { Slider } from '../../ui/Slider';
 import { useMapStore } from '../mapStore';
+import { useTimeBarShown } from '../timeBarShown';
 import { useMapText } from '../useMapText';
 import { HOUR_MS } from './engineClock';
 import { useWeatherText } from './useWeatherText';
@@ -62,6 +63,12 @@ function usePlaying(timeline: WeatherEngineTimeline): [boolean, () => void] {
       for (const name of events) timeline.off(name, read);
     };
   }, [timeline]);
+  // Paused, not stopped: a play started again goes on from the hour it stood at.
+  useTimeBarShown(() => {
+    if (!timeline.isAnimating) return;
+    timeline.pause();
+    setPlaying(timeline.isAnimating);
+  });
   const toggle = () => {
     if (timeline.isAnimating) timeline.pause();
     else if (timeline.isPaused) timeline.resume();

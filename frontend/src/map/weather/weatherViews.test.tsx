@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 
 import { LocaleProvider } from '../../i18n/LocaleProvider';
 import { TooltipProvider } from '../../ui/Tooltip';
+import { resetUi, setUi } from '../../workspace/workspaceUi';
 import { DayBar } from '../DayTimeline';
 import { useMapStore } from '../mapStore';
 import { resetLayerFamiliesForTests } from '../rail/layerFamilies';
@@ -42,6 +43,7 @@ afterEach(() => {
   cleanup();
   useMapStore.setState({ timestamp: undefined });
   publishWeatherController(null);
+  resetUi();
   localStorage.clear();
 });
 
@@ -356,6 +358,22 @@ describe("the kit's views on the engine", () => {
       expect(engine.timeline.currentDate.toISOString()).toBe('2026-12-15T06:00:00.000Z');
     },
   );
+
+  // "Time bar and colour scale" off hides the control, still mounted: the engine's play
+  // would go on with nothing on screen to stop it.
+  it('pauses the engine when the time bar is hidden, and leaves it paused when it is shown again', () => {
+    inLanguage('en-US', <WeatherKitViews controller={engine} />);
+    act(() => void fireEvent.click(screen.getByTestId('engine-timeline')));
+    act(() => void fireEvent.click(screen.getByRole('button', { name: 'Play' })));
+    expect(engine.timeline.isAnimating).toBe(true);
+    act(() => setUi({ timeBar: false }));
+    expect(engine.timeline.pause).toHaveBeenCalledTimes(1);
+    expect(engine.timeline.isAnimating).toBe(false);
+    act(() => setUi({ timeBar: true }));
+    expect(engine.timeline.isAnimating).toBe(false);
+    expect([engine.timeline.play, engine.timeline.resume].map((f) => f.mock.calls.length)).toEqual([1, 0]);
+    expect(screen.getByRole('button', { name: 'Play' })).toBeTruthy();
+  });
 
   it('names the hour in the UI language', () => {
     useMapStore.setState({ timestamp: '2026-12-15T05:00:00.000Z' });
