@@ -22,11 +22,11 @@ namespace pelora {
 // have each of up to eight requests resend all of them over a boat's satellite link
 // (12 MiB in the eighth alone, 50 MiB in the turn).
 //
-// With it every request stays within 4 MiB whatever the gateway sends: this budget, the
-// turn's own start (context, at most 24 history entries and the question, each of at
-// most 8000 characters) and the tool list, and for each of the at most 7 x 64 calls
-// the rounds before carry (`kMaxRoundItems`) its id, name and status within their
-// bounds and its output, which for a call not run is one short sentence.
+// With it, what the gateway's answers add to a request is bounded whatever they are:
+// this budget, and for each of the at most 7 x 64 calls the rounds before carry
+// (`kMaxRoundItems`) its id, name and status within their bounds and its output, one
+// short sentence for a call not run. Thirty calls of 60 KiB a round make the eighth
+// request 0.6 MiB, sixty-four with the longest ids and names about 1 MiB.
 inline constexpr std::size_t kCarriedItemBudget = 512 * 1024;
 // What a shortened text keeps of its start, in characters, before the "…" that stands
 // for the rest: enough for the model to know what it had said.
