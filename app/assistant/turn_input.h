@@ -26,7 +26,8 @@ namespace pelora {
 // this budget, and for each of the at most 7 x 64 calls the rounds before carry
 // (`kMaxRoundItems`) its id, name and status within their bounds and its output, one
 // short sentence for a call not run. Thirty calls of 60 KiB a round make the eighth
-// request 0.6 MiB, sixty-four with the longest ids and names about 1 MiB.
+// request 0.6 MiB; sixty-four with the longest ids and names about 1 MiB, and 2.9 MiB
+// when those are all control characters (six bytes each in the request).
 inline constexpr std::size_t kCarriedItemBudget = 512 * 1024;
 // What a shortened text keeps of its start, in characters, before the "…" that stands
 // for the rest: enough for the model to know what it had said.

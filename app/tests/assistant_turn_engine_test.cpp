@@ -348,6 +348,8 @@ struct HeavyGateway {
   std::size_t id_bytes;         // of each call's call_id and item id
   std::size_t name_bytes;       // of each call's name
   std::size_t item_text_bytes;  // of a message and a reasoning item beside the calls, each
+  char id_fill = 'i';           // of ids and names past their tag: a control character
+                                // takes six bytes in the request
 };
 
 void PrintTo(const HeavyGateway& gateway, std::ostream* out) { *out << gateway.label; }
@@ -378,12 +380,12 @@ Json heavy_round(const HeavyGateway& gateway, int round) {
   }
   for (std::size_t i = 0; i < gateway.calls; ++i) {
     const std::string tag = "r" + std::to_string(round) + "c" + std::to_string(i);
-    const std::string id = padded(tag + "-", gateway.id_bytes, 'i');
+    const std::string id = padded(tag + "-", gateway.id_bytes, gateway.id_fill);
     events.push_back({{"item",
                        {{"type", "function_call"},
                         {"id", id},
                         {"call_id", id},
-                        {"name", padded("list_fishing_spots", gateway.name_bytes, 'n')},
+                        {"name", padded("list_fishing_spots", gateway.name_bytes, gateway.id_fill)},
                         {"arguments", heavy_arguments(tag, gateway.argument_bytes, gateway.long_text)},
                         {"status", "completed"}}}});
   }
@@ -437,6 +439,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeavyGateway{"thirty_calls", 30, 60 * 1024, true, 12, 0, 0},
         // As many calls as a round keeps, the longest ids and names a call runs with.
         HeavyGateway{"most_calls", kMaxRoundItems, 60 * 1024, true, kMaxCallIdBytes, kMaxToolNameBytes, 0},
+        // The same, ids and names of control characters.
+        HeavyGateway{"escaped_ids", kMaxRoundItems, 56 * 1024, true, kMaxCallIdBytes, kMaxToolNameBytes, 0, '\x01'},
         // Arguments whose bulk is no long text.
         HeavyGateway{"empty_objects", 30, 60 * 1024, false, 12, 0, 0},
         // Long items beside sixteen calls.
