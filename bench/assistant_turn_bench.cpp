@@ -16,6 +16,10 @@
 // A fourth question meets a gateway whose response object lists nearly 8 MiB of
 // [{},{},...] as its output: the largest answer a round reads. Reports its peak.
 //
+// A fifth question meets a gateway that asks, in every round, for thirty calls with
+// 60 KiB of arguments each: sixteen run, the rest are answered "not run". Reports the
+// peak memory of that turn, the bytes each of its requests sent and their sum.
+//
 // PELORA_BENCH_SHORT=1 sends smaller arguments, ids, items and lists; PELORA_BENCH_ARGUMENT_KIB sets
 // the size of the first question's arguments.
 #include <malloc.h>
@@ -247,6 +251,29 @@ int run() {
   const long listed_peak = turn_peak_kib(question("5", "bench-listed"), "a long listed output");
   if (listed_peak < 0) return 1;
 
+  // Many calls of long arguments in every round.
+  const std::size_t many_calls = 30;
+  const std::size_t call_kib = short_run ? 16 : 60;
+  {
+    Json many_rounds = Json::array();
+    for (int i = 0; i < kRounds; ++i) {
+      Json steps = Json::array();
+      for (std::size_t c = 0; c < many_calls; ++c) {
+        const std::string id = "r" + std::to_string(i) + "c" + std::to_string(c);
+        const std::string note(call_kib * 1024 - 32, 'n');
+        Json call = {{"name", "list_fishing_spots"}, {"arguments", Json{{"note", note}}.dump()}, {"callId", id}};
+        steps.push_back({{"functionCall", call}});
+      }
+      steps.push_back({{"completed", {{"model", "m"}}}});
+      many_rounds.push_back({{"events", steps}});
+    }
+    server.control(HttpMethod::post, "/__standin/ai/rounds", Json{{"rounds", many_rounds}});
+  }
+  const std::size_t many_before = gateway_requests(server);
+  const long many_peak = turn_peak_kib(question("6", "bench-many-calls"), "many long calls");
+  if (many_peak < 0) return 1;
+  const SentFigures many_sent = sent_since(server, many_before);
+
   std::printf("# %d rounds, one call each with %zu KiB of arguments\n", kRounds, argument_kib);
   std::printf("assistant_turn_peak_rss %.1f MiB\n", static_cast<double>(turn_peak) / 1024.0);
   std::printf("assistant_turn_time %.2f s\n", turn_seconds);
@@ -267,6 +294,10 @@ int run() {
   std::printf("assistant_carried_sent_per_turn %.1f MiB\n", carried_sent.total_mib);
   std::printf("# one round whose response object lists %zu KiB of [{},{},...] as its output\n", listed_kib);
   std::printf("assistant_listed_turn_peak_rss %.1f MiB\n", static_cast<double>(listed_peak) / 1024.0);
+  std::printf("# %d rounds, each with %zu calls of %zu KiB of arguments\n", kRounds, many_calls, call_kib);
+  std::printf("assistant_many_calls_turn_peak_rss %.1f MiB\n", static_cast<double>(many_peak) / 1024.0);
+  std::printf("assistant_many_calls_sent_per_round_kib%s\n", many_sent.per_round.c_str());
+  std::printf("assistant_many_calls_sent_per_turn %.1f MiB\n", many_sent.total_mib);
   return 0;
 }
 

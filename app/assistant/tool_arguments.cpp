@@ -152,14 +152,14 @@ std::optional<std::string> TurnCallIds::carried(const Json& call) {
   return carried;
 }
 
-Json carried_call(const Json& call, std::string call_id) {
+Json carried_call(const Json& call, std::string call_id, bool runs) {
   Json carried = {{"type", "function_call"}};
   if (const std::string* id = string_member(call, "id")) carried["id"] = shortened_id(*id, kMaxCallIdBytes);
   carried["call_id"] = std::move(call_id);
   if (const std::string* name = string_member(call, "name")) carried["name"] = shortened_id(*name, kMaxToolNameBytes);
   if (const auto arguments = call.is_object() ? call.find("arguments") : call.end();
       arguments != call.end() && !arguments->is_null()) {
-    carried["arguments"] = arguments_not_run_reason(call) ? std::string("{}") : arguments->get<std::string>();
+    carried["arguments"] = !runs || arguments_not_run_reason(call) ? std::string("{}") : arguments->get<std::string>();
   }
   if (const std::string* status = string_member(call, "status");
       status != nullptr && status->size() <= kMaxStatusBytes) {

@@ -71,9 +71,10 @@ class TurnCallIds {
 // The call as later rounds send it back to the gateway under `call_id`, rebuilt from the members a
 // function call has (type, id, call_id, name, arguments, status): every later round
 // resends it over the boat's link, so nothing else the gateway put in it goes back, an
-// overlong id or name goes back shortened, and arguments that were refused, or were not
-// a text, go back as "{}" (the model has been told why the call did not run).
-Json carried_call(const Json& call, std::string call_id);
+// overlong id or name goes back shortened, and the arguments of a call that is not run
+// (`runs` false: refused for its bounds, or past the calls a round runs) go back as "{}"
+// (the model has been told why the call did not run, and asks again in full).
+Json carried_call(const Json& call, std::string call_id, bool runs);
 
 // The call's `arguments` text read as an object; {} when it is missing, not a string,
 // not JSON or not an object.

@@ -110,9 +110,15 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
     }
     // The calls run from the items as they came; the input carries them rebuilt, and
     // each call's output item the id its carried call has. A call that can go back
-    // under no id is left out: nothing could pair its output with it.
-    std::vector<const Json*> calls;
-    std::vector<std::string> carried_ids;
+    // under no id is left out: nothing could pair its output with it. A call that is
+    // not run goes back without its arguments; the arguments of one that runs count
+    // against the turn's budget.
+    struct RoundCall {
+      const Json* item;
+      std::string carried_id;
+      std::optional<std::string_view> not_run;
+    };
+    std::vector<RoundCall> calls;
     for (const Json& item : success.output) {
       if (!is_function_call(item)) {
         input.push_carried(item);
@@ -120,18 +126,22 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
       }
       auto carried_id = call_ids.carried(item);
       if (!carried_id) continue;
-      calls.push_back(&item);
-      carried_ids.push_back(std::move(*carried_id));
-      input.push(carried_call(item, carried_ids.back()));
+      const auto not_run = calls.size() >= kToolCallsPerRound ? std::optional(kCallNotRun) : call_not_run_reason(item);
+      Json carried = carried_call(item, *carried_id, !not_run);
+      if (not_run) {
+        input.push(carried);
+      } else {
+        input.push_call(carried);
+      }
+      calls.push_back({&item, std::move(*carried_id), not_run});
     }
     if (calls.empty()) break;
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-      const Json& call = *calls[i];
-      const auto not_run = i >= kToolCallsPerRound ? std::optional(kCallNotRun) : call_not_run_reason(call);
-      if (not_run) {
-        input.push(not_run_output_item(carried_ids[i], *not_run));
+    for (const RoundCall& round_call : calls) {
+      if (round_call.not_run) {
+        input.push(not_run_output_item(round_call.carried_id, *round_call.not_run));
         continue;
       }
+      const Json& call = *round_call.item;
       const bool proposal = call.contains("name") && call["name"] == "propose_map_view";
       SecondProposal refusal;
       ToolDispatcher& dispatcher = proposal && proposal_made ? static_cast<ToolDispatcher&>(refusal) : inputs.tools;

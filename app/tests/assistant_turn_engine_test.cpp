@@ -338,6 +338,203 @@ TEST_F(TurnEngine, WhatTheModelSendsBesideItsCallsIsHeldToOneBudgetOldestShorten
   }
 }
 
+// What a gateway sends in every round of a turn, each a worst case for what the turn's
+// later requests carry.
+struct HeavyGateway {
+  const char* label;
+  std::size_t calls;            // a round
+  std::size_t argument_bytes;   // of each call's arguments text
+  bool long_text;               // arguments of one long text, else of many empty objects
+  std::size_t id_bytes;         // of each call's call_id and item id
+  std::size_t name_bytes;       // of each call's name
+  std::size_t item_text_bytes;  // of a message and a reasoning item beside the calls, each
+  char id_fill = 'i';           // of ids and names past their tag: a control character
+                                // takes six bytes in the request
+};
+
+void PrintTo(const HeavyGateway& gateway, std::ostream* out) { *out << gateway.label; }
+
+std::string padded(std::string text, std::size_t bytes, char fill) {
+  if (text.size() < bytes) text.append(bytes - text.size(), fill);
+  return text;
+}
+
+// The JSON text of an arguments object of about `bytes`, told apart by `tag`.
+std::string heavy_arguments(const std::string& tag, std::size_t bytes, bool long_text) {
+  if (long_text) return R"({"q":")" + padded(tag, bytes - 9, 'x') + R"("})";
+  std::string text = R"({"tag":")" + tag + R"(","a":[)";
+  while (text.size() + 5 < bytes) text += "{},";
+  return text + "{}]}";
+}
+
+Json heavy_round(const HeavyGateway& gateway, int round) {
+  Json events = Json::array();
+  if (gateway.item_text_bytes > 0) {
+    const std::string text = padded("r" + std::to_string(round), gateway.item_text_bytes, 't');
+    events.push_back({{"item",
+                       {{"type", "message"},
+                        {"role", "assistant"},
+                        {"content", Json::array({{{"type", "output_text"}, {"text", text}}})}}}});
+    events.push_back(
+        {{"item", {{"type", "reasoning"}, {"summary", Json::array({{{"type", "summary_text"}, {"text", text}}})}}}});
+  }
+  for (std::size_t i = 0; i < gateway.calls; ++i) {
+    const std::string tag = "r" + std::to_string(round) + "c" + std::to_string(i);
+    const std::string id = padded(tag + "-", gateway.id_bytes, gateway.id_fill);
+    events.push_back({{"item",
+                       {{"type", "function_call"},
+                        {"id", id},
+                        {"call_id", id},
+                        {"name", padded("list_fishing_spots", gateway.name_bytes, gateway.id_fill)},
+                        {"arguments", heavy_arguments(tag, gateway.argument_bytes, gateway.long_text)},
+                        {"status", "completed"}}}});
+  }
+  events.push_back({{"completed", Json::object()}});
+  return round_of(events);
+}
+
+class TurnRequests : public TurnEngine, public ::testing::WithParamInterface<HeavyGateway> {};
+
+// Whatever a gateway answers, in as many rounds as a turn has, no request of the turn
+// passes this: every round resends the whole input over a boat's satellite link.
+constexpr std::size_t kMaxRequestBytes = 4 * 1024 * 1024;
+
+TEST_P(TurnRequests, NoRequestOfATurnPassesFourMiB) {
+  const HeavyGateway& gateway = GetParam();
+  Json rounds = Json::array();
+  for (int round = 0; round < kTurnRoundLimit; ++round) rounds.push_back(heavy_round(gateway, round));
+  script(rounds);
+  rounds = nullptr;
+  ASSERT_TRUE(run().ok());
+  // A name past the catalogue's reaches no tool, but is answered all the same.
+  const std::size_t run_a_round = gateway.name_bytes == 0 ? std::min(gateway.calls, kToolCallsPerRound) : 0;
+  EXPECT_EQ(tools_.names.size(), static_cast<std::size_t>(kTurnRoundLimit) * run_a_round);
+
+  // The sizes first, from the log without the bodies: a request of many MiBs is not read.
+  const Json sizes = server_->control(HttpMethod::get,
+                                      "/__standin/requests?brief=1&path=" + std::string(backend_service::kAiResponses));
+  ASSERT_EQ(sizes.size(), static_cast<std::size_t>(kTurnRoundLimit));
+  std::string kib;  // of each request, for the message
+  std::size_t largest = 0;
+  for (const auto& request : sizes) {
+    kib += " " + std::to_string(request["bodyBytes"].get<std::size_t>() / 1024);
+    largest = std::max(largest, request["bodyBytes"].get<std::size_t>());
+  }
+  ASSERT_LE(largest, kMaxRequestBytes) << "KiB per request:" << kib;
+
+  const Json sent = bodies();
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    const Json& input = sent[i]["input"];
+    expect_calls_pair_with_outputs(input);
+    std::size_t calls = 0;
+    for (const auto& item : input) calls += item["type"] == "function_call" ? 1 : 0;
+    EXPECT_EQ(calls, gateway.calls * i) << "every call of the rounds before goes back";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeavyGateways, TurnRequests,
+    ::testing::Values(
+        // Thirty calls of 60 KiB a round: sixteen run, the rest are answered "not run".
+        HeavyGateway{"thirty_calls", 30, 60 * 1024, true, 12, 0, 0},
+        // As many calls as a round keeps, the longest ids and names a call runs with.
+        HeavyGateway{"most_calls", kMaxRoundItems, 60 * 1024, true, kMaxCallIdBytes, kMaxToolNameBytes, 0},
+        // The same, ids and names of control characters.
+        HeavyGateway{"escaped_ids", kMaxRoundItems, 56 * 1024, true, kMaxCallIdBytes, kMaxToolNameBytes, 0, '\x01'},
+        // Arguments whose bulk is no long text.
+        HeavyGateway{"empty_objects", 30, 60 * 1024, false, 12, 0, 0},
+        // Long items beside sixteen calls.
+        HeavyGateway{"items_beside", 16, 60 * 1024, true, 12, 0, 1400 * 1024}),
+    [](const ::testing::TestParamInfo<HeavyGateway>& param) { return std::string(param.param.label); });
+
+TEST_F(TurnEngine, ACallThatIsNotRunGoesBackWithoutItsArguments) {
+  const std::string arguments = R"({"note":")" + std::string(2000, 'n') + R"(","q":"reef"})";
+  const auto call = [&](Json members) {
+    members["type"] = "function_call";
+    if (!members.contains("name")) members["name"] = "list_fishing_spots";
+    members["arguments"] = arguments;
+    return Json{{"item", members}};
+  };
+  // Three calls refused for their id or name, then fifteen more: the first thirteen of
+  // those run, the last two are past the sixteen a round runs.
+  Json events = Json::array({call({{"call_id", "named"}, {"name", "list_fishing_spots" + std::string(200, 'n')}}),
+                             call({{"id", "fc_1"}}), call({{"call_id", std::string(kMaxCallIdBytes + 1, 'i')}})});
+  for (int i = 0; i < 15; ++i) events.push_back(call({{"call_id", "c" + std::to_string(i)}}));
+  events.push_back({{"completed", Json::object()}});
+  script(Json::array({round_of(events), round_of({{{"text", "Done"}}, {{"completed", Json::object()}}})}));
+  ASSERT_TRUE(run().ok());
+  EXPECT_EQ(tools_.names.size(), 13u);
+
+  const Json input = bodies()[1]["input"];
+  expect_calls_pair_with_outputs(input);
+  std::map<std::string, std::string> errors;
+  for (const auto& item : input) {
+    if (item["type"] == "function_call_output") {
+      errors[item["call_id"]] = Json::parse(item["output"].get<std::string>()).value("error", "");
+    }
+  }
+  std::size_t not_run = 0;
+  for (const auto& item : input) {
+    if (item["type"] != "function_call") continue;
+    const std::string id = item["call_id"];
+    const bool ran = !errors.at(id).starts_with("not run");
+    not_run += ran ? 0 : 1;
+    EXPECT_EQ(item["arguments"], ran ? arguments : "{}") << id;
+    EXPECT_FALSE(item["name"].get<std::string>().empty()) << id;
+  }
+  EXPECT_EQ(not_run, 5u);
+}
+
+TEST_F(TurnEngine, ANormalTurnSendsBackEverythingTheModelSentAsItCame) {
+  // A chart of a month's hourly temperatures (about 30 KiB of arguments), a few small
+  // calls, and a message and a reasoning summary of a few KiB in every round.
+  Json values = Json::array();
+  for (int hour = 0; hour < 30 * 24; ++hour) values.push_back({{"t", hour}, {"v", 28.0 + (hour % 17) * 0.125}});
+  const Json chart = {{"title", "Nhiệt độ mặt nước"}, {"series", Json::array({{{"name", "SST"}, {"points", values}}})}};
+  const auto call = [](const std::string& id, const std::string& name, const std::string& arguments) {
+    return Json{{"type", "function_call"}, {"call_id", id}, {"name", name}, {"arguments", arguments}};
+  };
+  const auto message = [](const std::string& text) {
+    return Json{{"type", "message"},
+                {"role", "assistant"},
+                {"id", "msg_" + text.substr(0, 2)},
+                {"content", Json::array({{{"type", "output_text"}, {"text", text}}})}};
+  };
+  const auto reasoning = [](const std::string& text) {
+    return Json{{"type", "reasoning"},
+                {"encrypted_content", std::string(3000, 'e')},
+                {"summary", Json::array({{{"type", "summary_text"}, {"text", text}}})}};
+  };
+  const std::string words = std::string(4000, 'w');
+  const std::vector<Json> round_items[] = {
+      {reasoning("r1" + words), message("m1" + words), call("c1", "get_own_vessel_position", "{}"),
+       call("c2", "show_chart", chart.dump())},
+      {reasoning("r2" + words), call("c3", "list_fishing_spots", R"({"limit":5})"),
+       call("c4", "get_fishing_conditions", R"({"lat":10.5,"lon":107.25,"species_ids":["ca_thu"]})")},
+  };
+  Json rounds = Json::array();
+  for (const auto& items : round_items) {
+    Json events = Json::array();
+    for (const Json& item : items) events.push_back({{"item", item}});
+    events.push_back({{"completed", Json::object()}});
+    rounds.push_back(round_of(events));
+  }
+  rounds.push_back(round_of({{{"text", "Done"}}, {{"completed", Json::object()}}}));
+  script(rounds);
+  ASSERT_TRUE(run().ok());
+
+  const Json sent = bodies();
+  ASSERT_EQ(sent.size(), 3u);
+  for (std::size_t request = 1; request < sent.size(); ++request) {
+    const Json& before = sent[request - 1]["input"];
+    const Json& input = sent[request]["input"];
+    const auto& items = round_items[request - 1];
+    ASSERT_EQ(input.size(), before.size() + items.size() + 2) << "the round's items and two outputs";
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(input[i], before[i]) << request << ": " << i;
+    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(input[before.size() + i], items[i]) << request;
+  }
+}
+
 TEST_F(TurnEngine, ACallWithoutACallIdTextIsNotRunAndIsAnsweredWhenItHasAnId) {
   struct Case {
     const char* label;

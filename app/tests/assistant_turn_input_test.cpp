@@ -85,5 +85,72 @@ TEST(TurnInput, ItemsWhoseBulkIsNoLongTextAreLeftOutOldestFirst) {
   EXPECT_LE(input.carried_bytes(), kCarriedItemBudget);
 }
 
+Json call(const std::string& id, const std::string& arguments) {
+  return {{"type", "function_call"}, {"id", "fc_" + id},       {"call_id", id},
+          {"name", "show_chart"},    {"arguments", arguments}, {"status", "completed"}};
+}
+
+// The item as sent, with the arguments it went back with in place of `arguments`.
+Json with_arguments(Json item, const std::string& arguments) {
+  item["arguments"] = arguments;
+  return item;
+}
+
+TEST(TurnInput, TheArgumentsOfCallsThatRanCountAndTheOldestAreShortenedFirstKeepingIdAndName) {
+  const std::string quarter(kCarriedItemBudget / 4, 'a');
+  const auto long_arguments = [&](const std::string& tag) { return R"({"n":1,"title":")" + tag + quarter + R"("})"; };
+  const std::string cut = std::string(kShortenedTextChars - 1, 'a') + "…";
+  const Json c1 = call("c1", long_arguments("1"));
+  const Json c3 = call("c3", "x" + quarter);  // not JSON: its tool read {}
+  const Json c4 = call("c4", long_arguments("4"));
+  TurnInput input;
+  input.push(message("question"));
+  input.push_call(c1);
+  input.push_carried(message("2" + quarter));
+  input.push_call(c3);
+  EXPECT_EQ(items_of(input)[1], c1);  // three quarters fit
+  input.push_call(c4);
+  input.push_carried(message("5" + quarter));
+  input.push_carried(message("6" + quarter));
+  const Json items = items_of(input);
+  ASSERT_EQ(items.size(), 7u);
+  EXPECT_EQ(items[1], with_arguments(c1, R"({"n":1,"title":"1)" + cut + R"("})"));
+  EXPECT_EQ(text_of(items[2]), "2" + cut);
+  EXPECT_EQ(items[3], with_arguments(c3, "{}"));
+  EXPECT_EQ(items[4], c4);
+  EXPECT_EQ(text_of(items[5]), "5" + quarter);
+  EXPECT_EQ(text_of(items[6]), "6" + quarter);
+  EXPECT_LE(input.carried_bytes(), kCarriedItemBudget);
+}
+
+TEST(TurnInput, ArgumentsWhoseBulkIsNoLongTextGoBackAsAnEmptyObjectOldestFirstAndTheCallStays) {
+  const auto many_numbers = [](std::size_t bytes) {
+    std::string text = R"({"a":[)";
+    while (text.size() < bytes) text += "1,";
+    return text + "1]}";
+  };
+  const Json c1 = call("c1", many_numbers(kCarriedItemBudget * 2 / 5));
+  const Json c2 = call("c2", many_numbers(kCarriedItemBudget * 2 / 5));
+  const Json c3 = call("c3", many_numbers(kCarriedItemBudget * 2 / 5));
+  Json short_texts = Json::array();
+  for (int i = 0; i < 10000; ++i) short_texts.push_back({{"type", "output_text"}, {"text", "b"}});
+  TurnInput input;
+  input.push(message("question"));
+  input.push_carried({{"type", "message"}, {"role", "assistant"}, {"content", short_texts}});
+  input.push_call(c1);
+  input.push_call(c2);  // the older item is left out, the calls stay whole
+  Json items = items_of(input);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[1], c1);
+  input.push_call(c3);
+  items = items_of(input);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(text_of(items[0]), "question");
+  EXPECT_EQ(items[1], with_arguments(c1, "{}"));
+  EXPECT_EQ(items[2], c2);
+  EXPECT_EQ(items[3], c3);
+  EXPECT_LE(input.carried_bytes(), kCarriedItemBudget);
+}
+
 }  // namespace
 }  // namespace pelora
