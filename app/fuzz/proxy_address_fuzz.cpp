@@ -4,7 +4,9 @@
 // the host checked is the host a second reading of the sent address gives, so that
 // libcurl cannot be steered elsewhere. The proxies' own reader judges only what it
 // knows to read, so small models of servers written apart from it (server_models.h)
-// judge too: none of them may read an admitted address as a refused route.
+// judge too: none of them may read an admitted address as a refused route. And the
+// reader, which works in time linear in the path, answers as its first, plain form did
+// (path_reading_reference.h).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "app/proxy/api_path_rule.h"
 #include "app/proxy/maker_address.h"
 #include "app/proxy/server_path.h"
+#include "app/tests/path_reading_reference.h"
 #include "app/tests/server_models.h"
 #include "core/base/percent_escape.h"
 #include "core/base/unicode_text.h"
@@ -92,11 +95,20 @@ void check_maker_address(std::string_view url) {
   if (pelora::server_models::model_reading_admin_sign_in(path) != nullptr) std::abort();
 }
 
+void check_against_plain_reading(std::string_view text) {
+  const pelora::ServerPathReading read = pelora::read_server_path(text);
+  if (read.readings != pelora::reference::server_path_readings(text)) std::abort();
+  if (read.has_dot_segment != pelora::reference::has_dot_segment_reading(text)) std::abort();
+  if (pelora::segment_stem(text) != pelora::reference::segment_stem(text)) std::abort();
+  if (pelora::folded_path_text(text) != pelora::reference::folded_path_text(text)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   check_api_path(text);
   check_maker_address(text);
+  check_against_plain_reading(text);
   return 0;
 }

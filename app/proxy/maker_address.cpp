@@ -49,17 +49,18 @@ Result<CurlUrl> maker_address(std::string_view url, std::string_view domain) {
   // A segment some server resolves as "." or "..", in any spelling ("%2e%2e", "..;x",
   // "%252e%252e", ".. ", "+..+", "..%1F"): which way it goes depends on the server, so
   // no reading below could be trusted to be the one the server makes.
-  if (path.find("..") != std::string::npos || has_dot_segment_reading(path)) return fail(std::string(kNotMakerApi));
+  if (path.find("..") != std::string::npos) return fail(std::string(kNotMakerApi));
+  const ServerPathReading judged = read_server_path(path);
+  if (judged.has_dot_segment) return fail(std::string(kNotMakerApi));
   // On every reading a server may make, so that no spelling ("/auth//admin/login",
   // "%6Cogin", "LOGIN", " admin", "+admin+", "ａｄｍｉｎ") reaches the sign-in past this
   // command; a path some server would read in a way not followed here (a control
   // character, nine layers of escapes) is no address to send, and neither is a query
   // holding a NUL, where servers in C end the text.
-  const auto readings = server_path_readings(path);
-  if (!readings) return fail(std::string(kInvalidUrl));
+  if (!judged.readings) return fail(std::string(kInvalidUrl));
   const auto query = address.get(CurlUrl::Part::query);
   if (query && percent_decode(*query).find('\0') != std::string::npos) return fail(std::string(kInvalidUrl));
-  for (const std::string& reading : *readings) {
+  for (const std::string& reading : *judged.readings) {
     if (reading.find("/auth/admin/login") != std::string::npos) return fail(std::string(kAdminLoginRefused));
   }
 

@@ -61,6 +61,7 @@ bool has_control_character(std::string_view text) {
 }
 
 bool is_invisible_character(char32_t c) {
+  if (c < kInvisible[0].first) return false;
   for (const Range& range : kInvisible) {
     if (c >= range.first && c <= range.last) return true;
   }
@@ -68,6 +69,7 @@ bool is_invisible_character(char32_t c) {
 }
 
 bool is_segment_trim_character(char32_t c) {
+  if (c < 0x80) return c <= 0x20 || c == 0x7F || c == '+';
   return c == '+' || is_control_character(c) || is_white_space(c) || is_invisible_character(c);
 }
 

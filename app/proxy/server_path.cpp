@@ -18,24 +18,35 @@ constexpr std::size_t kDecodeRounds = 8;
 
 constexpr std::string_view kDotlessI = "\u0131";
 constexpr std::string_view kDottedCapitalI = "\u0130";
+static_assert(kDotlessI.size() == kDottedCapitalI.size());
 
+// One pass: replacing each look-alike where it stands would move the rest of the text
+// each time.
 std::string with_look_alikes_as_ascii(std::string_view text) {
-  std::string out(text);
-  for (std::string_view look_alike : {kDotlessI, kDottedCapitalI}) {
-    for (std::size_t at = out.find(look_alike); at != std::string::npos; at = out.find(look_alike, at + 1)) {
-      out.replace(at, look_alike.size(), "i");
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::string_view rest = text.substr(at);
+    if (rest.starts_with(kDotlessI) || rest.starts_with(kDottedCapitalI)) {
+      out += 'i';
+      at += kDotlessI.size();
+    } else {
+      out += text[at++];
     }
   }
   return out;
 }
 
+// What trimming and dropping trailing dots in turn leave once neither changes anything:
+// the text up to its last character that is neither. Found in one pass, for taking one
+// pair off the end at a time goes over the whole segment once for every pair.
 std::string_view without_trailing_dots_and_trimmed(std::string_view text) {
-  for (;;) {
-    std::string_view shorter = trim_segment_end(text);
-    while (shorter.ends_with('.')) shorter.remove_suffix(1);
-    if (shorter.size() == text.size()) return text;
-    text = shorter;
+  std::size_t end = 0;
+  for (std::size_t pos = 0, length = 0; pos < text.size(); pos += length) {
+    const char32_t c = char_at(text, pos, length);
+    if (c != '.' && !is_segment_trim_character(c)) end = pos + length;
   }
+  return text.substr(0, end);
 }
 
 std::string without_tabs_and_line_ends(std::string_view text) {
@@ -93,8 +104,17 @@ void for_each_segment(std::string_view text, Visit visit) {
 
 // Dots alone, at least one, once a parameter and every character a server trims go.
 bool is_dot_segment_spelling(std::string_view segment) {
-  const std::string named = without_segment_trim_characters(segment.substr(0, segment.find(';')));
-  return !named.empty() && std::ranges::all_of(named, [](char c) { return c == '.'; });
+  bool dot = false;
+  const std::string_view named = segment.substr(0, segment.find(';'));
+  for (std::size_t pos = 0, length = 0; pos < named.size(); pos += length) {
+    const char32_t c = char_at(named, pos, length);
+    if (c == '.') {
+      dot = true;
+    } else if (!is_segment_trim_character(c)) {
+      return false;
+    }
+  }
+  return dot;
 }
 
 bool has_dot_segment(std::string_view text) {
@@ -140,13 +160,19 @@ bool has_dot_segment_reading(std::string_view path) {
   return false;
 }
 
-std::optional<std::vector<std::string>> server_path_readings(std::string_view path) {
-  if (has_dot_segment_reading(path)) return std::nullopt;
+ServerPathReading read_server_path(std::string_view path) {
   const DecodingStages plain = decoding_stages(path, false);
   const DecodingStages folded = decoding_stages(path, true);
-  if (!plain.readable || !folded.readable) return std::nullopt;
+  for (const DecodingStages* stages : {&plain, &folded}) {
+    if (std::ranges::any_of(stages->texts, has_dot_segment)) return {true, std::nullopt};
+  }
+  if (!plain.readable || !folded.readable) return {false, std::nullopt};
   std::string written = path.starts_with('/') ? ascii_lower(path) : "/" + ascii_lower(path);
-  return std::vector<std::string>{std::move(written), tidied(plain.texts.back()), tidied(folded.texts.back())};
+  return {false, std::vector<std::string>{std::move(written), tidied(plain.texts.back()), tidied(folded.texts.back())}};
+}
+
+std::optional<std::vector<std::string>> server_path_readings(std::string_view path) {
+  return read_server_path(path).readings;
 }
 
 }  // namespace pelora

@@ -58,4 +58,12 @@ bool has_dot_segment_reading(std::string_view path);
 // (a server decoding until nothing changes reads further).
 std::optional<std::vector<std::string>> server_path_readings(std::string_view path);
 
+// Both answers above from one set of decodings, for a caller that words the two
+// refusals differently: `readings` is none when `has_dot_segment` holds.
+struct ServerPathReading {
+  bool has_dot_segment = false;
+  std::optional<std::vector<std::string>> readings;
+};
+ServerPathReading read_server_path(std::string_view path);
+
 }  // namespace pelora

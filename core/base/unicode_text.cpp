@@ -2,7 +2,10 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <memory>
+
+#include "core/base/nfkc.h"
 
 namespace pelora {
 namespace {
@@ -109,7 +112,9 @@ bool is_white_space(char32_t c) {
   }
 }
 
-char32_t char_at(std::string_view text, std::size_t pos, std::size_t& length) { return decode_at(text, pos, length); }
+char32_t char_beyond_ascii_at(std::string_view text, std::size_t pos, std::size_t& length) {
+  return decode_at(text, pos, length);
+}
 
 bool is_valid_utf8(std::string_view text) {
   std::size_t bad = 0;
@@ -207,15 +212,18 @@ std::string lower_case(std::string_view text) {
 
 namespace {
 
-// GLib stops at a NUL byte: each piece between them is folded on its own.
-std::optional<std::string> fold_piece(std::string_view piece) {
-  const GText first(g_utf8_normalize(piece.data(), static_cast<gssize>(piece.size()), G_NORMALIZE_NFKC), &g_free);
-  if (!first) return std::nullopt;
-  const GText folded(g_utf8_casefold(first.get(), -1), &g_free);
-  if (!folded) return std::nullopt;
-  const GText again(g_utf8_normalize(folded.get(), -1, G_NORMALIZE_NFKC), &g_free);
-  if (!again) return std::nullopt;
-  return std::string(again.get());
+bool is_ascii(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// GLib's case folding stops at a NUL byte: each piece between them is folded on its own.
+std::string fold_piece(std::string_view piece) {
+  // No ASCII character decomposes or composes with another, and case folding takes ASCII
+  // to ASCII: the common case needs no tables.
+  if (is_ascii(piece)) return ascii_lower(piece);
+  const std::string first = nfkc(piece);
+  const GText folded(g_utf8_casefold(first.data(), static_cast<gssize>(first.size())), &g_free);
+  return nfkc(folded.get());
 }
 
 }  // namespace
@@ -226,9 +234,7 @@ std::optional<std::string> compatibility_fold(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t start = 0;;) {
     const std::size_t nul = text.find('\0', start);
-    auto piece = fold_piece(text.substr(start, nul == std::string_view::npos ? std::string_view::npos : nul - start));
-    if (!piece) return std::nullopt;
-    out += *piece;
+    out += fold_piece(text.substr(start, nul == std::string_view::npos ? std::string_view::npos : nul - start));
     if (nul == std::string_view::npos) return out;
     out += '\0';
     start = nul + 1;

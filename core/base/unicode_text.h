@@ -17,8 +17,15 @@ bool is_white_space(char32_t c);
 bool is_valid_utf8(std::string_view text);
 
 // The character at byte `pos` and, in `length`, its byte length; a byte that starts no
-// well-formed sequence is U+FFFD of length 1.
-char32_t char_at(std::string_view text, std::size_t pos, std::size_t& length);
+// well-formed sequence is U+FFFD of length 1. ASCII without a call: long texts from
+// outside (addresses) are read a character at a time, and they are mostly ASCII.
+char32_t char_beyond_ascii_at(std::string_view text, std::size_t pos, std::size_t& length);
+inline char32_t char_at(std::string_view text, std::size_t pos, std::size_t& length) {
+  const auto byte = static_cast<unsigned char>(text[pos]);
+  if (byte >= 0x80) return char_beyond_ascii_at(text, pos, length);
+  length = 1;
+  return byte;
+}
 
 // Invalid sequences become U+FFFD, one for each maximal ill-formed part.
 std::string to_valid_utf8(std::string_view bytes);
