@@ -129,7 +129,8 @@ export function snapRound(rings) {
     });
     return through.sort((p, q) => p[0] - q[0]).map(([, x, y]) => [x, y]);
   };
-  // Bent until no part passes another hot square: a part moved by bending may come to.
+  // A part of a bent edge runs up to half a unit beside the edge and may pass hot squares
+  // the edge did not: it is bent again, until no part passes one but at its ends.
   const bend = (a, b, out) => {
     const via = between(a, b);
     if (via.length === 0) {
@@ -147,7 +148,6 @@ export function snapRound(rings) {
     for (let i = 1; i < ring.length; i++) {
       if (ring[i][0] !== ring[i - 1][0] || ring[i][1] !== ring[i - 1][1]) bend(ring[i - 1], ring[i], out);
     }
-    // Bending never leaves a point twice in a row, but a ring may pass back the way it came.
-    return out.filter((p, i) => i === 0 || p[0] !== out[i - 1][0] || p[1] !== out[i - 1][1]);
+    return out;
   });
 }

@@ -12,6 +12,7 @@
 // and land are then walked into rings that neither cross nor touch themselves, and each
 // outer ring is written followed by its own holes.
 import { snapRound } from './snap-round.mjs';
+import { untouch } from './untouch.mjs';
 
 /** The most rings of one polygon the map library triangulates; it leaves out smaller holes. */
 export const MAX_RINGS = 500;
@@ -96,7 +97,8 @@ function shoreEdges(edges) {
 
 /**
  * The shore edges walked into closed rings. Arriving at a point, the walk goes on along the
- * first edge clockwise from the way back, so it keeps to the one piece of water it is beside.
+ * first edge met sweeping from the way back across the water beside it, so it keeps to that
+ * one piece of water where several touch at the point.
  */
 function walk(shore) {
   const from = new Map();
@@ -118,14 +120,19 @@ function walk(shore) {
       const [rx, ry] = [ax - bx, ay - by];
       let best = -1;
       let bestTurn = Infinity;
-      for (const j of from.get(key(bx, by))) {
+      for (const j of from.get(key(bx, by)) ?? []) {
         const [ex, ey] = [shore[j][2] - bx, shore[j][3] - by];
+        // The angle from the way back to the edge, turning to the water's side (0 to 2π).
         let turn = -Math.atan2(rx * ey - ry * ex, rx * ex + ry * ey);
         if (turn <= 0) turn += 2 * Math.PI;
         if (turn < bestTurn) [best, bestTurn] = [j, turn];
       }
+      if (best < 0) throw new Error(`the shore of the water ends at ${bx},${by}`);
       i = best;
     }
+    const [first, last] = [ring[0], ring.at(-1)];
+    if (first[0] !== last[0] || first[1] !== last[1])
+      throw new Error(`the shore of the water does not close at ${first}`);
     rings.push(ring);
   }
   return rings;
@@ -217,7 +224,7 @@ export function tileWaterRings(rings) {
     if (!around) throw new Error('a hole of the water lies in no outer ring');
     around.holes.push(hole.ring);
   }
-  return outers.flatMap(({ ring, holes: inside }) => [ring, ...withinRingLimit(inside)]);
+  return untouch(outers.map(({ ring, holes: inside }) => [ring, ...withinRingLimit(inside)])).flat();
 }
 
 /**

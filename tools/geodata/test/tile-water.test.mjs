@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { tileWaterRings } from '../lib/tile-water.mjs';
+import { untouch } from '../lib/untouch.mjs';
 import { fillOf, GRID, MAX_RINGS } from './fill-reading.mjs';
 import { segmentsCross } from './helpers.mjs';
 import { EXTENT } from '../lib/basemap.mjs';
@@ -29,6 +30,16 @@ function crossings(rings) {
   }
   return count;
 }
+
+// A polygon of a tile of zoom 6 off Borneo, cut down to what still shows the fault: each
+// island touches the shore at a point, and the earcut inside the map library leaves a
+// sliver of the polygon unfilled.
+// prettier-ignore
+const TOUCHING = [
+  [[2220, 60], [2221, 60], [2230, 60], [2252, 84], [1933, 1704], [2062, 2196], [2067, 2072], [3455, 4160], [-64, -64], [2220, 60]],
+  [[2221, 60], [2223, 70], [2227, 72], [2230, 61], [2221, 60]],
+  [[2062, 2196], [2062, 2203], [2070, 2200], [2070, 2193], [2062, 2196]],
+];
 
 // What the tiler may leave of a polygon, and points (archive units) the fill must hold as
 // water or leave as land.
@@ -85,6 +96,19 @@ const CASES = [
       [45, 45],
       [25, 25],
       [65, 65],
+    ],
+  },
+  {
+    name: 'two islands each touching the shore at a point',
+    rings: [outer(TOUCHING[0]), hole(TOUCHING[1]), hole(TOUCHING[2])],
+    water: [
+      [2235, 70],
+      [2066, 2190],
+    ],
+    land: [
+      [2226, 66],
+      [2066, 2198],
+      [2000, 1800],
     ],
   },
   {
@@ -175,4 +199,22 @@ test('past the ring limit only islands smaller than a pixel are left out, and la
     () => tileWaterRings([ocean, ...archipelago(MAX_RINGS + 5, 4)]),
     /would fill islands as water/,
   );
+});
+
+test('islands touching the shore are moved off it by a unit or two, and the map library then fills the polygon exactly', () => {
+  const rings = TOUCHING.map((ring) => ring.map((p) => [...p]));
+  assert.equal(filled(rings).unequal, 1, 'the fault as the map library has it');
+  const [moved] = untouch([rings]);
+  assert.equal(filled(moved).unequal, 0);
+  const shifts = moved.flatMap((ring, r) =>
+    ring.flatMap((p, i) => (p[0] === TOUCHING[r][i][0] && p[1] === TOUCHING[r][i][1] ? [] : [[r, i, p]])),
+  );
+  // The first point of each island (and its copy closing the ring) moved, within 2 units.
+  assert.deepEqual(
+    shifts.map(([r, i]) => `${r}:${i}`),
+    ['1:0', '1:4', '2:0', '2:4'],
+  );
+  for (const [r, i, p] of shifts)
+    assert.ok(Math.hypot(p[0] - TOUCHING[r][i][0], p[1] - TOUCHING[r][i][1]) <= Math.SQRT2 * 2);
+  assert.equal(crossings(moved), 0);
 });

@@ -1,5 +1,5 @@
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { EXTENT } from '../lib/basemap.mjs';
@@ -8,7 +8,7 @@ import { MAX_ZOOM, MIN_ZOOM, VIEW_BOX } from '../lib/region.mjs';
 import { waterNearRegion } from '../lib/sources.mjs';
 import { latToWorldY, lonToWorldX } from '../lib/tile-id.mjs';
 import { GRID, readWater } from './fill-reading.mjs';
-import { archiveReader, committed, ROOT } from './helpers.mjs';
+import { archiveReader, committed, ROOT, TOOL_DIR } from './helpers.mjs';
 
 // A grid over the whole view box: about 360,000 points, so that at zoom 4 a sea wrongly
 // drawn a few pixels wide is met, and at zoom 10 nearly every tile of the box is read.
@@ -90,9 +90,19 @@ test('the map library fills the water of every tile as its rings say and as the 
   assert.deepEqual(wrong, []);
 });
 
-test("the fill is read with the earcut of the page's map library", () => {
-  const earcutOf = (folder) =>
-    JSON.parse(readFileSync(join(ROOT, folder, 'package-lock.json'), 'utf8')).packages['node_modules/earcut']
-      .version;
-  assert.equal(earcutOf('tools/geodata'), earcutOf('frontend'));
+// The map library ships its own copy of earcut inside its bundle, whatever version npm puts
+// beside it: the page's maplibre-gl 5.24.1 carries earcut 3.0.2, the version the tests pin.
+const MAP_LIBRARY = '5.24.1';
+
+test("the fill is read with the earcut inside the page's map library", () => {
+  const frontend = join(ROOT, 'frontend');
+  const lock = JSON.parse(readFileSync(join(frontend, 'package-lock.json'), 'utf8'));
+  assert.equal(lock.packages['node_modules/maplibre-gl'].version, MAP_LIBRARY);
+  const bundleMap = join(frontend, 'node_modules', 'maplibre-gl', 'dist', 'maplibre-gl.js.map');
+  if (!existsSync(bundleMap)) return;
+  const map = JSON.parse(readFileSync(bundleMap, 'utf8'));
+  const bundled = map.sourcesContent[map.sources.findIndex((s) => s.endsWith('/earcut/src/earcut.js'))];
+  const ours = readFileSync(join(TOOL_DIR, 'node_modules', 'earcut', 'src', 'earcut.js'), 'utf8');
+  const bare = (text) => text.replace(/\s+/g, '');
+  assert.ok(bare(bundled) === bare(ours), "the tests' earcut is not the map library's");
 });
