@@ -15,7 +15,7 @@ import { snapRound } from './snap-round.mjs';
 import { untouch } from './untouch.mjs';
 
 /** The most rings of one polygon the map library triangulates; it leaves out smaller holes. */
-export const MAX_RINGS = 500;
+const MAX_RINGS = 500;
 // Edges are looked up in bands of the tile this many grid units high.
 const BAND = 16;
 // How far beside an edge its sides are looked at: far nearer than any other edge comes to

@@ -3,7 +3,8 @@
 // like the first ring of the feature starts a polygon, any other is a hole of the polygon
 // before it, rings of zero area are dropped), a polygon of more rings than the library
 // triangulates cut to its outer ring and largest holes, and each polygon triangulated by
-// the same earcut. What is drawn is what the triangles cover, whatever the rings say.
+// the same earcut (the copy inside the library's bundle, whose version the tool pins). What
+// is drawn is what the triangles cover, whatever the rings say.
 import earcut from 'earcut';
 import { VectorTile } from '@mapbox/vector-tile';
 import { PbfReader } from 'pbf';
