@@ -14,6 +14,7 @@ import { withApp } from '../driver/app.mjs';
 // The offline style's colours: the sea is painted black, land is the dark background.
 const SEA = [0, 0, 0, 255];
 const LAND = [12, 12, 12, 255];
+const drawnAs = (colour) => (String(colour) === String(SEA) ? 'water' : 'land');
 
 // Inland points of the large islands, each well clear of coasts and borders, and points of
 // the open seas between them.
@@ -78,6 +79,45 @@ test('the offline chart draws the large islands as land and the seas between the
   });
 });
 
+// The Mekong delta and the highlands of northern Borneo as the chart opens out to zoom 4,
+// where one tile holds the whole delta: every polygon of the tile must be filled as its
+// rings say (stray triangles of sea once covered the delta from Cà Mau to the river mouths,
+// and a thin wedge of sea crossed Borneo from Brunei to Sabah's east coast), and the seas
+// beside them stay sea.
+const DELTA_LAND = {
+  'Cà Mau': [105.15, 9.18],
+  'U Minh': [105.3, 9.5],
+  'Sóc Trăng': [105.85, 9.5],
+  'Thoại Sơn': [105.5, 10.1],
+  'Đồng Tháp Mười': [105.9, 10.6],
+  'Long Pasia (Sabah)': [115.85, 4.35],
+  'Borneo highlands east of Long Pasia': [116.15, 4.2],
+};
+const DELTA_SEA = {
+  'South China Sea off the delta': [107.5, 8.5],
+  'Gulf of Thailand off Cà Mau': [104, 9],
+};
+
+test('the offline chart draws the Mekong delta and the Borneo highlands as land at zooms 4 and 4.5', async () => {
+  await withApp(async (app) => {
+    await app.openWorkspace({ bareChart: true });
+    await waitForChart(app, 'Pelora offline');
+    await hideLabels(app);
+    const points = [...Object.entries(DELTA_LAND), ...Object.entries(DELTA_SEA)];
+    const read = [];
+    for (const zoom of [4, 4.5]) {
+      for (const [name, colour] of await coloursAt(app, zoom, points))
+        read.push(`z${zoom} ${name}: ${drawnAs(colour)}`);
+    }
+    assert.deepEqual(
+      read,
+      [4, 4.5].flatMap((zoom) =>
+        points.map(([name]) => `z${zoom} ${name}: ${name in DELTA_LAND ? 'land' : 'water'}`),
+      ),
+    );
+  });
+});
+
 // Lakes are water: the chart paints them black like the sea, their islands stay land.
 const LAKE_CASES = [
   ['Tonle Sap', [104.1, 12.85], [6, 8, 10], SEA],
@@ -99,8 +139,6 @@ const LAGOON_CASES = [
   ['Quy Nhơn', [109.22367, 13.77648], [10], LAND],
   ['Songkhla', [100.5951, 7.19882], [10], LAND],
 ];
-
-const drawnAs = (colour) => (String(colour) === String(SEA) ? 'water' : 'land');
 
 test('the offline chart draws lakes and lagoons as water, and the islands and shore towns as land', async () => {
   await withApp(async (app) => {
