@@ -10,7 +10,7 @@ cd "$root/tools/geodata" || exit 1
 log=$(mktemp)
 # The lagoon step makes many short-lived points: a larger young heap saves most of its time
 # in garbage collection.
-NODE_OPTIONS="${NODE_OPTIONS:-} --max-semi-space-size=128" node --test --test-reporter=tap test/ 2>&1 | tee "$log"
+NODE_OPTIONS="${NODE_OPTIONS:-} --max-semi-space-size=128" node --test --test-reporter=tap test/*.test.mjs 2>&1 | tee "$log"
 rc=${PIPESTATUS[0]}
 node_test_summary "$log" "$rc"
 status=$?
