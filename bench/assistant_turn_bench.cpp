@@ -20,6 +20,11 @@
 // 60 KiB of arguments each: sixteen run, the rest are answered "not run". Reports the
 // peak memory of that turn, the bytes each of its requests sent and their sum.
 //
+// A sixth question meets a gateway that asks, in every round, for sixteen lists of the
+// 100 spots of a book whose every spot has the longest name, note and species a spot
+// keeps. Reports the peak memory and time of that turn, the bytes each of its requests
+// sent and their sum.
+//
 // PELORA_BENCH_SHORT=1 sends smaller arguments, ids, items and lists; PELORA_BENCH_ARGUMENT_KIB sets
 // the size of the first question's arguments.
 #include <malloc.h>
@@ -37,6 +42,8 @@
 #include "app/tests/standin_fixture.h"
 #include "app/tests/tool_stores.h"
 #include "core/chat/conversations.h"
+#include "core/spots/spot_book.h"
+#include "core/spots/spot_validation.h"
 #include "core/tests/temp_folder.h"
 
 namespace pelora {
@@ -72,6 +79,12 @@ std::string wide_arguments(std::size_t bytes) {
   std::string text = "{\"a\":[";
   while (text.size() + 4 < bytes) text += "{},";
   text += "{}]}";
+  return text;
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
   return text;
 }
 
@@ -274,6 +287,50 @@ int run() {
   if (many_peak < 0) return 1;
   const SentFigures many_sent = sent_since(server, many_before);
 
+  // Sixteen lists of a full book's spots in every round, each the longest answer a list gives.
+  const std::size_t listed_spots = short_run ? 20 : 100;
+  for (std::size_t i = 0; i < listed_spots; ++i) {
+    SpotInput spot;
+    spot.name = "s" + std::to_string(i) + repeated("ữ", kSpotNameChars);
+    spot.lat = 10 + static_cast<double>(i) * 0.01;
+    spot.lon = 107;
+    spot.note = repeated("ữ", kSpotNoteChars);
+    spot.species.emplace();
+    for (std::size_t k = 0; k < kSpotSpeciesCount; ++k) {
+      spot.species->push_back(std::to_string(k) + repeated("ữ", kSpotSpeciesChars));
+    }
+    if (!create_spot(assistant->spots, spot)) {
+      std::fprintf(stderr, "bench: a spot was not saved\n");
+      return 1;
+    }
+  }
+  {
+    const std::string limit = Json{{"limit", listed_spots}}.dump();
+    Json list_rounds = Json::array();
+    for (int i = 0; i < kRounds; ++i) {
+      Json steps = Json::array();
+      for (std::size_t c = 0; c < kToolCallsPerRound; ++c) {
+        const std::string id = "r" + std::to_string(i) + "c" + std::to_string(c);
+        steps.push_back({{"functionCall", {{"name", "list_fishing_spots"}, {"arguments", limit}, {"callId", id}}}});
+      }
+      steps.push_back({{"completed", {{"model", "m"}}}});
+      list_rounds.push_back({{"events", steps}});
+    }
+    server.control(HttpMethod::post, "/__standin/ai/rounds", Json{{"rounds", list_rounds}});
+  }
+  const std::size_t lists_before = gateway_requests(server);
+  DroppedEvents list_events;  // apart, so the first turn's figure stays what it was
+  reset_peak();
+  const auto lists_start = std::chrono::steady_clock::now();
+  const Answer lists = run_chat_command(*assistant, *auth, question("7", "bench-spot-lists"), list_events, tools);
+  const double lists_seconds = seconds_since(lists_start);
+  const long lists_peak = peak_kib();
+  if (!lists.ok) {
+    std::fprintf(stderr, "bench: the turn with sixteen spot lists a round failed: %s\n", lists.json.c_str());
+    return 1;
+  }
+  const SentFigures lists_sent = sent_since(server, lists_before);
+
   std::printf("# %d rounds, one call each with %zu KiB of arguments\n", kRounds, argument_kib);
   std::printf("assistant_turn_peak_rss %.1f MiB\n", static_cast<double>(turn_peak) / 1024.0);
   std::printf("assistant_turn_time %.2f s\n", turn_seconds);
@@ -298,6 +355,12 @@ int run() {
   std::printf("assistant_many_calls_turn_peak_rss %.1f MiB\n", static_cast<double>(many_peak) / 1024.0);
   std::printf("assistant_many_calls_sent_per_round_kib%s\n", many_sent.per_round.c_str());
   std::printf("assistant_many_calls_sent_per_turn %.1f MiB\n", many_sent.total_mib);
+  std::printf("# %d rounds, each with %zu lists of %zu spots of the longest texts a spot keeps\n", kRounds,
+              kToolCallsPerRound, listed_spots);
+  std::printf("assistant_spot_lists_turn_peak_rss %.1f MiB\n", static_cast<double>(lists_peak) / 1024.0);
+  std::printf("assistant_spot_lists_turn_time %.2f s\n", lists_seconds);
+  std::printf("assistant_spot_lists_sent_per_round_kib%s\n", lists_sent.per_round.c_str());
+  std::printf("assistant_spot_lists_sent_per_turn %.1f MiB\n", lists_sent.total_mib);
   return 0;
 }
 

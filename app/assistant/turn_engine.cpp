@@ -78,11 +78,14 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
   TurnToolState turn_state{.guide = guide_snapshot(inputs.assistant)};
   const AisStore* ais = inputs.assistant != nullptr ? &inputs.assistant->ais : nullptr;
   const SpotStore* spots = inputs.assistant != nullptr ? &inputs.assistant->spots : nullptr;
-  TurnInput input;
-  input.push(message_item("developer", build_turn_context(inputs.map, inputs.language, ais, spots)));
-  for (auto& entry : normalized_history(inputs.history)) input.push(message_item(entry.role, entry.text));
-  input.push(message_item("user", shortened_turn_text(inputs.question)));
   const std::string tools = to_json_text(tool_request_form(build_tool_definitions()));
+  // What every request writes around its input ("[]" here): the catalogue, the model
+  // and the turn id.
+  const std::size_t around_input = gateway_request_body(TurnInput(), tools, inputs.turn_id).size() - 2;
+  TurnInput input(kMaxRequestBytes - around_input);
+  input.push(message_item("developer", build_turn_context(inputs.map, inputs.language, ais, spots)));
+  for (auto& entry : normalized_history(inputs.history)) input.push_history(message_item(entry.role, entry.text));
+  input.push(message_item("user", shortened_turn_text(inputs.question)));
 
   const RoundContext round_context{inputs.auth,   inputs.language,        inputs.cancel,  inputs.parts,
                                    inputs.events, inputs.conversation_id, inputs.turn_id, inputs.round_time_limit};
@@ -112,7 +115,7 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
     // each call's output item the id its carried call has. A call that can go back
     // under no id is left out: nothing could pair its output with it. A call that is
     // not run goes back without its arguments; the arguments of one that runs count
-    // against the turn's budget.
+    // against the turn's budget, and its output against the outputs' budget.
     struct RoundCall {
       const Json* item;
       std::string carried_id;
@@ -147,7 +150,7 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
       ToolDispatcher& dispatcher = proposal && proposal_made ? static_cast<ToolDispatcher&>(refusal) : inputs.tools;
       ToolCallOutcome outcome = handle_tool_call(call_context, dispatcher, call);
       if (proposal && outcome.ok) proposal_made = true;
-      input.push(outcome.output_item);
+      input.push_output(outcome.output_item);
     }
     if (inputs.cancel.load()) {
       turn.cancelled = true;

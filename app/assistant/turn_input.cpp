@@ -35,6 +35,13 @@ void write_shortened(const Json& value, std::string& out) {
   }
 }
 
+const std::string* string_member(const Json& value, const char* key) {
+  if (!value.is_object()) return nullptr;
+  const auto found = value.find(key);
+  if (found == value.end() || !found->is_string()) return nullptr;
+  return &found->get_ref<const std::string&>();
+}
+
 }  // namespace
 
 std::string shortened_json_text(const Json& value) {
@@ -43,95 +50,186 @@ std::string shortened_json_text(const Json& value) {
   return out;
 }
 
+Json left_out_output_item(std::string call_id) {
+  return {{"type", "function_call_output"},
+          {"call_id", std::move(call_id)},
+          {"output", to_json_text(Json{{"left_out", std::string(kOutputLeftOut)}})}};
+}
+
+TurnInput::Budget TurnInput::budget_of(Kind kind) {
+  switch (kind) {
+    case Kind::carried:
+    case Kind::call:
+      return Budget::items;
+    case Kind::output:
+      return Budget::outputs;
+    case Kind::own:
+    case Kind::history:
+      break;
+  }
+  return Budget::none;
+}
+
 void TurnInput::add(std::string text, Kind kind, std::size_t held) {
   text_bytes_ += text.size();
-  carried_bytes_ += held;
+  held_[static_cast<std::size_t>(budget_of(kind))] += held;
   items_.push_back({std::move(text), kind, held});
 }
 
 void TurnInput::replace(Item& item, std::string text, std::size_t held) {
+  std::size_t& budget = held_[static_cast<std::size_t>(budget_of(item.kind))];
   text_bytes_ = text_bytes_ - item.text.size() + text.size();
-  carried_bytes_ = carried_bytes_ - item.held + held;
+  budget = budget - item.held + held;
   item.text = std::move(text);
   item.held = held;
 }
 
-void TurnInput::push(const Json& item) { add(to_json_text(item), Kind::own, 0); }
+void TurnInput::push(const Json& item) {
+  add(to_json_text(item), Kind::own, 0);
+  hold(item);
+}
+
+void TurnInput::push_history(const Json& item) {
+  add(to_json_text(item), Kind::history, 0);
+  hold(item);
+}
 
 void TurnInput::push_carried(const Json& item) {
   std::string text = to_json_text(item);
   const std::size_t held = text.size();
   add(std::move(text), Kind::carried, held);
-  hold_to_budget(item);
+  hold(item);
 }
 
 void TurnInput::push_call(const Json& call) {
-  const auto arguments = call.is_object() ? call.find("arguments") : call.end();
-  if (arguments == call.end() || !arguments->is_string()) {
+  const std::string* arguments = string_member(call, "arguments");
+  if (arguments == nullptr) {
     push(call);
     return;
   }
-  add(to_json_text(call), Kind::call, to_json_text(*arguments).size());
-  hold_to_budget(call);
+  add(to_json_text(call), Kind::call, to_json_text(Json(*arguments)).size());
+  hold(call);
 }
 
-Json TurnInput::value_of(const Item& item, const Json& newest) const {
-  if (&item == &items_.back()) return newest;
-  return parse_json_text(item.text);
+void TurnInput::push_output(const Json& item) {
+  const std::string* output = string_member(item, "output");
+  if (output == nullptr || string_member(item, "call_id") == nullptr) {
+    push(item);
+    return;
+  }
+  add(to_json_text(item), Kind::output, to_json_text(Json(*output)).size());
+  hold(item);
 }
 
-void TurnInput::shorten(Item& item, const Json& newest) {
+const Json& TurnInput::value_of(const Item& item, const Json* last, Json& read) const {
+  if (last != nullptr && &item == &items_.back()) return *last;
+  read = parse_json_text(item.text);
+  return read;
+}
+
+void TurnInput::shorten(Item& item, const Json* last) {
   item.shortened = true;
+  Json read;
+  const Json& value = value_of(item, last, read);
+  if (value.is_discarded()) return;
+  if (item.kind == Kind::output) {
+    shorten_output(item, value);
+    return;
+  }
   if (item.kind == Kind::call) {
     // The arguments as the tool read them ({} for a text that is no object), so the
     // model still sees what it asked, in a text every gateway reads as an object.
-    Json call = value_of(item, newest);
-    if (call.is_discarded()) return;
+    Json call = value;
     Json arguments(shortened_json_text(call_arguments(call)));
     const std::size_t held = to_json_text(arguments).size();
     call["arguments"] = std::move(arguments);
     replace(item, to_json_text(call), held);
     return;
   }
-  // Every item kept whole before this one came fits in the budget, so reading it back
-  // costs little; the one that just came may be MiBs and is not read again.
-  std::string shortened;
-  if (&item == &items_.back()) {
-    shortened = shortened_json_text(newest);
-  } else {
-    const Json value = parse_json_text(item.text);
-    if (value.is_discarded()) return;
-    shortened = shortened_json_text(value);
-  }
-  const std::size_t held = shortened.size();
+  // An item of the model, or a message of the history. Every item kept whole before
+  // this one came fits in its budget, so reading it back costs little; the one that
+  // just came may be MiBs and is not read again.
+  std::string shortened = shortened_json_text(value);
+  const std::size_t held = item.kind == Kind::carried ? shortened.size() : 0;
   replace(item, std::move(shortened), held);
 }
 
+// The output as the tool gave it, every text cut; the call id stays, so it still pairs.
+void TurnInput::shorten_output(Item& item, const Json& value) {
+  const std::string* call_id = string_member(value, "call_id");
+  const std::string* output = string_member(value, "output");
+  if (call_id == nullptr || output == nullptr) return;
+  const Json parsed = parse_json_text(*output);
+  if (parsed.is_discarded()) return;
+  Json shortened(shortened_json_text(parsed));
+  const std::size_t held = to_json_text(shortened).size();
+  replace(item,
+          to_json_text(Json{{"type", "function_call_output"}, {"call_id", *call_id}, {"output", std::move(shortened)}}),
+          held);
+}
+
 // The call still goes back, so that its output pairs with it; only what it asked goes.
-void TurnInput::empty_arguments(Item& item, const Json& newest) {
-  Json call = value_of(item, newest);
+void TurnInput::empty_arguments(Item& item, const Json* last) {
+  Json read;
+  Json call = value_of(item, last, read);
   if (call.is_discarded()) return;
   call["arguments"] = "{}";
   replace(item, to_json_text(call), 0);
   item.kind = Kind::own;
 }
 
-void TurnInput::hold_to_budget(const Json& newest) {
+void TurnInput::leave_out_output(Item& item, const Json* last) {
+  Json read;
+  const std::string* call_id = string_member(value_of(item, last, read), "call_id");
+  if (call_id == nullptr) return;
+  replace(item, to_json_text(left_out_output_item(*call_id)), 0);
+  item.kind = Kind::own;
+}
+
+void TurnInput::hold(const Json& newest) {
+  const Json* last = &newest;
+  hold_to_budget(Budget::items, kCarriedItemBudget, last);
+  hold_to_budget(Budget::outputs, kCarriedOutputBudget, last);
+  hold_to_room(last);
+}
+
+void TurnInput::hold_to_budget(Budget budget, std::size_t limit, const Json*& last) {
+  const std::size_t& held = held_[static_cast<std::size_t>(budget)];
   for (Item& item : items_) {
-    if (carried_bytes_ <= kCarriedItemBudget) return;
-    if (item.kind != Kind::own && !item.shortened) shorten(item, newest);
+    if (held <= limit) return;
+    if (budget_of(item.kind) == budget && !item.shortened) shorten(item, last);
   }
   // Items whose bulk is not in long texts (thousands of short ones, or long keys).
-  if (carried_bytes_ <= kCarriedItemBudget) return;
+  if (held <= limit) return;
+  bring_to_least([&](const Item& item) { return held > limit && budget_of(item.kind) == budget; }, last);
+}
+
+void TurnInput::hold_to_room(const Json*& last) {
+  if (json_text_bytes() <= room_) return;
+  bring_to_least([&](const Item&) { return json_text_bytes() > room_; }, last);
+  for (Item& item : items_) {
+    if (json_text_bytes() <= room_) return;
+    if (item.kind == Kind::history && !item.shortened) shorten(item, last);
+  }
+}
+
+void TurnInput::bring_to_least(const std::function<bool(const Item&)>& reduce, const Json*& last) {
   std::vector<Item> kept;
   kept.reserve(items_.size());
   for (Item& item : items_) {
-    if (carried_bytes_ > kCarriedItemBudget && item.kind == Kind::carried) {
-      carried_bytes_ -= item.held;
-      text_bytes_ -= item.text.size();
-      continue;
+    if (budget_of(item.kind) != Budget::none && reduce(item)) {
+      if (item.kind == Kind::carried) {
+        held_[static_cast<std::size_t>(Budget::items)] -= item.held;
+        text_bytes_ -= item.text.size();
+        if (&item == &items_.back()) last = nullptr;
+        continue;
+      }
+      if (item.kind == Kind::call) {
+        empty_arguments(item, last);
+      } else if (item.kind == Kind::output) {
+        leave_out_output(item, last);
+      }
     }
-    if (carried_bytes_ > kCarriedItemBudget && item.kind == Kind::call) empty_arguments(item, newest);
     kept.push_back(std::move(item));
   }
   items_ = std::move(kept);

@@ -1,10 +1,13 @@
 // The conversation input of one turn as every request sends it: each item kept as the
 // JSON text it goes out as, so that a request is written from these texts and nothing
-// is built again, and what the model sent (its messages, reasoning and anything else,
-// and the arguments of its calls that ran) held to one budget for the whole turn.
+// is built again; what the model sent (its messages, reasoning and anything else, and
+// the arguments of its calls that ran) held to one budget for the whole turn, the
+// outputs of those calls to another, and the whole request to `kMaxRequestBytes`.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,18 +23,49 @@ namespace pelora {
 // KiB (a full chart about 30), so an honest gateway stays well inside this; a gateway
 // that sends MiBs beside its calls, or thirty calls of 60 KiB a round, would otherwise
 // have each of up to eight requests resend all of them over a boat's satellite link
-// (12 MiB in the eighth alone, 50 MiB in the turn).
-//
-// With it, what the gateway's answers add to a request is bounded whatever they are:
-// this budget, and for each of the at most 7 x 64 calls the rounds before carry
-// (`kMaxRoundItems`) its id, name and status within their bounds and its output, one
-// short sentence for a call not run. Thirty calls of 60 KiB a round make the eighth
-// request 0.6 MiB; sixty-four with the longest ids and names about 1 MiB, and 2.9 MiB
-// when those are all control characters (six bytes each in the request).
+// (12 MiB in the eighth alone, 50 MiB in the turn). Thirty calls of 60 KiB a round make
+// the eighth request 0.6 MiB.
 inline constexpr std::size_t kCarriedItemBudget = 512 * 1024;
+
+// What the outputs of the calls that ran may take of every request, all rounds of the
+// turn together, as the request writes them (each output a JSON text written again as a
+// JSON string). Most tools answer a few KiB; the longest answers are lists and backend
+// lookups (100 spots with the longest texts a spot keeps: 0.6 MiB, 1.4 MiB when those
+// are control characters; a lookup copies texts of the data server's answer whole). A
+// model that asks sixteen such lists in every round would otherwise have every later
+// request resend all of them (68 MiB in the eighth). The newest outputs are what the
+// model reads next, so the oldest give way first: shortened, then left out. An output
+// that alone takes more than this is shortened in its own round, and left out when it
+// still does.
+inline constexpr std::size_t kCarriedOutputBudget = 1024 * 1024;
+
+// No request of a turn is larger than this, whatever the gateway answers. The two
+// budgets keep a request near 2 MiB at most beside the context, history and calls; a
+// last guard, measured on the input's JSON text as sent, holds the whole request to
+// this bound. Past it, the oldest of the model's items, call arguments and outputs go to
+// their least (left out, "{}", `kOutputLeftOut`), then the history's messages are
+// shortened, oldest first. What is then left does not reach the bound: the context
+// message, the question (8000 characters, 47 KiB when all are control characters,
+// six bytes each in the request), the 24 history messages shortened (1.6 KiB each), and
+// the calls of seven rounds of at most 64 items (448), each with the longest id, item
+// id, name and status, all control characters, and its output at its least: 5.7 KiB a
+// call, 2.5 MiB together; with the catalogue around them 2.6 MiB, which leaves 1.4 MiB
+// for the context message (a few KiB; neither the gateway nor the conversation writes
+// it). The turn engine's tests add these up.
+inline constexpr std::size_t kMaxRequestBytes = 4 * 1024 * 1024;
+
 // What a shortened text keeps of its start, in characters, before the "…" that stands
 // for the rest: enough for the model to know what it had said.
 inline constexpr std::size_t kShortenedTextChars = 256;
+
+// What the model reads in place of an output that was left out. The call ran (a saved
+// spot is saved), and the model read its output in the round after it, unless the
+// round's outputs were too large together.
+inline constexpr std::string_view kOutputLeftOut =
+    "the call ran; its output is left out to keep the request small; call it again if what it read is still needed";
+
+// The output item of a call whose output was left out, under the call's id.
+Json left_out_output_item(std::string call_id);
 
 // The JSON text of `value` with every text longer than `kShortenedTextChars` characters
 // cut to its first ones and "…"; members, elements and other values stay as they are,
@@ -41,9 +75,17 @@ std::string shortened_json_text(const Json& value);
 
 class TurnInput {
  public:
-  // An item of the turn's own making (context, history, question, a call that is not
-  // run as carried, a call's output): sent as it is in every later request.
+  // `room`: what the input's JSON text may take, the bound less what the request
+  // writes around the input.
+  explicit TurnInput(std::size_t room = kMaxRequestBytes) : room_(room) {}
+
+  // An item of the turn's own making (context, question, a call that is not run as
+  // carried and its output): sent as it is in every later request.
   void push(const Json& item);
+
+  // A message of the conversation before the question: sent as it is unless the
+  // request would pass its room.
+  void push_history(const Json& item);
 
   // An item of the model's output that is not a call.
   void push_carried(const Json& item);
@@ -52,11 +94,18 @@ class TurnInput {
   // budget with the model's other items, its call id, name and other members never.
   void push_call(const Json& call);
 
-  // After every push_carried and push_call: while the model's items together take more
-  // than `kCarriedItemBudget`, the oldest not yet shortened are shortened: every text of
-  // an item, and every text of a call's arguments as its tool read them, to its first
-  // `kShortenedTextChars` characters and "…". When all are and they still take more, the
-  // oldest items are left out and the oldest calls go back with "{}" as arguments.
+  // The output item of a call that ran: its output counts against the outputs' budget,
+  // its call id never.
+  void push_output(const Json& item);
+
+  // After every push, for each budget, while what counts against it takes more: the
+  // oldest not yet shortened are shortened (every text of an item, of a call's arguments
+  // as its tool read them, or of an output, to its first `kShortenedTextChars`
+  // characters and "…"); when all are and they still take more, the oldest items are
+  // left out, the oldest calls go back with "{}" as arguments and the oldest outputs as
+  // `left_out_output_item`. Then, while the input passes its room, the same is done to
+  // the oldest of all of them regardless of budget, and then the history's messages are
+  // shortened, oldest first.
 
   // The input as the request's "input" member: "[" the items' texts joined by "," "]".
   void write_json_text(std::string& out) const;
@@ -64,30 +113,43 @@ class TurnInput {
 
   std::size_t size() const { return items_.size(); }
   const std::string& item_text(std::size_t index) const { return items_[index].text; }
-  // What the model's items take against the budget now.
-  std::size_t carried_bytes() const { return carried_bytes_; }
+  // What the model's items take against their budget now.
+  std::size_t carried_bytes() const { return held_[static_cast<std::size_t>(Budget::items)]; }
+  // What the outputs take against theirs.
+  std::size_t output_bytes() const { return held_[static_cast<std::size_t>(Budget::outputs)]; }
 
  private:
-  enum class Kind { own, carried, call };
+  enum class Kind { own, history, carried, call, output };
+  enum class Budget { none, items, outputs };
   struct Item {
     std::string text;
     Kind kind = Kind::own;
-    std::size_t held = 0;    // the bytes it takes against the budget
+    std::size_t held = 0;    // the bytes it takes against its budget
     bool shortened = false;  // its texts are shortened already
   };
 
+  static Budget budget_of(Kind kind);
   void add(std::string text, Kind kind, std::size_t held);
+  void hold(const Json& newest);
   void replace(Item& item, std::string text, std::size_t held);
-  // `newest` is the last item as a value, so it is not read back from its text.
-  void hold_to_budget(const Json& newest);
-  // The item as a value: `newest` when it is the last one, else read back from its text.
-  Json value_of(const Item& item, const Json& newest) const;
-  void shorten(Item& item, const Json& newest);
-  void empty_arguments(Item& item, const Json& newest);
+  // `last` is the last item as a value, so it is not read back from its text; none once
+  // that item is left out.
+  void hold_to_budget(Budget budget, std::size_t limit, const Json*& last);
+  void hold_to_room(const Json*& last);
+  // Oldest first, each of the model's items, calls that ran and outputs for which
+  // `reduce` holds, brought to its least.
+  void bring_to_least(const std::function<bool(const Item&)>& reduce, const Json*& last);
+  // The item as a value: `last` when it is the last one, else read back into `read`.
+  const Json& value_of(const Item& item, const Json* last, Json& read) const;
+  void shorten(Item& item, const Json* last);
+  void shorten_output(Item& item, const Json& value);
+  void empty_arguments(Item& item, const Json* last);
+  void leave_out_output(Item& item, const Json* last);
 
   std::vector<Item> items_;
-  std::size_t carried_bytes_ = 0;
-  std::size_t text_bytes_ = 0;  // of all items' texts
+  std::array<std::size_t, 3> held_{};  // by budget
+  std::size_t text_bytes_ = 0;         // of all items' texts
+  std::size_t room_;
 };
 
 }  // namespace pelora

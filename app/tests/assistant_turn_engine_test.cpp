@@ -6,14 +6,20 @@
 #include <set>
 
 #include "app/assistant/backend_services.h"
+#include "app/assistant/gateway_round.h"
 #include "app/assistant/gateway_stream.h"
 #include "app/assistant/tool_arguments.h"
+#include "app/assistant/tool_catalogue.h"
 #include "app/assistant/turn_engine.h"
 #include "app/assistant/turn_input.h"
 #include "app/tests/captured_events.h"
 #include "app/tests/signed_in.h"
 #include "app/tests/standin_fixture.h"
+#include "app/tests/tool_stores.h"
 #include "core/base/unicode_text.h"
+#include "core/chat/chat_id.h"
+#include "core/spots/spot_book.h"
+#include "core/spots/spot_validation.h"
 
 namespace pelora {
 namespace {
@@ -21,13 +27,17 @@ namespace {
 // Records the calls it runs; `during` runs inside each call (a cancel while a tool runs).
 class FakeTools final : public ToolDispatcher {
  public:
-  ToolResult run(const ToolCallContext&, std::string_view name, const Json&) override {
+  ToolResult run(const ToolCallContext& context, std::string_view name, const Json& arguments) override {
     names.emplace_back(name);
     if (during) during();
+    if (output) return ToolSuccess{output(arguments), "ok"};
+    if (real != nullptr) return real->run(context, name, arguments);
     return ToolSuccess{Json{{"tool", std::string(name)}}, "ok"};
   }
   std::vector<std::string> names;
   std::function<void()> during;
+  std::function<Json(const Json& arguments)> output;  // in place of the short output
+  ToolDispatcher* real = nullptr;                     // runs each call once it is recorded
 };
 
 Json call_step(const std::string& name, const std::string& id) {
@@ -56,19 +66,22 @@ class TurnEngine : public testing::StandinTest {
 
   TurnOutcome run(std::vector<HistoryEntry> history = {}, UiLanguage language = UiLanguage::en) {
     TurnInputs inputs{.events = events_,
+                      .assistant = assistant_,
                       .auth = *auth_,
                       .language = language,
                       .map = map_,
                       .conversation_id = "conv-1",
                       .turn_id = "turn-1",
                       .history = std::move(history),
-                      .question = "Where is the fish?",
+                      .question = question_,
                       .cancel = cancel_,
                       .parts = parts_,
                       .tools = tools_};
     return run_assistant_turn(inputs);
   }
 
+  AssistantState* assistant_ = nullptr;  // the stores the real tools read
+  std::string question_ = "Where is the fish?";
   std::unique_ptr<AuthState> auth_;
   MapContext map_;
   std::atomic<bool> cancel_{false};
@@ -342,14 +355,17 @@ TEST_F(TurnEngine, WhatTheModelSendsBesideItsCallsIsHeldToOneBudgetOldestShorten
 // later requests carry.
 struct HeavyGateway {
   const char* label;
-  std::size_t calls;            // a round
-  std::size_t argument_bytes;   // of each call's arguments text
-  bool long_text;               // arguments of one long text, else of many empty objects
-  std::size_t id_bytes;         // of each call's call_id and item id
-  std::size_t name_bytes;       // of each call's name
-  std::size_t item_text_bytes;  // of a message and a reasoning item beside the calls, each
-  char id_fill = 'i';           // of ids and names past their tag: a control character
-                                // takes six bytes in the request
+  std::size_t calls;             // a round
+  std::size_t argument_bytes;    // of each call's arguments text
+  bool long_text;                // arguments of one long text, else of many empty objects
+  std::size_t id_bytes;          // of each call's call_id and item id
+  std::size_t name_bytes;        // of each call's name
+  std::size_t item_text_bytes;   // of a message and a reasoning item beside the calls, each
+  char id_fill = 'i';            // of ids and names past their tag: a control character
+                                 // takes six bytes in the request
+  std::size_t status_bytes = 0;  // of each call's status, of `id_fill`; none: "completed"
+  bool spot_lists = false;       // the calls a round runs list 100 spots of a full book
+  bool longest_history = false;  // and the longest history and question a turn sends, of `id_fill`
 };
 
 void PrintTo(const HeavyGateway& gateway, std::ostream* out) { *out << gateway.label; }
@@ -381,13 +397,15 @@ Json heavy_round(const HeavyGateway& gateway, int round) {
   for (std::size_t i = 0; i < gateway.calls; ++i) {
     const std::string tag = "r" + std::to_string(round) + "c" + std::to_string(i);
     const std::string id = padded(tag + "-", gateway.id_bytes, gateway.id_fill);
-    events.push_back({{"item",
-                       {{"type", "function_call"},
-                        {"id", id},
-                        {"call_id", id},
-                        {"name", padded("list_fishing_spots", gateway.name_bytes, gateway.id_fill)},
-                        {"arguments", heavy_arguments(tag, gateway.argument_bytes, gateway.long_text)},
-                        {"status", "completed"}}}});
+    const bool lists = gateway.spot_lists && i < kToolCallsPerRound;
+    events.push_back(
+        {{"item",
+          {{"type", "function_call"},
+           {"id", id},
+           {"call_id", id},
+           {"name", lists ? "list_fishing_spots" : padded("list_fishing_spots", gateway.name_bytes, gateway.id_fill)},
+           {"arguments", lists ? R"({"limit":100})" : heavy_arguments(tag, gateway.argument_bytes, gateway.long_text)},
+           {"status", gateway.status_bytes > 0 ? std::string(gateway.status_bytes, gateway.id_fill) : "completed"}}}});
   }
   events.push_back({{"completed", Json::object()}});
   return round_of(events);
@@ -399,15 +417,54 @@ class TurnRequests : public TurnEngine, public ::testing::WithParamInterface<Hea
 // passes this: every round resends the whole input over a boat's satellite link.
 constexpr std::size_t kMaxRequestBytes = 4 * 1024 * 1024;
 
+// A book of spots with the longest name, note and species the book keeps, of a
+// character the request writes as an escape: list_fishing_spots answers 1.4 MiB for 100.
+std::unique_ptr<AssistantState> full_spot_book(const std::filesystem::path& folder, int spots) {
+  auto stores = testing::open_assistant_stores(folder);
+  if (!stores) return nullptr;
+  const char fill = '\x01';
+  for (int i = 0; i < spots; ++i) {
+    SpotInput input;
+    input.name = padded("s" + std::to_string(i), kSpotNameChars, fill);
+    input.lat = 10 + i * 0.01;
+    input.lon = 107;
+    input.note = padded("n", kSpotNoteChars, fill);
+    input.species.emplace();
+    for (std::size_t k = 0; k < kSpotSpeciesCount; ++k) {
+      input.species->push_back(padded("f" + std::to_string(k), kSpotSpeciesChars, fill));
+    }
+    if (!create_spot(stores->spots, input)) return nullptr;
+  }
+  return stores;
+}
+
 TEST_P(TurnRequests, NoRequestOfATurnPassesFourMiB) {
   const HeavyGateway& gateway = GetParam();
+  testing::TempFolder folder;
+  std::unique_ptr<AssistantState> book;
+  ToolTable table = built_tool_table();
+  if (gateway.spot_lists) {
+    book = full_spot_book(folder.path(), 100);
+    ASSERT_NE(book, nullptr);
+    assistant_ = book.get();
+    tools_.real = &table;
+  }
+  std::vector<HistoryEntry> history;
+  if (gateway.longest_history) {
+    // As many entries as a turn keeps, each past the characters it keeps of one.
+    for (int i = 0; i < 24; ++i) {
+      history.push_back({i % 2 == 0 ? "user" : "assistant", std::string(kTurnTextChars + 1, gateway.id_fill)});
+    }
+    question_ = std::string(kTurnTextChars + 1, gateway.id_fill);
+  }
   Json rounds = Json::array();
   for (int round = 0; round < kTurnRoundLimit; ++round) rounds.push_back(heavy_round(gateway, round));
   script(rounds);
   rounds = nullptr;
-  ASSERT_TRUE(run().ok());
+  ASSERT_TRUE(run(history).ok());
   // A name past the catalogue's reaches no tool, but is answered all the same.
-  const std::size_t run_a_round = gateway.name_bytes == 0 ? std::min(gateway.calls, kToolCallsPerRound) : 0;
+  const std::size_t run_a_round =
+      gateway.name_bytes == 0 || gateway.spot_lists ? std::min(gateway.calls, kToolCallsPerRound) : 0;
   EXPECT_EQ(tools_.names.size(), static_cast<std::size_t>(kTurnRoundLimit) * run_a_round);
 
   // The sizes first, from the log without the bodies: a request of many MiBs is not read.
@@ -423,6 +480,9 @@ TEST_P(TurnRequests, NoRequestOfATurnPassesFourMiB) {
   ASSERT_LE(largest, kMaxRequestBytes) << "KiB per request:" << kib;
 
   const Json sent = bodies();
+  if (gateway.longest_history) {
+    EXPECT_EQ(sent[0]["input"].size(), 1u + 24u + 1u) << "the context, the whole history and the question";
+  }
   for (std::size_t i = 0; i < sent.size(); ++i) {
     const Json& input = sent[i]["input"];
     expect_calls_pair_with_outputs(input);
@@ -444,8 +504,135 @@ INSTANTIATE_TEST_SUITE_P(
         // Arguments whose bulk is no long text.
         HeavyGateway{"empty_objects", 30, 60 * 1024, false, 12, 0, 0},
         // Long items beside sixteen calls.
-        HeavyGateway{"items_beside", 16, 60 * 1024, true, 12, 0, 1400 * 1024}),
+        HeavyGateway{"items_beside", 16, 60 * 1024, true, 12, 0, 1400 * 1024},
+        // Sixteen lists of 100 spots of a full book a round, each answered with 1.4 MiB.
+        HeavyGateway{.label = "spot_lists",
+                     .calls = kToolCallsPerRound,
+                     .argument_bytes = 0,
+                     .long_text = true,
+                     .id_bytes = 12,
+                     .name_bytes = 0,
+                     .item_text_bytes = 0,
+                     .spot_lists = true},
+        // The ids and names of escaped_ids, statuses of control characters too, beside
+        // the longest history and question of control characters.
+        HeavyGateway{.label = "escaped_history",
+                     .calls = kMaxRoundItems,
+                     .argument_bytes = 56 * 1024,
+                     .long_text = true,
+                     .id_bytes = kMaxCallIdBytes,
+                     .name_bytes = kMaxToolNameBytes,
+                     .item_text_bytes = 0,
+                     .id_fill = '\x01',
+                     .status_bytes = 32,
+                     .longest_history = true},
+        // All of it at once: long items and as many calls as fit beside them, the
+        // sixteen that run listing spots, the rest with ids, names and statuses of control
+        // characters, and the longest history and question.
+        HeavyGateway{.label = "everything",
+                     .calls = kMaxRoundItems - 2,
+                     .argument_bytes = 1024,
+                     .long_text = true,
+                     .id_bytes = kMaxCallIdBytes,
+                     .name_bytes = kMaxToolNameBytes,
+                     .item_text_bytes = 1400 * 1024,
+                     .id_fill = '\x01',
+                     .status_bytes = 32,
+                     .spot_lists = true,
+                     .longest_history = true}),
     [](const ::testing::TestParamInfo<HeavyGateway>& param) { return std::string(param.param.label); });
+
+TEST_F(TurnEngine, TheNewestOutputsReachTheModelWholeAndOlderOnesAreShortenedOldestFirst) {
+  // Three calls a round, each answered with 200 KiB of text: a round's outputs fit in the
+  // budget, two rounds' do not.
+  const auto text_for = [](const std::string& tag) { return padded(tag + " ", 200 * 1024, 'o'); };
+  tools_.output = [&](const Json& arguments) {
+    const std::string tag = arguments.value("tag", "");
+    return Json{{"tag", tag}, {"text", text_for(tag)}};
+  };
+  constexpr std::size_t kCallRounds = 5;
+  constexpr std::size_t kCallsARound = 3;
+  Json rounds = Json::array();
+  for (std::size_t round = 0; round < kCallRounds; ++round) {
+    Json events = Json::array();
+    for (std::size_t c = 0; c < kCallsARound; ++c) {
+      const std::string tag = "r" + std::to_string(round) + "c" + std::to_string(c);
+      events.push_back({{"functionCall",
+                         {{"name", "list_fishing_spots"}, {"arguments", Json{{"tag", tag}}.dump()}, {"callId", tag}}}});
+    }
+    events.push_back({{"completed", Json::object()}});
+    rounds.push_back(round_of(events));
+  }
+  rounds.push_back(round_of({{{"text", "Done"}}, {{"completed", Json::object()}}}));
+  script(rounds);
+  ASSERT_TRUE(run().ok());
+
+  const Json sent = bodies();
+  ASSERT_EQ(sent.size(), kCallRounds + 1);
+  // What an output takes in the request: its JSON text written as a JSON string.
+  const auto as_sent = [](const Json& output) { return to_json_text(Json(to_json_text(output))).size(); };
+  const std::size_t whole_fit = kCarriedOutputBudget / as_sent({{"tag", "r0c0"}, {"text", text_for("r0c0")}});
+  for (std::size_t request = 1; request < sent.size(); ++request) {
+    const Json& input = sent[request]["input"];
+    expect_calls_pair_with_outputs(input);
+    std::string states;  // of the outputs, oldest first: 's' shortened, 'w' whole
+    std::size_t output_bytes = 0;
+    for (const auto& item : input) {
+      if (item["type"] != "function_call_output") continue;
+      const std::string tag = item["call_id"];
+      const std::string text = text_for(tag);
+      const std::string output = item["output"];
+      output_bytes += to_json_text(item["output"]).size();
+      if (output == to_json_text(Json{{"tag", tag}, {"text", text}})) {
+        states += 'w';
+      } else if (output == to_json_text(Json{{"tag", tag}, {"text", text.substr(0, kShortenedTextChars) + "…"}})) {
+        states += 's';
+      } else {
+        ADD_FAILURE() << "request " << request << ", " << tag << ": " << output.substr(0, 300);
+      }
+    }
+    // The newest that fit stay whole, the older ones are shortened.
+    const std::size_t outputs = kCallsARound * request;
+    const std::size_t whole = std::min(outputs, whole_fit);
+    EXPECT_EQ(states, std::string(outputs - whole, 's') + std::string(whole, 'w')) << "request " << request;
+    EXPECT_LE(output_bytes, kCarriedOutputBudget);
+  }
+}
+
+// What no budget shortens, each part at its longest: the question, the history at its
+// shortest, and every call of seven rounds with its output at their least (a call not
+// run, or one whose arguments and output were left out), with the longest id, item id,
+// name and status a call goes back with, all of control characters (six bytes each in
+// the request), around them the catalogue and the longest turn id. The turn's last
+// guard brings every request down to this, and more than a MiB is left for the context
+// message, which neither the gateway nor the conversation writes.
+TEST(TurnRequestBound, WhatNoBudgetShortensLeavesMoreThanAMiBForTheContext) {
+  const char control = '\x01';
+  const std::string id(kMaxCallIdBytes, control);
+  const Json call = {{"type", "function_call"}, {"id", id},
+                     {"call_id", id},           {"name", std::string(kMaxToolNameBytes, control)},
+                     {"arguments", "{}"},       {"status", std::string(32, control)}};
+  const std::size_t call_bytes = to_json_text(carried_call(call, id, false)).size();
+  std::size_t output_bytes = to_json_text(left_out_output_item(id)).size();
+  for (const std::string_view reason : {kCallNotRun, kArgumentsTooLong, kArgumentsTooDeep, kCallIdNotText,
+                                        kCallIdTooLong, kToolNameTooLong, kArgumentsNotText}) {
+    output_bytes = std::max(output_bytes, to_json_text(not_run_output_item(id, reason)).size());
+  }
+  const std::string longest = std::string(kTurnTextChars, control) + "…";
+  const std::size_t question = to_json_text(Json{{"type", "message"}, {"role", "user"}, {"content", longest}}).size();
+  const std::size_t history_entry =
+      shortened_json_text(Json{{"type", "message"}, {"role", "assistant"}, {"content", longest}}).size();
+  const std::string tools = to_json_text(tool_request_form(build_tool_definitions()));
+  const std::size_t around = gateway_request_body(TurnInput(), tools, std::string(kChatIdMaxBytes, 't')).size() - 2;
+
+  const std::size_t calls = (kTurnRoundLimit - 1) * kMaxRoundItems;
+  const std::size_t items = 1 + 24 + 1 + 2 * calls;  // the context, history, question, calls and outputs
+  const std::size_t least =
+      around + 2 + (items - 1) + question + 24 * history_entry + calls * (call_bytes + output_bytes);
+  EXPECT_LT(least + 1024 * 1024, kMaxRequestBytes)
+      << "around " << around << ", question " << question << ", history entry " << history_entry << ", call "
+      << call_bytes << ", output " << output_bytes << ", least " << least;
+}
 
 TEST_F(TurnEngine, ACallThatIsNotRunGoesBackWithoutItsArguments) {
   const std::string arguments = R"({"note":")" + std::string(2000, 'n') + R"(","q":"reef"})";

@@ -152,5 +152,99 @@ TEST(TurnInput, ArgumentsWhoseBulkIsNoLongTextGoBackAsAnEmptyObjectOldestFirstAn
   EXPECT_LE(input.carried_bytes(), kCarriedItemBudget);
 }
 
+Json output_item(const std::string& id, const Json& output) {
+  return {{"type", "function_call_output"}, {"call_id", id}, {"output", to_json_text(output)}};
+}
+
+Json output_of(const Json& item) { return Json::parse(item["output"].get<std::string>()); }
+
+// An output of about `bytes` with no text to shorten.
+Json numbers(std::size_t bytes) {
+  Json list = Json::array();
+  for (std::size_t size = 0; size < bytes; size += 2) list.push_back(1);
+  return {{"n", list}};
+}
+
+TEST(TurnInput, ToolOutputsCountAgainstTheirBudgetTheOldestShortenedFirstThenLeftOutUnderTheirCallId) {
+  const std::string third(kCarriedOutputBudget / 3, 'o');
+  const std::string cut = std::string(kShortenedTextChars - 1, 'o') + "…";
+  const Json o1 = {{"text", "1" + third}};
+  const Json o2 = numbers(kCarriedOutputBudget / 3);
+  const Json o3 = {{"text", "3" + third}};
+  const Json o4 = numbers(kCarriedOutputBudget / 3);
+  TurnInput input;
+  input.push(message("question"));
+  input.push_output(output_item("k1", o1));
+  input.push_output(output_item("k2", o2));
+  EXPECT_EQ(output_of(items_of(input)[1]), o1);  // two thirds fit
+  input.push_output(output_item("k3", o3));
+  Json items = items_of(input);
+  EXPECT_EQ(output_of(items[1]), Json({{"text", "1" + cut}}));
+  EXPECT_EQ(output_of(items[2]), o2);
+  EXPECT_EQ(output_of(items[3]), o3);
+  input.push_output(output_item("k4", o4));  // o2 has no text to shorten: o3 is shortened
+  items = items_of(input);
+  EXPECT_EQ(output_of(items[2]), o2);
+  EXPECT_EQ(output_of(items[3]), Json({{"text", "3" + cut}}));
+  EXPECT_EQ(output_of(items[4]), o4);
+
+  // One output larger than the budget on its own reaches the model shortened.
+  input.push_output(output_item("k5", {{"text", "5" + std::string(kCarriedOutputBudget * 2, 'o')}, {"n", 5}}));
+  items = items_of(input);
+  ASSERT_EQ(items.size(), 6u);
+  EXPECT_EQ(output_of(items[4]), o4);
+  EXPECT_EQ(output_of(items[5]), Json({{"text", "5" + cut}, {"n", 5}}));
+  EXPECT_LE(input.output_bytes(), kCarriedOutputBudget);
+
+  // Still too large once shortened: the oldest outputs are left out, then itself; every
+  // output keeps its call id, so it still pairs with its call.
+  input.push_output(output_item("k6", numbers(kCarriedOutputBudget * 3 / 2)));
+  items = items_of(input);
+  ASSERT_EQ(items.size(), 7u);
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    EXPECT_EQ(items[i], left_out_output_item("k" + std::to_string(i))) << i;
+  }
+  EXPECT_EQ(output_of(items[1]), Json({{"left_out", kOutputLeftOut}}));
+  EXPECT_LE(input.output_bytes(), kCarriedOutputBudget);
+}
+
+TEST(TurnInput, PastItsRoomTheTurnsOldestItemsGoToTheirLeastThenTheHistoryIsShortenedOldestFirst) {
+  const std::size_t room = 64 * 1024;
+  const std::string part(12 * 1024, 'p');
+  const std::string cut = std::string(kShortenedTextChars - 2, 'p') + "…";
+  const Json k1 = call("k1", R"({"q":")" + part + R"("})");
+  TurnInput input(room);
+  input.push(message("context"));
+  input.push_history(message("h1" + part));
+  input.push_history(message("h2" + part));
+  input.push(message("question"));
+  input.push_carried(message("c1" + part));
+  input.push_call(k1);
+  input.push_output(output_item("k1", {{"text", part}}));
+  EXPECT_EQ(items_of(input).size(), 7u);  // all whole: within the room
+
+  const std::string own = "own" + std::string(46 * 1024, 'q');
+  input.push(message(own));
+  Json items = items_of(input);
+  ASSERT_EQ(items.size(), 7u);
+  EXPECT_EQ(text_of(items[0]), "context");
+  EXPECT_EQ(text_of(items[1]), "h1" + cut);
+  EXPECT_EQ(text_of(items[2]), "h2" + part);
+  EXPECT_EQ(text_of(items[3]), "question");
+  EXPECT_EQ(items[4], with_arguments(k1, "{}"));
+  EXPECT_EQ(items[5], left_out_output_item("k1"));
+  EXPECT_EQ(text_of(items[6]), own);
+  EXPECT_LE(input.json_text_bytes(), room);
+
+  // Past the room with what no budget shortens: the input is as small as it gets, and
+  // the turn's own items stay whole.
+  input.push(message("own2" + std::string(room, 'q')));
+  items = items_of(input);
+  ASSERT_EQ(items.size(), 8u);
+  EXPECT_EQ(text_of(items[2]), "h2" + cut);
+  EXPECT_EQ(text_of(items[6]), own);
+  EXPECT_EQ(text_of(items[7]), "own2" + std::string(room, 'q'));
+}
+
 }  // namespace
 }  // namespace pelora
