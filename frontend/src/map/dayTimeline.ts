@@ -1,5 +1,5 @@
 // The fallback day timeline's arithmetic: days around today's noon, −3 to 7.
-import { mapDay } from './mapDay';
+import { mapDay, noonOfDay } from './mapDay';
 
 export const MIN_OFFSET = -3;
 export const MAX_OFFSET = 7;
@@ -34,7 +34,5 @@ export function nextOffset(offset: number): number {
 // base without a map date or when it does not parse.
 export function shownDay(timestamp: string | undefined, base: Date): Date {
   const day = mapDay(timestamp);
-  if (!day) return base;
-  const [year, month, date] = day.split('-').map(Number);
-  return new Date(year, month - 1, date, 12);
+  return day ? noonOfDay(day) : base;
 }

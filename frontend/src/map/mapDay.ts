@@ -13,6 +13,12 @@ export function localDayOf(date: Date): string {
   return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}`;
 }
 
+// A "YYYY-MM-DD" day as its local noon, which no time zone's offset moves to another day.
+export function noonOfDay(day: string): Date {
+  const [year, month, date] = day.split('-').map(Number);
+  return new Date(year, month - 1, date, 12);
+}
+
 // The map date's day; none without a map date or when it does not parse. A plain day is
 // already a day and stays as written.
 export function mapDay(timestamp: string | undefined): string | undefined {

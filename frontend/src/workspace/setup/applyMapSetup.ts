@@ -1,6 +1,7 @@
 // Carries a plan out on the rail, the ocean stack, the species, the weather layers, the
 // closures overlay, the map date and the camera. A step that cannot act moves its item
 // from applied to skippedUnavailable; the later steps still run.
+import { noonOfDay } from '../../map/mapDay';
 import { isFieldPresentation, isHabitatInstance, type LayerInstance } from '../../map/ocean/stack/instances';
 import { useOceanRuntimeStore } from '../../map/ocean/stack/runtimeStore';
 import { useOceanStackStore } from '../../map/ocean/stack/stackStore';
@@ -173,10 +174,9 @@ async function applyWeather(list: readonly string[], keep: boolean, h: SetupHook
 
 const localDay = (date: Date) => new Date(date.getFullYear(), date.getMonth(), date.getDate());
 
-// The day as local noon, so that no time zone moves it to the day before or after.
+// The day as local noon (`noonOfDay`), so that no time zone moves it to the day before or after.
 function applyDate(day: string, h: SetupHooks): boolean {
-  const [year, month, date] = day.split('-').map(Number);
-  const noon = new Date(year, month - 1, date, 12);
+  const noon = noonOfDay(day);
   const difference = Math.round((localDay(noon).getTime() - localDay(h.today()).getTime()) / 86_400_000);
   if (difference < -DAYS_BEFORE || difference > DAYS_AFTER) return false;
   h.setMapDate(noon.toISOString());
