@@ -151,15 +151,6 @@ bool resembles(std::string_view stem, std::string_view name) {
   return stem.starts_with(name) && (stem.size() == name.size() || !is_ascii_alnum(stem[name.size()]));
 }
 
-bool has_dot_segment_reading(std::string_view path) {
-  for (bool fold : {false, true}) {
-    for (const std::string& text : decoding_stages(path, fold).texts) {
-      if (has_dot_segment(text)) return true;
-    }
-  }
-  return false;
-}
-
 ServerPathReading read_server_path(std::string_view path) {
   const DecodingStages plain = decoding_stages(path, false);
   const DecodingStages folded = decoding_stages(path, true);
@@ -170,6 +161,8 @@ ServerPathReading read_server_path(std::string_view path) {
   std::string written = path.starts_with('/') ? ascii_lower(path) : "/" + ascii_lower(path);
   return {false, std::vector<std::string>{std::move(written), tidied(plain.texts.back()), tidied(folded.texts.back())}};
 }
+
+bool has_dot_segment_reading(std::string_view path) { return read_server_path(path).has_dot_segment; }
 
 std::optional<std::vector<std::string>> server_path_readings(std::string_view path) {
   return read_server_path(path).readings;
