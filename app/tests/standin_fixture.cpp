@@ -158,8 +158,15 @@ void StandinServer::start(bool with_tls) {
 StandinServer::~StandinServer() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
+    // A stand-in that does not stop is a fault of its own, reported as one, not a test run
+    // left waiting for it until its time limit.
     int status = 0;
-    waitpid(pid_, &status, 0);
+    const bool stopped = wait_for([&] { return waitpid(pid_, &status, WNOHANG) != 0; }, std::chrono::seconds(10));
+    if (!stopped) {
+      ADD_FAILURE() << "the stand-in backend did not stop within 10 s of SIGTERM";
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
   }
   if (stdin_fd_ >= 0) close(stdin_fd_);
 }

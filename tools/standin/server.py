@@ -226,11 +226,39 @@ class Server(ThreadingHTTPServer):
         pass  # broken connections are part of the tests
 
 
-def _wait_for_stdin_eof(stop):
-    # Unbuffered: a buffered reader's lock held by this thread would upset shutdown.
-    while os.read(0, 4096):
-        pass
-    stop.set()
+class StopRequest:
+    """Whether the stand-in has been asked to stop: by SIGTERM or SIGINT, or by its standard
+    input closing. Python runs a signal handler in the main thread between two of its steps,
+    which may be inside `wait` below while that thread holds the event's lock: a handler that
+    set the event would wait for that lock, held by the very thread it interrupted, forever
+    (a stand-in that never stopped and a test run stuck in its teardown). So a signal only
+    sets a flag, which takes no lock, and the timed wait reads it."""
+
+    def __init__(self):
+        self.signalled = False
+        self.stdin_closed = threading.Event()
+
+    def on_signal(self, *_):
+        self.signalled = True
+
+    def install(self):
+        signal.signal(signal.SIGTERM, self.on_signal)
+        signal.signal(signal.SIGINT, self.on_signal)
+
+    def watch_stdin(self):
+        threading.Thread(target=self._wait_for_stdin_eof, daemon=True).start()
+
+    def _wait_for_stdin_eof(self):
+        # Unbuffered: a buffered reader's lock held by this thread would upset shutdown.
+        while os.read(0, 4096):
+            pass
+        self.stdin_closed.set()
+
+    def wait(self):
+        # A timed wait: the kernel may hand a signal to a serving thread, and Python runs the
+        # handler only when the main thread wakes, which an untimed wait might never do.
+        while not self.signalled and not self.stdin_closed.wait(0.2):
+            pass
 
 
 def serve(args):
@@ -248,19 +276,15 @@ def serve(args):
     if not servers:
         sys.exit("nothing to serve: give --port and/or --tls-port")
 
-    stop = threading.Event()
+    stop = StopRequest()
     for server in servers.values():
         threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True).start()
-    signal.signal(signal.SIGTERM, lambda *_: stop.set())
-    signal.signal(signal.SIGINT, lambda *_: stop.set())
+    stop.install()
     if args.exit_on_stdin_eof:
-        threading.Thread(target=_wait_for_stdin_eof, args=(stop,), daemon=True).start()
+        stop.watch_stdin()
 
     print(json.dumps({name: server.server_address[1] for name, server in servers.items()}), flush=True)
-    # A timed wait: the kernel may hand SIGTERM to a serving thread, and Python runs the
-    # handler only when the main thread wakes, which an untimed wait might never do.
-    while not stop.wait(0.2):
-        pass
+    stop.wait()
     for server in servers.values():
         server.shutdown()
         server.server_close()
