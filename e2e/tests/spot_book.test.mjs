@@ -153,8 +153,16 @@ test('a stored or typed depth with three decimals saves from the spot form; the 
       await app.browser.keys(text);
       await waitFor(async () => (await $(selector).getValue()) === text, 5000, `${selector} to read ${text}`);
     };
+    // Emptied by keys the page sees, so nothing it renders meanwhile puts the old value back
+    // under the typing; then typed as an element's keys (the window's key actions lose the
+    // second of two like keys, as in "1.200").
     const setDepth = async (text) => {
-      await $('#sv-as-spot-depth').setValue(text);
+      const field = $('#sv-as-spot-depth');
+      await field.click();
+      await app.browser.keys(['Control', 'a']);
+      await app.browser.keys('Backspace');
+      await waitFor(async () => (await field.getValue()) === '', 5000, 'the depth to be empty');
+      await field.addValue(text);
       await waitFor(
         async () => (await $('#sv-as-spot-depth').getValue()) === text,
         5000,
