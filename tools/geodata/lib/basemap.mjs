@@ -50,11 +50,12 @@ export function buildTilers() {
 }
 
 /**
- * The water of a tile as one multipolygon feature per class of the `water` layer (the sea
- * first, then the lakes), worked out again from the tiler's rings on the tile grid
- * (lib/tile-water.mjs), so that the map library fills what the rings mean.
+ * The water of a tile of zoom `zoom` (the tiler's tile does not say) as one multipolygon
+ * feature per class of the `water` layer (the sea first, then the lakes), worked out again
+ * from the tiler's rings on the tile grid (lib/tile-water.mjs), so that the map library
+ * fills what the rings mean: `layer`, and `touching` the islands left touching.
  */
-function waterLayer(tile) {
+function waterLayer(tile, zoom) {
   const features = [];
   let touching = 0;
   for (const tags of [SEA, LAKE]) {
@@ -62,7 +63,7 @@ function waterLayer(tile) {
       tile.features
         .filter((f) => f.tags.class === tags.class)
         .map((f) => ({ ring: f.geometry[0], outer: f.tags.outer })),
-      { zoom: tile.z, extent: EXTENT },
+      { zoom, extent: EXTENT },
     );
     touching += water.touching;
     if (water.rings.length > 0) features.push({ type: 3, geometry: water.rings, tags });
@@ -79,7 +80,7 @@ export function encodeTile(tilers, z, x, y) {
   let touching = 0;
   for (const [name, tiler] of Object.entries(tilers)) {
     let tile = tiler.getTile(z, x, y);
-    if (tile && name === 'water') ({ layer: tile, touching } = waterLayer(tile));
+    if (tile && name === 'water') ({ layer: tile, touching } = waterLayer(tile, z));
     if (tile && tile.features.length > 0) layers[name] = tile;
   }
   if (Object.keys(layers).length === 0) return null;

@@ -11,7 +11,7 @@
 // (lib/snap-round.mjs), so their edges meet only at grid points; the edges between water
 // and land are then walked into rings that neither cross nor touch themselves, and each
 // outer ring is written followed by its own holes.
-import { MAP_MAX_ZOOM, MAX_ZOOM } from './region.mjs';
+import { MAP_MAX_ZOOM, MAX_ZOOM, MIN_ZOOM } from './region.mjs';
 import { snapRound } from './snap-round.mjs';
 import { untouch } from './untouch.mjs';
 
@@ -37,6 +37,8 @@ const key = (x, y) => x * 65536 + y;
  * larger, up to the map's highest zoom, 512 × 2^(12 − 10) = 2,048 pixels.
  */
 export function widestDrawing(z) {
+  if (!Number.isInteger(z) || z < MIN_ZOOM || z > MAX_ZOOM)
+    throw new Error(`no tile of the archive has zoom ${z}`);
   const replacedAt = z < MAX_ZOOM ? z + 1 : MAP_MAX_ZOOM;
   return TILE_PIXELS * 2 ** (replacedAt - z);
 }
