@@ -22,9 +22,9 @@ const BAND = 16;
 // How far beside an edge its sides are looked at: far nearer than any other edge comes to
 // the middle of an edge on this grid (1 / (2 × its length) or more).
 const BESIDE = 1e-7;
-// The width the map library takes a tile of the archive to have at the map zoom of the
-// tile's own zoom: the offline style gives the source no tile size, and 512 is the
-// library's own for vector tiles.
+// How wide the map library draws a tile of the archive at the map zoom equal to the tile's:
+// the offline style gives the source no tile size, so the library's default for vector
+// tiles.
 const TILE_PIXELS = 512;
 
 const key = (x, y) => x * 65536 + y;
@@ -209,16 +209,17 @@ function holeIn(hole, outer) {
 }
 
 /**
- * The water of a tile of zoom `zoom` and `extent` units wide from its rings ({ ring, outer }:
+ * The water of a tile of zoom `zoom`, `extent` units wide, from its rings ({ ring, outer }:
  * closed lists of integer tile points, outer rings and holes of the source's polygons, in
- * any winding): where the outer rings wind around a point more often than the holes, as
- * `rings`, the rings of one polygon feature of a vector tile: each outer ring (positive
- * area on the tile grid) followed by its holes (negative). No ring crosses or touches
- * itself; every hole lies in the outer ring before it; rings touch one another at points
- * only, and only where an island had no room to be moved off (`touching` counts those
- * islands, see lib/untouch.mjs).
+ * any winding): where the outer rings wind around a point more often than the holes.
+ * Returns `rings`, the rings of one polygon feature of a vector tile: each outer ring
+ * (positive area on the tile grid) followed by its holes (negative); no ring crosses or
+ * touches itself, every hole lies in the outer ring before it, and rings touch one another
+ * at points only, where an island had no room to be moved off them (lib/untouch.mjs). And
+ * `touching`, the number of those islands.
  */
 export function tileWaterRings(rings, { zoom, extent }) {
+  const pixelArea = (extent / widestDrawing(zoom)) ** 2;
   const wound = [];
   for (const { ring, outer } of rings) {
     const a = doubleArea(ring);
@@ -243,7 +244,6 @@ export function tileWaterRings(rings, { zoom, extent }) {
     if (!around) throw new Error('a hole of the water lies in no outer ring');
     around.holes.push(hole.ring);
   }
-  const pixelArea = (extent / widestDrawing(zoom)) ** 2;
   const polygons = outers.map(({ ring, holes: inside }) => [ring, ...withinRingLimit(inside, pixelArea)]);
   const touching = untouch(polygons);
   return { rings: polygons.flat(), touching };
