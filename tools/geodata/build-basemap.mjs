@@ -24,24 +24,38 @@ export function basemapMetadata() {
   };
 }
 
+/** The archive's tiles, { z, x, y, data, touching } (see encodeTile), zoom by zoom. */
 export function* basemapTiles(tilers, box = VIEW_BOX) {
   for (let z = MIN_ZOOM; z <= MAX_ZOOM; z++) {
     for (const { x, y } of tilesInBox(box, z)) {
-      const data = encodeTile(tilers, z, x, y);
-      if (data) yield { z, x, y, data };
+      const tile = encodeTile(tilers, z, x, y);
+      if (tile) yield { z, x, y, ...tile };
     }
   }
 }
 
+/**
+ * The archive, with `touching`: by zoom, the islands left touching the shore or another
+ * island where there was no room to move them off (the map library may leave a sliver of
+ * water there unfilled).
+ */
 export function buildBasemap() {
   const tilers = buildTilers();
-  return writePmtiles(basemapTiles(tilers), {
+  const touching = new Map();
+  function* counted(tiles) {
+    for (const tile of tiles) {
+      touching.set(tile.z, (touching.get(tile.z) ?? 0) + tile.touching);
+      yield tile;
+    }
+  }
+  const archive = writePmtiles(counted(basemapTiles(tilers)), {
     metadata: basemapMetadata(),
     minZoom: MIN_ZOOM,
     maxZoom: MAX_ZOOM,
     bounds: VIEW_BOX,
     center: [HOME[0], HOME[1], MIN_ZOOM],
   });
+  return { ...archive, touching };
 }
 
 if (import.meta.url === `file://${process.argv[1]}`) {
@@ -53,5 +67,10 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   console.log(
     `basemap: ${archive.bytes.length} bytes, ${archive.addressedTiles} tiles, ` +
       `${archive.tileEntries} directory entries, ${archive.tileContents} distinct, ${seconds} s`,
+  );
+  const byZoom = [...archive.touching].map(([z, n]) => `z${z} ${n}`).join(', ');
+  const total = [...archive.touching.values()].reduce((sum, n) => sum + n, 0);
+  console.log(
+    `islands left touching the shore or another island (no room to move them): ${total} (${byZoom})`,
   );
 }

@@ -50,31 +50,39 @@ export function buildTilers() {
 }
 
 /**
- * The water of a tile as one multipolygon feature per class of the `water` layer (the sea
- * first, then the lakes), worked out again from the tiler's rings on the tile grid
- * (lib/tile-water.mjs), so that the map library fills what the rings mean.
+ * The water of a tile of zoom `zoom` (the tiler's tile does not say) as one multipolygon
+ * feature per class of the `water` layer (the sea first, then the lakes), worked out again
+ * from the tiler's rings on the tile grid (lib/tile-water.mjs), so that the map library
+ * fills what the rings mean: `layer`, and `touching` the islands left touching.
  */
-function waterLayer(tile) {
+function waterLayer(tile, zoom) {
   const features = [];
+  let touching = 0;
   for (const tags of [SEA, LAKE]) {
-    const rings = tileWaterRings(
+    const water = tileWaterRings(
       tile.features
         .filter((f) => f.tags.class === tags.class)
         .map((f) => ({ ring: f.geometry[0], outer: f.tags.outer })),
+      { zoom, extent: EXTENT },
     );
-    if (rings.length > 0) features.push({ type: 3, geometry: rings, tags });
+    touching += water.touching;
+    if (water.rings.length > 0) features.push({ type: 3, geometry: water.rings, tags });
   }
-  return { ...tile, features };
+  return { layer: { ...tile, features }, touching };
 }
 
-/** The gzip-compressed vector tile at z/x/y, or null when it would hold nothing. */
+/**
+ * The tile at z/x/y, null when it would hold nothing: `data` gzip-compressed, `touching`
+ * the islands of its water left touching the shore or another island for want of room.
+ */
 export function encodeTile(tilers, z, x, y) {
   const layers = {};
+  let touching = 0;
   for (const [name, tiler] of Object.entries(tilers)) {
     let tile = tiler.getTile(z, x, y);
-    if (tile && name === 'water') tile = waterLayer(tile);
+    if (tile && name === 'water') ({ layer: tile, touching } = waterLayer(tile, z));
     if (tile && tile.features.length > 0) layers[name] = tile;
   }
   if (Object.keys(layers).length === 0) return null;
-  return gzip(vtpbf.fromGeojsonVt(layers, { version: 2, extent: EXTENT }));
+  return { data: gzip(vtpbf.fromGeojsonVt(layers, { version: 2, extent: EXTENT })), touching };
 }

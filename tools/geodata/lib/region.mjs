@@ -4,6 +4,8 @@ export const VIEW_BOX = [87, -18, 145, 44];
 export const HOME = [108.5, 19.5];
 export const MIN_ZOOM = 4;
 export const MAX_ZOOM = 10;
+// The map's own highest zoom: past the archive's, its tiles of zoom 10 are drawn larger.
+export const MAP_MAX_ZOOM = 12;
 // Source geometry is cut a little outside the view box, so the cut edges never show.
 export const CUT_MARGIN = 2;
 export const CUT_BOX = [

@@ -11,6 +11,7 @@
 // (lib/snap-round.mjs), so their edges meet only at grid points; the edges between water
 // and land are then walked into rings that neither cross nor touch themselves, and each
 // outer ring is written followed by its own holes.
+import { MAP_MAX_ZOOM, MAX_ZOOM, MIN_ZOOM } from './region.mjs';
 import { snapRound } from './snap-round.mjs';
 import { untouch } from './untouch.mjs';
 
@@ -21,10 +22,26 @@ const BAND = 16;
 // How far beside an edge its sides are looked at: far nearer than any other edge comes to
 // the middle of an edge on this grid (1 / (2 × its length) or more).
 const BESIDE = 1e-7;
-// A pixel of a tile of 4096 units drawn at its largest, 1024 pixels wide, in square units.
-const PIXEL_AREA = 16;
+// How wide the map library draws a tile of the archive at the map zoom equal to the tile's:
+// the offline style gives the source no tile size, so the library's default for vector
+// tiles.
+const TILE_PIXELS = 512;
 
 const key = (x, y) => x * 65536 + y;
+
+/**
+ * The widest a tile of zoom z is drawn, in pixels. The map library shows the tiles of zoom
+ * floor(m) at map zoom m, each TILE_PIXELS × 2^(m − z) wide: a tile is drawn from 512
+ * pixels at map zoom z to nearly 1,024 just before map zoom z + 1, where the next zoom's
+ * tiles take its place. The archive's highest zoom has no next one: its tiles are drawn on,
+ * larger, up to the map's highest zoom, 512 × 2^(12 − 10) = 2,048 pixels.
+ */
+export function widestDrawing(z) {
+  if (!Number.isInteger(z) || z < MIN_ZOOM || z > MAX_ZOOM)
+    throw new Error(`no tile of the archive has zoom ${z}`);
+  const replacedAt = z < MAX_ZOOM ? z + 1 : MAP_MAX_ZOOM;
+  return TILE_PIXELS * 2 ** (replacedAt - z);
+}
 
 /** Twice the signed area of a closed ring (positive: counter-clockwise with y up). */
 export function doubleArea(ring) {
@@ -192,20 +209,23 @@ function holeIn(hole, outer) {
 }
 
 /**
- * The water of a tile from its rings ({ ring, outer }: closed lists of integer tile
- * points, outer rings and holes of the source's polygons, in any winding): where the outer
- * rings wind around a point more often than the holes, as the rings of one polygon feature
- * of a vector tile: each outer ring (positive area on the tile grid) followed by its holes
- * (negative). No ring crosses or touches itself; rings touch one another at points only,
- * and every hole lies in the outer ring before it.
+ * The water of a tile of zoom `zoom`, `extent` units wide, from its rings ({ ring, outer }:
+ * closed lists of integer tile points, outer rings and holes of the source's polygons, in
+ * any winding): where the outer rings wind around a point more often than the holes.
+ * Returns `rings`, the rings of one polygon feature of a vector tile: each outer ring
+ * (positive area on the tile grid) followed by its holes (negative); no ring crosses or
+ * touches itself, every hole lies in the outer ring before it, and rings touch one another
+ * at points only, where an island had no room to be moved off them (lib/untouch.mjs). And
+ * `touching`, the number of those islands.
  */
-export function tileWaterRings(rings) {
+export function tileWaterRings(rings, { zoom, extent }) {
+  const pixelArea = (extent / widestDrawing(zoom)) ** 2;
   const wound = [];
   for (const { ring, outer } of rings) {
     const a = doubleArea(ring);
     if (a !== 0) wound.push(a > 0 === outer ? ring : [...ring].reverse());
   }
-  if (wound.length === 0) return [];
+  if (wound.length === 0) return { rings: [], touching: 0 };
   const pieces = walk(shoreEdges(netEdges(snapRound(wound)))).flatMap(loops);
 
   const outers = [];
@@ -224,19 +244,22 @@ export function tileWaterRings(rings) {
     if (!around) throw new Error('a hole of the water lies in no outer ring');
     around.holes.push(hole.ring);
   }
-  return untouch(outers.map(({ ring, holes: inside }) => [ring, ...withinRingLimit(inside)])).flat();
+  const polygons = outers.map(({ ring, holes: inside }) => [ring, ...withinRingLimit(inside, pixelArea)]);
+  const touching = untouch(polygons);
+  return { rings: polygons.flat(), touching };
 }
 
 /**
  * The holes of one polygon, the smallest left out where there are more than the map
  * library triangulates: it would leave them out itself, and then fill otherwise than the
- * rings say. Only islands smaller than a pixel may go so; any larger stops the build.
+ * rings say. Only islands smaller than a pixel (`pixelArea` square units) of the tile at
+ * its widest may go so; any larger stops the build.
  */
-function withinRingLimit(holes) {
+function withinRingLimit(holes, pixelArea) {
   if (holes.length < MAX_RINGS) return holes;
   const bySize = holes.map((ring) => ({ ring, area: -doubleArea(ring) / 2 })).sort((a, b) => b.area - a.area);
   const left = bySize.slice(MAX_RINGS - 1);
-  if (left[0].area >= PIXEL_AREA)
+  if (left[0].area >= pixelArea)
     throw new Error(`a water polygon of ${holes.length} holes: the map library would fill islands as water`);
   return bySize.slice(0, MAX_RINGS - 1).map((h) => h.ring);
 }

@@ -1,9 +1,11 @@
-// Keeps the rings of one water polygon from touching. The water's rings may meet at single
-// points (an island touching the shore, two islands touching), which is valid, but the
-// earcut inside the page's map library leaves a sliver of such a polygon unfilled or fills
-// one twice (seen where two islands each touched the shore at a point). So a hole's point
-// that another ring of its polygon passes is moved a unit or two into the hole, a sliver of
-// land smaller than a pixel given to the water, where no edge is crossed by the move.
+// Keeps the rings of one water polygon from touching where there is room. The water's
+// rings may meet at single points (an island touching the shore, two islands touching),
+// which is valid, but the earcut inside the page's map library leaves a sliver of such a
+// polygon unfilled or fills one twice (seen where two islands each touched the shore at a
+// point). So a hole's point that another ring of its polygon passes is moved a unit or two
+// into the hole, a sliver of land smaller than a pixel given to the water, where no edge is
+// crossed by the move. Where every such move would cross or touch an edge, or land on a
+// point already taken, the island stays touching; the build counts these.
 
 // Edges are looked up in square cells this many grid units wide.
 const CELL = 32;
@@ -52,9 +54,11 @@ function inside([x, y], ring) {
 }
 
 /**
- * The polygons ([outer, ...holes], closed rings of integer points) with every point of a
- * hole that an earlier ring of its polygon also has moved into the hole, where a move
- * crosses or touches no edge of any of the rings. Rings are changed in place.
+ * Moves every point of a hole that an earlier ring of its polygon also has into the hole,
+ * where a move crosses or touches no edge of any of the rings, in the polygons
+ * ([outer, ...holes], closed rings of integer points), which are changed in place. Returns
+ * the number of holes left with a point on an earlier ring: islands still touching the
+ * shore or another island, for want of room.
  */
 export function untouch(polygons) {
   const edges = new Map();
@@ -91,11 +95,13 @@ export function untouch(polygons) {
     return ok;
   };
 
+  let touching = 0;
   for (const [outer, ...holes] of polygons) {
     const taken = new Set(outer.slice(1).map(pointKey));
     for (const hole of holes) {
       const list = ringEdges.get(hole);
       const n = hole.length - 1;
+      let stuck = false;
       for (let i = 0; i < n; i++) {
         const v = hole[i];
         if (!taken.has(pointKey(v))) continue;
@@ -108,7 +114,10 @@ export function untouch(polygons) {
             clear(p, w, p, [before, after]) &&
             clear(w, q, q, [before, after]),
         );
-        if (!to) continue;
+        if (!to) {
+          stuck = true;
+          continue;
+        }
         drop(before);
         drop(after);
         before[1] = to;
@@ -119,8 +128,9 @@ export function untouch(polygons) {
         hole[i] = to;
         if (i === 0) hole[n] = to;
       }
+      if (stuck) touching += 1;
       for (const p of hole.slice(1)) taken.add(pointKey(p));
     }
   }
-  return polygons;
+  return touching;
 }

@@ -1,10 +1,16 @@
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { test } from 'node:test';
-import { tileWaterRings } from '../lib/tile-water.mjs';
+import { EXTENT } from '../lib/basemap.mjs';
+import { MAP_MAX_ZOOM, MAX_ZOOM, MIN_ZOOM } from '../lib/region.mjs';
+import { tileWaterRings, widestDrawing } from '../lib/tile-water.mjs';
 import { untouch } from '../lib/untouch.mjs';
 import { fillOf, GRID, MAX_RINGS } from './fill-reading.mjs';
-import { segmentsCross } from './helpers.mjs';
-import { EXTENT } from '../lib/basemap.mjs';
+import { ROOT, segmentsCross } from './helpers.mjs';
+
+// A tile of a zoom below the archive's highest, drawn at most 1,024 pixels wide.
+const TILE = { zoom: 6, extent: EXTENT };
 
 const square = (x0, y0, x1, y1) => [
   [x0, y0],
@@ -150,7 +156,7 @@ const CASES = [
 test('the written water is strictly what the rings mean, and the map library fills exactly that', () => {
   const read = [];
   for (const { name, rings, water, land } of CASES) {
-    const written = tileWaterRings(rings);
+    const { rings: written } = tileWaterRings(rings, TILE);
     const fill = filled(written);
     const at = ([x, y]) => [((x + 0.31) * GRID) / EXTENT, ((y + 0.43) * GRID) / EXTENT];
     const wrong = [
@@ -188,23 +194,61 @@ const archipelago = (count, side, top = 10) =>
     return hole(square(x, y, x + side, y + side));
   });
 
-test('past the ring limit only islands smaller than a pixel are left out, and larger ones stop the build', () => {
+// Past the ring limit, islands `side` units wide at the tile's zoom: left out (the polygon
+// written with the most rings the map library triangulates) or stopping the build. A pixel
+// is 16 square units of a tile drawn 1,024 pixels wide (zooms 4 to 9), 4 of one drawn
+// 2,048 wide (zoom 10, drawn on up to the map's zoom 12): an island of 3 by 3 is 0.56 of a
+// pixel at zoom 9 and 2.25 pixels at zoom 10.
+const PAST_THE_LIMIT = [
+  { zoom: 6, side: 3, outcome: 'left out' },
+  { zoom: 6, side: 4, outcome: 'stops the build' },
+  { zoom: 9, side: 3, outcome: 'left out' },
+  { zoom: 10, side: 1, outcome: 'left out' },
+  { zoom: 10, side: 2, outcome: 'stops the build' },
+  { zoom: 10, side: 3, outcome: 'stops the build' },
+];
+
+test('past the ring limit only islands smaller than a pixel of the tile at its widest are left out, and larger ones stop the build', () => {
   const ocean = outer(square(0, 0, 200, 200));
-  // A pixel is 16 square units: islands of 3 by 3 may go, of 4 by 4 not.
-  const written = tileWaterRings([ocean, ...archipelago(MAX_RINGS - 1, 4), ...archipelago(30, 3, 120)]);
-  assert.equal(written.length, MAX_RINGS);
-  assert.ok(written.slice(1).every((ring) => ring.length === 5 && Math.abs(ring[2][0] - ring[0][0]) === 4));
-  assert.equal(filled(written).cutHoles, 0);
-  assert.throws(
-    () => tileWaterRings([ocean, ...archipelago(MAX_RINGS + 5, 4)]),
-    /would fill islands as water/,
-  );
+  const read = PAST_THE_LIMIT.map(({ zoom, side }) => {
+    const tile = { zoom, extent: EXTENT };
+    let written;
+    try {
+      ({ rings: written } = tileWaterRings(
+        [ocean, ...archipelago(MAX_RINGS - 1, 4), ...archipelago(30, side, 120)],
+        tile,
+      ));
+    } catch (error) {
+      assert.match(error.message, /would fill islands as water/);
+      return { zoom, side, outcome: 'stops the build' };
+    }
+    // The islands of 4 by 4 kept, the smaller ones left out, and nothing for the library to cut.
+    assert.equal(written.length, MAX_RINGS);
+    assert.ok(written.slice(1).every((ring) => ring.length === 5 && Math.abs(ring[2][0] - ring[0][0]) === 4));
+    assert.equal(filled(written).cutHoles, 0);
+    return { zoom, side, outcome: 'left out' };
+  });
+  assert.deepEqual(read, PAST_THE_LIMIT);
+});
+
+test("a tile is drawn at most 1,024 pixels wide below the archive's highest zoom, and 2,048 at it", () => {
+  const widths = [];
+  for (let z = MIN_ZOOM; z <= MAX_ZOOM; z++) widths.push(widestDrawing(z));
+  assert.deepEqual(widths, [1024, 1024, 1024, 1024, 1024, 1024, 2048]);
+  // The facts the widths rest on, as the page has them: the map's highest zoom, and no tile
+  // size given for the archive's source (the map library then takes 512).
+  const page = (path) => readFileSync(join(ROOT, 'frontend', 'src', 'map', ...path), 'utf8');
+  const chart = page(['MapView.tsx']).match(/createMap\(\{[^}]*?maxZoom: (\d+)/s);
+  assert.equal(Number(chart?.[1]), MAP_MAX_ZOOM);
+  const source = page(['basemap', 'offlineStyle.ts']).match(/openmaptiles: \{[^}]*\}/)?.[0];
+  assert.ok(source?.includes("type: 'vector'") && !source.includes('tileSize'), source);
 });
 
 test('islands touching the shore are moved off it by a unit or two, and the map library then fills the polygon exactly', () => {
   const rings = TOUCHING.map((ring) => ring.map((p) => [...p]));
   assert.equal(filled(rings).unequal, 1, 'the fault as the map library has it');
-  const [moved] = untouch([rings]);
+  assert.equal(untouch([rings]), 0, 'islands left touching');
+  const moved = rings;
   assert.equal(filled(moved).unequal, 0);
   const shifts = moved.flatMap((ring, r) =>
     ring.flatMap((p, i) => (p[0] === TOUCHING[r][i][0] && p[1] === TOUCHING[r][i][1] ? [] : [[r, i, p]])),
@@ -217,4 +261,24 @@ test('islands touching the shore are moved off it by a unit or two, and the map 
   for (const [r, i, p] of shifts)
     assert.ok(Math.hypot(p[0] - TOUCHING[r][i][0], p[1] - TOUCHING[r][i][1]) <= Math.SQRT2 * 2);
   assert.equal(crossings(moved), 0);
+});
+
+test('an island with no room to move off the shore stays touching it, and is counted', () => {
+  // A sliver of an island touching the shore at (0, 50), with no grid point inside it.
+  const sliver = [
+    [0, 50],
+    [3, 49],
+    [3, 50],
+    [0, 50],
+  ];
+  const shore = square(0, 0, 100, 100);
+  // The shore passes (0, 50) on its way up the left side.
+  shore.splice(4, 0, [0, 50]);
+  const rings = [shore, sliver.map((p) => [...p])];
+  assert.equal(untouch([rings]), 1);
+  assert.deepEqual(rings[1], sliver);
+  // Written from the tiler's rings, the same island is left touching and counted.
+  const written = tileWaterRings([outer(square(0, 0, 100, 100)), hole(sliver)], TILE);
+  assert.equal(written.touching, 1);
+  assert.ok(written.rings[0].some(([x, y]) => x === 0 && y === 50));
 });

@@ -93,16 +93,26 @@ test('the map library fills the water of every tile as its rings say and as the 
 // The map library ships its own copy of earcut inside its bundle, whatever version npm puts
 // beside it: the page's maplibre-gl 5.24.1 carries earcut 3.0.2, the version the tests pin.
 const MAP_LIBRARY = '5.24.1';
+const FRONTEND = join(ROOT, 'frontend');
+const BUNDLE_MAP = join(FRONTEND, 'node_modules', 'maplibre-gl', 'dist', 'maplibre-gl.js.map');
 
-test("the fill is read with the earcut inside the page's map library", () => {
-  const frontend = join(ROOT, 'frontend');
-  const lock = JSON.parse(readFileSync(join(frontend, 'package-lock.json'), 'utf8'));
+test("the page's lock holds the map library whose earcut the tests pin", () => {
+  const lock = JSON.parse(readFileSync(join(FRONTEND, 'package-lock.json'), 'utf8'));
   assert.equal(lock.packages['node_modules/maplibre-gl'].version, MAP_LIBRARY);
-  const bundleMap = join(frontend, 'node_modules', 'maplibre-gl', 'dist', 'maplibre-gl.js.map');
-  if (!existsSync(bundleMap)) return;
-  const map = JSON.parse(readFileSync(bundleMap, 'utf8'));
-  const bundled = map.sourcesContent[map.sources.findIndex((s) => s.endsWith('/earcut/src/earcut.js'))];
-  const ours = readFileSync(join(TOOL_DIR, 'node_modules', 'earcut', 'src', 'earcut.js'), 'utf8');
-  const bare = (text) => text.replace(/\s+/g, '');
-  assert.ok(bare(bundled) === bare(ours), "the tests' earcut is not the map library's");
 });
+
+test(
+  "the fill is read with the earcut inside the page's map library",
+  {
+    skip:
+      !existsSync(BUNDLE_MAP) &&
+      "the page's packages are not installed: no frontend/node_modules/maplibre-gl bundle to compare (npm ci in frontend)",
+  },
+  () => {
+    const map = JSON.parse(readFileSync(BUNDLE_MAP, 'utf8'));
+    const bundled = map.sourcesContent[map.sources.findIndex((s) => s.endsWith('/earcut/src/earcut.js'))];
+    const ours = readFileSync(join(TOOL_DIR, 'node_modules', 'earcut', 'src', 'earcut.js'), 'utf8');
+    const bare = (text) => text.replace(/\s+/g, '');
+    assert.ok(bare(bundled) === bare(ours), "the tests' earcut is not the map library's");
+  },
+);
