@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev libfuzzer-14-dev
+  build-essential cmake ninja-build pkg-config clang clang-format lld libclang-rt-14-dev libfuzzer-14-dev
   # native libraries
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libsodium-dev libbrotli-dev brotli
   libserialport-dev libsecret-1-dev libgtk-3-dev libwebkit2gtk-4.1-dev libasio-dev

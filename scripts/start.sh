@@ -19,9 +19,9 @@ if [[ ${1:-} == --inside-namespace ]]; then
   backend=$1
   shift
   if [[ -z $backend ]]; then
-    coproc standin { exec python3 "$root/tools/standin/server.py" --port 0 --exit-on-stdin-eof; }
+    coproc standin { exec /usr/bin/python3 "$root/tools/standin/server.py" --port 0 --exit-on-stdin-eof; }
     read -r ports <&"${standin[0]}"
-    port=$(python3 -c 'import json, sys; print(json.loads(sys.argv[1])["http"])' "$ports")
+    port=$(/usr/bin/python3 -c 'import json, sys; print(json.loads(sys.argv[1])["http"])' "$ports")
     backend="http://127.0.0.1:$port"
     # The same stand-in plays the map-data host.
     export PELORA_MAPDATA_URL=${PELORA_MAPDATA_URL:-$backend}

@@ -25,19 +25,49 @@ if [[ ${PELORA_SKIP_INSTALL:-} != 1 ]]; then
   bash scripts/install-deps.sh || { record install 0 1; summary; exit 1; }
 fi
 
+# Work with no pace of its own (the formatting check, the fuzz targets' build, the geodata
+# suite: none waits on a clock) runs beside the rest at the lowest priority, in the time
+# the build and the suites leave while they wait (a window's test waits for its page, a
+# native test for its stand-in). On a machine with cores to spare it is done early; on a
+# small one it takes no processor time from work that has to keep time.
+lane=$(mktemp -d)
+lane_groups=()
+# in_lane <name> <command...>: started now, in a process group of its own; its output and
+# status land in $lane.
+in_lane() {
+  local name=$1
+  shift
+  setsid bash -c 'nice -n 19 "${@:2}" >"$1.log" 2>&1; echo $? >"$1.status"' _ "$lane/$name" "$@" &
+  eval "lane_$name=\$!"
+  lane_groups+=("$!")
+}
+# A run that stops early takes its lane along.
+trap 'for g in "${lane_groups[@]}"; do kill -- "-$g" 2>/dev/null; done; rm -rf "$lane"' EXIT
+# lane_result <name>: waits for it; its output, and its status as this shell's.
+lane_result() {
+  local pid_var="lane_$1"
+  wait "${!pid_var}"
+  cat "$lane/$1.log"
+  return "$(cat "$lane/$1.status")"
+}
+
 # Formatting is part of the tests: unformatted code fails the run.
-if bash scripts/format.sh --check >/tmp/pelora-format.log 2>&1; then record format 1 0; else
-  tail -n 40 /tmp/pelora-format.log; record format 0 1; fi
+in_lane format bash scripts/format.sh --check
+in_lane fuzz_build bash scripts/suites/fuzz.sh --build-only
+in_lane geodata env PELORA_BUILD_DIR="$build" bash scripts/suites/geodata.sh
 
 if ! PELORA_WERROR=1 bash scripts/build.sh -DPELORA_WERROR=ON; then
   record build 0 1
   summary
   exit 1
 fi
+if lane_result format >/tmp/pelora-format.log; then record format 1 0; else
+  tail -n 40 /tmp/pelora-format.log; record format 0 1; fi
 
 # Native suites (GoogleTest through CTest).
 log=$(mktemp)
-(cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 300) 2>&1 | tee "$log"
+# Two tests a core: many wait for their stand-in or a network timeout.
+(cd "$build" && ctest --output-on-failure --parallel $((2 * $(nproc))) --timeout 300) 2>&1 | tee "$log"
 record ctest $(ctest_counts "$log")
 
 # Further suites register themselves as scripts/suites/*.sh; each prints "N passed, N failed"
@@ -46,8 +76,15 @@ for suite in scripts/suites/*.sh; do
   [[ -f $suite ]] || continue
   name=$(basename "$suite" .sh)
   out=$(mktemp)
-  PELORA_BUILD_DIR=$build bash "$suite" 2>&1 | tee "$out"
-  rc=${PIPESTATUS[0]}
+  if [[ $name == geodata ]]; then
+    lane_result geodata | tee "$out"
+    rc=${PIPESTATUS[0]}
+  else
+    # The fuzz targets run on the build the lane made (built by now, or finished first).
+    [[ $name == fuzz ]] && { lane_result fuzz_build >/dev/null || true; }
+    PELORA_BUILD_DIR=$build bash "$suite" 2>&1 | tee "$out"
+    rc=${PIPESTATUS[0]}
+  fi
   record "$name" $(suite_counts "$out" "$rc")
 done
 

@@ -2,7 +2,7 @@
 // It starts WebKitWebDriver, which starts the application with --automation and drives
 // its one web view. Every later end-to-end test builds on these actions.
 import { spawn } from 'node:child_process';
-import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -16,6 +16,10 @@ const buildDir = process.env.PELORA_BUILD_DIR ?? path.join(root, 'build');
 export const APP_ENTRY = process.env.PELORA_PAGE_URL ?? 'pelora://localhost/';
 export const appBinary = process.env.PELORA_APP ?? path.join(buildDir, 'app', 'solvane-pelora');
 export const artifactsDir = process.env.PELORA_E2E_ARTIFACTS ?? path.join(root, 'e2e', 'artifacts');
+// The system's Python, for the stand-in and the tests' scripts: a version manager's shim
+// ahead of it on the PATH costs two seconds and more a start, and the tests start it
+// dozens of times.
+export const PYTHON3 = existsSync('/usr/bin/python3') ? '/usr/bin/python3' : 'python3';
 
 // A setting of the build the application comes from (its CMake cache), or '' when unset.
 export function buildSetting(name) {
@@ -72,7 +76,7 @@ function childProcesses(pid) {
 // resolves once the process has ended (its port refuses connections from then on).
 export async function startStandin() {
   const child = spawn(
-    'python3',
+    PYTHON3,
     [path.join(root, 'tools/standin/server.py'), '--port', '0', '--exit-on-stdin-eof'],
     {
       stdio: ['pipe', 'pipe', 'inherit'],

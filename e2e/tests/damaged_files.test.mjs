@@ -5,7 +5,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { startApp, waitFor } from '../driver/app.mjs';
+import { PYTHON3, startApp, waitFor } from '../driver/app.mjs';
 
 const STORES = ['ais.sqlite3', 'fishing.sqlite3', 'assistant.sqlite3'];
 
@@ -37,7 +37,7 @@ test('a hostile links file and a damaged conversation neither block the next sta
     } finally {
       await first.quit();
     }
-    execFileSync('python3', ['-c', DAMAGE_CHAT, path.join(appFolder, 'assistant.sqlite3')]);
+    execFileSync(PYTHON3, ['-c', DAMAGE_CHAT, path.join(appFolder, 'assistant.sqlite3')]);
     writeFileSync(linksFile, hostile);
     // As an earlier version left them: readable by every account of the computer.
     chmodSync(appFolder, 0o755);

@@ -49,7 +49,7 @@ bench nmea nmea_bench
 bench store "$build/bench/pelora-store-bench"
 bench intake loopback_only "$build/bench/pelora-intake-bench" 1
 bench assistant_turn loopback_only "$build/bench/pelora-assistant-turn-bench"
-bench mapdata_tile python3 "$root/bench/mapdata_tile_bench.py"
+bench mapdata_tile /usr/bin/python3 "$root/bench/mapdata_tile_bench.py"
 bench round_trip bash "$root/e2e/run.sh" --bench bench/round_trip.mjs
 bench chart bash "$root/bench/chart_bench.sh"
 bench particles bash "$root/bench/particles_bench.sh"

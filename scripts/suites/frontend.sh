@@ -7,7 +7,9 @@ cd "$root/frontend" || exit 1
 
 source "$root/scripts/test-counts.sh"
 report=$(mktemp)
-npx vitest run --reporter=default --reporter=json --outputFile.json="$report"
+# One worker a core: Vitest's own default leaves one core free, which on a two-core
+# machine halves the suite's pace.
+npx vitest run --maxWorkers="$(nproc)" --reporter=default --reporter=json --outputFile.json="$report"
 rc=$?
 # Skipped and todo tests did not run; a run that found no test at all failed.
 read -r passed failed skipped < <(node -e '

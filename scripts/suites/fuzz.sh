@@ -3,6 +3,8 @@
 # briefly (PELORA_FUZZ_SECONDS, 25 s) over its committed seed corpus (and dictionary,
 # corpus/<target>.dict), several at once. One pass per target that ran clean; the last
 # line is "N passed, N failed". Longer runs: PELORA_FUZZ_SECONDS=3600 bash scripts/suites/fuzz.sh
+# With --build-only it builds the targets and stops (the test command builds them beside
+# other suites, ahead of their run).
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${PELORA_FUZZ_BUILD_DIR:-$root/build-fuzz}
@@ -30,6 +32,7 @@ if ! CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TY
   echo "0 passed, ${#targets[@]} failed"
   exit 1
 fi
+[[ ${1:-} == --build-only ]] && exit 0
 
 # Inputs that break a target are kept here for replaying: "$build/<folder>/<target> <file>".
 artifacts="$build/fuzz-artifacts"
@@ -52,10 +55,10 @@ run_target() {
   echo "$status" >"$work/$target.status"
 }
 
-# The targets run side by side, half the cores at a time: the suite takes a few times the
-# set seconds, not their sum over all targets.
-jobs_max=$(($(nproc) / 2))
-((jobs_max >= 1)) || jobs_max=1
+# The targets run side by side, one a core (each is one process on one thread, which
+# runs the set seconds whatever the others do): the suite takes a few times the set
+# seconds, not their sum over all targets.
+jobs_max=$(nproc)
 for target in "${targets[@]}"; do
   while (($(jobs -rp | wc -l) >= jobs_max)); do wait -n || true; done
   run_target "$target" &

@@ -55,7 +55,7 @@ icon_sizes() {
     [[ $(od -An -tu1 -j16 -N8 "$file" | tr -s ' ' | sed 's/^ //') == "0 0 $((size >> 8)) $((size & 255)) 0 0 $((size >> 8)) $((size & 255))" ]] ||
       { echo "$file is not ${size}x${size}"; return 1; }
     # Not a blank picture: the decompressed pixel rows hold many distinct byte values.
-    [[ $(python3 -c 'import sys, zlib
+    [[ $(/usr/bin/python3 -c 'import sys, zlib
 data = open(sys.argv[1], "rb").read()
 i, idat = 8, b""
 while i < len(data):
