@@ -17,6 +17,7 @@ import {
   PLAY_STEP_MS,
   shownDay,
 } from './dayTimeline';
+import { dayName } from './mapDay';
 import { useMapStore } from './mapStore';
 import { useNoonToday } from './useDayReading';
 import { useTimeBarShown } from './timeBarShown';
@@ -61,9 +62,7 @@ export function DayTimeline() {
     [],
   );
 
-  const label = new Intl.DateTimeFormat(tag, { weekday: 'short', day: 'numeric', month: 'short' }).format(
-    shownDay(timestamp, base),
-  );
+  const label = dayName(shownDay(timestamp, base), tag);
 
   return (
     <div className="svd-day-timeline" data-testid="day-timeline">
