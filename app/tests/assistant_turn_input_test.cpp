@@ -227,7 +227,7 @@ Json failure(const std::string& message) { return {{"error", message}}; }
 // saved), and a small output costs no more than the text that would stand in for it:
 // both reach the model whatever the outputs beside them take, the oldest large ones
 // giving way around them.
-TEST(TurnInput, FailuresAndOutputsNoLargerThanTheirStandInAreNeverLeftOut) {
+TEST(TurnInput, FailuresAndOutputsNoLargerThanTheTextReplacingThemAreNeverLeftOut) {
   const Json invalid = failure("Tọa độ không hợp lệ: 95, 107");
   const Json saved = {{"id", 7}, {"ok", true}};
   TurnInput input;
