@@ -68,10 +68,16 @@ await runBench(async (app) => {
   // A first start again: the page seeds the default preset from the catalog.
   await app.writeStorage(STACK_KEY, JSON.stringify({ version: 1, state: { stack: [], seeded: false } }));
   const presetDrawn = await firstDrawn(app);
-  const seeded = await app.browser.execute(
-    (key) => JSON.parse(window.localStorage.getItem(key) ?? 'null')?.state?.stack?.length ?? 0,
-    STACK_KEY,
+  // The page seeds the preset once the map-data host's catalog has come, which can be
+  // after the chart has drawn, and stores the stack a moment after it changes.
+  await waitFor(
+    () =>
+      app.browser.execute(
+        (key) => JSON.parse(window.localStorage.getItem(key) ?? 'null')?.state?.stack?.length > 0,
+        STACK_KEY,
+      ),
+    30000,
+    'the default preset put on the chart (the stored ocean stack)',
   );
-  if (!seeded) throw new Error('the default preset was not put on the chart');
   report('_preset', presetDrawn, await pan(app));
 });

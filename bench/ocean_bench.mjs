@@ -8,6 +8,7 @@
 // bench still works.
 import { panFrameRate, waitForChart } from '../e2e/driver/chart.mjs';
 import { runBench } from '../e2e/driver/bench.mjs';
+import { setOceanStack, waitForOceanHook } from '../e2e/driver/ocean.mjs';
 
 const SHORT = process.env.PELORA_BENCH_SHORT === '1';
 const DECODES = SHORT ? 5 : 21;
@@ -44,6 +45,8 @@ await runBench(async (app) => {
   const catalog = await (await fetch(`${base}/api/ocean/catalog`)).json();
   const times = catalog.layers.find((l) => l.id === 'ocean-temp-depth').times;
   const day = times[times.length - 3];
+  // The decoders are the ocean engine's, which comes up with the catalog: after the chart.
+  await waitForOceanHook(app);
 
   // One tile decoded again and again, in the worker and in the page; the image-bitmap
   // step alone is the part the browser does. The tile stays in the page for what follows.
@@ -138,14 +141,7 @@ await runBench(async (app) => {
   };
   async function longestWhileArriving(stack, drawn) {
     await app.browser.execute(startMainThreadWatch);
-    await app.browser.execute(
-      (d, layers) => {
-        window.__PELORA_OCEAN__.setView({ time: d, depth: 0 });
-        window.__PELORA_OCEAN__.setStack(layers);
-      },
-      day,
-      stack,
-    );
+    await setOceanStack(app, stack, { time: day, depth: 0 });
     const deadline = Date.now() + 60000;
     for (;;) {
       const ready = await app.browser.execute((ids) => {

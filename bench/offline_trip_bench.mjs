@@ -4,7 +4,7 @@
 // find and decode one stored tile with the host gone, as the chart does at sea. Prints
 // `name value unit` lines. Run with bench/offline_trip_bench.sh.
 import { waitFor } from '../e2e/driver/app.mjs';
-import { waitForChart } from '../e2e/driver/chart.mjs';
+import { waitForChart, waitForOceanLayer } from '../e2e/driver/chart.mjs';
 import { setOceanStack } from '../e2e/driver/ocean.mjs';
 import { runBench } from '../e2e/driver/bench.mjs';
 
@@ -26,6 +26,10 @@ await runBench(async (app) => {
     ],
     { depth: 0 },
   );
+  // The field and its isolines drawn, so that what the chart stores while drawing them is
+  // stored before the clear below and not while the trip downloads.
+  await waitForOceanLayer(app, 'sst', 'the temperature field');
+  await waitForOceanLayer(app, 'iso', 'the isolines');
   await waitForChart(app, 'Pelora offline', 60000);
 
   // What the chart stored while drawing goes first, so the trip fetches all it plans.

@@ -3,8 +3,10 @@
 // often; then how many particles the page keeps once it has adapted to the renderer,
 // and its frame time with them. Prints `name value unit` lines.
 // Run with bench/particles_bench.sh (a private X server in a loopback-only namespace).
+import { waitFor } from '../e2e/driver/app.mjs';
 import { waitForChart } from '../e2e/driver/chart.mjs';
 import { runBench } from '../e2e/driver/bench.mjs';
+import { setOceanStack } from '../e2e/driver/ocean.mjs';
 
 const SHORT = process.env.PELORA_BENCH_SHORT === '1';
 // The page drops particles after its first second below 20 frames per second: the full
@@ -61,19 +63,18 @@ await runBench(async (app) => {
 
   report('chart_bare', await frameTimes(app, MEASURE_MS));
 
-  await app.browser.execute((d) => {
-    window.__PELORA_OCEAN__.setView({ time: d, depth: 0 });
-    window.__PELORA_OCEAN__.setStack([
+  await setOceanStack(
+    app,
+    [
       { uid: 'flow', layerId: 'ocean-currents', presentation: 'particles', visible: true, opacity: 1, arrowColor: '#ffffff', density: 5 },
-    ]);
-  }, day);
-  const deadline = Date.now() + 60000;
-  let count = 0;
-  while (!count) {
-    count = await app.browser.execute(() => window.__PELORA_OCEAN__.engine()?.handlerOf('flow')?.system?.count ?? 0);
-    if (Date.now() > deadline) throw new Error('no particles');
-    if (!count) await new Promise((resolve) => setTimeout(resolve, 100));
-  }
+    ],
+    { time: day, depth: 0 },
+  );
+  const count = await waitFor(
+    () => app.browser.execute(() => window.__PELORA_OCEAN__.engine()?.handlerOf('flow')?.system?.count ?? 0),
+    60000,
+    'the particles of the currents',
+  );
   console.log(`particles_start_count ${count} particles`);
   report('particles_full', await frameTimes(app, FULL_MS));
 

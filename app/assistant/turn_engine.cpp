@@ -150,7 +150,11 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
       ToolDispatcher& dispatcher = proposal && proposal_made ? static_cast<ToolDispatcher&>(refusal) : inputs.tools;
       ToolCallOutcome outcome = handle_tool_call(call_context, dispatcher, call);
       if (proposal && outcome.ok) proposal_made = true;
-      input.push_output(outcome.output_item);
+      if (outcome.ok) {
+        input.push_output(outcome.output_item);
+      } else {
+        input.push_error_output(outcome.output_item);
+      }
     }
     if (inputs.cancel.load()) {
       turn.cancelled = true;

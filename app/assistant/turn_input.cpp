@@ -50,11 +50,22 @@ std::string shortened_json_text(const Json& value) {
   return out;
 }
 
-Json left_out_output_item(std::string call_id) {
+Json left_out_output_item(std::string call_id, std::string_view note) {
   return {{"type", "function_call_output"},
           {"call_id", std::move(call_id)},
-          {"output", to_json_text(Json{{"left_out", std::string(kOutputLeftOut)}})}};
+          {"output", to_json_text(Json{{"left_out", std::string(note)}})}};
 }
+
+namespace {
+
+// What the left-out text takes in the request in place of an output: an output that
+// takes no more gains nothing by going.
+std::size_t left_out_bytes() {
+  static const std::size_t bytes = to_json_text(left_out_output_item("")["output"]).size();
+  return bytes;
+}
+
+}  // namespace
 
 TurnInput::Budget TurnInput::budget_of(Kind kind) {
   switch (kind) {
@@ -62,6 +73,7 @@ TurnInput::Budget TurnInput::budget_of(Kind kind) {
     case Kind::call:
       return Budget::items;
     case Kind::output:
+    case Kind::error_output:
       return Budget::outputs;
     case Kind::own:
     case Kind::history:
@@ -111,13 +123,34 @@ void TurnInput::push_call(const Json& call) {
   hold(call);
 }
 
-void TurnInput::push_output(const Json& item) {
+bool TurnInput::add_output(const Json& item, Kind kind) {
   const std::string* output = string_member(item, "output");
-  if (output == nullptr || string_member(item, "call_id") == nullptr) {
+  if (output == nullptr || string_member(item, "call_id") == nullptr) return false;
+  add(to_json_text(item), kind, to_json_text(Json(*output)).size());
+  return true;
+}
+
+void TurnInput::push_output(const Json& item) {
+  if (!add_output(item, Kind::output)) {
     push(item);
     return;
   }
-  add(to_json_text(item), Kind::output, to_json_text(Json(*output)).size());
+  // Alone past the budget, it gives way itself: the outputs before it would go for
+  // nothing, and the model would be told to call them again.
+  Item& newest = items_.back();
+  if (newest.held > kCarriedOutputBudget) {
+    shorten(newest, &item);
+    if (newest.held > kCarriedOutputBudget) leave_out_output(newest, &item, kOutputTooLarge);
+  }
+  hold(item);
+}
+
+void TurnInput::push_error_output(const Json& item) {
+  if (!add_output(item, Kind::error_output)) {
+    push(item);
+    return;
+  }
+  if (items_.back().held > kMaxErrorOutputBytes) shorten(items_.back(), &item);
   hold(item);
 }
 
@@ -132,7 +165,7 @@ void TurnInput::shorten(Item& item, const Json* last) {
   Json read;
   const Json& value = value_of(item, last, read);
   if (value.is_discarded()) return;
-  if (item.kind == Kind::output) {
+  if (item.kind == Kind::output || item.kind == Kind::error_output) {
     shorten_output(item, value);
     return;
   }
@@ -154,7 +187,8 @@ void TurnInput::shorten(Item& item, const Json* last) {
   replace(item, std::move(shortened), held);
 }
 
-// The output as the tool gave it, every text cut; the call id stays, so it still pairs.
+// The output as the tool gave it, every text cut (a failure's message too, so it stays a
+// failure); the call id stays, so it still pairs.
 void TurnInput::shorten_output(Item& item, const Json& value) {
   const std::string* call_id = string_member(value, "call_id");
   const std::string* output = string_member(value, "output");
@@ -178,11 +212,11 @@ void TurnInput::empty_arguments(Item& item, const Json* last) {
   item.kind = Kind::own;
 }
 
-void TurnInput::leave_out_output(Item& item, const Json* last) {
+void TurnInput::leave_out_output(Item& item, const Json* last, std::string_view note) {
   Json read;
   const std::string* call_id = string_member(value_of(item, last, read), "call_id");
   if (call_id == nullptr) return;
-  replace(item, to_json_text(left_out_output_item(*call_id)), 0);
+  replace(item, to_json_text(left_out_output_item(*call_id, note)), 0);
   item.kind = Kind::own;
 }
 
@@ -195,13 +229,17 @@ void TurnInput::hold(const Json& newest) {
 
 void TurnInput::hold_to_budget(Budget budget, std::size_t limit, const Json*& last) {
   const std::size_t& held = held_[static_cast<std::size_t>(budget)];
+  // A failure keeps its text: it was brought within its own bound as it came.
+  const auto gives_way = [&](const Item& item) {
+    return budget_of(item.kind) == budget && item.kind != Kind::error_output;
+  };
   for (Item& item : items_) {
     if (held <= limit) return;
-    if (budget_of(item.kind) == budget && !item.shortened) shorten(item, last);
+    if (gives_way(item) && !item.shortened) shorten(item, last);
   }
   // Items whose bulk is not in long texts (thousands of short ones, or long keys).
   if (held <= limit) return;
-  bring_to_least([&](const Item& item) { return held > limit && budget_of(item.kind) == budget; }, last);
+  bring_to_least([&](const Item& item) { return held > limit && gives_way(item); }, last);
 }
 
 void TurnInput::hold_to_room(const Json*& last) {
@@ -226,8 +264,10 @@ void TurnInput::bring_to_least(const std::function<bool(const Item&)>& reduce, c
       }
       if (item.kind == Kind::call) {
         empty_arguments(item, last);
-      } else if (item.kind == Kind::output) {
+      } else if (item.kind == Kind::output && item.held > left_out_bytes()) {
         leave_out_output(item, last);
+      } else if (item.kind == Kind::error_output && !item.shortened) {
+        shorten(item, last);
       }
     }
     kept.push_back(std::move(item));

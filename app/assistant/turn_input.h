@@ -35,23 +35,34 @@ inline constexpr std::size_t kCarriedItemBudget = 512 * 1024;
 // model that asks sixteen such lists in every round would otherwise have every later
 // request resend all of them (68 MiB in the eighth). The newest outputs are what the
 // model reads next, so the oldest give way first: shortened, then left out. An output
-// that alone takes more than this is shortened in its own round, and left out when it
-// still does.
+// that alone takes more than this gives way before its elders: shortened, and left out
+// as too large to carry (`kOutputTooLarge`) when it still does. Two kinds are never left
+// out: an output no larger than the text that would stand in for it, and a failure
+// (`TurnInput::push_error_output`).
 inline constexpr std::size_t kCarriedOutputBudget = 1024 * 1024;
+
+// What a failure's output may take as the request writes it before its message is
+// shortened: far more than any message of the tools' own, which are a line, while a
+// failure may repeat what the model or a server sent ("no guide article " and a 64 KiB
+// id). Shortened, a failure takes at most 1.8 KiB (256 characters of six-byte escapes,
+// escaped again in the output's text). The failures of the sixteen calls each of eight
+// rounds runs take at most 512 KiB, so they alone never fill the outputs' budget.
+inline constexpr std::size_t kMaxErrorOutputBytes = 4 * 1024;
 
 // No request of a turn is larger than this, whatever the gateway answers. The two
 // budgets keep a request near 2 MiB at most beside the context, history and calls; a
 // last guard, measured on the input's JSON text as sent, holds the whole request to
 // this bound. Past it, the oldest of the model's items, call arguments and outputs go to
-// their least (left out, "{}", `kOutputLeftOut`), then the history's messages are
-// shortened, oldest first. What is then left does not reach the bound: the context
-// message, the question (8000 characters, 47 KiB when all are control characters,
-// six bytes each in the request), the 24 history messages shortened (1.6 KiB each), and
-// the calls of seven rounds of at most 64 items (448), each with the longest id, item
-// id, name and status, all control characters, and its output at its least: 5.7 KiB a
-// call, 2.5 MiB together; with the catalogue around them 2.6 MiB, which leaves 1.4 MiB
-// for the context message (a few KiB; neither the gateway nor the conversation writes
-// it). The turn engine's tests add these up.
+// their least (left out, "{}", `kOutputLeftOut`, a failure shortened), then the
+// history's messages are shortened, oldest first. What is then left does not reach the
+// bound: the context message, the question (8000 characters, 47 KiB when all are
+// control characters, six bytes each in the request), the 24 history messages shortened
+// (1.6 KiB each), and the calls of seven rounds of at most 64 items (448), each with the
+// longest id, item id, name and status, all control characters, and its output at its
+// least: 5.8 KiB a call, 2.5 MiB together, and 1.5 KiB more for each of the 112 that
+// ran and failed (a failure is shortened, never left out); with the catalogue around
+// them 2.8 MiB, which leaves 1.2 MiB for the context message (a few KiB; neither the
+// gateway nor the conversation writes it). The turn engine's tests add these up.
 inline constexpr std::size_t kMaxRequestBytes = 4 * 1024 * 1024;
 
 // What a shortened text keeps of its start, in characters, before the "…" that stands
@@ -64,8 +75,15 @@ inline constexpr std::size_t kShortenedTextChars = 256;
 inline constexpr std::string_view kOutputLeftOut =
     "the call ran; its output is left out to keep the request small; call it again if what it read is still needed";
 
-// The output item of a call whose output was left out, under the call's id.
-Json left_out_output_item(std::string call_id);
+// What the model reads in place of an output too large to carry even shortened: asked
+// the same way, the call would answer the same, so the model is not to ask again.
+inline constexpr std::string_view kOutputTooLarge =
+    "the call ran; its output was too large to carry in the request, even shortened, so it is left out; calling it "
+    "again the same way gives the same output: do not repeat it, ask for less if a smaller answer would do";
+
+// The output item of a call whose output was left out, under the call's id, with the
+// text the model reads in its place.
+Json left_out_output_item(std::string call_id, std::string_view note = kOutputLeftOut);
 
 // The JSON text of `value` with every text longer than `kShortenedTextChars` characters
 // cut to its first ones and "…"; members, elements and other values stay as they are,
@@ -98,14 +116,24 @@ class TurnInput {
   // its call id never.
   void push_output(const Json& item);
 
+  // The output item of a call that ran and failed ({"error": message}): it counts as an
+  // output does, but always reaches the model as the failure it is, never left out (a
+  // model told only that the call ran takes a spot that was not saved for saved, or asks
+  // again every round). One that takes more than `kMaxErrorOutputBytes` goes with its
+  // message shortened.
+  void push_error_output(const Json& item);
+
   // After every push, for each budget, while what counts against it takes more: the
   // oldest not yet shortened are shortened (every text of an item, of a call's arguments
   // as its tool read them, or of an output, to its first `kShortenedTextChars`
   // characters and "…"); when all are and they still take more, the oldest items are
   // left out, the oldest calls go back with "{}" as arguments and the oldest outputs as
-  // `left_out_output_item`. Then, while the input passes its room, the same is done to
-  // the oldest of all of them regardless of budget, and then the history's messages are
-  // shortened, oldest first.
+  // `left_out_output_item`. An output that alone takes more than the outputs' budget is
+  // first brought within it on its own (shortened, else left out with
+  // `kOutputTooLarge`); failures keep their text under the budget, and an output no
+  // larger than the text that would replace it stays. Then, while the input passes its
+  // room, the oldest of all of them, regardless of budget, go to their least (a failure
+  // shortened), and then the history's messages are shortened, oldest first.
 
   // The input as the request's "input" member: "[" the items' texts joined by "," "]".
   void write_json_text(std::string& out) const;
@@ -119,7 +147,7 @@ class TurnInput {
   std::size_t output_bytes() const { return held_[static_cast<std::size_t>(Budget::outputs)]; }
 
  private:
-  enum class Kind { own, history, carried, call, output };
+  enum class Kind { own, history, carried, call, output, error_output };
   enum class Budget { none, items, outputs };
   struct Item {
     std::string text;
@@ -130,6 +158,8 @@ class TurnInput {
 
   static Budget budget_of(Kind kind);
   void add(std::string text, Kind kind, std::size_t held);
+  // False, and nothing added, for an item whose output or call id is not a text.
+  bool add_output(const Json& item, Kind kind);
   void hold(const Json& newest);
   void replace(Item& item, std::string text, std::size_t held);
   // `last` is the last item as a value, so it is not read back from its text; none once
@@ -144,7 +174,7 @@ class TurnInput {
   void shorten(Item& item, const Json* last);
   void shorten_output(Item& item, const Json& value);
   void empty_arguments(Item& item, const Json* last);
-  void leave_out_output(Item& item, const Json* last);
+  void leave_out_output(Item& item, const Json* last, std::string_view note = kOutputLeftOut);
 
   std::vector<Item> items_;
   std::array<std::size_t, 3> held_{};  // by budget

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/proxy/address_limit.h"
 #include "app/proxy/path_characters.h"
 #include "app/proxy/server_path.h"
 #include "core/base/percent_escape.h"
@@ -137,6 +138,13 @@ bool is_allowed_api_path(std::string_view path) {
     if (starts_at_segment_boundary(route, prefix)) return true;
   }
   return false;
+}
+
+std::optional<std::string_view> admitted_api_path(std::string_view given) {
+  if (!is_within_address_limit(given)) return std::nullopt;
+  const std::string_view path = trim_white_space(given);
+  if (!is_allowed_api_path(path)) return std::nullopt;
+  return path;
 }
 
 }  // namespace pelora

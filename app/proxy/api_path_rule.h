@@ -25,4 +25,9 @@ std::optional<HttpMethod> parse_api_method(std::string_view text);
 // the character checks; only the route before "?" is matched against the prefixes.
 bool is_allowed_api_path(std::string_view path);
 
+// The path to send for the one the page gave: trimmed of white space, when the path rule
+// admits it. None when it refuses it, and at once for a path over `kMaxAddressBytes`
+// (address_limit.h), before any of it is read.
+std::optional<std::string_view> admitted_api_path(std::string_view given);
+
 }  // namespace pelora

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/proxy/address_limit.h"
 #include "app/proxy/server_path.h"
 #include "core/base/percent_escape.h"
 #include "core/base/unicode_text.h"
@@ -28,6 +29,7 @@ bool is_maker_host(std::string_view host, std::string_view domain) {
 }
 
 Result<CurlUrl> maker_address(std::string_view url, std::string_view domain) {
+  if (!is_within_address_limit(url)) return fail(std::string(kNotMakerApi));
   if (url.find("..") != std::string_view::npos) return fail(std::string(kNotMakerApi));
   const std::string_view text = trim_controls_and_spaces(url);
   if (text.find('\\') != std::string_view::npos) return fail(std::string(kInvalidUrl));

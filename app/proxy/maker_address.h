@@ -8,7 +8,8 @@
 // hosts with other than ASCII letters, digits, "-", "_" and dots (so no IP literal, no
 // internationalized name, no empty label), any segment some server reads as "." or ".."
 // (server_path.h), a control character in the path and a NUL in the query, escaped or
-// not, and a path still changing after the rounds of decoding a reading follows.
+// not, and a path still changing after the rounds of decoding a reading follows. An
+// address over `kMaxAddressBytes` (address_limit.h) is refused before any of it is read.
 #pragma once
 
 #include <string_view>
@@ -27,7 +28,8 @@ inline constexpr std::string_view kAdminLoginRefused = "Đăng nhập không đi
 bool is_maker_host(std::string_view host, std::string_view domain);
 
 // The parsed address ready to send (host lower-cased, user name and password dropped,
-// non-ASCII bytes of path and query percent-encoded), or the refusal text.
+// non-ASCII bytes of path and query percent-encoded), or the refusal text: `kNotMakerApi`
+// for an address too long to be one of the maker's.
 Result<CurlUrl> maker_address(std::string_view url, std::string_view domain);
 
 }  // namespace pelora

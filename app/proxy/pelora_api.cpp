@@ -59,13 +59,13 @@ std::optional<Answer> pelora_api(AppState& state, const CommandArgs& args, const
 
   const auto method = parse_api_method(*method_text);
   if (!method) return Answer::error(kUnsupportedMethod);
-  const std::string_view path = trim_white_space(*path_text);
-  if (!is_allowed_api_path(path)) return Answer::error(kApiPathNotAvailable);
+  const auto path = admitted_api_path(*path_text);
+  if (!path) return Answer::error(kApiPathNotAvailable);
 
   std::optional<Json> sent_body;
   if (*method != HttpMethod::get && *method != HttpMethod::del) sent_body = std::move(*body);
 
-  authorized_request_then(auth, *method, std::string(path), std::move(sent_body), std::nullopt, nullptr,
+  authorized_request_then(auth, *method, std::string(*path), std::move(sent_body), std::nullopt, nullptr,
                           [auth = *shared, language = *language, reply](AccessResult answer) {
                             settle(*reply, [&] { return proxy_answer(answer, language); });
                           });

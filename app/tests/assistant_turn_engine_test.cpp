@@ -30,14 +30,16 @@ class FakeTools final : public ToolDispatcher {
   ToolResult run(const ToolCallContext& context, std::string_view name, const Json& arguments) override {
     names.emplace_back(name);
     if (during) during();
+    if (failure) return fail(failure(arguments));
     if (output) return ToolSuccess{output(arguments), "ok"};
     if (real != nullptr) return real->run(context, name, arguments);
     return ToolSuccess{Json{{"tool", std::string(name)}}, "ok"};
   }
   std::vector<std::string> names;
   std::function<void()> during;
-  std::function<Json(const Json& arguments)> output;  // in place of the short output
-  ToolDispatcher* real = nullptr;                     // runs each call once it is recorded
+  std::function<Json(const Json& arguments)> output;          // in place of the short output
+  std::function<std::string(const Json& arguments)> failure;  // the call fails with this message
+  ToolDispatcher* real = nullptr;                             // runs each call once it is recorded
 };
 
 Json call_step(const std::string& name, const std::string& id) {
@@ -366,6 +368,7 @@ struct HeavyGateway {
   std::size_t status_bytes = 0;  // of each call's status, of `id_fill`; none: "completed"
   bool spot_lists = false;       // the calls a round runs list 100 spots of a full book
   bool longest_history = false;  // and the longest history and question a turn sends, of `id_fill`
+  bool failing = false;          // the calls that run fail, with messages as long as their arguments, of `id_fill`
 };
 
 void PrintTo(const HeavyGateway& gateway, std::ostream* out) { *out << gateway.label; }
@@ -443,6 +446,9 @@ TEST_P(TurnRequests, NoRequestOfATurnPassesFourMiB) {
   testing::TempFolder folder;
   std::unique_ptr<AssistantState> book;
   ToolTable table = built_tool_table();
+  if (gateway.failing) {
+    tools_.failure = [&](const Json&) { return std::string(gateway.argument_bytes, gateway.id_fill); };
+  }
   if (gateway.spot_lists) {
     book = full_spot_book(folder.path(), 100);
     ASSERT_NE(book, nullptr);
@@ -526,6 +532,19 @@ INSTANTIATE_TEST_SUITE_P(
                      .id_fill = '\x01',
                      .status_bytes = 32,
                      .longest_history = true},
+        // The same, the sixteen calls that run each round failing with a message of 56 KiB
+        // of control characters: a failure always goes back, at its least shortened.
+        HeavyGateway{.label = "failures",
+                     .calls = kMaxRoundItems,
+                     .argument_bytes = 56 * 1024,
+                     .long_text = true,
+                     .id_bytes = kMaxCallIdBytes,
+                     .name_bytes = 0,
+                     .item_text_bytes = 0,
+                     .id_fill = '\x01',
+                     .status_bytes = 32,
+                     .longest_history = true,
+                     .failing = true},
         // All of it at once: long items and as many calls as fit beside them, the
         // sixteen that run listing spots, the rest with ids, names and statuses of control
         // characters, and the longest history and question.
@@ -599,13 +618,54 @@ TEST_F(TurnEngine, TheNewestOutputsReachTheModelWholeAndOlderOnesAreShortenedOld
   }
 }
 
+// A round whose spot cannot be saved (latitude 95) beside a lookup whose backend lists
+// 300,000 recommended species: the model reads the failure as the failure it is, so its
+// answer cannot call the spot saved, and the lookup's output, too large to carry, gives
+// way with a text telling the model not to ask for it again.
+TEST_F(TurnEngine, AFailedCallBesideAnOutputTooLargeToCarryReachesTheModelAsItsFailure) {
+  testing::TempFolder folder;
+  auto stores = testing::open_assistant_stores(folder.path());
+  ASSERT_NE(stores, nullptr);
+  assistant_ = stores.get();
+  ToolTable table = built_tool_table();
+  tools_.real = &table;
+  Json species = Json::array();
+  for (int i = 0; i < 300'000; ++i) species.push_back("species_" + std::to_string(i));
+  server_->script(Json::array({{{"path", backend_service::kPointSummary},
+                                {"status", 200},
+                                {"json", {{"result", {{"summary", {{"recommended_species_ids", species}}}}}}}}}));
+  species = nullptr;
+  const auto call = [](const std::string& name, const std::string& arguments, const std::string& id) {
+    return Json{{"functionCall", {{"name", name}, {"arguments", arguments}, {"callId", id}}}};
+  };
+  script(Json::array({round_of({call("save_fishing_spot", R"({"name":"Hon Tre reef","lat":95,"lon":107})", "save"),
+                                call("get_fishing_conditions", R"({"lat":10,"lon":108})", "look"),
+                                {{"completed", Json::object()}}}),
+                      round_of({{{"text", "The spot could not be saved."}}, {{"completed", Json::object()}}})}));
+  ASSERT_TRUE(run().ok());
+  EXPECT_EQ(tools_.names, (std::vector<std::string>{"save_fishing_spot", "get_fishing_conditions"}));
+
+  const Json sent = bodies();
+  ASSERT_EQ(sent.size(), 2u);
+  std::map<std::string, Json> outputs;
+  for (const auto& item : sent[1]["input"]) {
+    if (item["type"] == "function_call_output") outputs[item["call_id"]] = item;
+  }
+  ASSERT_EQ(outputs.size(), 2u);
+  EXPECT_EQ(Json::parse(outputs["save"]["output"].get<std::string>()),
+            (Json{{"error", "Tọa độ không hợp lệ: 95, 107"}}));
+  EXPECT_EQ(outputs["look"], left_out_output_item("look", kOutputTooLarge));
+  EXPECT_LE(sent[1].dump().size(), 128u * 1024u);
+}
+
 // What no budget shortens, each part at its longest: the question, the history at its
 // shortest, and every call of seven rounds with its output at their least (a call not
-// run, or one whose arguments and output were left out), with the longest id, item id,
-// name and status a call goes back with, all of control characters (six bytes each in
-// the request), around them the catalogue and the longest turn id. The turn's last
-// guard brings every request down to this, and more than a MiB is left for the context
-// message, which neither the gateway nor the conversation writes.
+// run, one whose arguments and output were left out, or one that ran and failed, its
+// failure shortened), with the longest id, item id, name and status a call goes back
+// with, all of control characters (six bytes each in the request), around them the
+// catalogue and the longest turn id. The turn's last guard brings every request down to
+// this, and more than a MiB is left for the context message, which neither the gateway
+// nor the conversation writes.
 TEST(TurnRequestBound, WhatNoBudgetShortensLeavesMoreThanAMiBForTheContext) {
   const char control = '\x01';
   const std::string id(kMaxCallIdBytes, control);
@@ -614,10 +674,17 @@ TEST(TurnRequestBound, WhatNoBudgetShortensLeavesMoreThanAMiBForTheContext) {
                      {"arguments", "{}"},       {"status", std::string(32, control)}};
   const std::size_t call_bytes = to_json_text(carried_call(call, id, false)).size();
   std::size_t output_bytes = to_json_text(left_out_output_item(id)).size();
+  output_bytes = std::max(output_bytes, to_json_text(left_out_output_item(id, kOutputTooLarge)).size());
   for (const std::string_view reason : {kCallNotRun, kArgumentsTooLong, kArgumentsTooDeep, kCallIdNotText,
                                         kCallIdTooLong, kToolNameTooLong, kArgumentsNotText}) {
     output_bytes = std::max(output_bytes, to_json_text(not_run_output_item(id, reason)).size());
   }
+  // A failure at its least: a message of control characters past what a failure keeps.
+  TurnInput failed;
+  failed.push_error_output({{"type", "function_call_output"},
+                            {"call_id", id},
+                            {"output", to_json_text(Json{{"error", std::string(kMaxErrorOutputBytes, control)}})}});
+  const std::size_t failure_bytes = std::max(failed.item_text(0).size(), output_bytes);
   const std::string longest = std::string(kTurnTextChars, control) + "…";
   const std::size_t question = to_json_text(Json{{"type", "message"}, {"role", "user"}, {"content", longest}}).size();
   const std::size_t history_entry =
@@ -626,12 +693,13 @@ TEST(TurnRequestBound, WhatNoBudgetShortensLeavesMoreThanAMiBForTheContext) {
   const std::size_t around = gateway_request_body(TurnInput(), tools, std::string(kChatIdMaxBytes, 't')).size() - 2;
 
   const std::size_t calls = (kTurnRoundLimit - 1) * kMaxRoundItems;
+  const std::size_t ran = (kTurnRoundLimit - 1) * kToolCallsPerRound;
   const std::size_t items = 1 + 24 + 1 + 2 * calls;  // the context, history, question, calls and outputs
-  const std::size_t least =
-      around + 2 + (items - 1) + question + 24 * history_entry + calls * (call_bytes + output_bytes);
+  const std::size_t least = around + 2 + (items - 1) + question + 24 * history_entry + calls * call_bytes +
+                            (calls - ran) * output_bytes + ran * failure_bytes;
   EXPECT_LT(least + 1024 * 1024, kMaxRequestBytes)
       << "around " << around << ", question " << question << ", history entry " << history_entry << ", call "
-      << call_bytes << ", output " << output_bytes << ", least " << least;
+      << call_bytes << ", output " << output_bytes << ", failure " << failure_bytes << ", least " << least;
 }
 
 TEST_F(TurnEngine, ACallThatIsNotRunGoesBackWithoutItsArguments) {

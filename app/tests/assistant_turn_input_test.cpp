@@ -196,16 +196,81 @@ TEST(TurnInput, ToolOutputsCountAgainstTheirBudgetTheOldestShortenedFirstThenLef
   EXPECT_EQ(output_of(items[5]), Json({{"text", "5" + cut}, {"n", 5}}));
   EXPECT_LE(input.output_bytes(), kCarriedOutputBudget);
 
-  // Still too large once shortened: the oldest outputs are left out, then itself; every
-  // output keeps its call id, so it still pairs with its call.
+  // Still too large once shortened: it alone gives way, as too large to carry (the
+  // model is not to ask for it again), and the outputs before it stay as they were.
+  const Json before = items_of(input);
   input.push_output(output_item("k6", numbers(kCarriedOutputBudget * 3 / 2)));
   items = items_of(input);
   ASSERT_EQ(items.size(), 7u);
-  for (std::size_t i = 1; i < items.size(); ++i) {
-    EXPECT_EQ(items[i], left_out_output_item("k" + std::to_string(i))) << i;
-  }
-  EXPECT_EQ(output_of(items[1]), Json({{"left_out", kOutputLeftOut}}));
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(items[i], before[i]) << i;
+  EXPECT_EQ(items[6], left_out_output_item("k6", kOutputTooLarge));
+  EXPECT_EQ(output_of(items[6]), Json({{"left_out", kOutputTooLarge}}));
   EXPECT_LE(input.output_bytes(), kCarriedOutputBudget);
+
+  // Then outputs that only fill the budget together: the oldest are left out, each under
+  // its call id, so it still pairs with its call.
+  input.push_output(output_item("k7", numbers(kCarriedOutputBudget * 2 / 3)));
+  input.push_output(output_item("k8", numbers(kCarriedOutputBudget / 4)));
+  items = items_of(input);
+  ASSERT_EQ(items.size(), 9u);
+  for (std::size_t i = 1; i <= 4; ++i) EXPECT_EQ(items[i], left_out_output_item("k" + std::to_string(i))) << i;
+  EXPECT_EQ(output_of(items[1]), Json({{"left_out", kOutputLeftOut}}));
+  EXPECT_EQ(output_of(items[5]), Json({{"text", "5" + cut}, {"n", 5}}));
+  EXPECT_EQ(output_of(items[7]), numbers(kCarriedOutputBudget * 2 / 3));
+  EXPECT_EQ(output_of(items[8]), numbers(kCarriedOutputBudget / 4));
+  EXPECT_LE(input.output_bytes(), kCarriedOutputBudget);
+}
+
+Json failure(const std::string& message) { return {{"error", message}}; }
+
+// A failed call's output tells the model the call did not do what it asked (a spot not
+// saved), and a small output costs no more than the text that would stand in for it:
+// both reach the model whatever the outputs beside them take, the oldest large ones
+// giving way around them.
+TEST(TurnInput, FailuresAndOutputsNoLargerThanTheTextReplacingThemAreNeverLeftOut) {
+  const Json invalid = failure("Tọa độ không hợp lệ: 95, 107");
+  const Json saved = {{"id", 7}, {"ok", true}};
+  TurnInput input;
+  input.push(message("question"));
+  input.push_error_output(output_item("f1", invalid));
+  input.push_output(output_item("s1", saved));
+  for (int i = 0; i < 4; ++i)
+    input.push_output(output_item("n" + std::to_string(i), numbers(kCarriedOutputBudget / 3)));
+  input.push_error_output(output_item("f2", failure("unknown tool x")));
+  input.push_output(output_item("n4", numbers(kCarriedOutputBudget * 3 / 2)));  // too large on its own
+  const Json items = items_of(input);
+  ASSERT_EQ(items.size(), 9u);
+  EXPECT_EQ(output_of(items[1]), invalid);
+  EXPECT_EQ(output_of(items[2]), saved);
+  EXPECT_EQ(items[3], left_out_output_item("n0"));
+  EXPECT_EQ(items[4], left_out_output_item("n1"));
+  EXPECT_EQ(output_of(items[5]), numbers(kCarriedOutputBudget / 3));
+  EXPECT_EQ(output_of(items[6]), numbers(kCarriedOutputBudget / 3));
+  EXPECT_EQ(output_of(items[7]), failure("unknown tool x"));
+  EXPECT_EQ(items[8], left_out_output_item("n4", kOutputTooLarge));
+  EXPECT_LE(input.output_bytes(), kCarriedOutputBudget);
+}
+
+// A failure that repeats MiBs of what the model or a server sent goes with its message
+// shortened, still a failure; one of the tools' own lines goes whole.
+TEST(TurnInput, AFailureIsCarriedWholeUpToItsBoundAndShortenedPastIt) {
+  std::string line(3000, 'e');
+  std::string huge = "no guide article " + std::string(kMaxErrorOutputBytes, 'x');
+  TurnInput input;
+  input.push_error_output(output_item("f1", failure(line)));
+  input.push_error_output(output_item("f2", failure(huge)));
+  const Json items = items_of(input);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(output_of(items[0]), failure(line));
+  std::string kept;
+  push_first_chars(kept, huge, kShortenedTextChars);
+  EXPECT_EQ(output_of(items[1]), failure(kept + "…"));
+  EXPECT_EQ(items[1]["call_id"], "f2");
+
+  // The least a failure takes: its message of the characters the request writes longest.
+  TurnInput least;
+  least.push_error_output(output_item("f3", failure(std::string(kMaxErrorOutputBytes, '\x01'))));
+  EXPECT_LE(least.output_bytes(), 1850u);
 }
 
 TEST(TurnInput, PastItsRoomTheTurnsOldestItemsGoToTheirLeastThenTheHistoryIsShortenedOldestFirst) {
@@ -244,6 +309,26 @@ TEST(TurnInput, PastItsRoomTheTurnsOldestItemsGoToTheirLeastThenTheHistoryIsShor
   EXPECT_EQ(text_of(items[2]), "h2" + cut);
   EXPECT_EQ(text_of(items[6]), own);
   EXPECT_EQ(text_of(items[7]), "own2" + std::string(room, 'q'));
+}
+
+// At its least a failure is shortened, never left out, and a small output stays as it is.
+TEST(TurnInput, PastItsRoomAFailureGoesShortenedAndASmallOutputStays) {
+  const std::size_t room = 16 * 1024;
+  const std::string message_text = std::string(3000, 'e');
+  TurnInput input(room);
+  input.push(message("context"));
+  input.push_error_output(output_item("f1", failure(message_text)));
+  input.push_output(output_item("s1", {{"ok", true}}));
+  input.push_output(output_item("k1", {{"text", std::string(4000, 'o')}}));
+  EXPECT_EQ(output_of(items_of(input)[1]), failure(message_text));  // within the room
+
+  input.push(message(std::string(room - 2000, 'q')));
+  const Json items = items_of(input);
+  ASSERT_EQ(items.size(), 5u);
+  EXPECT_EQ(output_of(items[1]), failure(std::string(kShortenedTextChars, 'e') + "…"));
+  EXPECT_EQ(output_of(items[2]), Json({{"ok", true}}));
+  EXPECT_EQ(items[3], left_out_output_item("k1"));
+  EXPECT_LE(input.json_text_bytes(), room);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/lib/app_commands.h"
 #include "app/lib/command_table.h"
+#include "app/proxy/address_limit.h"
 #include "app/proxy/desktop_api.h"
 #include "app/proxy/desktop_login.h"
 #include "app/proxy/maker_address.h"
@@ -370,6 +371,12 @@ TEST_F(MakerHosts, SendsWhatThePageDescribed) {
   EXPECT_FALSE(headers.contains("authorization"));
   EXPECT_FALSE(headers.contains("accept-language"));
   EXPECT_FALSE(headers.contains("content-type"));
+
+  // An address of 64 KiB as the page sent it is read, and sent without the spaces around it.
+  const std::string at_limit = url("/maker/echo?at=limit");
+  auto longest = api({{"url", at_limit + std::string(kMaxAddressBytes - at_limit.size(), ' ')}, {"method", "GET"}});
+  ASSERT_TRUE(longest.ok) << longest.value.dump();
+  EXPECT_EQ(longest.value["json"]["query"], "at=limit");
 }
 
 TEST_F(MakerHosts, AnswersOfEveryKind) {
@@ -474,6 +481,9 @@ TEST_F(MakerHosts, RefusalsAndBadHeadersSendNothing) {
       {{{"url", url("/maker/echo")}, {"method", "GET"}, {"token", "a\nb"}}, "Không kết nối được máy chủ Solvane"},
       {{{"url", url("/maker/echo")}, {"method", "GET"}, {"acceptLanguage", std::string("vi\0en", 5)}},
        "Không kết nối được máy chủ Solvane"},
+      // Past 64 KiB as the page sent it, the spaces a browser drops around it counted.
+      {{{"url", url("/maker/echo") + std::string(kMaxAddressBytes, ' ')}, {"method", "GET"}},
+       "API không thuộc Solvane"},
   };
   for (const auto& c : cases) {
     auto outcome = api(c.call);

@@ -5,6 +5,7 @@
 
 #include "app/account/auth_state.h"
 #include "app/lib/command_table.h"
+#include "app/proxy/address_limit.h"
 #include "app/proxy/api_path_rule.h"
 #include "app/tests/auth_fakes.h"
 #include "app/tests/router_call.h"
@@ -294,6 +295,10 @@ TEST_F(PeloraApi, RefusalsSendNothing) {
       {{{"method", "GET"}, {"path", "/api/v1/%20admin/users"}}, "This Pelora API path is not available to the app"},
       {{{"method", "GET"}, {"path", "/api/v1/adm\u0131n/users"}}, "This Pelora API path is not available to the app"},
       {{{"method", "GET"}, {"path", "/api/v1/zones/%C0%AF"}}, "This Pelora API path is not available to the app"},
+      // Past 64 KiB as the page sent it, the white space trimmed from it counted.
+      {{{"method", "GET"}, {"path", "/api/v1/me" + std::string(kMaxAddressBytes - 9, ' ')}},
+       "This Pelora API path is not available to the app"},
+      {{{"method", "HEAD"}, {"path", "/api/v1/me" + std::string(kMaxAddressBytes, ' ')}}, "Unsupported method"},
   };
   for (const auto& c : cases) {
     const auto outcome = api(c.args);
@@ -327,6 +332,12 @@ TEST_F(PeloraApi, SendsThePathAsGivenAndPassesEveryStatus) {
   api({{"method", "GET"}, {"path", "/api/v1/zones/c\u00e1"}});
   EXPECT_EQ(server_->requests().back()["target"], "/api/v1/zones/c%c3%a1");
   EXPECT_EQ(server_->requests("/api/v1/me").back()["method"], "GET");
+
+  // A path of 64 KiB as the page sent it is read, and sent trimmed.
+  auto longest = api({{"method", "GET"}, {"path", "/api/v1/me" + std::string(kMaxAddressBytes - 10, ' ')}});
+  ASSERT_TRUE(longest.ok) << longest.value.dump();
+  EXPECT_EQ(longest.value["status"], 200);
+  EXPECT_EQ(server_->requests().back()["target"], "/api/v1/me");
 }
 
 TEST_F(PeloraApi, BodiesOnlyWithPostPutAndPatch) {

@@ -1,5 +1,5 @@
 // The proxies' path reading against its first, plain form (path_reading_reference.h),
-// and on paths a MiB long.
+// and on paths a MiB long, which the proxies themselves refuse unread.
 #include "app/proxy/server_path.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/proxy/address_limit.h"
+#include "app/proxy/api_path_rule.h"
 #include "app/proxy/maker_address.h"
 #include "app/tests/path_reading_reference.h"
 #include "core/base/percent_escape.h"
@@ -97,18 +99,20 @@ TEST(ServerPath, ReadsEveryPathAsThePlainFormReadsIt) {
   for (const std::string& path : paths) expect_read_as_the_plain_form_reads(path);
 }
 
-// A segment of a MiB, in the shapes that made the reading's time grow with the square
-// of the path (one pair of trailing dots and trimmed characters taken off per pass over
-// the segment, a look-alike letter replaced where it stands, GLib sorting a run of
-// marks or composing pairs in place), and in the shapes that drive each of its other
-// steps: each is judged as a short one of its kind is, in well under a second.
-TEST(ServerPath, AddressesOfAMiBAreJudgedAsShortOnesAre) {
-  constexpr std::size_t kMiB = 1 << 20;
+constexpr std::size_t kMiB = 1 << 20;
+
+// A segment of a MiB in each shape that made the reading's time grow with the square of
+// the path (one pair of trailing dots and trimmed characters taken off per pass over the
+// segment, a look-alike letter replaced where it stands, GLib sorting a run of marks or
+// composing pairs in place), and in the shapes that drive each of its other steps.
+struct LongPath {
+  std::string path;
+  std::string_view verdict;  // what the general proxy makes of its reading; empty: admitted
+};
+
+std::vector<LongPath> paths_of_a_mib() {
   constexpr std::string_view kAdmitted = "";
-  const struct {
-    std::string path;
-    std::string_view verdict;
-  } cases[] = {
+  return {
       {"/a" + repeated(".+", kMiB), kAdmitted},
       {"/a" + repeated(".%2b", kMiB), kAdmitted},
       {"/a" + repeated(".%E2%80%8B", kMiB), kAdmitted},
@@ -128,15 +132,74 @@ TEST(ServerPath, AddressesOfAMiBAreJudgedAsShortOnesAre) {
       {"/" + repeated("%09a", kMiB), kInvalidUrl},
       {"/" + repeated("\uFF21", kMiB), kAdmitted},
   };
+}
+
+// The general proxy's verdict on a path from its reading alone (maker_address.cpp).
+std::string_view verdict_of(const ServerPathReading& read) {
+  if (read.has_dot_segment) return kNotMakerApi;
+  if (!read.readings) return kInvalidUrl;
+  for (const std::string& reading : *read.readings) {
+    if (reading.find("/auth/admin/login") != std::string::npos) return kAdminLoginRefused;
+  }
+  return "";
+}
+
+// Each is read as a short one of its kind is, in well under a second. The proxies refuse
+// such an address before reading it (below); its reading stays linear all the same.
+TEST(ServerPath, PathsOfAMiBAreReadAsShortOnesAre) {
+  for (const LongPath& c : paths_of_a_mib()) {
+    EXPECT_EQ(verdict_of(read_server_path(c.path)), c.verdict) << std::string_view(c.path).substr(0, 40);
+  }
+}
+
+std::string sized(std::string head, std::string_view piece, std::size_t bytes) {
+  head += repeated(piece, bytes - head.size());
+  return head + std::string(bytes - head.size(), 'a');
+}
+
+// The verdict of each proxy on an address as the page sent it: empty when admitted, else
+// the refusal the page is given.
+std::string backend_verdict(const std::string& path) {
+  return admitted_api_path(path) ? "" : std::string(kApiPathNotAvailable);
+}
+std::string general_verdict(const std::string& url) {
+  const auto address = maker_address(url, kDomain);
+  return address ? "" : address.error();
+}
+
+// Both proxies refuse an address over 64 KiB as the page sent it, with the refusal each
+// gives an address it does not serve, before any of it is read: a MiB of a ligature that
+// folding spells out in eighteen characters once took seconds. One of 64 KiB that is
+// otherwise good is read and admitted, white space the proxy trims counted.
+TEST(ProxyAddresses, PastSixtyFourKiBAreRefusedBeforeTheyAreRead) {
+  const std::string maker = "https://api." + std::string(kDomain);
+  const std::string backend_refusal(kApiPathNotAvailable);
+  const std::string general_refusal(kNotMakerApi);
+  const struct {
+    std::string (*proxy)(const std::string&);
+    std::string address;
+    std::string verdict;
+  } cases[] = {
+      {backend_verdict, sized("/api/v1/me", " ", kMaxAddressBytes), ""},
+      {backend_verdict, sized("/api/v1/me", " ", kMaxAddressBytes + 1), backend_refusal},
+      {backend_verdict, "/api/v1/zones/" + repeated("\uFDFA", kMiB), backend_refusal},
+      {backend_verdict, "/api/v1/zones/" + repeated("%EF%B7%BA", kMiB), backend_refusal},
+      {general_verdict, sized(maker + "/", "a", kMaxAddressBytes), ""},
+      {general_verdict, sized(maker + "/", "a", kMaxAddressBytes + 1), general_refusal},
+      {general_verdict, sized(maker + "/x", " ", kMaxAddressBytes), ""},
+      {general_verdict, sized(maker + "/x", " ", kMaxAddressBytes + 1), general_refusal},
+      {general_verdict, sized(maker + "/", "\uFDFA", kMaxAddressBytes), ""},
+      {general_verdict, sized(maker + "/", "%EF%B7%BA", kMaxAddressBytes), ""},
+      {general_verdict, maker + "/" + repeated("\uFDFA", kMiB), general_refusal},
+      {general_verdict, maker + "/" + repeated("%EF%B7%BA", kMiB), general_refusal},
+  };
   for (const auto& c : cases) {
-    const auto address = maker_address("https://api." + std::string(kDomain) + c.path, kDomain);
-    const std::string_view shape = std::string_view(c.path).substr(0, 40);
-    if (c.verdict.empty()) {
-      EXPECT_TRUE(address) << shape << ": " << address.error();
-    } else {
-      ASSERT_FALSE(address) << shape;
-      EXPECT_EQ(address.error(), c.verdict) << shape;
-    }
+    EXPECT_EQ(c.proxy(c.address), c.verdict) << c.address.size() << " bytes: " << c.address.substr(0, 40);
+  }
+  // Whatever the reading of a path of a MiB would make of it.
+  for (const LongPath& c : paths_of_a_mib()) {
+    EXPECT_EQ(general_verdict(maker + c.path), general_refusal) << std::string_view(c.path).substr(0, 40);
+    EXPECT_EQ(backend_verdict("/api/v1" + c.path), backend_refusal) << std::string_view(c.path).substr(0, 40);
   }
 }
 

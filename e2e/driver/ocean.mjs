@@ -21,10 +21,21 @@ export async function hostJson(url, init) {
   return response.json();
 }
 
-// Puts `stack` on the chart at `view` ({time, depth}), as the panel's choices would. The
-// page's hook stands once the ocean engine is up, which can be a moment after the chart.
+// Waits until the page's ocean hook (window.__PELORA_OCEAN__) stands. The page sets it
+// once the ocean engine is up, and the engine waits for the map-data host's catalog as
+// well as for the chart: on a slow link, or a busy machine, that is well after the chart
+// has drawn. Every read of the hook comes after this.
+export function waitForOceanHook(app) {
+  return waitFor(
+    () => app.browser.execute(() => !!window.__PELORA_OCEAN__),
+    30000,
+    "the ocean engine's hook (window.__PELORA_OCEAN__)",
+  );
+}
+
+// Puts `stack` on the chart at `view` ({time, depth}), as the panel's choices would.
 export async function setOceanStack(app, stack, view) {
-  await waitFor(() => app.browser.execute(() => !!window.__PELORA_OCEAN__), 30000, 'the ocean engine');
+  await waitForOceanHook(app);
   return app.browser.execute(
     (layers, v) => {
       window.__PELORA_OCEAN__.setView(v);

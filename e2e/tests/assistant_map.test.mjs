@@ -3,6 +3,7 @@ import { after, before, test } from 'node:test';
 
 import { chartScript, clickOnChart, drawPolygon, moveChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
+import { waitForOceanHook } from '../driver/ocean.mjs';
 
 const RESPONSES = '/api/v1/ai/responses';
 const MODEL = 'pelora-e2e';
@@ -52,7 +53,7 @@ const composer = () =>
 test('a question carries the drawn zone, the picked point, the view, the map date and the ocean layers', async () => {
   await app.chooseLanguage('en-US');
   // A day picked on the timeline: the map date.
-  await waitFor(() => app.browser.execute(() => !!window.__PELORA_OCEAN__), 30000, 'the ocean engine');
+  await waitForOceanHook(app);
   await app.browser.execute(() => window.__PELORA_OCEAN__.setView({ time: '2026-12-15T00:00:00.000Z' }));
   await moveChart(app, { center: [109.75, 12.1], zoom: 8 });
   await drawPolygon(app, [

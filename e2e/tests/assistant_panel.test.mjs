@@ -193,17 +193,27 @@ test('a question sent while the transcript is scrolled up ends with its answer i
 
   const transcript = await ask('When is slack water at Vũng Tàu?', 'Slack water at 14:20 today.');
   assert.deepEqual(transcript.at(-1), ['assistant', 'Slack water at 14:20 today.']);
-  const view = await app.browser.execute(() => {
-    const list = document.querySelector('[data-testid="assistant-transcript"]');
-    const last = [...list.querySelectorAll('li[data-role]')].at(-1).getBoundingClientRect();
-    const box = list.getBoundingClientRect();
-    return {
-      overflows: list.scrollHeight > list.clientHeight * 2,
-      fromBottom: list.scrollHeight - list.scrollTop - list.clientHeight,
-      answerInside: last.top >= box.top - 1 && last.bottom <= box.bottom + 1,
-      button: !!document.querySelector('.sv-as-to-bottom'),
-    };
-  });
+  // The transcript scrolls in an effect of the page's that may run a task after the
+  // stored answer is drawn: read once it has, or the wait is over.
+  let view;
+  await waitFor(
+    async () => {
+      view = await app.browser.execute(() => {
+        const list = document.querySelector('[data-testid="assistant-transcript"]');
+        const last = [...list.querySelectorAll('li[data-role]')].at(-1).getBoundingClientRect();
+        const box = list.getBoundingClientRect();
+        return {
+          overflows: list.scrollHeight > list.clientHeight * 2,
+          fromBottom: list.scrollHeight - list.scrollTop - list.clientHeight,
+          answerInside: last.top >= box.top - 1 && last.bottom <= box.bottom + 1,
+          button: !!document.querySelector('.sv-as-to-bottom'),
+        };
+      });
+      return view.answerInside && !view.button && view.fromBottom < 60;
+    },
+    5000,
+    'the answer in view',
+  ).catch(() => {});
   const { fromBottom, ...seen } = view;
   assert.deepEqual(seen, { overflows: true, answerInside: true, button: false });
   assert.ok(fromBottom < 60, `${fromBottom} px from the end`);

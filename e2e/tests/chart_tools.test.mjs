@@ -39,6 +39,14 @@ async function chartReady(app) {
   await waitFor(() => chartScript(app, () => !!window.__PELORA_CHART__?.loaded()), 90000, 'the chart');
 }
 
+// The bare chart in English, with the markup-named closure served beside the others.
+async function chartWithClosures(app) {
+  await app.standin.call('POST', '/__standin/closures/extra', { features: [CLOSED] });
+  await app.openWorkspace({ bareChart: true });
+  await app.chooseLanguage('en-US');
+  await chartReady(app);
+}
+
 const shown = (app, selector) =>
   app.browser.execute((s) => {
     const node = document.querySelector(s);
@@ -48,10 +56,7 @@ const shown = (app, selector) =>
 test('closures: switched on in the Gulf of Thailand, hatched, and a click pins a popup whose server texts stay text', async () => {
   const app = await startApp({ env: {} });
   try {
-    await app.standin.call('POST', '/__standin/closures/extra', { features: [CLOSED] });
-    await app.openWorkspace({ bareChart: true });
-    await app.chooseLanguage('en-US');
-    await chartReady(app);
+    await chartWithClosures(app);
     const toggle = '.pl-fish-rail-closures button[aria-pressed]';
     assert.equal(await app.browser.$(toggle).getAttribute('aria-pressed'), 'false');
 
@@ -125,6 +130,94 @@ test('closures: switched on in the Gulf of Thailand, hatched, and a click pins a
     );
     await app.fontsLoaded();
     await app.screenshot('closures-vi');
+  } finally {
+    await app.quit();
+  }
+});
+
+// At sea the closures of another day cannot be had: the areas drawn stay, and the
+// warning says which day they are for, until the link is back.
+test('closures: a day whose list cannot be had leaves the areas drawn under a warning that names their day, until the link is back', async () => {
+  const app = await startApp({ env: {} });
+  try {
+    await chartWithClosures(app);
+    await moveChart(app, { center: [102.2, 11.65], zoom: 8 });
+    const drawn = () =>
+      chartScript(app, () => {
+        const map = window.__PELORA_CHART__;
+        return !!map.getLayer('fishing-closures-fill-active') && map.loaded();
+      });
+    await waitFor(drawn, 30000, 'the closures layers');
+    const shownDay = new URL(
+      (await app.standinRequests('/api/pelora/closures')).at(-1).target,
+      'http://x',
+    ).searchParams.get('date');
+    // Named by the page's own calendar, as the warning names it.
+    const dayName = (tag) =>
+      app.browser.execute(
+        (day, locale) => {
+          const [year, month, date] = day.split('-').map(Number);
+          const noon = new Date(year, month - 1, date, 12);
+          return new Intl.DateTimeFormat(locale, { weekday: 'short', day: 'numeric', month: 'short' }).format(
+            noon,
+          );
+        },
+        shownDay,
+        tag,
+      );
+
+    // The link goes: every closures request is dropped unanswered.
+    await app.standin.call('POST', '/__standin/scenario', {
+      rules: [{ method: 'GET', path: '/api/pelora/closures', times: null, drop: true }],
+    });
+    await app.browser.execute(() =>
+      document.querySelector('[data-testid="day-timeline"] [role="slider"]').focus(),
+    );
+    // The bar's last day: today in the waters, at UTC+7, may already be the computer's
+    // tomorrow.
+    await app.browser.keys('End');
+    const notice = () =>
+      app.browser.execute(() =>
+        [...document.querySelectorAll('[data-sonner-toast]')].map((toast) => toast.textContent).join('|'),
+      );
+    await waitFor(
+      async () => (await notice()).includes('Showing the areas for'),
+      20000,
+      'the warning that names the day shown',
+    );
+    assert.equal(
+      await notice(),
+      `Could not load fishing closures. Showing the areas for ${await dayName('en-US')}.`,
+    );
+    assert.ok(await drawn(), 'the closures stay drawn');
+    const [inside] = await chartPixels(app, [[102.31, 11.53]]);
+    assert.ok(inside[0] > inside[1] + 10 && inside[0] > 20, `inside ${inside}`);
+    await app.fontsLoaded();
+    await app.screenshot('closures-kept-en');
+
+    await app.chooseLanguage('vi-VN');
+    await waitFor(
+      async () => (await notice()).startsWith('Không tải được'),
+      10000,
+      'the warning in Vietnamese',
+    );
+    assert.equal(
+      await notice(),
+      `Không tải được vùng cấm khai thác. Đang hiển thị các vùng của ngày ${await dayName('vi-VN')}.`,
+    );
+    await app.fontsLoaded();
+    await app.screenshot('closures-kept-vi');
+
+    // The link is back: the picked day's list comes, and the warning goes.
+    await app.standin.call('DELETE', '/__standin/scenario');
+    await app.browser.execute(() => window.dispatchEvent(new Event('online')));
+    await waitFor(async () => (await notice()) === '', 20000, 'the warning to go');
+    const asked = new URL(
+      (await app.standinRequests('/api/pelora/closures')).at(-1).target,
+      'http://x',
+    ).searchParams.get('date');
+    assert.notEqual(asked, shownDay);
+    assert.ok(await drawn(), 'the closures of the picked day drawn');
   } finally {
     await app.quit();
   }

@@ -183,9 +183,23 @@ test('the drawer shows the status card while the engine is unavailable, then the
     'Wind',
   ]);
   // The engine start turned the cyclones on, the legend is the kit's, the timeline stands
-  // at the map's date.
-  const started = await calls();
-  assert.ok(started.includes('add topical-cyclones {"id":"topical-cyclones"}'), started.join('\n'));
+  // at the map's date. The page does these in its effects, which may run a task after the
+  // tree is drawn: read once they are all there, or the wait is over.
+  const cyclones = 'add topical-cyclones {"id":"topical-cyclones"}';
+  let started = [];
+  await waitFor(
+    async () => {
+      started = await calls();
+      return (
+        started.includes(cyclones) &&
+        started.includes('legend') &&
+        started.some((c) => c.startsWith('timeline '))
+      );
+    },
+    10000,
+    'the engine start',
+  ).catch(() => {});
+  assert.ok(started.includes(cyclones), started.join('\n'));
   assert.ok(started.includes('legend'));
   assert.ok(started.some((c) => c.startsWith('timeline ')));
 
@@ -435,6 +449,10 @@ test('a double-click on the chart opens the weather at that point, from the weat
     'none',
   );
 
+  // Each part comes from a request of its own: read once none is still loading.
+  await app.browser
+    .$('[data-point-section] [data-point-state="loading"]')
+    .waitForExist({ reverse: true, timeout: 10000 });
   assert.deepEqual(
     await app.browser.execute(() =>
       [...document.querySelectorAll('[data-point-section]')].map((n) => n.getAttribute('data-point-section')),

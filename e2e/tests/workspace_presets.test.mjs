@@ -7,6 +7,7 @@ import { test } from 'node:test';
 
 import { startApp, startStandin, waitFor } from '../driver/app.mjs';
 import { chartScript } from '../driver/chart.mjs';
+import { waitForOceanHook } from '../driver/ocean.mjs';
 
 const chartReady = (app) =>
   waitFor(() => chartScript(app, () => !!window.__PELORA_CHART__?.loaded()), 90000, 'the chart');
@@ -113,7 +114,9 @@ test('the tuna preset fills the stack and the chart; a saved preset survives a r
         'the saved preset after a restart',
       );
       assert.doesNotMatch(await pickerLabel(second), /edited/);
-      // One layer hidden: the map no longer matches the preset.
+      // One layer hidden: the map no longer matches the preset. The picker names the
+      // preset from the stored setup, before the ocean engine is up.
+      await waitForOceanHook(second);
       await second.browser.execute(() => {
         const stored = JSON.parse(localStorage.getItem('sv.ocean.v1')).state.stack;
         window.__PELORA_OCEAN__.setStack(stored.map((e, i) => (i === 0 ? { ...e, visible: false } : e)));

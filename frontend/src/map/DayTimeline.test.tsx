@@ -51,6 +51,10 @@ describe('the day timeline', () => {
     ]);
     press('End');
     expect(day.getAttribute('aria-valuenow')).toBe('7');
+    // A day beyond the bar's end is shown at that end, under its own name.
+    const farAhead = dayAt(noonToday(), 10);
+    act(() => useMapStore.setState({ timestamp: farAhead.toISOString() }));
+    expect(shown()).toEqual({ offset: '7', label: dayName(farAhead), valueText: dayName(farAhead) });
     unmount();
     expect(useMapStore.getState().timestamp).toBeUndefined();
   });
@@ -104,6 +108,50 @@ describe('the day timeline across local midnight in Vietnam', () => {
     expect(shown().label).toBe('Mon, Dec 14');
     act(() => void wake());
     expect(shown().label).toBe('Tue, Dec 15');
+  });
+
+  // Friday 11 December, picked on the bar's first day, is a day before it once Tuesday
+  // has come: the slider stands at its end, and every way of moving it still counts.
+  describe('with the first day picked a midnight ago', () => {
+    const pickFirstDayAndSleep = () => {
+      renderBar();
+      press('Home');
+      act(() => void vi.advanceTimersByTime(61_000));
+      expect(shown()).toEqual({ offset: '-3', label: 'Fri, Dec 11', valueText: 'Fri, Dec 11' });
+    };
+    // The slider's whole line, 400 px wide from the left edge of the window.
+    const line = () => screen.getByTestId('day-timeline').querySelector<HTMLElement>('[data-orientation]')!;
+    const pressAt = (target: HTMLElement, clientX: number) => {
+      const box = { left: 0, top: 0, width: 400, height: 20 };
+      vi.spyOn(line(), 'getBoundingClientRect').mockReturnValue(box as DOMRect);
+      // The test window has no pointer events: a mouse event of that type carries the place.
+      for (const type of ['pointerdown', 'pointerup'])
+        act(() => void fireEvent(target, new MouseEvent(type, { bubbles: true, cancelable: true, clientX })));
+    };
+
+    it.each([
+      ['Home', () => press('Home'), 'Sat, Dec 12', 12],
+      ['ArrowLeft', () => press('ArrowLeft'), 'Sat, Dec 12', 12],
+      ['ArrowRight, one day on', () => press('ArrowRight'), 'Sat, Dec 12', 12],
+      ['a click on the thumb at the left end', () => pressAt(slider(), 0), 'Sat, Dec 12', 12],
+      ['a click on the line at the left end', () => pressAt(line(), 2), 'Sat, Dec 12', 12],
+      ['End', () => press('End'), 'Tue, Dec 22', 22],
+    ])('picks the day %s leads to', (_, move, label, day) => {
+      pickFirstDayAndSleep();
+      move();
+      expect(useMapStore.getState().timestamp).toBe(local(day, 12).toISOString());
+      expect(shown().label).toBe(label);
+    });
+
+    it('plays on a day a step from the day shown', () => {
+      pickFirstDayAndSleep();
+      act(() => void fireEvent.click(screen.getByRole('button', { name: 'Play' })));
+      act(() => void vi.advanceTimersByTime(1500));
+      expect(useMapStore.getState().timestamp).toBe(local(12, 12).toISOString());
+      act(() => void vi.advanceTimersByTime(1500));
+      expect(useMapStore.getState().timestamp).toBe(local(13, 12).toISOString());
+      expect(shown().offset).toBe('-2');
+    });
   });
 
   // Played on through midnight, the bar keeps stepping day by day from the map date.

@@ -8,7 +8,16 @@ import { useEffect, useRef, useState } from 'react';
 import { useUiTag } from '../i18n/LocaleProvider';
 import { Slider } from '../ui/Slider';
 import { useMapText } from './useMapText';
-import { dayAt, dayOffset, MAX_OFFSET, MIN_OFFSET, nextOffset, PLAY_STEP_MS, shownDay } from './dayTimeline';
+import {
+  dayAt,
+  daysFromBase,
+  MAX_OFFSET,
+  MIN_OFFSET,
+  nextOffset,
+  PLAY_STEP_MS,
+  shownDay,
+} from './dayTimeline';
+import { dayName } from './mapDay';
 import { useMapStore } from './mapStore';
 import { useNoonToday } from './useDayReading';
 import { useTimeBarShown } from './timeBarShown';
@@ -27,7 +36,9 @@ export function DayTimeline() {
   // pace and goes on from the map date's day.
   const baseNow = useRef(base);
   baseNow.current = base;
-  const offset = dayOffset(timestamp, base);
+  // Unclamped: past midnight a day picked at an end lies beyond it, and the slider moves
+  // from there, so Home, End or a click on that end picks the end's day.
+  const days = daysFromBase(timestamp, base);
 
   const setOffset = (next: number) => {
     hasSet.current = true;
@@ -38,7 +49,7 @@ export function DayTimeline() {
   useEffect(() => {
     if (!stepping) return;
     const timer = setInterval(() => {
-      setOffset(nextOffset(dayOffset(useMapStore.getState().timestamp, baseNow.current)));
+      setOffset(nextOffset(daysFromBase(useMapStore.getState().timestamp, baseNow.current)));
     }, PLAY_STEP_MS);
     return () => clearInterval(timer);
     // eslint-disable-next-line react-hooks/exhaustive-deps
@@ -51,9 +62,7 @@ export function DayTimeline() {
     [],
   );
 
-  const label = new Intl.DateTimeFormat(tag, { weekday: 'short', day: 'numeric', month: 'short' }).format(
-    shownDay(timestamp, base),
-  );
+  const label = dayName(shownDay(timestamp, base), tag);
 
   return (
     <div className="svd-day-timeline" data-testid="day-timeline">
@@ -72,7 +81,7 @@ export function DayTimeline() {
         max={MAX_OFFSET}
         step={1}
         dots
-        value={offset}
+        value={days}
         aria-label={text('dayLabel')}
         aria-valuetext={label}
         onValueChange={setOffset}

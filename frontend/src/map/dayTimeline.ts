@@ -12,10 +12,10 @@ export function noonToday(now: Date = new Date()): Date {
   return base;
 }
 
-// The offset of the map date's day from the base's, on the bar's range.
-export function dayOffset(timestamp: string | undefined, base: Date): number {
-  const days = Math.round((shownDay(timestamp, base).getTime() - base.getTime()) / DAY_MS);
-  return Math.min(MAX_OFFSET, Math.max(MIN_OFFSET, days));
+// The days from the base's to the map date's day, also beyond the bar's ends: a day
+// picked on −3 is −4 once midnight has passed.
+export function daysFromBase(timestamp: string | undefined, base: Date): number {
+  return Math.round((shownDay(timestamp, base).getTime() - base.getTime()) / DAY_MS);
 }
 
 export function dayAt(base: Date, offset: number): Date {
@@ -24,8 +24,10 @@ export function dayAt(base: Date, offset: number): Date {
   return day;
 }
 
-export function nextOffset(offset: number): number {
-  return offset >= MAX_OFFSET ? MIN_OFFSET : offset + 1;
+// A play's next day, counted from the day shown (`days` from the base): the day after,
+// and after the bar's last day its first. A day before the bar's start steps onto it.
+export function nextOffset(days: number): number {
+  return days >= MAX_OFFSET ? MIN_OFFSET : Math.max(MIN_OFFSET, days + 1);
 }
 
 // Noon of the day the bar shows: the map date's own day, read as every other part reads

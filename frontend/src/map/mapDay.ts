@@ -27,3 +27,8 @@ export function mapDay(timestamp: string | undefined): string | undefined {
   const at = Date.parse(timestamp);
   return Number.isFinite(at) ? localDayOf(new Date(at)) : undefined;
 }
+
+// A day as the day bar names it (short weekday, day, short month) in a locale.
+export function dayName(day: Date, tag: string): string {
+  return new Intl.DateTimeFormat(tag, { weekday: 'short', day: 'numeric', month: 'short' }).format(day);
+}

@@ -1,5 +1,5 @@
 import * as RadixSlider from '@radix-ui/react-slider';
-import type { CSSProperties, ReactNode } from 'react';
+import { useRef, type CSSProperties, type PointerEvent, type ReactNode } from 'react';
 
 import { cn } from './cn';
 
@@ -23,6 +23,9 @@ interface SliderBase {
 }
 
 export interface SliderProps extends SliderBase {
+  // May lie beyond the line's ends (a day that has since moved off a timeline): the
+  // thumb then stands at the nearer end, and a key, a click or Home and End move from
+  // the value itself, so that they pick the end's value rather than seeing no change.
   value: number;
   onValueChange: (value: number) => void;
   // Once the pointer lets go or a key has moved the thumb: for work too heavy for
@@ -127,6 +130,13 @@ export function Slider({
   'aria-valuetext': valueText,
   ...rest
 }: SliderProps) {
+  const onLine = Math.min(max, Math.max(min, value));
+  const thumb = useRef<HTMLSpanElement>(null);
+  // The primitive only focuses a thumb that is pressed; one standing at an end for a
+  // value beyond it is pressed to pick the end's value.
+  const pressEnd = (event: PointerEvent) => {
+    if (!disabled && onLine !== value && thumb.current?.contains(event.target as Node)) onValueChange(onLine);
+  };
   return (
     <RadixSlider.Root
       className={cn(ROOT, disabled && 'tw-opacity-60', className)}
@@ -137,11 +147,19 @@ export function Slider({
       value={[value]}
       onValueChange={([next]) => onValueChange(next)}
       onValueCommit={onValueCommit && (([next]) => onValueCommit(next))}
+      onPointerDown={pressEnd}
       {...rest}
     >
       <Track track={track} trackStyle={trackStyle} rangeClassName={rangeClassName} rangeStyle={rangeStyle} />
-      {dots && <Dots min={min} max={max} step={step} chosen={[min, value]} />}
-      <RadixSlider.Thumb className={THUMB} style={thumbStyle} aria-label={label} aria-valuetext={valueText} />
+      {dots && <Dots min={min} max={max} step={step} chosen={[min, onLine]} />}
+      <RadixSlider.Thumb
+        ref={thumb}
+        className={THUMB}
+        style={thumbStyle}
+        aria-label={label}
+        aria-valuenow={onLine}
+        aria-valuetext={valueText}
+      />
     </RadixSlider.Root>
   );
 }

@@ -198,6 +198,25 @@ describe('sliders', () => {
     expect(committed).toEqual([after]);
   });
 
+  // A value left beyond an end (a day that has moved off a timeline) stands at that end;
+  // the keys move from the value itself, so the end's own value can be picked.
+  it.each([
+    { value: -5, key: 'Home', shown: -3, after: -3 },
+    { value: -5, key: 'ArrowRight', shown: -3, after: -3 },
+    { value: -5, key: 'ArrowLeft', shown: -3, after: -3 },
+    { value: 10, key: 'End', shown: 7, after: 7 },
+    { value: 10, key: 'ArrowLeft', shown: 7, after: 7 },
+  ])('moves a value of $value with $key to $after', ({ value, key, shown, after }) => {
+    const seen: number[] = [];
+    render(
+      <Slider aria-label="Day" min={-3} max={7} value={value} onValueChange={(next) => seen.push(next)} />,
+    );
+    const thumb = screen.getByRole('slider', { name: 'Day' });
+    expect(thumb.getAttribute('aria-valuenow')).toBe(String(shown));
+    fireEvent.keyDown(thumb, { key });
+    expect(seen).toEqual([after]);
+  });
+
   it('keeps a range slider’s thumbs apart and names both', () => {
     function Two() {
       const [value, setValue] = useState<[number, number]>([4, 5]);

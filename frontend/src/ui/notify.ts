@@ -27,6 +27,8 @@ export interface NoticeOptions {
   content: NoticeText;
   description?: NoticeText;
   duration?: number;
+  // A close button, for a notice that stays.
+  closable?: boolean;
 }
 
 const DEFAULT_SECONDS = 3;
@@ -36,9 +38,17 @@ function milliseconds(seconds: number | undefined, fallback: number): number {
   return value === 0 ? Infinity : value * 1000;
 }
 
-function open({ key, type = 'info', content, description, duration }: NoticeOptions): string | number {
+function open({
+  key,
+  type = 'info',
+  content,
+  description,
+  duration,
+  closable,
+}: NoticeOptions): string | number {
   const options = {
     id: key,
+    closeButton: closable,
     description: description === undefined ? undefined : shown(description),
     duration: milliseconds(duration, DEFAULT_SECONDS),
   };

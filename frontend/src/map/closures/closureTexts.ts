@@ -16,6 +16,14 @@ export const CLOSURE_TEXTS = {
     'zh-CN': '无法加载禁渔区',
     'zh-TW': '無法載入禁漁區',
   },
+  // The list of the day asked for could not be had; the areas of another day stay drawn.
+  loadErrorShowing: {
+    vi: 'Không tải được vùng cấm khai thác. Đang hiển thị các vùng của ngày {day}.',
+    en: 'Could not load fishing closures. Showing the areas for {day}.',
+    th: 'โหลดเขตห้ามทำประมงไม่ได้ กำลังแสดงเขตของวัน{day}',
+    'zh-CN': '无法加载禁渔区。正在显示{day}的区域。',
+    'zh-TW': '無法載入禁漁區。正在顯示{day}的區域。',
+  },
   'reference.protected': {
     vi: 'Khu bảo vệ nguồn lợi thủy sản',
     en: 'Fisheries protection area',

@@ -3,11 +3,18 @@ import { create } from 'zustand';
 
 import type { SeaRegion } from '../fish/species';
 
+// A closure list and the day it was asked for.
+export interface ClosuresAnswer {
+  date: string;
+  data: GeoJSON.FeatureCollection;
+}
+
 export interface ClosuresState {
   on: boolean;
   // Set by the first click: from then on the toggle never switches itself.
   userChose: boolean;
-  answer: { date: string; data: GeoJSON.FeatureCollection } | null;
+  // The last list received: the one drawn, until a newer one arrives.
+  answer: ClosuresAnswer | null;
 }
 
 export const useClosuresStore = create<ClosuresState>(() => ({ on: false, userChose: false, answer: null }));

@@ -1,14 +1,19 @@
 import type { Map as MapLibreMap } from 'maplibre-gl';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 
+import { speciesHabitat } from '../requests/zoneRequests';
 import { MapDouble } from '../testing/mapDouble';
-import { drawZoneLayers, zoneIds } from './zoneLayers';
+import { drawZoneLayers, forgetHabitatAnswers, habitatLayers, zoneIds } from './zoneLayers';
 
 import { newInstance } from '../ocean/stack/instances';
 import { testLayerSpec } from '../ocean/testing/layerSpec';
 import { syncedStack } from './habitatGrid';
 import { fillOpacities, topRankFilter } from './habitatStyle';
 import { regionOf, speciesAvailableAt, speciesName } from './species';
+
+vi.mock('../requests/zoneRequests', () => ({
+  speciesHabitat: vi.fn(({ time }: { time?: string }) => Promise.resolve({ layers: time ?? 'latest' })),
+}));
 
 describe('sea regions and species', () => {
   it.each([
@@ -125,5 +130,30 @@ describe('habitat zones on the chart', () => {
     drawZoneLayers(map as unknown as MapLibreMap, 'ca_thu', [answer], true);
     expect(map.layerIds()).toEqual([]);
     expect(map.getSource(ids.habitatSource)).toBeUndefined();
+  });
+});
+
+describe('habitat answers kept for the chart', () => {
+  // A style reload, or the weather engine's hours of one day, ask nothing again; the
+  // latest zones are asked again on a new day, a chart open overnight among them.
+  it('keeps a day’s answer, and the latest for the day it was asked on', async () => {
+    forgetHabitatAnswers();
+    const asks = [
+      ['ca_thu', '2026-12-17', '2026-12-15'],
+      ['ca_thu', '2026-12-17', '2026-12-16'],
+      ['ca_thu', undefined, '2026-12-15'],
+      ['ca_thu', undefined, '2026-12-15'],
+      ['ca_thu', undefined, '2026-12-16'],
+      ['muc', undefined, '2026-12-16'],
+    ] as const;
+    for (const [species, time, today] of asks) await habitatLayers(species, time, today);
+    expect(
+      vi.mocked(speciesHabitat).mock.calls.map(([request]) => [request.speciesId, request.time]),
+    ).toEqual([
+      ['ca_thu', '2026-12-17'],
+      ['ca_thu', undefined],
+      ['ca_thu', undefined],
+      ['muc', undefined],
+    ]);
   });
 });

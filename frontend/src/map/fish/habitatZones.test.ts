@@ -5,6 +5,7 @@ import { useMapStore } from '../mapStore';
 import { MapDouble } from '../testing/mapDouble';
 import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
 import { switchFishOff } from './fishSwitch';
+import { ASK_AGAIN_MS } from '../requests/askAgain';
 import { installHabitatZones } from './habitatZones';
 import { setHabitatOpacity, useHabitatOpacity } from './zoneLayers';
 
@@ -14,18 +15,27 @@ vi.mock('../currentMap', () => ({
   subscribeCurrentMap: () => () => {},
 }));
 
-// Habitat answers held until the test settles them, newest last.
-const pending: Array<{ species: string; time?: string; settle(answer: unknown): void }> = [];
+// Habitat answers held until the test settles or fails them, newest last.
+interface Pending {
+  species: string;
+  time?: string;
+  today: string;
+  settle(answer: unknown): void;
+  fail(error: Error): void;
+}
+const pending: Pending[] = [];
 const drawn: Array<[string, unknown]> = [];
+const removed: string[] = [];
 vi.mock('./zoneLayers', async (original) => {
   const real = await original<typeof import('./zoneLayers')>();
   return {
     ...real,
-    habitatLayers: (species: string, time?: string) =>
-      new Promise((resolve) => pending.push({ species, time, settle: resolve })),
+    habitatLayers: (species: string, time: string | undefined, today: string) =>
+      new Promise((settle, fail) => pending.push({ species, time, today, settle, fail })),
     drawZoneLayers: (...args: Parameters<typeof real.drawZoneLayers>) => {
       drawn.push([args[1], args[2]]);
     },
+    removeZoneLayers: (_: unknown, species: string) => void removed.push(species),
   };
 });
 
@@ -36,11 +46,15 @@ let uninstall: () => void;
 beforeEach(() => {
   pending.length = 0;
   drawn.length = 0;
+  removed.length = 0;
   useHabitatOpacity.setState({ opacity: {} });
   useMapStore.setState({ activeFishLayerIds: ['ca_thu'], timestamp: '2026-12-13T12:00:00Z' });
   uninstall = installHabitatZones();
 });
-afterEach(() => uninstall());
+afterEach(() => {
+  uninstall();
+  vi.useRealTimers();
+});
 
 describe('habitat zones drawn again while an answer loads', () => {
   it('draws the newest date only, whichever answer comes last', async () => {
@@ -75,5 +89,89 @@ describe('habitat zones drawn again while an answer loads', () => {
     for (const request of pending) request.settle('zones');
     await flush();
     expect(drawn).toEqual([]);
+  });
+});
+
+// A chart left open overnight without a map date, at sea: the zones are the latest, and
+// the new day's are asked for at midnight.
+describe('habitat zones without a map date across midnight in Vietnam', () => {
+  const offline = new Error('no route to the map-data host');
+  const settleNewest = async (how: (request: Pending) => void) => {
+    how(pending[pending.length - 1]);
+    await vi.advanceTimersByTimeAsync(0);
+  };
+  const openOnTuesday = async () => {
+    uninstall();
+    vi.useFakeTimers({ toFake: ['Date', 'setTimeout', 'clearTimeout'] });
+    vi.setSystemTime(new Date('2026-12-15T23:59:30+07:00'));
+    uninstall = installHabitatZones();
+    useMapStore.setState({ timestamp: undefined });
+    await settleNewest((request) => request.settle("Tuesday's zones"));
+  };
+  const midnight = () => vi.advanceTimersByTimeAsync(60_000);
+  const asked = () => pending.map((request) => [request.time, request.today]);
+
+  it('asks for the new day’s at midnight, and they replace the old', async () => {
+    await openOnTuesday();
+    await midnight();
+    expect(asked()).toEqual([
+      [undefined, '2026-12-15'],
+      [undefined, '2026-12-16'],
+    ]);
+    await settleNewest((request) => request.settle("Wednesday's zones"));
+    expect(drawn).toEqual([
+      ['ca_thu', "Tuesday's zones"],
+      ['ca_thu', "Wednesday's zones"],
+    ]);
+  });
+
+  it.each([
+    ['the link comes back', async () => void window.dispatchEvent(new Event('online'))],
+    ['a few minutes have passed', () => vi.advanceTimersByTimeAsync(ASK_AGAIN_MS)],
+  ])('keeps the old when the new day’s cannot be had, and asks again once %s', async (_, wait) => {
+    await openOnTuesday();
+    await midnight();
+    await settleNewest((request) => request.fail(offline));
+    expect(removed).toEqual([]);
+    expect(drawn).toEqual([['ca_thu', "Tuesday's zones"]]);
+    await wait();
+    expect(asked()).toHaveLength(3);
+    expect(asked()[2]).toEqual([undefined, '2026-12-16']);
+    // Still out of reach: still the old, asked for again later.
+    await settleNewest((request) => request.fail(offline));
+    expect(removed).toEqual([]);
+    await vi.advanceTimersByTimeAsync(ASK_AGAIN_MS);
+    await settleNewest((request) => request.settle("Wednesday's zones"));
+    expect(drawn).toEqual([
+      ['ca_thu', "Tuesday's zones"],
+      ['ca_thu', "Wednesday's zones"],
+    ]);
+    // Nothing more is asked once they are there.
+    await vi.advanceTimersByTimeAsync(3 * ASK_AGAIN_MS);
+    expect(asked()).toHaveLength(4);
+  });
+
+  // A picked day's zones are that day's or none: another day's would pass for them.
+  it('takes a picked day’s zones off when they cannot be had, and draws them once they can', async () => {
+    await openOnTuesday();
+    useMapStore.setState({ timestamp: '2026-12-17T05:00:00.000Z' });
+    await settleNewest((request) => request.fail(offline));
+    expect(removed).toEqual(['ca_thu']);
+    window.dispatchEvent(new Event('online'));
+    expect(asked()[2]).toEqual(['2026-12-17', '2026-12-15']);
+    await settleNewest((request) => request.settle("Thursday's zones"));
+    expect(drawn[drawn.length - 1]).toEqual(['ca_thu', "Thursday's zones"]);
+  });
+
+  it('asks nothing at midnight for a picked day, nor for a species switched off', async () => {
+    await openOnTuesday();
+    useMapStore.setState({ timestamp: '2026-12-14T05:00:00.000Z' });
+    await midnight();
+    expect(asked()).toHaveLength(2);
+    useMapStore.setState({ timestamp: undefined });
+    await settleNewest((request) => request.fail(offline));
+    switchFishOff('ca_thu');
+    await vi.advanceTimersByTimeAsync(ASK_AGAIN_MS);
+    expect(asked()).toHaveLength(3);
   });
 });

@@ -1,12 +1,16 @@
 // Keeps the zones of the active species on the current chart: drawn when a species is
 // switched on, drawn again when the map date moves to another day and after a style reload, and
-// shown only in the zone form.
+// shown only in the zone form. Without a map date they are the latest, asked for again
+// when the day turns while the chart stays open; a zone answer that could not be had is
+// asked for again once the link may be back.
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
 import { currentMap, subscribeCurrentMap } from '../currentMap';
+import { watchDayTurn } from '../dayTurn';
 import { oceanCatalogState, subscribeOceanCatalog } from '../ocean/catalogStore';
-import { mapDay } from '../mapDay';
+import { localDayOf, mapDay } from '../mapDay';
 import { useMapStore } from '../mapStore';
+import { askAgainLater } from '../requests/askAgain';
 import { setZoneLayerHooks } from './fishSwitch';
 import { gridSpecies, habitatForm } from './habitatGrid';
 import {
@@ -30,26 +34,62 @@ function newRequest(species: string): number {
   return request;
 }
 
-async function drawOn(map: MapLibreMap, species: string): Promise<void> {
+const active = () => useMapStore.getState().activeFishLayerIds;
+
+// The local day, which the day bar names: the latest zones are kept for it.
+let today = localDayOf(new Date());
+
+// The species whose last request failed, each with whether its drawn zones stay, and the
+// one wait for the link that asks for them all again.
+const failed = new Map<string, boolean>();
+let stopAsking: (() => void) | null = null;
+
+function askAgainWhenBack(): void {
+  stopAsking ??= askAgainLater(() => {
+    stopAsking = null;
+    const map = currentMap();
+    const again = [...failed].filter(([species]) => active().includes(species));
+    failed.clear();
+    if (map) for (const [species, keep] of again) void drawOn(map, species, keep);
+  });
+}
+
+// `keep`: a failed request leaves the zones drawn, as at the day turn, where yesterday's
+// latest zones are better than none until the new day's arrive.
+async function drawOn(map: MapLibreMap, species: string, keep = false): Promise<void> {
   const request = newRequest(species);
   const current = () => requests.get(species) === request && currentMap() === map;
   let layers: unknown;
   try {
-    layers = await habitatLayers(species, mapDay(useMapStore.getState().timestamp));
+    layers = await habitatLayers(species, mapDay(useMapStore.getState().timestamp), today);
   } catch {
-    // The species stays on without zones; its grid, where it has one, still shows.
-    if (current()) removeZoneLayers(map, species);
+    if (!current()) return;
+    // Otherwise the species stays on without zones; its grid, where it has one, still shows.
+    if (!keep) removeZoneLayers(map, species);
+    failed.set(species, keep);
+    askAgainWhenBack();
     return;
   }
-  if (current()) drawZoneLayers(map, species, layers, isZoneForm(species));
+  if (!current()) return;
+  failed.delete(species);
+  drawZoneLayers(map, species, layers, isZoneForm(species));
 }
 
 function clear(map: MapLibreMap | null, species: string): void {
   newRequest(species);
+  failed.delete(species);
   if (map) removeZoneLayers(map, species);
 }
 
-const active = () => useMapStore.getState().activeFishLayerIds;
+// The day turned: zones drawn without a map date are the latest, asked for again.
+function noteDay(now: Date): void {
+  const day = localDayOf(now);
+  if (day === today) return;
+  today = day;
+  const map = currentMap();
+  if (!map || mapDay(useMapStore.getState().timestamp)) return;
+  for (const species of active()) void drawOn(map, species, true);
+}
 
 function redrawAll(map: MapLibreMap): void {
   for (const species of active()) void drawOn(map, species);
@@ -90,6 +130,8 @@ export function installHabitatZones(): () => void {
     const map = currentMap();
     if (map) applyVisibility(map);
   });
+  today = localDayOf(new Date());
+  const stopDays = watchDayTurn(noteDay);
   const stopOpacity = useHabitatOpacity.subscribe((state, previous) => {
     const map = currentMap();
     if (!map) return;
@@ -103,6 +145,10 @@ export function installHabitatZones(): () => void {
     detach?.();
     stopStore();
     stopCatalog();
+    stopDays();
     stopOpacity();
+    stopAsking?.();
+    stopAsking = null;
+    failed.clear();
   };
 }

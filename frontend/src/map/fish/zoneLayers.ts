@@ -110,11 +110,12 @@ export function setZoneVisibility(map: MapLibreMap, species: string, visible: bo
 }
 
 // The habitat answer's `layers` of a species for a day (cached for style reloads and for
-// the map date's hours).
+// the map date's hours). Without a time the answer is the latest, kept for `today` only:
+// a chart open overnight asks for the new day's.
 const answers = new Map<string, Promise<unknown>>();
 
-export function habitatLayers(species: string, time: string | undefined): Promise<unknown> {
-  const key = `${species}\u0000${time ?? ''}`;
+export function habitatLayers(species: string, time: string | undefined, today: string): Promise<unknown> {
+  const key = `${species}\u0000${time ?? `latest\u0000${today}`}`;
   let answer = answers.get(key);
   if (!answer) {
     answer = speciesHabitat<{ layers?: unknown }>({ speciesId: species, time, layer: 'both' }).then(
