@@ -299,11 +299,11 @@ export async function clickOnChart(app, [lon, lat], { double = false } = {}) {
 }
 
 // A mouse event on the chart's canvas at a [lon, lat] point, as the pointer gives it
-// (a button held is down in `buttons` until its release).
-export function mouseOnChart(app, type, [lon, lat], button = 0) {
+// (a button held is down in `buttons` until its release; `detail` counts the clicks).
+export function mouseOnChart(app, type, [lon, lat], button = 0, detail = 0) {
   return chartScript(
     app,
-    (kind, point, which) => {
+    (kind, point, which, count) => {
       const map = window.__PELORA_CHART__;
       const canvas = map.getCanvas();
       const rect = canvas.getBoundingClientRect();
@@ -316,13 +316,34 @@ export function mouseOnChart(app, type, [lon, lat], button = 0) {
           clientY: rect.top + p.y,
           button: which,
           buttons: which === 2 && kind !== 'mouseup' ? 2 : 0,
+          detail: count,
         }),
       );
     },
     type,
     [lon, lat],
     button,
+    detail,
   );
+}
+
+// A double-click as the page receives it from the pointer: two presses with their
+// releases and clicks, then the double-click. The pointer's own double-click is counted
+// by WebKit's automation from the time between its two presses, and it sends the second
+// only once the page has handled the first click: a page slowed by a loaded machine
+// gets two single clicks. These events reach the page as one double-click whatever the
+// load.
+export async function doubleClickOnChart(app, point) {
+  for (const [type, detail] of [
+    ['mousedown', 1],
+    ['mouseup', 1],
+    ['click', 1],
+    ['mousedown', 2],
+    ['mouseup', 2],
+    ['click', 2],
+    ['dblclick', 2],
+  ])
+    await mouseOnChart(app, type, point, 0, detail);
 }
 
 // A right-click as the pointer gives it: press, the menu event, release.

@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { waitForChart } from '../driver/chart.mjs';
+import { doubleClickOnChart, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
 
 let app;
@@ -501,11 +501,12 @@ test('a double-click on the chart opens the weather at that point, from the weat
     alerts: { status: 502, body: { message: 'Bad gateway' } },
     threats: { stallMs: 30000 },
   });
-  // A busy machine may take the two clicks apart: double-click again if it did not open.
-  for (let tries = 0; tries < 3 && !(await drawer.isExisting()); tries += 1) {
-    await canvas.doubleClick();
-    await drawer.waitForExist({ timeout: 4000 }).catch(() => {});
-  }
+  // The pointer's double-click above is the user's; here the sea is double-clicked with
+  // the events the page receives, so that a page slowed by a loaded machine (which
+  // spreads the pointer's two presses past the desktop's double-click time) still opens
+  // the sheet.
+  await doubleClickOnChart(app, SEA);
+  await drawer.waitForExist({ timeout: 10000 });
   await app.browser
     .$('[data-point-section="alerts"] [data-point-state="failed"]')
     .waitForExist({ timeout: 10000 });

@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { LocaleProvider } from '../i18n/LocaleProvider';
+import { pressSliderAt, sliderLine } from '../ui/testing/slider';
 import { resetUi, setUi } from '../workspace/workspaceUi';
 import { DayTimeline } from './DayTimeline';
 import { dayAt, noonToday } from './dayTimeline';
@@ -119,15 +120,8 @@ describe('the day timeline across local midnight in Vietnam', () => {
       act(() => void vi.advanceTimersByTime(61_000));
       expect(shown()).toEqual({ offset: '-3', label: 'Fri, Dec 11', valueText: 'Fri, Dec 11' });
     };
-    // The slider's whole line, 400 px wide from the left edge of the window.
-    const line = () => screen.getByTestId('day-timeline').querySelector<HTMLElement>('[data-orientation]')!;
-    const pressAt = (target: HTMLElement, clientX: number) => {
-      const box = { left: 0, top: 0, width: 400, height: 20 };
-      vi.spyOn(line(), 'getBoundingClientRect').mockReturnValue(box as DOMRect);
-      // The test window has no pointer events: a mouse event of that type carries the place.
-      for (const type of ['pointerdown', 'pointerup'])
-        act(() => void fireEvent(target, new MouseEvent(type, { bubbles: true, cancelable: true, clientX })));
-    };
+    const line = () => sliderLine(slider());
+    const pressAt = (target: HTMLElement, clientX: number) => pressSliderAt(slider(), target, clientX);
 
     it.each([
       ['Home', () => press('Home'), 'Sat, Dec 12', 12],

@@ -1,8 +1,8 @@
 // The weather engine's clock as a control under the chart, in the day bar's place while
 // the engine runs (the pinned engine draws no timeline of its own): collapsed to the
-// hour its layers show, opened to a scrubber over its hourly window with play and pause.
-// A scrubbed hour becomes the map date, which moves the engine; a played hour comes back
-// from the engine as the map date.
+// map date's hour, opened to a scrubber over its hourly window with play and pause.
+// A scrubbed hour becomes the map date, which moves the engine (as near as its window
+// reaches); a played hour comes back from the engine as the map date.
 import { ChevronDown, ChevronUp, Clock, Pause, Play } from 'lucide-react';
 import { useEffect, useLayoutEffect, useState } from 'react';
 import { create } from 'zustand';
@@ -41,16 +41,18 @@ export function engineHours(timeline: Pick<WeatherEngineTimeline, 'startDate' | 
   return { first, count: Math.max(0, Math.round((last - first) / HOUR_MS)) };
 }
 
-// The hour of the window the map date (now without one) stands at.
-export function hourStep(
+// The hours from the window's first whole hour to the map date's (now without one), also
+// beyond the window's ends: a day picked on the day bar before the engine started, a
+// setup dated past its reach, or a played hour rounded down before the first whole hour.
+export function hoursFromFirst(
   timeline: Pick<WeatherEngineTimeline, 'startDate' | 'endDate'>,
   timestamp: string | undefined,
   now = Date.now(),
 ): number {
-  const { first, count } = engineHours(timeline);
+  const { first } = engineHours(timeline);
   const parsed = timestamp ? Date.parse(timestamp) : NaN;
   const at = Number.isFinite(parsed) ? parsed : now;
-  return Math.min(count, Math.max(0, Math.round((at - first) / HOUR_MS)));
+  return Math.round((at - first) / HOUR_MS);
 }
 
 function usePlaying(timeline: WeatherEngineTimeline): [boolean, () => void] {
@@ -99,8 +101,10 @@ export function EngineTimeline({ timeline }: { timeline: WeatherEngineTimeline }
   }, [timeline]);
 
   const { first, count } = engineHours(timeline);
-  const step = hourStep(timeline, timestamp);
-  const label = new Intl.DateTimeFormat(tag, HOUR_FORMAT).format(new Date(first + step * HOUR_MS));
+  // Unclamped: the slider stands at its end for an hour beyond it and moves from that
+  // hour, so Home, End or a click on that end picks the end's hour.
+  const hours = hoursFromFirst(timeline, timestamp);
+  const label = new Intl.DateTimeFormat(tag, HOUR_FORMAT).format(new Date(first + hours * HOUR_MS));
 
   if (!open)
     return (
@@ -133,7 +137,7 @@ export function EngineTimeline({ timeline }: { timeline: WeatherEngineTimeline }
         min={0}
         max={count}
         step={1}
-        value={step}
+        value={hours}
         aria-label={text('timelineHour')}
         aria-valuetext={label}
         onValueChange={(next) =>

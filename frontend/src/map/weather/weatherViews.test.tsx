@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 
 import { LocaleProvider } from '../../i18n/LocaleProvider';
 import { TooltipProvider } from '../../ui/Tooltip';
+import { pressSliderAt, sliderLine } from '../../ui/testing/slider';
 import { resetUi, setUi } from '../../workspace/workspaceUi';
 import { DayBar } from '../DayTimeline';
 import { useMapStore } from '../mapStore';
@@ -358,6 +359,62 @@ describe("the kit's views on the engine", () => {
       expect(engine.timeline.currentDate.toISOString()).toBe('2026-12-15T06:00:00.000Z');
     },
   );
+
+  // A map date beyond the engine's window: a day picked on the day bar before the engine
+  // started, a setup dated past its reach, or a played hour rounded down before the
+  // window's first whole hour. The scrubber stands at its end under the date's own hour
+  // and every way of moving it counts from that hour, so the end's hour can be picked.
+  describe('with the map date beyond the engine’s window', () => {
+    // Off the hour at both ends, as a window counted from the moment the engine started.
+    const window = { start: new Date('2026-12-10T00:20:00.000Z'), end: new Date('2026-12-20T23:40:00.000Z') };
+    const FIRST = '2026-12-10T01:00:00.000Z';
+    const LAST = '2026-12-20T23:00:00.000Z';
+    const picked = (date: string) => () => act(() => useMapStore.getState().changeTimestamp(date));
+    const before = picked('2026-12-09T12:00:00.000Z');
+    const after = picked('2026-12-22T12:00:00.000Z');
+    const played = (clock: EngineDouble) => {
+      act(() => void fireEvent.click(screen.getByRole('button', { name: 'Play' })));
+      clock.timeline.currentDate = new Date('2026-12-10T00:25:00.000Z');
+      act(() => clock.timeline.emit('advance'));
+      act(() => void fireEvent.click(screen.getByRole('button', { name: 'Pause' })));
+    };
+    const scrubber = () => screen.getByRole('slider', { name: 'Weather layers hour' });
+    const press = (key: string) => () => act(() => void fireEvent.keyDown(scrubber(), { key }));
+    const pressAt = (on: 'thumb' | 'line', clientX: number) => () =>
+      pressSliderAt(scrubber(), on === 'thumb' ? scrubber() : sliderLine(scrubber()), clientX);
+    const hour = (iso: string) => new Intl.DateTimeFormat('en-US', HOUR_FORMAT).format(new Date(iso));
+
+    it.each([
+      ['before it', 'Home', before, '0', press('Home'), FIRST],
+      ['before it', 'ArrowLeft', before, '0', press('ArrowLeft'), FIRST],
+      ['before it', 'ArrowRight, an hour on', before, '0', press('ArrowRight'), FIRST],
+      ['before it', 'a click on the thumb at the left end', before, '0', pressAt('thumb', 0), FIRST],
+      ['before it', 'a click on the line at the left end', before, '0', pressAt('line', 0), FIRST],
+      ['before it', 'End', before, '0', press('End'), LAST],
+      ['past it', 'End', after, '262', press('End'), LAST],
+      ['past it', 'PageDown, ten hours back', after, '262', press('PageDown'), LAST],
+      ['past it', 'a click on the thumb at the right end', after, '262', pressAt('thumb', 400), LAST],
+      ['past it', 'Home', after, '262', press('Home'), FIRST],
+      ['played to before its first hour', 'Home', played, '0', press('Home'), FIRST],
+      ['played to before its first hour', 'ArrowRight, an hour on', played, '0', press('ArrowRight'), FIRST],
+    ])('from a date %s, picks the hour %s leads to', (_, __, arrive, end, move, picks) => {
+      const clock = engineDouble({}, window);
+      inLanguage('en-US', <WeatherKitViews controller={clock} />);
+      act(() => void fireEvent.click(screen.getByTestId('engine-timeline')));
+      arrive(clock);
+      const date = useMapStore.getState().timestamp!;
+      expect(date).not.toBe(picks);
+      expect([scrubber().getAttribute('aria-valuenow'), scrubber().getAttribute('aria-valuetext')]).toEqual([
+        end,
+        hour(date),
+      ]);
+
+      move();
+      expect(useMapStore.getState().timestamp).toBe(picks);
+      expect(clock.timeline.currentDate.toISOString()).toBe(picks);
+      expect(screen.getByTestId('engine-timeline-label').textContent).toBe(hour(picks));
+    });
+  });
 
   // "Time bar and colour scale" off hides the control, still mounted: the engine's play
   // would go on with nothing on screen to stop it.
