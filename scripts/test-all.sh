@@ -32,12 +32,15 @@ fi
 # small one it takes no processor time from work that has to keep time.
 lane=$(mktemp -d)
 lane_groups=()
-# in_lane <name> <command...>: started now, in a process group of its own; its output and
-# status land in $lane.
+# in_lane <name> <command...>: started now, in a session of its own (so that an early end
+# can stop it whole); its output and status land in $lane. Where the kernel shares the
+# processor out by session (autogroups), the session's own share is lowered too: nice alone
+# only ranks processes inside their session.
 in_lane() {
   local name=$1
   shift
-  setsid bash -c 'nice -n 19 "${@:2}" >"$1.log" 2>&1; echo $? >"$1.status"' _ "$lane/$name" "$@" &
+  setsid bash -c '{ echo 19 >/proc/self/autogroup; } 2>/dev/null
+    nice -n 19 "${@:2}" >"$1.log" 2>&1; echo $? >"$1.status"' _ "$lane/$name" "$@" &
   eval "lane_$name=\$!"
   lane_groups+=("$!")
 }
