@@ -59,7 +59,7 @@ in_lane format bash scripts/format.sh --check
 in_lane fuzz_build bash scripts/suites/fuzz.sh --build-only
 in_lane geodata env PELORA_BUILD_DIR="$build" bash scripts/suites/geodata.sh
 
-if ! PELORA_WERROR=1 bash scripts/build.sh -DPELORA_WERROR=ON; then
+if ! PELORA_WERROR=1 bash scripts/build.sh -DPELORA_WERROR=ON -DPELORA_LINE_TABLES_ONLY=ON; then
   record build 0 1
   summary
   exit 1
