@@ -59,3 +59,49 @@ test('the sign-in form works before the 3D scene arrives, and the scene fades in
     }
   });
 });
+
+// The page's warnings, kept in session storage, which outlives the page: a page that is
+// going away is read no more once its successor is shown.
+function keepWarnings(app) {
+  return app.browser.execute(() => {
+    const warn = console.warn;
+    console.warn = (...parts) => {
+      const kept = JSON.parse(sessionStorage.getItem('e2e.warnings') ?? '[]');
+      sessionStorage.setItem('e2e.warnings', JSON.stringify([...kept, parts.map(String).join(' ')]));
+      warn.apply(console, parts);
+    };
+  });
+}
+
+function takeWarnings(app) {
+  return app.browser.execute(() => {
+    const kept = JSON.parse(sessionStorage.getItem('e2e.warnings') ?? '[]');
+    sessionStorage.removeItem('e2e.warnings');
+    return kept;
+  });
+}
+
+// Signing in reloads the page, often while the scene is still being fetched or just about
+// to be: the web view then cuts the fetch off, or fails it at once, as it does every load
+// a leaving page starts. That is no fault of the scene, and the page says nothing of it.
+// (Without that care about one sign-in in five warned; twenty make a miss unlikely.)
+test('a reload right after sign-in, with the scene under way, leaves no warning about it', async () => {
+  await withApp(async (app) => {
+    const warnings = [];
+    for (let round = 0; round < 20; round++) {
+      await app.openPage();
+      await waitFor(async () => (await app.gateScreen()) === 'sign-in', 15000, 'the sign-in screen');
+      await keepWarnings(app);
+      const answer = await app.invoke('pelora_login', {
+        login: 'captain',
+        password: 'sea-breeze-42',
+        language: 'en',
+      });
+      assert.equal(answer.resolved?.signedIn, true, JSON.stringify(answer));
+      await app.openPage();
+      warnings.push(...(await takeWarnings(app)).filter((text) => text.includes('[sign-in]')));
+      assert.deepEqual(await app.invoke('pelora_logout', {}), { resolved: null });
+    }
+    assert.deepEqual(warnings, []);
+  });
+});

@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 
+import { watchPageLeaving } from './app/pageLeaving';
 import { watchPageRestart } from './app/pageRestart';
 import { Root } from './app/Root';
 import { installRoutingAdapter } from './http/pageRequest';
@@ -14,6 +15,7 @@ import './styles.css';
 installRoutingAdapter();
 // Before anything asks for work kept from a page whose process crashed.
 watchPageRestart();
+watchPageLeaving();
 installPageNavigator();
 startMapData();
 // The chart waits for this answer before it is created: asked now, it is settled by the

@@ -1,5 +1,6 @@
 // Every AIS call of the page: to the native side inside the desktop shell, to the
 // simulated back end in a plain browser opened with `?ais-mock=1`, else a refusal.
+import { loadOnce } from '../app/lazyChunk';
 import { invoke, isInsideApp } from '../native/bridge';
 import { aisText } from './aisLanguage';
 import type {
@@ -32,12 +33,10 @@ export function aisAvailable(): boolean {
   return bridgeMode() !== 'none';
 }
 
-let mockBackend: Promise<AisBackend> | null = null;
-
-function loadMock(): Promise<AisBackend> {
-  mockBackend ??= import('./mock/mockBackend').then((module) => module.createMockBackend());
-  return mockBackend;
-}
+// Loaded on the first call; a load that failed is tried again by the next one.
+const loadMock: () => Promise<AisBackend> = loadOnce(() =>
+  import('./mock/mockBackend').then((module) => module.createMockBackend()),
+);
 
 function call<T>(name: string, args: Record<string, unknown> = {}): Promise<T> {
   switch (bridgeMode()) {

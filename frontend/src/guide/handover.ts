@@ -3,6 +3,7 @@
 // guide; the assistant's guide tool then says that none is loaded.
 import { useEffect } from 'react';
 
+import { reportUnlessLeaving } from '../app/pageLeaving';
 import { useLanguage } from '../i18n/LocaleProvider';
 import type { Language } from '../i18n/locale';
 import { invoke, isInsideApp } from '../native/bridge';
@@ -20,7 +21,7 @@ export async function handOverGuide(language: Language): Promise<void> {
     const { guideArticlesFor } = await import('./search');
     await invoke('assistant_set_guide', { language, articles: guideArticlesFor(language) });
   } catch (error) {
-    console.warn('[assistant] guide not loaded:', errorText(error));
+    reportUnlessLeaving(() => console.warn('[assistant] guide not loaded:', errorText(error)));
   }
 }
 

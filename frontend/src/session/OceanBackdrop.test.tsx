@@ -10,11 +10,13 @@ const scene = vi.hoisted(() => ({
 // The scene module as the backdrop sees it; three.js itself never loads here.
 vi.mock('./scene/oceanScene', () => ({ createOceanScene: scene.create }));
 
+import { STILL_HERE_MS, watchPageLeaving } from '../app/pageLeaving';
 import { OceanBackdrop, SCENE_DELAY_MS, STILL_ONLY_QUERY } from './OceanBackdrop';
 import { pixelRatioCap, sceneLayout } from './scene/layout';
 import { isSoftwareRenderer } from './scene/webglSupport';
 
 let matching: string[] = [];
+watchPageLeaving();
 
 function mount() {
   const shell = createRef<HTMLDivElement>();
@@ -84,6 +86,31 @@ describe('the sign-in backdrop', () => {
     act(() => scene.create.mock.calls[0][4]('slow'));
     expect(view.canvas().dataset.scene).toBe('still');
   });
+
+  it.each([
+    ['stays', false],
+    ['is leaving (the reload after sign-in)', true],
+  ])(
+    'when the scene cannot load while the page %s, only a page that stays says so',
+    async (_name, leaving) => {
+      const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+      scene.create.mockImplementation(() => {
+        throw new TypeError('Importing a module script failed.');
+      });
+      const view = mount();
+      if (leaving) window.dispatchEvent(new Event('beforeunload'));
+      await act(() => vi.advanceTimersByTimeAsync(SCENE_DELAY_MS));
+      await settle();
+      expect(warn).toHaveBeenCalledTimes(leaving ? 0 : 1);
+      expect(view.canvas().dataset.scene).toBe(leaving ? 'loading' : 'still');
+      // A replaced page goes no further; one that stayed after all says why its scene is missing.
+      await act(() => vi.advanceTimersByTimeAsync(STILL_HERE_MS));
+      expect(warn).toHaveBeenCalledTimes(1);
+      expect(String(warn.mock.calls[0][1])).toMatch(/Importing a module script failed/);
+      expect(view.canvas().dataset.scene).toBe('still');
+      warn.mockRestore();
+    },
+  );
 
   it.each([
     ['a small window or a touch screen', () => void (matching = [STILL_ONLY_QUERY])],

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState, type RefObject } from 'react';
 
+import { reportUnlessLeaving } from '../app/pageLeaving';
 import { measureLayout } from './scene/layout';
 
 // Small windows and touch screens keep the still picture: the scene would cost them more
@@ -60,9 +61,13 @@ export function OceanBackdrop({
             );
           })
           .catch((error: unknown) => {
-            if (controller.signal.aborted) return;
-            console.warn('[sign-in] the 3D scene did not load:', error);
-            setState('still');
+            // A page that is leaving (the reload after sign-in) loads nothing more; the
+            // still sea stays meanwhile, and the next mount asks for the scene again.
+            reportUnlessLeaving(() => {
+              if (controller.signal.aborted) return;
+              console.warn('[sign-in] the 3D scene did not load:', error);
+              setState('still');
+            });
           });
       }, SCENE_DELAY_MS);
     }

@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { InitialStateProvider } from '../app/InitialState';
 import { LocaleProvider } from '../i18n/LocaleProvider';
@@ -7,8 +7,15 @@ import { installFakeBridge } from '../native/testing/fakeBridge';
 import { TooltipProvider } from '../ui/Tooltip';
 import { WorkspaceShell } from './WorkspaceShell';
 import { setUiLanguage } from '../i18n/locale';
-import { CLOSED_PANELS, setPanels } from './panels';
+import { CLOSED_PANELS, setPanels, usePanels } from './panels';
 import { resetUi } from './workspaceUi';
+
+// The guide's chunk as the page loads it: missing for now, or a dialog that says it is open.
+const guide = vi.hoisted(() => ({ missing: false }));
+vi.mock('../guide/GuideDialog', () => {
+  if (guide.missing) throw new TypeError('Importing a module script failed.');
+  return { GuideDialog: () => <div role="dialog" aria-label="guide" /> };
+});
 
 beforeEach(() => {
   window.localStorage.clear();
@@ -114,5 +121,22 @@ describe('the workspace shell', () => {
     } finally {
       remove();
     }
+  });
+
+  it('a guide whose code did not load closes, the workspace stays, and asked for again the guide opens', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    render(<Shell />);
+    guide.missing = true;
+    fireEvent.click(screen.getByText('Hướng dẫn'));
+    await act(() => new Promise((resolve) => setTimeout(resolve)));
+    expect(usePanels.getState().guideOpen).toBe(false);
+    expect(screen.queryByRole('dialog', { name: 'guide' })).toBeNull();
+    expect(warn).toHaveBeenCalledTimes(1);
+    expect(tabNames()).toContain('Hướng dẫn');
+
+    guide.missing = false;
+    fireEvent.click(screen.getByText('Hướng dẫn'));
+    expect(await screen.findByRole('dialog', { name: 'guide' })).toBeTruthy();
+    warn.mockRestore();
   });
 });

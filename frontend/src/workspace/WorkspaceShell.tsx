@@ -1,9 +1,10 @@
 import { ChevronLeft, ChevronRight, Fish, Layers, PanelLeftOpen, Sparkles } from 'lucide-react';
-import { lazy, Suspense, useEffect, useRef, type ReactNode } from 'react';
+import { useEffect, useRef, type ReactNode } from 'react';
 import { useIntl } from 'react-intl';
 
 import { AisDrawer } from '../ais/AisDrawer';
 import { useAisHost } from '../ais/useAisHost';
+import { loadOnce, useLoaded } from '../app/lazyChunk';
 import { AssistantLauncher, useAssistantHost } from '../assistant/assistantHost';
 import { AssistantPanel } from '../assistant/AssistantPanel';
 import { useGuideHandover } from '../guide/handover';
@@ -34,10 +35,19 @@ import { PresetDialog } from './presets/PresetDialog';
 import { PresetPicker } from './presets/PresetPicker';
 import { installWorkspace } from './setup/installWorkspace';
 
-// The guide and its articles load the first time it opens.
-const GuideDialog = lazy(() =>
-  import('../guide/GuideDialog').then((module) => ({ default: module.GuideDialog })),
-);
+// The guide and its articles load the first time it opens. Where they did not load, the
+// guide closes again, and opening it once more loads them again.
+const loadGuide = loadOnce(() => import('../guide/GuideDialog').then((module) => module.GuideDialog));
+
+function guideFailed(error: unknown) {
+  console.warn('[guide] the guide did not load:', error);
+  setPanels({ guideOpen: false });
+}
+
+function Guide() {
+  const GuideDialog = useLoaded(loadGuide, guideFailed);
+  return GuideDialog && <GuideDialog open onOpenChange={(open) => setPanels({ guideOpen: open })} />;
+}
 
 // Icon-only buttons of the left zone name themselves after this delay.
 const ICON_TOOLTIP_DELAY_MS = 260;
@@ -163,11 +173,7 @@ function TabPanels() {
   return (
     <>
       <AisDrawer title={text('aisZone')} />
-      {panels.guideOpen && (
-        <Suspense fallback={null}>
-          <GuideDialog open onOpenChange={(open) => setPanels({ guideOpen: open })} />
-        </Suspense>
-      )}
+      {panels.guideOpen && <Guide />}
       <RailSettingsDialog />
     </>
   );

@@ -2,18 +2,11 @@
 // chunk of its own, so a page that never shows a chart never loads it.
 import type * as EChartsCore from 'echarts/core';
 
+import { loadOnce } from '../../app/lazyChunk';
+
 export type Charts = typeof EChartsCore;
 
-let loading: Promise<Charts> | null = null;
-
-export function loadCharts(): Promise<Charts> {
-  loading ??= import('./echartsSetup').then(
-    (module) => module.charts,
-    (error: unknown) => {
-      // A failed load may succeed for a later card.
-      loading = null;
-      throw error;
-    },
-  );
-  return loading;
-}
+// A failed load may succeed for a later card.
+export const loadCharts: () => Promise<Charts> = loadOnce(() =>
+  import('./echartsSetup').then((module) => module.charts),
+);

@@ -2,8 +2,9 @@
 // kit's legend and timeline, the weather point drawer's double-click, and the "Loading
 // weather layers…" notice until the gate first settles.
 import type { Map as MapLibreMap } from 'maplibre-gl';
-import { lazy, Suspense, useEffect, useState } from 'react';
+import { useEffect, useState, type ComponentProps } from 'react';
 
+import { loadOnce, useLoaded } from '../../app/lazyChunk';
 import { Spinner } from '../../ui/Spinner';
 import { setDoubleClickTargets } from '../doubleClick';
 import { openRailDrawer } from '../rail/railDrawers';
@@ -16,6 +17,7 @@ import { fetchWeatherKeys, knownWeatherKeys, type WeatherKeys } from './weatherK
 import { WeatherPartBoundary } from './WeatherPartBoundary';
 import { useWeatherStatus } from './weatherStatus';
 import { useWeatherText } from './useWeatherText';
+import type EngineHost from './WeatherEngineHost';
 
 declare global {
   interface Window {
@@ -23,7 +25,18 @@ declare global {
   }
 }
 
-const WeatherEngineHost = lazy(() => import('./WeatherEngineHost'));
+const loadEngineHost = loadOnce(() => import('./WeatherEngineHost').then((module) => module.default));
+
+function engineFailed(error: unknown) {
+  console.warn('[map] the weather engine did not load:', error);
+}
+
+// One attempt of the engine. Where its code did not load, the gate's next attempt (after
+// its window, or the "Retry" button) loads it again.
+function EngineAttempt(props: ComponentProps<typeof EngineHost>) {
+  const WeatherEngineHost = useLoaded(loadEngineHost, engineFailed);
+  return WeatherEngineHost && <WeatherEngineHost {...props} />;
+}
 
 let gate: StatusGate | null = null;
 
@@ -97,10 +110,9 @@ export function WeatherLayers({ map }: { map: MapLibreMap }) {
         </WeatherPartBoundary>
       )}
       {keys && attempt > 0 && !doubled && (
-        <WeatherPartBoundary name="weather part">
-          <Suspense fallback={null}>
-            <WeatherEngineHost key={attempt} map={map} keys={keys} onReady={() => gate?.markReady()} />
-          </Suspense>
+        // Each attempt starts afresh, so an engine that failed once does not hold back the next.
+        <WeatherPartBoundary key={attempt} name="weather part">
+          <EngineAttempt map={map} keys={keys} onReady={() => gate?.markReady()} />
         </WeatherPartBoundary>
       )}
     </>
