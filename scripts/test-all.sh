@@ -46,12 +46,22 @@ in_lane() {
 }
 # A run that stops early takes its lane along.
 trap 'for g in "${lane_groups[@]}"; do kill -- "-$g" 2>/dev/null; done; rm -rf "$lane"' EXIT
-# lane_result <name>: waits for it; its output, and its status as this shell's.
+# lane_result <name>: waits for it; its output, and its status as this shell's. Only
+# this shell can wait for its lanes: never call it inside a pipe or a command substitution,
+# whose subshell would find no such child, and read a lane still running as a failure.
 lane_result() {
-  local pid_var="lane_$1"
+  local pid_var="lane_$1" status
   wait "${!pid_var}"
   cat "$lane/$1.log"
-  return "$(cat "$lane/$1.status")"
+  status=$(cat "$lane/$1.status" 2>/dev/null) || status=1
+  return "$status"
+}
+# format_result: the formatting check's counts, with its complaints when it failed.
+format_result() {
+  if lane_result format >"$lane/format.out"; then record format 1 0; else
+    tail -n 40 "$lane/format.out"
+    record format 0 1
+  fi
 }
 
 # Formatting is part of the tests: unformatted code fails the run.
@@ -61,11 +71,12 @@ in_lane geodata env PELORA_BUILD_DIR="$build" bash scripts/suites/geodata.sh
 
 if ! PELORA_WERROR=1 bash scripts/build.sh -DPELORA_WERROR=ON -DPELORA_LINE_TABLES_ONLY=ON; then
   record build 0 1
+  # The check needs no build: what it found is worth as much now.
+  format_result
   summary
   exit 1
 fi
-if lane_result format >/tmp/pelora-format.log; then record format 1 0; else
-  tail -n 40 /tmp/pelora-format.log; record format 0 1; fi
+format_result
 
 # Native suites (GoogleTest through CTest).
 log=$(mktemp)
@@ -80,8 +91,9 @@ for suite in scripts/suites/*.sh; do
   name=$(basename "$suite" .sh)
   out=$(mktemp)
   if [[ $name == geodata ]]; then
-    lane_result geodata | tee "$out"
-    rc=${PIPESTATUS[0]}
+    lane_result geodata >"$out"
+    rc=$?
+    cat "$out"
   else
     # The fuzz targets run on the build the lane made (built by now, or finished first).
     [[ $name == fuzz ]] && { lane_result fuzz_build >/dev/null || true; }
