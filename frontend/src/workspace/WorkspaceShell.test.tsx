@@ -4,6 +4,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { InitialStateProvider } from '../app/InitialState';
 import { LocaleProvider } from '../i18n/LocaleProvider';
 import { installFakeBridge } from '../native/testing/fakeBridge';
+import { notify } from '../ui/notify';
+import { noticesSaid } from '../ui/testing/notices';
 import { TooltipProvider } from '../ui/Tooltip';
 import { WorkspaceShell } from './WorkspaceShell';
 import { setUiLanguage } from '../i18n/locale';
@@ -123,8 +125,10 @@ describe('the workspace shell', () => {
     }
   });
 
-  it('a guide whose code did not load closes, the workspace stays, and asked for again the guide opens', async () => {
+  it('a guide whose code did not load closes and says so, the workspace stays, and asked for again the guide opens', async () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const notice = vi.spyOn(notify, 'open');
+    const dismiss = vi.spyOn(notify, 'destroy');
     render(<Shell />);
     guide.missing = true;
     fireEvent.click(screen.getByText('Hướng dẫn'));
@@ -133,10 +137,19 @@ describe('the workspace shell', () => {
     expect(screen.queryByRole('dialog', { name: 'guide' })).toBeNull();
     expect(warn).toHaveBeenCalledTimes(1);
     expect(tabNames()).toContain('Hướng dẫn');
+    expect(notice.mock.calls.map(([options]) => options.type)).toEqual(['error']);
+    expect(noticesSaid(notice, 'vi')).toEqual([
+      'Không mở được Hướng dẫn. Bấm F1 hoặc thẻ Hướng dẫn để thử lại.',
+    ]);
+    expect(noticesSaid(notice, 'en')).toEqual([
+      'The guide could not be opened. Press F1 or the Guide tab to try again.',
+    ]);
 
+    // F1 asks again, as the tab does.
     guide.missing = false;
-    fireEvent.click(screen.getByText('Hướng dẫn'));
+    fireEvent.keyDown(window, { key: 'F1' });
     expect(await screen.findByRole('dialog', { name: 'guide' })).toBeTruthy();
-    warn.mockRestore();
+    expect(dismiss).toHaveBeenCalledWith(notice.mock.calls[0]![0].key);
+    vi.restoreAllMocks();
   });
 });

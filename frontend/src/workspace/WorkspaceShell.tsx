@@ -14,6 +14,7 @@ import { RailSettingsDialog } from '../map/rail/settings/RailSettingsDialog';
 import { CustomiseOverlay } from '../settings/CustomiseOverlay';
 import { Badge } from '../ui/Badge';
 import { IconButton } from '../ui/IconButton';
+import { notify } from '../ui/notify';
 import { Tab, TabList, TabPanel, Tabs } from '../ui/Tabs';
 import { AppBar } from './AppBar';
 import { toggleAssistantPanel } from './assistantToggle';
@@ -36,16 +37,30 @@ import { PresetPicker } from './presets/PresetPicker';
 import { installWorkspace } from './setup/installWorkspace';
 
 // The guide and its articles load the first time it opens. Where they did not load, the
-// guide closes again, and opening it once more loads them again.
+// guide closes again and a notice says so (a panel that only vanished would read as a
+// key that does nothing); opening it once more loads them again.
 const loadGuide = loadOnce(() => import('../guide/GuideDialog').then((module) => module.GuideDialog));
+
+const GUIDE_FAILED_NOTICE = 'guide-load-failed';
+const GUIDE_FAILED_SECONDS = 6;
 
 function guideFailed(error: unknown) {
   console.warn('[guide] the guide did not load:', error);
   setPanels({ guideOpen: false });
+  notify.open({
+    key: GUIDE_FAILED_NOTICE,
+    type: 'error',
+    content: (language) => shellText('guideLoadFailed', language),
+    duration: GUIDE_FAILED_SECONDS,
+  });
 }
 
 function Guide() {
   const GuideDialog = useLoaded(loadGuide, guideFailed);
+  // Loaded after all: the notice of the last failure no longer holds.
+  useEffect(() => {
+    if (GuideDialog) notify.destroy(GUIDE_FAILED_NOTICE);
+  }, [GuideDialog]);
   return GuideDialog && <GuideDialog open onOpenChange={(open) => setPanels({ guideOpen: open })} />;
 }
 

@@ -46,6 +46,13 @@ export const SHELL_TEXTS = {
     'zh-CN': '无法在浏览器中打开来源。',
     'zh-TW': '無法在瀏覽器中開啟來源。',
   },
+  guideLoadFailed: {
+    vi: 'Không mở được Hướng dẫn. Bấm F1 hoặc thẻ Hướng dẫn để thử lại.',
+    en: 'The guide could not be opened. Press F1 or the Guide tab to try again.',
+    th: 'เปิดคู่มือไม่ได้ กด F1 หรือแท็บคู่มือเพื่อลองอีกครั้ง',
+    'zh-CN': '无法打开使用指南。按 F1 或点击“使用指南”标签重试。',
+    'zh-TW': '無法開啟使用指南。按 F1 或點選「使用指南」分頁重試。',
+  },
   clockLabel: { vi: 'Giờ máy', en: 'Local time', th: 'เวลาท้องถิ่น', 'zh-CN': '本地时间', 'zh-TW': '本地時間' },
   activeLayers: {
     vi: 'Lớp đang bật',
