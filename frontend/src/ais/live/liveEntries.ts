@@ -61,7 +61,7 @@ export function classTone(shipClass: string | null | undefined): 'a' | 'b' | 'ot
   return 'other';
 }
 
-export function isStale(vessel: VesselPosition, now: number): boolean {
+export function isStale(vessel: Pick<VesselPosition, 'positionAt'>, now: number): boolean {
   const at = timeOf(vessel.positionAt);
   return at === null || now - at > STALE_MS;
 }

@@ -3,6 +3,7 @@
 import { useState } from 'react';
 
 import type { Language } from '../../i18n/locale';
+import { Alert } from '../../ui/Alert';
 import { Button } from '../../ui/Button';
 import { Dialog } from '../../ui/Dialog';
 import { assistantText } from '../assistantTexts';
@@ -14,6 +15,8 @@ export interface SpotFormDialogProps {
   language: Language;
   title: string;
   initial: SpotFormInitial;
+  // A warning above the fields, such as the age of an old fix.
+  note?: string | null;
   busy: boolean;
   onCancel: () => void;
   onSubmit: (result: SpotFormResult) => void;
@@ -24,16 +27,17 @@ export function SpotFormDialog({
   language,
   title,
   initial,
+  note = null,
   busy,
   onCancel,
   onSubmit,
 }: SpotFormDialogProps) {
-  const [opening, setOpening] = useState({ count: 0, title, initial });
+  const [opening, setOpening] = useState({ count: 0, title, initial, note });
   const [wasOpen, setWasOpen] = useState(open);
   // Taken during the render that opens the dialog, so no stale form is drawn first.
   if (open !== wasOpen) {
     setWasOpen(open);
-    if (open) setOpening({ count: opening.count + 1, title, initial });
+    if (open) setOpening({ count: opening.count + 1, title, initial, note });
   }
   return (
     <Dialog
@@ -56,6 +60,11 @@ export function SpotFormDialog({
         </>
       }
     >
+      {open && opening.note && (
+        <Alert type="warning" className="sv-as-spot-form-note">
+          {opening.note}
+        </Alert>
+      )}
       {open && (
         <SpotForm key={opening.count} language={language} initial={opening.initial} onSubmit={onSubmit} />
       )}

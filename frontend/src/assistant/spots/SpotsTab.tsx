@@ -16,6 +16,7 @@ import { usePanelUi } from '../panelUi';
 import { showFailure } from '../failureNotice';
 import { moveMapTo } from '../mapMoves';
 import { formatLatLon } from '../positionText';
+import { ownSpotOpening } from './ownFix';
 import { createSpot, deleteSpot, updateSpot, type FishingSpot, type SpotSource } from './spotApi';
 import { reloadSpots, useSpotBook } from './spotBook';
 import { SpotFormDialog } from './SpotFormDialog';
@@ -30,6 +31,8 @@ import { distanceText, shownSpots } from './spotList';
 interface FormState {
   title: string;
   initial: SpotFormInitial;
+  // A line above the fields: how old the vessel's fix is.
+  note?: string | null;
   // The spot being edited, or the source of a new one.
   editing: FishingSpot | null;
   source: SpotSource;
@@ -41,11 +44,6 @@ const FIELD_LABELS: Record<SpotFormField, AssistantTextKey> = {
   rating: 'formRating',
   note: 'formNote',
 };
-
-function dayMonthTime(date: Date): string {
-  const two = (value: number) => String(value).padStart(2, '0');
-  return `${two(date.getDate())}/${two(date.getMonth() + 1)} ${two(date.getHours())}:${two(date.getMinutes())}`;
-}
 
 function SpotRow({
   spot,
@@ -161,9 +159,11 @@ export function SpotsTab({
   };
   const saveOwn = () => {
     if (!own) return;
+    const { name, note } = ownSpotOpening(own, Date.now(), language);
     openForm({
       title: text('formNewOwn'),
-      initial: { name: text('ownSpotName', { time: dayMonthTime(new Date()) }), lat: own.lat, lon: own.lon },
+      initial: { name, lat: own.lat, lon: own.lon },
+      note,
       editing: null,
       source: 'own_vessel',
     });
@@ -274,6 +274,7 @@ export function SpotsTab({
         language={language}
         title={(form ?? lastForm).title}
         initial={(form ?? lastForm).initial}
+        note={(form ?? lastForm).note ?? null}
         busy={busy}
         onCancel={() => setForm(null)}
         onSubmit={(result) => void submit(result)}

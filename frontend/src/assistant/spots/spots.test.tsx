@@ -5,7 +5,7 @@ import { guideArticlesFor } from '../../guide/search';
 import { guideArticles } from '../../guide/assemble';
 import { LANGUAGES } from '../../i18n/locale';
 import { compassLabel } from './compassLabel';
-import type { FishingSpot } from './spotApi';
+import type { FishingSpot, VesselPosition } from './spotApi';
 import { SpotFormDialog } from './SpotFormDialog';
 import { addTag, checkSpotForm, spotFormResult, spotFormValues } from './spotFormValues';
 import { installFakeBridge } from '../../native/testing/fakeBridge';
@@ -16,6 +16,7 @@ import { useSpotBook } from './spotBook';
 import { SpotsTab } from './SpotsTab';
 import { shownSpots } from './spotList';
 import { asMap, MapDouble } from '../../map/testing/mapDouble';
+import { FISHERS_ZONE, inTimeZone } from '../../map/testing/timeZone';
 import { renderSpotLayers, spotFeatures, spotLayersMissing } from './spotLayers';
 import { spotPopupContent } from './spotPopup';
 
@@ -406,6 +407,86 @@ describe('editing a spot', () => {
     const { success, warning } = await clearFields(stored);
     expect(success).not.toHaveBeenCalled();
     expect(noticesSaid(warning)).toEqual(['Not saved: Depth (m), Rating, Note']);
+  });
+});
+
+describe('saving the vessel position', () => {
+  inTimeZone(FISHERS_ZONE);
+
+  const own = (positionAt: string): VesselPosition => ({
+    mmsi: 574000001,
+    name: 'Hải Âu 07',
+    isOwn: true,
+    shipClass: 'A',
+    lat: 10.2,
+    lon: 108.6,
+    cog: null,
+    sog: null,
+    heading: null,
+    navStatus: null,
+    positionAt,
+  });
+
+  afterEach(() => {
+    vi.useRealTimers();
+    useSpotBook.setState({ spots: [], own: null });
+  });
+
+  // Times in the fishers' zone (UTC+7): 03:10 there is 20:10 UTC of the day before, and
+  // 23:50 of the 14th and 00:40 of the 15th are the same UTC day.
+  it.each([
+    {
+      what: 'a fix of 03:10 saved at 05:30',
+      fix: '2026-03-15T03:10:00+07:00',
+      now: '2026-03-15T05:30:00+07:00',
+      language: 'en' as const,
+      name: 'Vessel position 15/03 03:10',
+      note: 'This position was fixed at 03:10, 2 hours 20 minutes ago. The vessel may have moved on since.',
+    },
+    {
+      what: 'the same in Vietnamese',
+      fix: '2026-03-15T03:10:00+07:00',
+      now: '2026-03-15T05:30:00+07:00',
+      language: 'vi' as const,
+      name: 'Vị trí tàu 15/03 03:10',
+      note: 'Vị trí này lấy lúc 03:10, cách đây 2 giờ 20 phút. Tàu có thể đã rời chỗ này.',
+    },
+    {
+      what: 'a fix of before midnight saved after it',
+      fix: '2026-03-14T23:29:00+07:00',
+      now: '2026-03-15T00:30:00+07:00',
+      language: 'en' as const,
+      name: 'Vessel position 14/03 23:29',
+      note: 'This position was fixed at 14/03 23:29, 1 hour 1 minute ago. The vessel may have moved on since.',
+    },
+    {
+      what: 'a fix days old',
+      fix: '2026-03-12T01:30:00+07:00',
+      now: '2026-03-15T05:30:00+07:00',
+      language: 'en' as const,
+      name: 'Vessel position 12/03 01:30',
+      note: 'This position was fixed at 12/03 01:30, 3 days 4 hours ago. The vessel may have moved on since.',
+    },
+    {
+      what: 'a fix as old as the live layer still draws as current',
+      fix: '2026-03-14T23:56:00+07:00',
+      now: '2026-03-15T00:02:00+07:00',
+      language: 'en' as const,
+      name: 'Vessel position 14/03 23:56',
+      note: null,
+    },
+  ])('names $what by the fix and says how old a stale one is', ({ fix, now, language, name, note }) => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    vi.setSystemTime(new Date(now));
+    useSpotBook.setState({ spots: [], own: own(fix) });
+    render(
+      <TooltipProvider>
+        <SpotsTab language={language} picked={null} canAsk={false} onAsk={() => {}} />
+      </TooltipProvider>,
+    );
+    fireEvent.click(screen.getByTestId('spot-save-own'));
+    expect((document.getElementById('sv-as-spot-name') as HTMLInputElement).value).toBe(name);
+    expect(screen.queryByRole('alert')?.textContent ?? null).toBe(note);
   });
 });
 
