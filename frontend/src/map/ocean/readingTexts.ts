@@ -12,6 +12,7 @@ export interface ReadingTexts {
   limitTwoWays: string;
   cursorTitle: string;
   cursorNoLayers: string;
+  cursorValuesAt: string;
   autoFilterTitle: string;
   autoFilterRadius: string;
   autoFilterHint: string;

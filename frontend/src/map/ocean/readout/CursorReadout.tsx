@@ -3,16 +3,18 @@
 import type { Map as MapLibreMap, MapMouseEvent } from 'maplibre-gl';
 import { useEffect, useMemo, useRef, useState } from 'react';
 
-import type { Language } from '../../../i18n/locale';
+import { type Language, LOCALE_TAG_OF } from '../../../i18n/locale';
+import { dayName, localDayOf, noonOfDay } from '../../mapDay';
+import { useDayReading } from '../../useDayReading';
 import type { OceanEngine, SampleAnswer } from '../engine/oceanEngine';
 import type { LayerInstance } from '../engine/types';
 import { depthLabel } from '../format/numbers';
 import { degreesMinutes } from '../format/places';
-import type { ReadingTexts } from '../readingTexts';
+import { fill, type ReadingTexts } from '../readingTexts';
 import type { OceanCatalog, OceanLayerSpec } from '../types';
 import { CursorSampler, type LngLat } from './cursorSampler';
 import { useCursorSampleStore } from './cursorSampleStore';
-import { readoutRows } from './readoutRows';
+import { readoutRows, valuesDay } from './readoutRows';
 
 export interface CursorReadoutProps {
   map: MapLibreMap;
@@ -40,20 +42,50 @@ function sampleKey(
   return JSON.stringify([day ?? null, depth ?? null, visible]);
 }
 
+// An answer and the place it was asked for.
+interface Sampled {
+  answer: SampleAnswer;
+  at: LngLat;
+}
+
+const samePlace = (a: LngLat | null, b: LngLat | null) =>
+  a !== null && b !== null && a.lng === b.lng && a.lat === b.lat;
+
+// What the readout shows under the cursor: the answer asked for this very place; after
+// a failed sample here, the last answer, with `elsewhere` so the footer names its place;
+// otherwise nothing, and the rows wait ("…"): another place's values are never shown
+// under this place's coordinates.
+export function shownSample(
+  position: LngLat | null,
+  sampled: Sampled | null,
+  failedAt: LngLat | null,
+): { answer: SampleAnswer; elsewhere?: LngLat } | null {
+  if (!sampled) return null;
+  if (samePlace(sampled.at, position)) return { answer: sampled.answer };
+  if (samePlace(failedAt, position)) return { answer: sampled.answer, elsewhere: sampled.at };
+  return null;
+}
+
+const placeText = (at: LngLat) => degreesMinutes(at.lat, at.lng).join(' ');
+
 export function CursorReadout(props: CursorReadoutProps) {
   const { map, engine, stack, specs, s, lang } = props;
   const [position, setPosition] = useState<LngLat | null>(null);
-  const [answer, setAnswer] = useState<SampleAnswer | null>(null);
+  const [sampled, setSampled] = useState<Sampled | null>(null);
+  const [failedAt, setFailedAt] = useState<LngLat | null>(null);
+  const today = useDayReading(localDayOf);
   const sampler = useRef<CursorSampler<SampleAnswer> | null>(null);
 
   useEffect(() => {
     const store = useCursorSampleStore.getState();
     const current = new CursorSampler<SampleAnswer>(
       (at, signal) => engine.sampleAt(at, signal),
-      (got) => {
-        setAnswer(got);
+      (got, at) => {
+        setSampled({ answer: got, at });
         useCursorSampleStore.getState().setSample(got);
       },
+      undefined,
+      setFailedAt,
     );
     sampler.current = current;
     const move = (event: MapMouseEvent) => {
@@ -85,6 +117,8 @@ export function CursorReadout(props: CursorReadoutProps) {
     sampler.current?.resample();
   }, [key]);
 
+  const shown = shownSample(position, sampled, failedAt);
+  const answer = shown?.answer ?? null;
   const rows = useMemo(
     () =>
       readoutRows({
@@ -100,6 +134,8 @@ export function CursorReadout(props: CursorReadoutProps) {
   );
 
   if (!position) return null;
+  const chartDay = props.day ?? today;
+  const footerDay = answer ? valuesDay(rows, answer, chartDay) : undefined;
   const [lat, lon] = degreesMinutes(position.lat, position.lng);
   return (
     <div
@@ -133,18 +169,65 @@ export function CursorReadout(props: CursorReadoutProps) {
               ↑
             </span>
           )}
+          {row.day && row.day !== footerDay && (
+            <DayName day={row.day} chartDay={chartDay} lang={lang} className="sv-cursor-row-day" />
+          )}
         </span>
       ))}
-      {answer && (answer.time || answer.depth !== null) && (
-        <span className="sv-cursor-footer tw-text-sea-400">
-          {[
-            answer.time?.slice(0, 10),
-            answer.depth === null || answer.depth === undefined ? null : depthLabel(answer.depth),
-          ]
-            .filter(Boolean)
-            .join(' · ')}
-        </span>
+      {answer && (
+        <ReadoutFooter
+          answer={answer}
+          day={footerDay}
+          chartDay={chartDay}
+          elsewhere={shown?.elsewhere}
+          lang={lang}
+          s={s}
+        />
       )}
     </div>
+  );
+}
+
+// A day as the day bar names it; marked while it is not the chart's day.
+function DayName(props: { day: string; chartDay: string; lang: Language; className: string }) {
+  const other = props.day !== props.chartDay;
+  return (
+    <span
+      className={`${props.className}${other ? ' is-other-day tw-text-amber-300' : ''}`}
+      data-day={props.day}
+    >
+      {dayName(noonOfDay(props.day), LOCALE_TAG_OF[props.lang])}
+    </span>
+  );
+}
+
+// The footer says what the values shown are: their place when it is not the cursor's
+// (a failed sample keeps the last answer), their day, and the answer's depth.
+function ReadoutFooter(props: {
+  answer: SampleAnswer;
+  day: string | undefined;
+  chartDay: string;
+  elsewhere: LngLat | undefined;
+  lang: Language;
+  s: ReadingTexts;
+}) {
+  const { answer, day, elsewhere } = props;
+  const depth = answer.depth === null || answer.depth === undefined ? null : depthLabel(answer.depth);
+  const parts = [
+    elsewhere && (
+      <span key="place" className="sv-cursor-elsewhere tw-text-amber-300">
+        {fill(props.s.cursorValuesAt, { place: placeText(elsewhere) })}
+      </span>
+    ),
+    day && (
+      <DayName key="day" day={day} chartDay={props.chartDay} lang={props.lang} className="sv-cursor-day" />
+    ),
+    depth,
+  ].filter(Boolean);
+  if (parts.length === 0) return null;
+  return (
+    <span className="sv-cursor-footer tw-text-sea-400">
+      {parts.flatMap((part, k) => (k === 0 ? [part] : [' · ', part]))}
+    </span>
   );
 }

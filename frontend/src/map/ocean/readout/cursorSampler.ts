@@ -19,6 +19,7 @@ export class CursorSampler<A> {
     private readonly sample: (at: LngLat, signal: AbortSignal) => Promise<A>,
     private readonly onAnswer: (answer: A, at: LngLat) => void,
     private readonly now: () => number = () => Date.now(),
+    private readonly onFailure: (at: LngLat) => void = () => undefined,
   ) {}
 
   move(at: LngLat): void {
@@ -55,8 +56,9 @@ export class CursorSampler<A> {
       (answer) => {
         if (!controller.signal.aborted) this.onAnswer(answer, at);
       },
-      // A failed sample keeps the last readout.
-      () => undefined,
+      () => {
+        if (!controller.signal.aborted) this.onFailure(at);
+      },
     );
   }
 }

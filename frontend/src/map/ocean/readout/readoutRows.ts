@@ -21,6 +21,8 @@ export interface ReadoutRow {
   text: string;
   arrow?: number;
   chip?: string;
+  // The day the value shown is for, when the answer names one.
+  day?: string;
 }
 
 export interface ReadoutInput {
@@ -122,7 +124,27 @@ export function readoutRows(input: ReadoutInput): ReadoutRow[] {
       text: valueText(spec, entry, lang),
       arrow: flowArrowDegrees(entry),
       chip: chipColour(instance, spec, input.catalog, value, input.autoRanges[instance.uid]),
+      day: entry.date?.slice(0, 10) || undefined,
     });
   }
   return rows;
+}
+
+// The day the footer names: the one most of the values shown are for (on a tie the
+// chart's day, else the top-most), else the day the answer was asked for. Offline, each
+// layer's value comes from the stored day nearest the one asked, so it is the values'
+// own days that count.
+export function valuesDay(
+  rows: readonly ReadoutRow[],
+  answer: SampleAnswer,
+  chartDay?: string,
+): string | undefined {
+  const counts = new Map<string, number>();
+  for (const row of rows) if (row.day) counts.set(row.day, (counts.get(row.day) ?? 0) + 1);
+  let best: string | undefined;
+  for (const [day, count] of counts) {
+    const lead = best === undefined ? -1 : counts.get(best)!;
+    if (count > lead || (count === lead && day === chartDay)) best = day;
+  }
+  return best ?? (answer.time?.slice(0, 10) || undefined);
 }

@@ -126,6 +126,7 @@ export const OCEAN_EN = {
   limitTwoWays: '“{typed}” reads two ways: write {whole} or {decimal}',
   cursorTitle: 'Cursor information',
   cursorNoLayers: 'Turn a layer on to see values',
+  cursorValuesAt: 'Values at {place}',
   noValue: '—',
   onLand: 'land / outside data',
   autoFilterTitle: 'Find water like this spot',

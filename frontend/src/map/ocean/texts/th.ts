@@ -126,6 +126,7 @@ export const OCEAN_TH: OceanTexts = {
   limitTwoWays: '“{typed}” อ่านได้สองแบบ: เขียน {whole} หรือ {decimal}',
   cursorTitle: 'ข้อมูลที่เคอร์เซอร์',
   cursorNoLayers: 'เปิดชั้นข้อมูลเพื่อดูค่า',
+  cursorValuesAt: 'ค่าที่ตำแหน่ง {place}',
   noValue: '—',
   onLand: 'แผ่นดิน / นอกพื้นที่ข้อมูล',
   autoFilterTitle: 'หาน้ำที่เหมือนจุดนี้',

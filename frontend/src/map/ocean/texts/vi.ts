@@ -127,6 +127,7 @@ export const OCEAN_VI: OceanTexts = {
   limitTwoWays: '“{typed}” có thể hiểu hai cách: viết {whole} hoặc {decimal}',
   cursorTitle: 'Thông tin tại con trỏ',
   cursorNoLayers: 'Bật một lớp để xem giá trị',
+  cursorValuesAt: 'Giá trị tại {place}',
   noValue: '—',
   onLand: 'đất liền / ngoài vùng dữ liệu',
   autoFilterTitle: 'Tìm vùng nước giống chỗ này',

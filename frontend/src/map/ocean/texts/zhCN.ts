@@ -126,6 +126,7 @@ export const OCEAN_ZH_CN: OceanTexts = {
   limitTwoWays: '“{typed}”有两种读法：请写 {whole} 或 {decimal}',
   cursorTitle: '光标信息',
   cursorNoLayers: '开启一个图层即可查看数值',
+  cursorValuesAt: '{place} 处的数值',
   noValue: '—',
   onLand: '陆地 / 数据范围外',
   autoFilterTitle: '寻找与此处相似的水域',

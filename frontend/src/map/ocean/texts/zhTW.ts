@@ -125,6 +125,7 @@ export const OCEAN_ZH_TW: OceanTexts = {
   limitTwoWays: '「{typed}」有兩種讀法：請寫 {whole} 或 {decimal}',
   cursorTitle: '游標資訊',
   cursorNoLayers: '開啟一個圖層即可查看數值',
+  cursorValuesAt: '{place} 處的數值',
   onLand: '陸地 / 資料範圍外',
   autoFilterTitle: '尋找與此處相似的水域',
   autoFilterRadius: '{km} 公里',
