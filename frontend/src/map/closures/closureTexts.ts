@@ -200,6 +200,22 @@ export const CLOSURE_TEXTS = {
     'zh-CN': '禁渔区',
     'zh-TW': '禁漁區',
   },
+  // The areas drawn are another day's list: its statuses are those of that day.
+  'legend.dayShown': {
+    vi: 'Đang hiển thị danh sách ngày {day}: trạng thái tính theo ngày đó',
+    en: 'Showing the list for {day}: statuses as of that day',
+    th: 'กำลังแสดงรายการของวัน{day} สถานะเป็นของวันนั้น',
+    'zh-CN': '正在显示{day}的列表：状态以该日为准',
+    'zh-TW': '正在顯示{day}的列表：狀態以該日為準',
+  },
+  // No list at all: an empty chart must not read as "no closures here".
+  'legend.noAreas': {
+    vi: 'Chưa tải được vùng cấm nào. Ứng dụng vẫn đang thử lại.',
+    en: 'No areas could be loaded. The app keeps trying.',
+    th: 'ยังโหลดเขตห้ามไม่ได้เลย แอปกำลังลองใหม่อยู่',
+    'zh-CN': '未能加载任何禁渔区。应用会继续重试。',
+    'zh-TW': '未能載入任何禁漁區。應用程式會持續重試。',
+  },
   'legend.active': {
     vi: 'Đang trong mùa cấm đã công bố',
     en: 'Within the published season',

@@ -50,7 +50,9 @@ describe('the toggle', () => {
   const state = (patch: Partial<ClosuresState>): ClosuresState => ({
     on: false,
     userChose: false,
-    answer: null,
+    lists: {},
+    asked: null,
+    failed: false,
     ...patch,
   });
 

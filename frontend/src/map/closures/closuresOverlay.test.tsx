@@ -1,7 +1,9 @@
-import { act, cleanup, renderHook, waitFor } from '@testing-library/react';
+import { act, cleanup, render, renderHook, waitFor } from '@testing-library/react';
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
+import { LocaleProvider } from '../../i18n/LocaleProvider';
+import { setUiLanguage } from '../../i18n/locale';
 import { notify } from '../../ui/notify';
 import { noticesSaid } from '../../ui/testing/notices';
 import { useMapStore } from '../mapStore';
@@ -9,6 +11,7 @@ import { ASK_AGAIN_MS } from '../requests/askAgain';
 import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
 import { fishingClosures } from '../requests/zoneRequests';
 import { removeClosures, showClosures } from './closuresLayer';
+import { ClosuresLegend } from './ClosuresLegend';
 import { clickClosuresToggle, useClosuresStore } from './closuresStore';
 import { useClosuresOverlay } from './useClosuresOverlay';
 
@@ -25,8 +28,10 @@ const chart = {
 } as unknown as MapLibreMap;
 
 // The stand-in list of a day: one closure named after it. With the link down every
-// request fails, as the native proxy's does at sea.
+// request fails, as the native proxy's does at sea; behind a broken gateway it fails
+// only after half a minute.
 let linkUp = true;
+let gatewayBroken = false;
 const asked = () => vi.mocked(fishingClosures).mock.calls.map(([request]) => request.date);
 const drawnDays = () =>
   vi.mocked(showClosures).mock.calls.map(([, data]) => data.features.map((feature) => feature.id).join());
@@ -36,10 +41,13 @@ inTimeZone(FISHERS_ZONE);
 
 beforeEach(() => {
   linkUp = true;
+  gatewayBroken = false;
   vi.mocked(fishingClosures).mockImplementation(({ date }) =>
-    linkUp
-      ? Promise.resolve({ features: [{ type: 'Feature', id: date, geometry: null, properties: {} }] })
-      : Promise.reject(new Error('no route to the map-data host')),
+    gatewayBroken
+      ? new Promise((_, fail) => setTimeout(() => fail(new Error('gateway timeout')), 30_000))
+      : linkUp
+        ? Promise.resolve({ features: [{ type: 'Feature', id: date, geometry: null, properties: {} }] })
+        : Promise.reject(new Error('no route to the map-data host')),
   );
   vi.spyOn(notify, 'open');
   vi.spyOn(notify, 'destroy');
@@ -52,10 +60,39 @@ afterEach(() => {
   vi.clearAllMocks();
   vi.restoreAllMocks();
   useMapStore.setState({ timestamp: undefined });
-  useClosuresStore.setState({ on: false, userChose: false, answer: null });
+  useClosuresStore.setState({ on: false, userChose: false, lists: {}, asked: null, failed: false });
+  setUiLanguage('en-US', false);
 });
 
 const settle = () => act(async () => void (await vi.advanceTimersByTimeAsync(0)));
+
+// The day of the list on the chart now: the last drawn, unless taken off since.
+const onChart = () => {
+  const shown = vi.mocked(showClosures).mock;
+  const last = (order: number[]) => Math.max(-1, ...order);
+  if (last(shown.invocationCallOrder) < last(vi.mocked(removeClosures).mock.invocationCallOrder)) return null;
+  return drawnDays().at(-1) ?? null;
+};
+
+// The chart's closures and their legend, as the map page has them.
+function ChartWithLegend() {
+  useClosuresOverlay(chart);
+  return <ClosuresLegend />;
+}
+const openChart = () =>
+  render(
+    <LocaleProvider>
+      <ChartWithLegend />
+    </LocaleProvider>,
+  );
+// The legend's line under its title (none while the areas are the asked day's), and
+// whether it still explains colours.
+const legendMark = () => document.querySelector('.pl-closures-legend-day')?.textContent ?? null;
+const legendKeyShown = () => !!document.querySelector('.pl-closures-legend ul');
+const pickDay = async (timestamp: string | undefined) => {
+  act(() => useMapStore.setState({ timestamp }));
+  await settle();
+};
 
 describe('the closures on the chart', () => {
   it('are drawn again when the map date changes its day, not its hour', async () => {
@@ -163,13 +200,143 @@ describe('the closures on the chart with the link lost', () => {
     expect(said()).toEqual([showingTuesday, showingTuesday]);
   });
 
-  it('warn plainly when there is no list to show', async () => {
+  // Started at sea, or switched on by itself offline: an empty chart under the colour
+  // key would read as "no closures here".
+  it('warn plainly when there is no list to show, and the legend says so until one comes', async () => {
     vi.useFakeTimers({ toFake: ['Date', 'setTimeout', 'clearTimeout'] });
+    vi.setSystemTime(new Date('2026-12-15T10:00:00+07:00'));
     linkUp = false;
     useClosuresStore.setState({ on: true, userChose: true });
-    renderHook(() => useClosuresOverlay(chart));
+    openChart();
     await settle();
     expect(showClosures).not.toHaveBeenCalled();
     expect(said()).toEqual(['Could not load fishing closures']);
+    // Long after the notice has gone, and through the background tries.
+    await act(async () => void (await vi.advanceTimersByTimeAsync(2 * ASK_AGAIN_MS)));
+    expect(legendMark()).toBe('No areas could be loaded. The app keeps trying.');
+    expect(legendKeyShown()).toBe(false);
+    act(() => setUiLanguage('vi-VN', false));
+    expect(legendMark()).toBe('Chưa tải được vùng cấm nào. Ứng dụng vẫn đang thử lại.');
+    linkUp = true;
+    await act(async () => void (await vi.advanceTimersByTimeAsync(ASK_AGAIN_MS)));
+    expect(onChart()).toBe('2026-12-15');
+    expect(legendMark()).toBeNull();
+    expect(legendKeyShown()).toBe(true);
+  });
+});
+
+// The lists are kept by day: a fisher who looked a week ahead and then lost the link
+// must never see next week's statuses for today. A closure in force until the 18th is
+// "inactive" on the 22nd's list.
+describe('the closures of the day asked for, after a look ahead and the link lost', () => {
+  const nextTuesday = '2026-12-22T05:00:00.000Z';
+  const lookAheadThenLoseTheLink = async (at: string) => {
+    vi.useFakeTimers({ toFake: ['Date', 'setTimeout', 'clearTimeout'] });
+    vi.setSystemTime(new Date(at));
+    useClosuresStore.setState({ on: true, userChose: true });
+    openChart();
+    await settle();
+    await pickDay(nextTuesday);
+    expect(onChart()).toBe('2026-12-22');
+    linkUp = false;
+  };
+  const showingTuesday = 'Showing the list for Tue, Dec 15: statuses as of that day';
+
+  it.each([
+    // Today's own list is held: drawn again, nothing asked, nothing to mark.
+    ['back on today', '2026-12-15T10:00:00+07:00', undefined, '2026-12-15', [], null],
+    // Past midnight, Wednesday's list cannot be had: Tuesday's, marked.
+    [
+      'back on today after midnight',
+      '2026-12-15T23:59:30+07:00',
+      undefined,
+      '2026-12-15',
+      ['2026-12-16'],
+      showingTuesday,
+    ],
+    [
+      'on a day between',
+      '2026-12-15T10:00:00+07:00',
+      '2026-12-19T05:00:00.000Z',
+      '2026-12-15',
+      ['2026-12-19'],
+      showingTuesday,
+    ],
+    // Only later days are held: none is drawn, and the legend says so.
+    [
+      'on an earlier day',
+      '2026-12-15T10:00:00+07:00',
+      '2026-12-14T05:00:00.000Z',
+      null,
+      ['2026-12-14'],
+      'No areas could be loaded. The app keeps trying.',
+    ],
+  ])(
+    'draw %s the held list of that day or of an earlier one, never the later',
+    async (_, at, back, day, askedAfter, mark) => {
+      await lookAheadThenLoseTheLink(at);
+      await act(async () => void (await vi.advanceTimersByTimeAsync(60_000)));
+      await pickDay(back);
+      expect(onChart()).toBe(day);
+      expect(asked()).toEqual(['2026-12-15', '2026-12-22', ...askedAfter]);
+      expect(legendMark()).toBe(mark);
+    },
+  );
+
+  it('keep the lists of the bar’s days however far the fisher has looked', async () => {
+    await lookAheadThenLoseTheLink('2026-12-15T10:00:00+07:00');
+    linkUp = true;
+    for (let day = 12; day <= 22; day += 1) await pickDay(`2026-12-${day}T05:00:00.000Z`);
+    linkUp = false;
+    for (let day = 12; day <= 22; day += 1) {
+      await pickDay(`2026-12-${day}T05:00:00.000Z`);
+      expect(onChart()).toBe(`2026-12-${day}`);
+    }
+    expect(said()).toEqual([]);
+  });
+});
+
+// The legend names the day of the areas drawn whenever it is not the day asked for, from
+// the moment they are drawn and as long as it is so, whatever became of the notice.
+describe('the closures legend’s day', () => {
+  it('shows while another day’s areas are drawn, stays when the notice is closed, and goes with them', async () => {
+    vi.useFakeTimers({ toFake: ['Date', 'setTimeout', 'clearTimeout'] });
+    vi.setSystemTime(new Date('2026-12-15T10:00:00+07:00'));
+    useClosuresStore.setState({ on: true, userChose: true });
+    openChart();
+    await settle();
+    expect(legendMark()).toBeNull();
+    // Thursday's list is slow to fail behind a broken gateway: Tuesday's is marked at once.
+    gatewayBroken = true;
+    await pickDay('2026-12-17T05:00:00.000Z');
+    expect(said()).toEqual([]);
+    expect(legendMark()).toBe('Showing the list for Tue, Dec 15: statuses as of that day');
+    await act(async () => void (await vi.advanceTimersByTimeAsync(30_000)));
+    expect(said()).toEqual(['Could not load fishing closures. Showing the areas for Tue, Dec 15.']);
+    act(() => notify.destroy('fishing-closures-load'));
+    // A background try that fails too.
+    await act(async () => void (await vi.advanceTimersByTimeAsync(ASK_AGAIN_MS)));
+    await settle();
+    await act(async () => void (await vi.advanceTimersByTimeAsync(30_000)));
+    expect(asked()).toEqual(['2026-12-15', '2026-12-17', '2026-12-17']);
+    expect(legendMark()).toBe('Showing the list for Tue, Dec 15: statuses as of that day');
+    for (const [tag, words] of [
+      ['vi-VN', 'Đang hiển thị danh sách ngày Thứ 3, 15 thg 12: trạng thái tính theo ngày đó'],
+      ['th-TH', 'กำลังแสดงรายการของวันอังคาร 15 ธ.ค. สถานะเป็นของวันนั้น'],
+      ['zh-CN', '正在显示12月15日周二的列表：状态以该日为准'],
+      ['zh-TW', '正在顯示12月15日週二的列表：狀態以該日為準'],
+    ]) {
+      act(() => setUiLanguage(tag, false));
+      expect(legendMark()).toBe(words);
+    }
+    // The link is back: Thursday's own list, and no mark.
+    gatewayBroken = false;
+    await act(async () => {
+      window.dispatchEvent(new Event('online'));
+      await vi.advanceTimersByTimeAsync(0);
+    });
+    await settle();
+    expect(onChart()).toBe('2026-12-17');
+    expect(legendMark()).toBeNull();
   });
 });

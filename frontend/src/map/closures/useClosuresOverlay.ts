@@ -1,8 +1,8 @@
 // Keeps the closures of the map date on the chart while the toggle is on: one request
-// per day, the answer put back after every style reload, and the popups. The areas
-// drawn stay until a newer list has arrived: at sea the request for a new day fails,
-// and a chart that then showed none would hide the closures from the fishers who most
-// need them.
+// per day, the lists kept by day and put back after every style reload, and the popups.
+// At sea the request for a new day fails, and a chart that then showed none would hide
+// the closures from the fishers who most need them: the newest list of an earlier day
+// stays drawn, and the legend names its day.
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { useEffect, useRef, useState } from 'react';
 
@@ -12,12 +12,20 @@ import { notify } from '../../ui/notify';
 import { dayName, noonOfDay } from '../mapDay';
 import { useMapStore } from '../mapStore';
 import { askAgainLater } from '../requests/askAgain';
+import type { HeldAnswer } from '../requests/heldByDay';
 import { useDayReading } from '../useDayReading';
 import { closureDate, watersToday } from './closureModel';
 import { attachClosurePopups, type PopupLanguage } from './closurePopups';
 import { closureTextOf } from './closureTexts';
 import { removeClosures, showClosures } from './closuresLayer';
-import { noteMapRegion, useClosuresStore, type ClosuresAnswer } from './closuresStore';
+import {
+  askClosuresFor,
+  drawnClosures,
+  holdClosures,
+  noteMapRegion,
+  useClosuresStore,
+  type ClosuresList,
+} from './closuresStore';
 import { fishingClosures } from '../requests/zoneRequests';
 import { regionOf } from '../fish/species';
 
@@ -40,8 +48,9 @@ function whenStyleReady(map: MapLibreMap, run: () => void): () => void {
 }
 
 // The list could not be had. With nothing drawn the plain warning; with another day's
-// areas drawn, one that names their day and stays while they do.
-function warnNotLoaded(shown: ClosuresAnswer | null): void {
+// areas drawn, one that names their day and stays while they do (the legend's mark stays
+// after it is closed).
+function warnNotLoaded(shown: HeldAnswer<ClosuresList> | null): void {
   if (!shown) {
     notify.open({
       key: NOTICE_KEY,
@@ -55,7 +64,7 @@ function warnNotLoaded(shown: ClosuresAnswer | null): void {
     type: 'warning',
     content: (language) =>
       closureTextOf(language)('loadErrorShowing', {
-        day: dayName(noonOfDay(shown.date), LOCALE_TAG_OF[language]),
+        day: dayName(noonOfDay(shown.day), LOCALE_TAG_OF[language]),
       }),
     duration: 0,
     closable: true,
@@ -81,39 +90,10 @@ export function useClosuresOverlay(map: MapLibreMap | null): void {
     return () => void map.off('moveend', read);
   }, [map]);
 
-  // The last list received is what the chart shows, whatever day it is for, from the
-  // toggle's switching on (the page keeps it while the toggle is off) until it goes off.
-  useEffect(() => {
-    if (!map || !on) return;
-    let data: GeoJSON.FeatureCollection | null = null;
-    let cancelReady = () => {};
-    const put = () => {
-      if (data) showClosures(map, data);
-    };
-    const draw = (answer: ClosuresAnswer | null) => {
-      cancelReady();
-      data = answer?.data ?? null;
-      cancelReady = data ? whenStyleReady(map, put) : () => {};
-    };
-    draw(useClosuresStore.getState().answer);
-    const stopAnswers = useClosuresStore.subscribe((state, previous) => {
-      if (state.answer !== previous.answer) draw(state.answer);
-    });
-    map.on('style.load', put);
-    const detachPopups = attachClosurePopups(map, () => words.current);
-    return () => {
-      stopAnswers();
-      cancelReady();
-      map.off('style.load', put);
-      detachPopups();
-      removeClosures(map);
-      notify.destroy(NOTICE_KEY);
-    };
-  }, [map, on]);
-
   // The closures change by the day: a map date moving by the hour (the weather engine's
   // play) must not ask again every hour. Without a map date they are today's, and a
-  // chart open overnight asks for the new day's at midnight.
+  // chart open overnight asks for the new day's at midnight. Asked before the drawing
+  // below starts, so it never starts from the day asked before the toggle went off.
   const today = useDayReading(watersToday);
   const date = closureDate(timestamp, today);
   // A failed list is asked for again in the background: counted here to run the request
@@ -125,8 +105,9 @@ export function useClosuresOverlay(map: MapLibreMap | null): void {
       warnedFor.current = null;
       return;
     }
-    if (useClosuresStore.getState().answer?.date === date) {
-      // Back on the day whose areas are drawn: nothing is missing.
+    askClosuresFor(date);
+    if (useClosuresStore.getState().lists[date]) {
+      // The day's own list is held: nothing is missing.
       warnedFor.current = null;
       notify.destroy(NOTICE_KEY);
       return;
@@ -139,14 +120,15 @@ export function useClosuresOverlay(map: MapLibreMap | null): void {
         if (ended) return;
         warnedFor.current = null;
         notify.destroy(NOTICE_KEY);
-        useClosuresStore.setState({ answer: { date, data: collection } });
+        holdClosures(date, collection);
       })
       .catch((error: unknown) => {
         if (ended) return;
         console.warn('[closures] list failed', date, error);
+        useClosuresStore.setState({ failed: true });
         if (warnedFor.current !== date) {
           warnedFor.current = date;
-          warnNotLoaded(useClosuresStore.getState().answer);
+          warnNotLoaded(drawnClosures(useClosuresStore.getState()));
         }
         cancelAsking = askAgainLater(() => setAskedAgain((count) => count + 1));
       });
@@ -155,4 +137,36 @@ export function useClosuresOverlay(map: MapLibreMap | null): void {
       cancelAsking();
     };
   }, [map, on, date, askedAgain]);
+
+  // The chart draws the asked day's list when it is held, else the newest of an earlier
+  // day (the legend names its day), else none: a later day's statuses would show a
+  // closure that is in force as over. A list replaces the one drawn in place.
+  useEffect(() => {
+    if (!map || !on) return;
+    let data: ClosuresList | null = null;
+    let cancelReady = () => {};
+    const put = () => {
+      if (data) showClosures(map, data);
+    };
+    const draw = (shown: HeldAnswer<ClosuresList> | null) => {
+      const next = shown?.value ?? null;
+      if (next === data) return;
+      cancelReady();
+      if (!next) removeClosures(map);
+      data = next;
+      cancelReady = data ? whenStyleReady(map, put) : () => {};
+    };
+    draw(drawnClosures(useClosuresStore.getState()));
+    const stopLists = useClosuresStore.subscribe((state) => draw(drawnClosures(state)));
+    map.on('style.load', put);
+    const detachPopups = attachClosurePopups(map, () => words.current);
+    return () => {
+      stopLists();
+      cancelReady();
+      map.off('style.load', put);
+      detachPopups();
+      removeClosures(map);
+      notify.destroy(NOTICE_KEY);
+    };
+  }, [map, on]);
 }
