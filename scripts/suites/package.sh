@@ -46,6 +46,35 @@ check "the update helper and its polkit action" sh -c '
   grep -q ">/usr/libexec/solvane-pelora/pelora-install-update<" \
     "$0/usr/share/polkit-1/actions/qx.solvane.pelora.install-update.policy" &&
   "$0/usr/libexec/solvane-pelora/pelora-install-update" 2>&1 | grep -q "^usage: "' "$unpacked"
+# code_apart <program...>: no executable load segment shares a file page with another load
+# segment. A shared page is mapped twice, once as code, and the ELF headers and read-only
+# data on it could be run as code. Pages as the link aligns them (its largest page size).
+code_apart() {
+  local program type offset virt phys size memsz rest c o c_off c_size page o_off o_size apart=0
+  for program; do
+    local -a code=() other=()
+    while read -r type offset virt phys size memsz rest; do
+      [[ $type == LOAD ]] && ((size > 0)) || continue
+      # The flags ("R E", "RW", ...) and the alignment last.
+      if [[ ${rest% *} == *E* ]]; then code+=("$offset $size ${rest##* }"); else other+=("$offset $size"); fi
+    done < <(readelf -lW "$program")
+    ((${#code[@]} > 0)) || { echo "$program: no executable load segment"; apart=1; }
+    for c in "${code[@]}"; do
+      read -r c_off c_size page <<<"$c"
+      for o in "${other[@]}"; do
+        read -r o_off o_size <<<"$o"
+        if ((c_off / page <= (o_off + o_size - 1) / page && o_off / page <= (c_off + c_size - 1) / page)); then
+          printf '%s: code at %#x (%#x bytes) shares a %#x-byte page with data at %#x (%#x bytes)\n' \
+            "$program" "$c_off" "$c_size" "$page" "$o_off" "$o_size"
+          apart=1
+        fi
+      done
+    done
+  done
+  return "$apart"
+}
+check "the executable's and the update helper's code on pages of their own" \
+  code_apart "$unpacked/usr/bin/solvane-pelora" "$unpacked/usr/libexec/solvane-pelora/pelora-install-update"
 check "the desktop entry is valid" desktop-file-validate "$unpacked/usr/share/applications/qx.solvane.pelora.desktop"
 icon_sizes() {
   local size file
