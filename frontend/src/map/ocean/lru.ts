@@ -34,6 +34,13 @@ export class LruCache<K, V> {
     }
   }
 
+  delete(key: K): void {
+    const entry = this.entries.get(key);
+    if (!entry) return;
+    this.entries.delete(key);
+    this.total -= entry.cost;
+  }
+
   has(key: K): boolean {
     return this.entries.has(key);
   }

@@ -209,7 +209,7 @@ describe('host failures', () => {
     await control('mapdata/mode', { mode: 'unavailable' });
     await expect(fetchOceanJson(url())).rejects.toThrow('The map-data service is temporarily unavailable.');
     setOfflineStore({
-      cachedOceanAnswer: async () => ({ count: 1 }),
+      cachedOceanAnswer: async () => ({ answer: { count: 1 }, day: DAY }),
       storeOceanAnswer: async () => undefined,
       offlineValueTile: async () => undefined,
       storeValueTile: async () => undefined,

@@ -6,6 +6,8 @@ import { configureMapDataHost } from './mapDataHost';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
 import { fetchOceanJson, fetchProfile } from './oceanClient';
 import { setOfflineStore, type OfflineOceanStore } from './offlineStore';
+import { StatsCache } from './engine/statsCache';
+import { forgetServed, servedDay } from './servedDays';
 import {
   catalogUrl,
   contoursUrl,
@@ -88,7 +90,8 @@ function memoryStore(answers: Record<string, unknown>): OfflineOceanStore & { st
   const stored: string[] = [];
   return {
     stored,
-    cachedOceanAnswer: async (url) => answers[url],
+    cachedOceanAnswer: async (url) =>
+      answers[url] === undefined ? undefined : { answer: answers[url], day: null },
     storeOceanAnswer: async (url) => void stored.push(url),
     offlineValueTile: async () => undefined,
     storeValueTile: async () => undefined,
@@ -185,6 +188,34 @@ describe('fetchOceanJson', () => {
     if (cached) await expect(result).resolves.toEqual(cached);
     else await expect(result).rejects.toBeInstanceOf(MapDataTimeoutError);
     expect(isOffline()).toBe(true);
+  });
+
+  it('gives the layer the day of a stored answer, and asks the host again once it answers', async () => {
+    vi.useFakeTimers();
+    forgetServed();
+    const where = { bbox: [108, 8, 114, 14] as const };
+    const asked = statsUrl('ocean-temp-depth', where, { time: '2025-06-01' });
+    setOfflineStore({
+      ...memoryStore({}),
+      cachedOceanAnswer: async (url) =>
+        url === asked ? { answer: { count: 1, p50: 27 }, day: '2025-05-30' } : undefined,
+    });
+    let linkUp = false;
+    const fetchMock = vi.fn(async () => {
+      if (!linkUp) throw new TypeError('Load failed');
+      return json(200, { count: 2, p50: 29 });
+    });
+    vi.stubGlobal('fetch', fetchMock);
+    const stats = new StatsCache();
+    const ask = () => stats.get('ocean-temp-depth', where, { time: '2025-06-01' });
+    expect(await ask()).toMatchObject({ p50: 27 });
+    expect(servedDay('ocean-temp-depth', { time: '2025-06-01' })).toBe('2025-05-30');
+    await vi.advanceTimersByTimeAsync(30_000);
+    linkUp = true;
+    expect(await ask()).toMatchObject({ p50: 29 });
+    expect(servedDay('ocean-temp-depth', { time: '2025-06-01' })).toBeUndefined();
+    expect(await ask()).toMatchObject({ p50: 29 });
+    expect(fetchMock).toHaveBeenCalledTimes(2);
   });
 
   it('counts as offline for 30 s after a network failure', () => {

@@ -4,6 +4,7 @@
 import { MapDataTimeoutError, requestMapData } from '../../http/mapDataRequest';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
 import { offlineStore } from './offlineStore';
+import { noteServed } from './servedDays';
 import {
   catalogUrl,
   contoursUrl,
@@ -67,10 +68,27 @@ function getJson<T>(url: string, signal?: AbortSignal): Promise<JsonAnswer<T>> {
   );
 }
 
+const fromStore = new WeakSet<object>();
+
+// Whether an answer is the offline store's, given in place of the host's: it is for the
+// day the store had, and is not to be remembered as the host's answer to its address.
+export function answeredFromStore(answer: unknown): boolean {
+  return typeof answer === 'object' && answer !== null && fromStore.has(answer);
+}
+
+// The stored answer to `url`, its day noted for the layer it belongs to.
+async function storedAnswer(url: string): Promise<unknown> {
+  const stored = await offlineStore().cachedOceanAnswer(url);
+  if (stored === undefined) return undefined;
+  if (typeof stored.answer === 'object' && stored.answer !== null) fromStore.add(stored.answer);
+  if (stored.day !== null) noteServed(url, stored.day);
+  return stored.answer;
+}
+
 export async function fetchOceanJson<T = unknown>(url: string, signal?: AbortSignal): Promise<T> {
   const cache = offlineStore();
   if (isOffline()) {
-    const stored = await cache.cachedOceanAnswer(url);
+    const stored = await storedAnswer(url);
     if (stored !== undefined) return stored as T;
   }
   let answer: JsonAnswer<T>;
@@ -79,18 +97,19 @@ export async function fetchOceanJson<T = unknown>(url: string, signal?: AbortSig
   } catch (error) {
     if (!isNetworkFailure(error)) throw error;
     noteNetworkFailure();
-    const stored = await cache.cachedOceanAnswer(url);
+    const stored = await storedAnswer(url);
     if (stored !== undefined) return stored as T;
     throw error;
   }
   if (!answer.ok) {
     if (RETRYABLE.has(answer.status)) {
-      const stored = await cache.cachedOceanAnswer(url);
+      const stored = await storedAnswer(url);
       if (stored !== undefined) return stored as T;
     }
     throw new OceanRequestError(answer.text, answer.status);
   }
   noteNetworkSuccess();
+  noteServed(url, null);
   void cache.storeOceanAnswer(url, answer.body).catch(() => undefined);
   return answer.body;
 }

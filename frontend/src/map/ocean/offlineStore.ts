@@ -2,6 +2,8 @@
 // works online only: nothing is stored and nothing is found.
 
 export interface StoredValueTile {
+  // The day of the stored data: the day asked for, or the nearest one stored.
+  day: string;
   z: number;
   x: number;
   y: number;
@@ -22,8 +24,15 @@ export interface ValueTileKey {
   key: string;
 }
 
+// A stored JSON answer and the day it is for (none for answers of no one day: the
+// catalog, and point answers, whose values carry their own days).
+export interface StoredAnswer {
+  answer: unknown;
+  day: string | null;
+}
+
 export interface OfflineOceanStore {
-  cachedOceanAnswer(url: string): Promise<unknown | undefined>;
+  cachedOceanAnswer(url: string): Promise<StoredAnswer | undefined>;
   storeOceanAnswer(url: string, body: unknown): Promise<void>;
   // The stored tile of the key's series closest in time, at its zoom or an ancestor up
   // to 8 levels up.

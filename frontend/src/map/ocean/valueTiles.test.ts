@@ -1,6 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { noteNetworkFailure, noteNetworkSuccess } from './networkState';
 import { setOfflineStore, type StoredValueTile, type ValueTileKey } from './offlineStore';
+import { forgetServed, servedDay } from './servedDays';
+import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
 import {
   ABANDON_GRACE_MS,
   codeQuantity,
@@ -58,13 +60,13 @@ describe('value-tile keys', () => {
   });
 });
 
-function synthetic(z: number, x: number, y: number, size: number): StoredValueTile {
+function synthetic(z: number, x: number, y: number, size: number, day = '2025-06-01'): StoredValueTile {
   // code = 100·column + row, with a hole at (column 3, row 3)
   const q16 = new Uint16Array(size * size);
   const opaque = new Uint8Array(size * size).fill(1);
   for (let r = 0; r < size; r++) for (let c = 0; c < size; c++) q16[r * size + c] = 100 * c + r;
   opaque[3 * size + 3] = 0;
-  return { z, x, y, width: size, height: size, q16, opaque };
+  return { day, z, x, y, width: size, height: size, q16, opaque };
 }
 
 describe('ancestor resampling', () => {
@@ -204,5 +206,74 @@ describe('shared downloads', () => {
     const tile = await loader().load(url);
     expect(tile.width).toBe(2);
     expect(fetchMock).not.toHaveBeenCalled();
+  });
+});
+
+// What the loader answers from memory: only the host's tiles, and a tile of the host's
+// latest day only on the local day it came, read in the fishers' zone.
+describe('tiles remembered', () => {
+  inTimeZone(FISHERS_ZONE);
+  const latest = 'https://h.test/api/ocean/sst/values/3/6/3.png?size=2';
+  const dated = 'https://h.test/api/ocean/sst/values/3/6/3.png?time=2025-06-01&size=2';
+  // 23:59 on 1 June in Vietnam.
+  const BEFORE_MIDNIGHT = Date.UTC(2025, 5, 1, 16, 59);
+  let linkUp: boolean;
+  let fetchMock: ReturnType<typeof vi.fn>;
+
+  beforeEach(() => {
+    vi.useFakeTimers({ now: BEFORE_MIDNIGHT });
+    noteNetworkSuccess();
+    forgetServed();
+    linkUp = true;
+    fetchMock = vi.fn(async () => {
+      if (!linkUp) throw new TypeError('Failed to fetch');
+      return new Response(new Uint8Array([1]));
+    });
+    vi.stubGlobal('fetch', fetchMock);
+    setOfflineStore({
+      cachedOceanAnswer: async () => undefined,
+      storeOceanAnswer: async () => undefined,
+      storeValueTile: async () => undefined,
+      offlineValueTile: async () => synthetic(3, 6, 3, 2, '2025-05-30'),
+    });
+  });
+
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    vi.useRealTimers();
+    setOfflineStore(null);
+    noteNetworkSuccess();
+  });
+
+  // Fresh tiles are all opaque; the stored one has its code at (0, 0).
+  const loader = () => new ValueTileLoader({ decode: async () => tileOf() });
+
+  it('asks the host again for a tile the offline store stood in for, once the link is back', async () => {
+    const tiles = loader();
+    linkUp = false;
+    const offline = await tiles.load(dated);
+    expect(offline.q16[1]).toBe(100);
+    expect(servedDay('sst', { time: '2025-06-01' })).toBe('2025-05-30');
+    await vi.advanceTimersByTimeAsync(31_000);
+    linkUp = true;
+    const fresh = await tiles.load(dated);
+    expect(fresh.q16[1]).toBe(65535);
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+    expect(servedDay('sst', { time: '2025-06-01' })).toBeUndefined();
+    expect(await tiles.load(dated)).toBe(fresh);
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+  });
+
+  it('keeps a tile of the latest day only on the local day it came, a dated tile on', async () => {
+    const tiles = loader();
+    const first = { latest: await tiles.load(latest), dated: await tiles.load(dated) };
+    expect(await tiles.load(latest)).toBe(first.latest);
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+    await vi.advanceTimersByTimeAsync(2 * 60_000);
+    expect(await tiles.load(dated)).toBe(first.dated);
+    const next = await tiles.load(latest);
+    expect(next).not.toBe(first.latest);
+    expect(fetchMock).toHaveBeenCalledTimes(3);
+    expect(await tiles.load(latest)).toBe(next);
   });
 });

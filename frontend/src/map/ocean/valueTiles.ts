@@ -2,13 +2,21 @@
 // green hold a 16-bit code, alpha below 128 means no data). They are decoded once, kept
 // in memory, shared between the tile requests that want them, and fall back to a stored
 // tile (or a cut-out of a stored ancestor) when the host cannot be reached.
+//
+// Memory keeps only what the host answered to an address: a stored tile stands in for
+// the day it has while the host cannot be reached, and the next request of the address
+// asks the host again. A tile of the host's latest day (no day in its address) is kept
+// for the local day it was fetched on: after the day's turn the address means a newer
+// day, as it does for the isolines, arrows and point values asked anew.
 
+import { localDayOf } from '../mapDay';
 import { LruCache } from './lru';
 import { requestMapData } from '../../http/mapDataRequest';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
 import { isNetworkFailure } from './oceanClient';
 import { tileAddressKey } from './offline/cacheKeys';
 import { offlineStore, type StoredValueTile, type ValueTileKey } from './offlineStore';
+import { noteServed } from './servedDays';
 import type { ValueEncoding } from './types';
 import { decodeRgba, type DecodedTile } from './valueTileDecode';
 import { decodeValueTile } from './valueTileWorkerClient';
@@ -95,19 +103,26 @@ export function resampleFromAncestor(
   return out;
 }
 
-async function offlineTile(key: ValueTileKey): Promise<DecodedTile | null> {
+// A tile and, when the offline store served it, the day of its data.
+interface Fetched {
+  tile: DecodedTile;
+  storeDay?: string;
+}
+
+async function offlineTile(key: ValueTileKey): Promise<Fetched | null> {
   const stored = await offlineStore().offlineValueTile(key);
   if (!stored) return null;
   if (stored.z === key.z && stored.width === key.size && stored.height === key.size) {
-    return {
+    const tile = {
       width: stored.width,
       height: stored.height,
       q16: stored.q16,
       opaque: stored.opaque,
       bytes: stored.width * stored.height * 3,
     };
+    return { tile, storeDay: stored.day };
   }
-  return resampleFromAncestor(stored, key);
+  return { tile: resampleFromAncestor(stored, key), storeDay: stored.day };
 }
 
 // ---- positions -------------------------------------------------------------------
@@ -152,14 +167,22 @@ export interface ValueTileLoaderOptions {
   cacheBytes?: number;
 }
 
+// A tile the host answered, and for an address without a day the local day it came on.
+interface Remembered {
+  tile: DecodedTile;
+  latestOf?: string;
+}
+
+const today = () => localDayOf(new Date());
+
 export class ValueTileLoader {
-  readonly tiles: LruCache<string, DecodedTile>;
+  readonly tiles: LruCache<string, Remembered>;
   private readonly downloads = new Map<string, Download>();
   private readonly decode: (bytes: ArrayBuffer) => Promise<DecodedTile>;
 
   constructor(options: ValueTileLoaderOptions = {}) {
     this.decode = options.decode ?? decodeValueTile;
-    this.tiles = new LruCache(options.cacheBytes ?? TILE_CACHE_BYTES, (tile) => tile.bytes);
+    this.tiles = new LruCache(options.cacheBytes ?? TILE_CACHE_BYTES, (kept) => kept.tile.bytes);
   }
 
   get downloadsInFlight(): number {
@@ -167,7 +190,7 @@ export class ValueTileLoader {
   }
 
   load(url: string, signal?: AbortSignal): Promise<DecodedTile> {
-    const cached = this.tiles.get(url);
+    const cached = this.remembered(url);
     if (cached) return Promise.resolve(cached);
     if (signal?.aborted) return Promise.reject(abortError());
     const download = this.downloads.get(url) ?? this.start(url);
@@ -213,6 +236,14 @@ export class ValueTileLoader {
     this.tiles.clear();
   }
 
+  private remembered(url: string): DecodedTile | undefined {
+    const kept = this.tiles.get(url);
+    if (!kept) return undefined;
+    if (kept.latestOf === undefined || kept.latestOf === today()) return kept.tile;
+    this.tiles.delete(url);
+    return undefined;
+  }
+
   private start(url: string): Download {
     const controller = new AbortController();
     const download: Download = {
@@ -222,8 +253,9 @@ export class ValueTileLoader {
       promise: Promise.resolve(null as never),
     };
     download.promise = this.fetchTile(url, controller.signal).then(
-      (tile) => {
-        this.tiles.set(url, tile);
+      ({ tile, storeDay }) => {
+        noteServed(url, storeDay ?? null);
+        if (storeDay === undefined) this.tiles.set(url, this.rememberedOf(url, tile));
         this.settle(url, download);
         return tile;
       },
@@ -237,12 +269,16 @@ export class ValueTileLoader {
     return download;
   }
 
+  private rememberedOf(url: string, tile: DecodedTile): Remembered {
+    return valueTileKey(url)?.time === '' ? { tile, latestOf: today() } : { tile };
+  }
+
   private settle(url: string, download: Download): void {
     if (download.grace) clearTimeout(download.grace);
     if (this.downloads.get(url) === download) this.downloads.delete(url);
   }
 
-  private async fetchTile(url: string, signal: AbortSignal): Promise<DecodedTile> {
+  private async fetchTile(url: string, signal: AbortSignal): Promise<Fetched> {
     const key = valueTileKey(url);
     if (key && isOffline()) {
       const stored = await offlineTile(key);
@@ -272,7 +308,7 @@ export class ValueTileLoader {
     void offlineStore()
       .storeValueTile(url, bytes)
       .catch(() => undefined);
-    return this.decode(bytes);
+    return { tile: await this.decode(bytes) };
   }
 }
 

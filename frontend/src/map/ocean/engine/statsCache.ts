@@ -1,7 +1,8 @@
 // Statistics answers kept per layer, field, place, day and depth: legends, automatic
-// ranges and the auto-filter ask for the same boxes again and again.
+// ranges and the auto-filter ask for the same boxes again and again. Only the host's
+// answers are kept: one the offline store gave for the day it had is asked for again.
 import { LruCache } from '../lru';
-import { fetchStats } from '../oceanClient';
+import { answeredFromStore, fetchStats } from '../oceanClient';
 import type { LayerView, StatsWhere } from '../oceanUrls';
 import type { OceanStats } from '../types';
 
@@ -51,7 +52,7 @@ export class StatsCache {
       { time: params.time, depth: params.depth, field },
       signal,
     );
-    this.answers.set(key, stats);
+    if (!answeredFromStore(stats)) this.answers.set(key, stats);
     return stats;
   }
 

@@ -148,12 +148,12 @@ export function answerKey(url: string): AnswerKey | null {
   return { kind, origin, key, series, time, variant, zoom, bbox, params };
 }
 
-// The same day when stored; else the latest before it; else the earliest after it; with
-// no wanted day the latest of all.
-export function nearestDay(days: Iterable<string>, wanted: string | null | undefined): string | undefined {
+// The stored day for a wanted day: the same day when stored; else the latest before it;
+// else the earliest after it. A chart without a map date wants the local day, so a cache
+// filled ahead with forecast days still draws today.
+export function nearestDay(days: Iterable<string>, wanted: string): string | undefined {
   const sorted = [...new Set(days)].sort();
   if (sorted.length === 0) return undefined;
-  if (!wanted) return sorted[sorted.length - 1];
   if (sorted.includes(wanted)) return wanted;
   const before = sorted.filter((day) => day < wanted);
   return before.length > 0 ? before[before.length - 1] : sorted[0];

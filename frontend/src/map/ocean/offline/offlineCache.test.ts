@@ -12,6 +12,7 @@ import { answerKey, catalogKey, nearestDay, tileSeries } from './cacheKeys';
 import { OfflineCache, openDatabase, type CacheEntry, type CacheOptions } from './offlineCache';
 import { cacheAsOceanStore } from './openCache';
 import { quotaDatabase } from '../testing/quotaDatabase';
+import { FISHERS_ZONE, inTimeZone } from '../../testing/timeZone';
 
 const HOUR = 3_600_000;
 const MIB = 1024 * 1024;
@@ -166,7 +167,6 @@ describe('nearest day', () => {
     [['2026-06-03'], '2026-06-01', '2026-06-03'],
     [['2026-06-01', '2026-06-03', '2026-06-07'], '2026-06-05', '2026-06-03'],
     [['2026-06-01', '2026-06-07', '2026-06-03'], '2026-06-07', '2026-06-07'],
-    [['2026-06-01', '2026-06-07'], '', '2026-06-07'],
     [[], '2026-06-07', undefined],
   ])('%j for %s gives %s', (days, wanted, expected) => {
     expect(nearestDay(days, wanted)).toBe(expected);
@@ -461,6 +461,73 @@ describe('lookups', () => {
     await cache.storeOceanAnswer(at(12), { type: 'FeatureCollection', features: [], name: 'twelve' });
     expect(await cache.cachedOceanAnswer(at(8))).toMatchObject({ name: 'eight' });
     expect(await cache.cachedOceanAnswer(at(12))).toMatchObject({ name: 'twelve' });
+  });
+});
+
+// A chart without a map date at sea: the days a stored item stands for, read in the
+// fishers' zone on either side of its midnight.
+describe('the day a chart without a map date is served', () => {
+  inTimeZone(FISHERS_ZONE);
+  const series = tileSeries(HOST, 'ocean-sst', 'value', '');
+  // 23:30 on 10 June in Vietnam, and 00:30 on the 11th.
+  const LATE = Date.UTC(2026, 5, 10, 16, 30);
+  const AFTER_MIDNIGHT = LATE + HOUR;
+  const where = { bbox: [100, 5, 110, 15] as const };
+  const tileOn = (time?: string) => tileUrl('ocean-sst', 7, 100, 60, time ? { time } : {});
+  const statsOn = (time?: string) => statsUrl('ocean-sst', where, time ? { time } : {});
+
+  async function stored(items: { time?: string; savedAt: number }[]) {
+    const { cache, clock } = await freshCache();
+    for (const { time, savedAt } of items) {
+      clock.now = savedAt - 1000;
+      await cache.storeValueTile(tileOn(time), fakeTile(1, 1, 5));
+      clock.now = savedAt - 1000;
+      await cache.storeOceanAnswer(statsOn(time), { count: 1, day: time ?? 'latest' });
+    }
+    return {
+      // The day of the tile and of the statistics served for a wanted day at a moment.
+      served: async (wanted: string, at: number) => {
+        clock.now = at - 1000;
+        const tile = await cache.findValueTile({ series, time: wanted, z: 7, x: 100, y: 60 });
+        clock.now = at - 1000;
+        const answer = await cache.storedOceanAnswer(statsOn(wanted || undefined));
+        return [tile?.time, answer?.day, (answer?.answer as { day?: string } | undefined)?.day];
+      },
+    };
+  }
+
+  it('a download of today and the next two days serves today, and the next day after midnight', async () => {
+    const cache = await stored(
+      ['2026-06-10', '2026-06-11', '2026-06-12'].map((time) => ({ time, savedAt: START })),
+    );
+    expect(await cache.served('', LATE)).toEqual(['2026-06-10', '2026-06-10', '2026-06-10']);
+    expect(await cache.served('', AFTER_MIDNIGHT)).toEqual(['2026-06-11', '2026-06-11', '2026-06-11']);
+  });
+
+  it.each([
+    ['', '2026-06-09', 'latest'],
+    ['2026-06-09', '2026-06-09', 'latest'],
+    ['2026-06-07', '2026-06-05', '2026-06-05'],
+    ['2026-06-11', '2026-06-11', '2026-06-11'],
+  ])(
+    'an answer stored without a day counts as the day it was stored on: wanted %j serves %s',
+    async (wanted, day, body) => {
+      // The host's latest stored yesterday evening, beside a day before it and a forecast.
+      const cache = await stored([
+        { time: '2026-06-05', savedAt: START - 120 * HOUR },
+        { savedAt: LATE - 24 * HOUR },
+        { time: '2026-06-11', savedAt: LATE - 2 * HOUR },
+      ]);
+      expect(await cache.served(wanted, LATE)).toEqual([day, day, body]);
+    },
+  );
+
+  it('of one day, takes what was asked for that day before the latest stored that day', async () => {
+    const cache = await stored([
+      { time: '2026-06-10', savedAt: LATE - 6 * HOUR },
+      { savedAt: LATE - 3 * HOUR },
+    ]);
+    expect(await cache.served('', LATE)).toEqual(['2026-06-10', '2026-06-10', '2026-06-10']);
   });
 });
 

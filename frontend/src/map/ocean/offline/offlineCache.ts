@@ -3,9 +3,11 @@
 // result (nothing found): the caller then keeps its own failure. A write says what became
 // of it, so a trip download never counts what did not land.
 
+import { localDayOf } from '../../mapDay';
 import { LruCache } from '../lru';
 import type { Bbox } from '../oceanUrls';
 import { tileFraction } from '../tileMath';
+import type { StoredAnswer } from '../offlineStore';
 import type { OceanCatalog, OceanFeatureCollection, PointAnswer, PointValue } from '../types';
 import { decodeValueTile, valueAt, type DecodedTile } from '../valueTiles';
 import {
@@ -70,6 +72,7 @@ export interface FoundTile {
   z: number;
   x: number;
   y: number;
+  // The day of the data found.
   time: string;
 }
 
@@ -141,10 +144,18 @@ export function openDatabase(
   });
 }
 
-function localDay(ms: number): string {
-  const d = new Date(ms);
-  const pad = (n: number) => String(n).padStart(2, '0');
-  return `${d.getFullYear()}-${pad(d.getMonth() + 1)}-${pad(d.getDate())}`;
+const localDay = (ms: number) => localDayOf(new Date(ms));
+
+// The day an entry's data is for: an answer to a request without a day (the host's
+// latest) counts as the local day it was stored on.
+export const entryDay = (entry: Pick<CacheEntry, 'time' | 'savedAt'>): string =>
+  entry.time || localDay(entry.savedAt);
+
+// Of one day's entries, those asked for that day, when there are any: they are that day
+// for certain, a "latest" stored that day may still have been the day before.
+function datedFirst(entries: CacheEntry[]): CacheEntry[] {
+  const dated = entries.filter((entry) => entry.time !== '');
+  return dated.length > 0 ? dated : entries;
 }
 
 function mergedPinning(
@@ -392,8 +403,8 @@ export class OfflineCache {
 
   // ---- lookups ----
 
-  // The stored tile of the series on the nearest stored day, at the wanted zoom or the
-  // closest ancestor up to 8 levels up.
+  // The stored tile of the series on the nearest stored day (without a wanted day, the
+  // local day), at the wanted zoom or the closest ancestor up to 8 levels up.
   findValueTile(want: {
     series: string;
     time: string;
@@ -403,32 +414,46 @@ export class OfflineCache {
   }): Promise<FoundTile | undefined> {
     return this.guarded(undefined, async (db) => {
       const tiles = (await this.seriesEntries(db, want.series)).filter((entry) => entry.store === 'tiles');
-      const day = nearestDay(
-        tiles.map((entry) => entry.time),
-        want.time,
-      );
+      const day = nearestDay(tiles.map(entryDay), this.wantedDay(want.time));
       if (day === undefined) return undefined;
-      const known = new Set(tiles.map((entry) => entry.key));
+      const known = new Set(tiles.filter((entry) => entryDay(entry) === day).map((entry) => entry.key));
       for (let up = 0; up <= ANCESTOR_LEVELS && want.z - up >= 0; up++) {
         const z = want.z - up;
         const x = Math.floor(want.x / 2 ** up);
         const y = Math.floor(want.y / 2 ** up);
-        const key = tileKey(want.series, day, z, x, y);
-        if (!known.has(key)) continue;
-        const data = await this.read<ArrayBuffer>(db, 'tiles', key);
-        if (isBuffer(data)) return { data, z, x, y, time: day };
+        for (const time of [day, '']) {
+          const key = tileKey(want.series, time, z, x, y);
+          if (!known.has(key)) continue;
+          const data = await this.read<ArrayBuffer>(db, 'tiles', key);
+          if (isBuffer(data)) return { data, z, x, y, time: day };
+        }
       }
       return undefined;
     });
   }
 
+  private wantedDay(time: string | null | undefined): string {
+    return time ? time.slice(0, 10) : localDay(this.now());
+  }
+
   // The stored answer for a JSON request, or undefined.
-  cachedOceanAnswer(url: string): Promise<unknown> {
+  async cachedOceanAnswer(url: string): Promise<unknown> {
+    return (await this.storedOceanAnswer(url))?.answer;
+  }
+
+  // The stored answer for a JSON request with the day it is for, or undefined.
+  storedOceanAnswer(url: string): Promise<StoredAnswer | undefined> {
     const parsed = answerKey(url);
     if (!parsed) return Promise.resolve(undefined);
-    return this.guarded<unknown>(undefined, async (db) => {
-      if (parsed.kind === 'point') return this.pointAnswer(db, parsed);
-      if (parsed.kind === 'catalog') return this.storedCatalog(db, parsed.origin);
+    return this.guarded<StoredAnswer | undefined>(undefined, async (db) => {
+      const answer =
+        parsed.kind === 'point'
+          ? await this.pointAnswer(db, parsed)
+          : parsed.kind === 'catalog'
+            ? await this.storedCatalog(db, parsed.origin)
+            : undefined;
+      if (parsed.kind === 'point' || parsed.kind === 'catalog')
+        return answer === undefined ? undefined : { answer, day: null };
       return this.storedDoc(db, parsed);
     });
   }
@@ -444,17 +469,15 @@ export class OfflineCache {
   private async storedDoc(
     db: IDBDatabase,
     want: Omit<AnswerKey, 'key' | 'params' | 'origin'>,
-  ): Promise<unknown> {
+  ): Promise<StoredAnswer | undefined> {
     const docs = (await this.seriesEntries(db, want.series)).filter((entry) => entry.store === 'docs');
-    const day = nearestDay(
-      docs.map((entry) => entry.time),
-      want.time,
-    );
+    const day = nearestDay(docs.map(entryDay), this.wantedDay(want.time));
     if (day === undefined) return undefined;
-    const ofDay = docs.filter((entry) => entry.time === day);
+    const ofDay = datedFirst(docs.filter((entry) => entryDay(entry) === day));
     if (want.kind === 'stats') {
       const newest = ofDay.reduce((a, b) => (b.savedAt > a.savedAt ? b : a));
-      return this.read(db, 'docs', newest.key);
+      const answer = await this.read(db, 'docs', newest.key);
+      return answer === undefined ? undefined : { answer, day };
     }
     const sameVariant = ofDay.filter((entry) => (entry.variant ?? '') === want.variant);
     let candidates = sameVariant.length > 0 ? sameVariant : ofDay;
@@ -480,7 +503,7 @@ export class OfflineCache {
     const merged: OceanFeatureCollection = { ...parts[0], features };
     if (typeof merged.spacing === 'number' && want.zoom !== undefined)
       merged.spacing = merged.spacing * 2 ** (want.zoom - storedZoom);
-    return merged;
+    return { answer: merged, day };
   }
 
   private decodedTile(found: FoundTile, series: string): Promise<DecodedTile | null> {
@@ -557,14 +580,16 @@ export class OfflineCache {
     lon: number,
     lat: number,
   ): Promise<{ u?: number; v?: number; direction?: number }> {
-    const samples = (await this.storedDoc(db, {
-      kind: 'samples',
-      series,
-      time: (time ?? '').slice(0, 10),
-      variant: '',
-      zoom: POINT_ZOOM,
-      bbox: [lon - 0.5, lat - 0.5, lon + 0.5, lat + 0.5],
-    })) as OceanFeatureCollection | undefined;
+    const samples = (
+      await this.storedDoc(db, {
+        kind: 'samples',
+        series,
+        time: (time ?? '').slice(0, 10),
+        variant: '',
+        zoom: POINT_ZOOM,
+        bbox: [lon - 0.5, lat - 0.5, lon + 0.5, lat + 0.5],
+      })
+    )?.answer as OceanFeatureCollection | undefined;
     let best: { u: number; v: number; d: number } | undefined;
     for (const feature of samples?.features ?? []) {
       const at = pointCoordinates(feature);

@@ -22,7 +22,7 @@ export function cacheAsOceanStore(
   decode: NonNullable<CacheOptions['decode']> = decodeValueTile,
 ): OfflineOceanStore {
   return {
-    cachedOceanAnswer: async (url) => (await cache()).cachedOceanAnswer(url),
+    cachedOceanAnswer: async (url) => (await cache()).storedOceanAnswer(url),
     // What is seen online is kept when it can be; a failed write only costs the offline copy.
     storeOceanAnswer: async (url, body) => void (await (await cache()).storeOceanAnswer(url, body)),
     storeValueTile: async (url, bytes) => void (await (await cache()).storeValueTile(url, bytes)),
@@ -32,6 +32,7 @@ export function cacheAsOceanStore(
       try {
         const tile = await decode(found.data);
         return {
+          day: found.time,
           z: found.z,
           x: found.x,
           y: found.y,
