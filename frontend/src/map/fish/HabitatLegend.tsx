@@ -1,11 +1,18 @@
-// The habitat legend, shown while at least one species is on.
+// The habitat legend, shown while at least one species is on. Zones drawn from an
+// earlier day's answer, while today's cannot be had, are named with their day.
 import { useEffect, useSyncExternalStore } from 'react';
 
+import { useLanguage } from '../../i18n/LocaleProvider';
+import { LOCALE_TAG_OF, textsOf } from '../../i18n/locale';
 import { oceanCatalogState, subscribeOceanCatalog } from '../ocean/catalogStore';
+import { dayName, noonOfDay } from '../mapDay';
 import { useMapStore } from '../mapStore';
+import { useSpeciesName } from './FishRailGroup';
+import { FISH_TEXTS } from './fishTexts';
 import { gridSpecies } from './habitatGrid';
 import { HABITAT_RAMP, SCORE_HIGH, SCORE_LOW } from './habitatStyle';
 import { useFishText } from './useFishText';
+import { useZoneDays } from './zoneLayers';
 
 const LEGEND_WIDTH_VAR = '--sv-fish-legend-w';
 
@@ -13,6 +20,9 @@ export function HabitatLegend() {
   const text = useFishText();
   const active = useMapStore((s) => s.activeFishLayerIds);
   const catalog = useSyncExternalStore(subscribeOceanCatalog, oceanCatalogState).catalog;
+  const zoneDays = useZoneDays((s) => s.days);
+  const language = useLanguage();
+  const speciesName = useSpeciesName();
   const shown = active.length > 0;
   useEffect(() => {
     if (!shown) return;
@@ -23,6 +33,8 @@ export function HabitatLegend() {
   const withGrid = gridSpecies(catalog);
   const anyGrid = active.some((id) => withGrid.has(id));
   const zoneForm = active.some((id) => !withGrid.has(id));
+  // The zone form only: a species with a grid shows its grid, not the zones.
+  const dated = active.filter((id) => !withGrid.has(id) && zoneDays[id]);
   const ramp = HABITAT_RAMP.map(([fraction, colour]) => `${colour} ${fraction * 100}%`).join(', ');
   return (
     <div className="pl-habitat-legend">
@@ -30,6 +42,14 @@ export function HabitatLegend() {
         <strong>{anyGrid ? text('legendTitleGrid') : text('legendTitleZones')}</strong>
         <span>{text('unit')}</span>
       </div>
+      {dated.map((id) => (
+        <p key={id} className="pl-habitat-legend-day" role="status">
+          {textsOf(FISH_TEXTS, language)('zonesDay', {
+            species: speciesName(id),
+            day: dayName(noonOfDay(zoneDays[id]), LOCALE_TAG_OF[language]),
+          })}
+        </p>
+      ))}
       <div className="pl-habitat-legend-bar" style={{ background: `linear-gradient(90deg, ${ramp})` }} />
       <div className="pl-habitat-legend-ticks">
         <span>

@@ -59,6 +59,14 @@ export const FISH_TEXTS = {
     'zh-CN': 'v1：优良栖息区',
     'zh-TW': 'v1：優良棲息區',
   },
+  // The zones drawn are an earlier day's latest: today's could not be had yet.
+  zonesDay: {
+    vi: '{species}: vùng của ngày {day}',
+    en: '{species}: zones from {day}',
+    th: '{species}: เขตของวัน{day}',
+    'zh-CN': '{species}：{day}的区域',
+    'zh-TW': '{species}：{day}的區域',
+  },
   unit: { vi: 'điểm', en: 'score', th: 'คะแนน', 'zh-CN': '评分', 'zh-TW': '評分' },
   low: { vi: 'Thấp', en: 'Low', th: 'ต่ำ', 'zh-CN': '低', 'zh-TW': '低' },
   high: { vi: 'Cao', en: 'High', th: 'สูง', 'zh-CN': '高', 'zh-TW': '高' },

@@ -1,18 +1,27 @@
+import { act, cleanup, render } from '@testing-library/react';
 import type { Map as MapLibreMap } from 'maplibre-gl';
+import { createElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+
+import { LocaleProvider } from '../../i18n/LocaleProvider';
+import { setUiLanguage } from '../../i18n/locale';
 
 import { useMapStore } from '../mapStore';
 import { MapDouble } from '../testing/mapDouble';
 import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
 import { switchFishOff } from './fishSwitch';
 import { ASK_AGAIN_MS } from '../requests/askAgain';
+import { HabitatLegend } from './HabitatLegend';
 import { installHabitatZones } from './habitatZones';
 import { setHabitatOpacity, useHabitatOpacity } from './zoneLayers';
 
 const map = new MapDouble();
 vi.mock('../currentMap', () => ({
   currentMap: () => map as unknown as MapLibreMap,
-  subscribeCurrentMap: () => () => {},
+  subscribeCurrentMap: (listener: (map: MapLibreMap) => void) => {
+    listener(map as unknown as MapLibreMap);
+    return () => {};
+  },
 }));
 
 // Habitat answers held until the test settles or fails them, newest last.
@@ -26,6 +35,8 @@ interface Pending {
 const pending: Pending[] = [];
 const drawn: Array<[string, unknown]> = [];
 const removed: string[] = [];
+// What the chart shows of the species now: the last drawn, unless taken off since.
+let onChart: unknown = null;
 vi.mock('./zoneLayers', async (original) => {
   const real = await original<typeof import('./zoneLayers')>();
   return {
@@ -34,8 +45,12 @@ vi.mock('./zoneLayers', async (original) => {
       new Promise((settle, fail) => pending.push({ species, time, today, settle, fail })),
     drawZoneLayers: (...args: Parameters<typeof real.drawZoneLayers>) => {
       drawn.push([args[1], args[2]]);
+      onChart = args[2];
     },
-    removeZoneLayers: (_: unknown, species: string) => void removed.push(species),
+    removeZoneLayers: (_: unknown, species: string) => {
+      removed.push(species);
+      onChart = null;
+    },
   };
 });
 
@@ -47,11 +62,14 @@ beforeEach(() => {
   pending.length = 0;
   drawn.length = 0;
   removed.length = 0;
+  onChart = null;
   useHabitatOpacity.setState({ opacity: {} });
   useMapStore.setState({ activeFishLayerIds: ['ca_thu'], timestamp: '2026-12-13T12:00:00Z' });
   uninstall = installHabitatZones();
 });
 afterEach(() => {
+  cleanup();
+  setUiLanguage('en-US', false);
   uninstall();
   vi.useRealTimers();
 });
@@ -161,6 +179,43 @@ describe('habitat zones without a map date across midnight in Vietnam', () => {
     expect(asked()[2]).toEqual(['2026-12-17', '2026-12-15']);
     await settleNewest((request) => request.settle("Thursday's zones"));
     expect(drawn[drawn.length - 1]).toEqual(['ca_thu', "Thursday's zones"]);
+  });
+
+  // Today's cannot be had: every redraw draws the newest held, and the legend names its
+  // day from midnight on, until today's arrive.
+  it.each([
+    ['the opacity changes', () => setHabitatOpacity('ca_thu', 0.4)],
+    ['the style reloads', () => map.fire('style.load')],
+    [
+      'a day is picked and then unpicked',
+      () => {
+        useMapStore.setState({ timestamp: '2026-12-18T05:00:00.000Z' });
+        useMapStore.setState({ timestamp: undefined });
+      },
+    ],
+  ])('keeps the old drawn past midnight when %s, naming their day', async (_, redraw) => {
+    await openOnTuesday();
+    render(createElement(LocaleProvider, null, createElement(HabitatLegend)));
+    const mark = () =>
+      [...document.querySelectorAll('.pl-habitat-legend-day')].map((line) => line.textContent);
+    expect(mark()).toEqual([]);
+    await act(midnight);
+    expect(mark()).toEqual(['Spanish mackerel: zones from Tue, Dec 15']);
+    await act(() => settleNewest((request) => request.fail(offline)));
+    await act(async () => {
+      redraw();
+      await settleNewest((request) => request.fail(offline));
+    });
+    expect(onChart).toBe("Tuesday's zones");
+    expect(mark()).toEqual(['Spanish mackerel: zones from Tue, Dec 15']);
+    act(() => setUiLanguage('vi-VN', false));
+    expect(mark()).toEqual(['Cá thu: vùng của ngày Thứ 3, 15 thg 12']);
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(ASK_AGAIN_MS);
+      await settleNewest((request) => request.settle("Wednesday's zones"));
+    });
+    expect(onChart).toBe("Wednesday's zones");
+    expect(mark()).toEqual([]);
   });
 
   it('asks nothing at midnight for a picked day, nor for a species switched off', async () => {

@@ -1,8 +1,9 @@
 // Keeps the zones of the active species on the current chart: drawn when a species is
 // switched on, drawn again when the map date moves to another day and after a style reload, and
 // shown only in the zone form. Without a map date they are the latest, asked for again
-// when the day turns while the chart stays open; a zone answer that could not be had is
-// asked for again once the link may be back.
+// when the day turns while the chart stays open, and the newest held stays drawn until
+// the new day's arrive; a zone answer that could not be had is asked for again once the
+// link may be back.
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
 import { currentMap, subscribeCurrentMap } from '../currentMap';
@@ -11,14 +12,17 @@ import { oceanCatalogState, subscribeOceanCatalog } from '../ocean/catalogStore'
 import { localDayOf, mapDay } from '../mapDay';
 import { useMapStore } from '../mapStore';
 import { askAgainLater } from '../requests/askAgain';
+import { heldFor, holdFor, type HeldAnswer, type HeldByDay } from '../requests/heldByDay';
 import { setZoneLayerHooks } from './fishSwitch';
 import { gridSpecies, habitatForm } from './habitatGrid';
 import {
   drawZoneLayers,
   habitatLayers,
+  noteZoneDay,
   removeZoneLayers,
   setZoneVisibility,
   useHabitatOpacity,
+  useZoneDays,
 } from './zoneLayers';
 
 const isZoneForm = (species: string): boolean =>
@@ -39,45 +43,73 @@ const active = () => useMapStore.getState().activeFishLayerIds;
 // The local day, which the day bar names: the latest zones are kept for it.
 let today = localDayOf(new Date());
 
-// The species whose last request failed, each with whether its drawn zones stay, and the
-// one wait for the link that asks for them all again.
-const failed = new Map<string, boolean>();
+// The latest answers (those asked without a map date) of each species, by the day they
+// were asked on: the newest is drawn while today's cannot be had.
+let latest = new Map<string, HeldByDay<unknown>>();
+
+// The species whose last request failed, and the one wait for the link that asks for them
+// all again.
+const failed = new Set<string>();
 let stopAsking: (() => void) | null = null;
 
 function askAgainWhenBack(): void {
   stopAsking ??= askAgainLater(() => {
     stopAsking = null;
     const map = currentMap();
-    const again = [...failed].filter(([species]) => active().includes(species));
+    const again = [...failed].filter((species) => active().includes(species));
     failed.clear();
-    if (map) for (const [species, keep] of again) void drawOn(map, species, keep);
+    // What a failure left drawn is still on the chart.
+    if (map) for (const species of again) void drawOn(map, species, false);
   });
 }
 
-// `keep`: a failed request leaves the zones drawn, as at the day turn, where yesterday's
-// latest zones are better than none until the new day's arrive.
-async function drawOn(map: MapLibreMap, species: string, keep = false): Promise<void> {
+function show(map: MapLibreMap, species: string, answer: HeldAnswer<unknown>, asked: string): void {
+  drawZoneLayers(map, species, answer.value, isZoneForm(species));
+  noteZoneDay(species, answer.day === asked ? null : answer.day);
+}
+
+// Without a map date the zones are the latest: the newest answer held is drawn at once,
+// on every redraw (an opacity change, a style reload, a day picked and then unpicked),
+// so the zones stay while today's load or cannot be had; the legend names its day. A
+// picked day's zones are that day's or none: another day's would pass for them.
+// `redraw` false: the held answer is already on the chart (the day turned, or a failure
+// left it there), only its day is marked.
+async function drawOn(map: MapLibreMap, species: string, redraw = true): Promise<void> {
   const request = newRequest(species);
   const current = () => requests.get(species) === request && currentMap() === map;
+  const picked = mapDay(useMapStore.getState().timestamp);
+  const day = today;
+  const asked = picked ?? day;
+  const held = picked ? null : heldFor(latest.get(species) ?? {}, asked);
+  if (held) {
+    if (redraw) show(map, species, held, asked);
+    else noteZoneDay(species, held.day === asked ? null : held.day);
+    if (held.day === asked) return;
+  }
   let layers: unknown;
   try {
-    layers = await habitatLayers(species, mapDay(useMapStore.getState().timestamp), today);
+    layers = await habitatLayers(species, picked, day);
   } catch {
     if (!current()) return;
     // Otherwise the species stays on without zones; its grid, where it has one, still shows.
-    if (!keep) removeZoneLayers(map, species);
-    failed.set(species, keep);
+    if (!held) {
+      removeZoneLayers(map, species);
+      noteZoneDay(species, null);
+    }
+    failed.add(species);
     askAgainWhenBack();
     return;
   }
   if (!current()) return;
   failed.delete(species);
-  drawZoneLayers(map, species, layers, isZoneForm(species));
+  if (!picked) latest.set(species, holdFor(latest.get(species) ?? {}, asked, layers, 1));
+  show(map, species, { day: asked, value: layers }, asked);
 }
 
 function clear(map: MapLibreMap | null, species: string): void {
   newRequest(species);
   failed.delete(species);
+  noteZoneDay(species, null);
   if (map) removeZoneLayers(map, species);
 }
 
@@ -88,7 +120,7 @@ function noteDay(now: Date): void {
   today = day;
   const map = currentMap();
   if (!map || mapDay(useMapStore.getState().timestamp)) return;
-  for (const species of active()) void drawOn(map, species, true);
+  for (const species of active()) void drawOn(map, species, false);
 }
 
 function redrawAll(map: MapLibreMap): void {
@@ -150,5 +182,7 @@ export function installHabitatZones(): () => void {
     stopAsking?.();
     stopAsking = null;
     failed.clear();
+    latest = new Map();
+    useZoneDays.setState({ days: {} });
   };
 }

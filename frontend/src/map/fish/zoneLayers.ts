@@ -28,6 +28,18 @@ export function setHabitatOpacity(species: string, opacity: number): void {
   useHabitatOpacity.setState((s) => ({ opacity: { ...s.opacity, [species]: opacity } }));
 }
 
+// The species whose zones drawn are the latest answer of an earlier day than today's,
+// with that day, for the habitat legend to name while it is so.
+export const useZoneDays = create<{ days: Record<string, string> }>(() => ({ days: {} }));
+
+export function noteZoneDay(species: string, day: string | null): void {
+  const days = { ...useZoneDays.getState().days };
+  if ((days[species] ?? null) === day) return;
+  if (day === null) delete days[species];
+  else days[species] = day;
+  useZoneDays.setState({ days });
+}
+
 export function removeZoneLayers(map: MapLibreMap, species: string): void {
   const ids = zoneIds(species);
   try {
