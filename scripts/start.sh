@@ -65,5 +65,8 @@ while [[ $# -gt 0 ]]; do
 done
 
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh"
+# The application with its page is all the demo runs from the build (the stand-in is
+# Python; the update helper is run from where the package installs it): the tests and
+# benchmarks are left to the test command.
+bash "$root/scripts/build.sh" --target solvane-pelora
 exec unshare -n -- bash "$root/scripts/start.sh" --inside-namespace "$backend" "${args[@]}"

@@ -3,29 +3,9 @@
 # step is a small stand-in: the build, the formatting check, ctest and two suites, one of
 # them run in a lane and slower than everything else. Run by CTest.
 set -uo pipefail
-source_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/stand-ins.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-bad=0
-# expect <what> <command...>: the command succeeds.
-expect() {
-  local what=$1
-  shift
-  if "$@"; then echo "ok - $what"; else
-    echo "not ok - $what"
-    bad=$((bad + 1))
-  fi
-}
-
-tree=$work/tree
-mkdir -p "$tree/scripts/suites" "$tree/bin" "$work/build"
 cp "$source_root/scripts/test-all.sh" "$source_root/scripts/test-counts.sh" "$tree/scripts/"
-# step <path in the tree> <body>: a stand-in script.
-step() {
-  printf '#!/usr/bin/env bash\n%s\n' "$2" >"$tree/$1"
-  chmod +x "$tree/$1"
-}
 step scripts/format.sh 'sleep 1
 [[ $STAND_IN_FORMAT == ok ]] || { echo "core/bad.cpp is not formatted"; exit 1; }'
 step scripts/build.sh '[[ $STAND_IN_BUILD == ok ]]'
@@ -47,8 +27,8 @@ run ok ok
 status=$?
 expect "a lane still running is waited for and counted" has "== geodata: 2 passed, 0 failed"
 expect "no wait outside the shell that started the lane" sh -c '! grep -q "not a child" "$0"' "$work/out"
-expect "a good run: every suite counted, success" \
-  sh -c '[ "$0" -eq 0 ] && [ "$(tail -n 1 "$1")" = "8 passed, 0 failed" ]' "$status" "$work/out"
+expect "a good run: every suite counted" last_line "8 passed, 0 failed"
+expect "a good run succeeds" test "$status" -eq 0
 
 for format in ok bad; do
   run failed "$format"
@@ -63,6 +43,4 @@ for format in ok bad; do
   fi
   expect "a failed build fails the run" test "$status" -ne 0
 done
-((bad == 0)) || { echo "--- the last run's output:"; cat "$work/out"; }
-
-((bad == 0))
+finish
