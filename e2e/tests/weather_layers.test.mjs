@@ -223,6 +223,106 @@ test('the drawer shows the status card while the engine is unavailable, then the
   await closeDrawer();
 });
 
+// The page's clock set `ms` ahead (0: back to the computer's) for all the page reads of
+// the time, as after an hour gone by or a machine asleep; its timers are left alone.
+function movePageClock(ms) {
+  return app.browser.execute((by) => {
+    const Real = (window.__realDate ??= Date);
+    window.Date = by
+      ? class extends Real {
+          constructor(...args) {
+            if (args.length) super(...args);
+            else super(Real.now() + by);
+          }
+          static now() {
+            return Real.now() + by;
+          }
+          static [Symbol.hasInstance](value) {
+            return value instanceof Real;
+          }
+        }
+      : Real;
+  }, ms);
+}
+
+// The hour the engine shows, the label, and the hour now as the label would name it.
+function engineHourNow() {
+  return app.browser.execute(() => {
+    const timeline = window.__timelineDouble;
+    const hour = Math.floor(Date.now() / 3600e3) * 3600e3;
+    const name = new Intl.DateTimeFormat(document.documentElement.lang, {
+      weekday: 'short',
+      day: 'numeric',
+      month: 'short',
+      hour: '2-digit',
+      minute: '2-digit',
+      hourCycle: 'h23',
+    }).format(new Date(hour));
+    return {
+      lang: document.documentElement.lang,
+      engine: timeline.currentDate.toISOString(),
+      label: document.querySelector('[data-testid="engine-timeline-label"]')?.textContent,
+      now: new Date(hour).toISOString(),
+      name,
+      // How far the window's start lies from three days before now.
+      startOff: Math.abs(timeline.startDate.getTime() - (Date.now() - 72 * 3600e3)),
+    };
+  });
+}
+
+const atHourNow = (shown) => shown.engine === shown.now && shown.label === shown.name;
+
+// A chart left open with no map date: when the page comes back to the front an hour on,
+// the weather layers and the label are the new hour's, on a window around it.
+test('with no map date, the engine and its label go on to the hour now', async () => {
+  await app.browser.$('[data-testid="engine-timeline"]').waitForExist({ timeout: 5000 });
+  const before = await waitFor(
+    async () => {
+      const shown = await engineHourNow();
+      return atHourNow(shown) ? shown : null;
+    },
+    5000,
+    'the engine on the hour now',
+  ).catch(async () => engineHourNow());
+  assert.ok(atHourNow(before), JSON.stringify(before));
+
+  const nextHour = Math.floor(Date.now() / 3600e3) * 3600e3 + 3600e3;
+  await movePageClock(nextHour + 5 * 60e3 - Date.now());
+  await app.browser.execute(() => window.dispatchEvent(new Event('focus')));
+  const after = await waitFor(
+    async () => {
+      const shown = await engineHourNow();
+      return atHourNow(shown) && shown.now !== before.now ? shown : null;
+    },
+    5000,
+    'the engine on the next hour',
+  ).catch(async () => engineHourNow());
+  assert.ok(atHourNow(after) && after.now !== before.now, JSON.stringify({ before, after }));
+  assert.ok(after.startOff < 60e3, JSON.stringify(after));
+  await app.browser.$('[data-testid="engine-timeline"]').click();
+  await app.browser.$('[data-testid="engine-timeline"] [role="slider"]').waitForExist({ timeout: 5000 });
+  await app.screenshot('engine-timeline-next-hour-en');
+
+  await app.chooseLanguage('vi-VN');
+  const vi = await waitFor(
+    async () => {
+      const shown = await engineHourNow();
+      return atHourNow(shown) && shown.lang === 'vi-VN' ? shown : null;
+    },
+    5000,
+    'the label in Vietnamese',
+  ).catch(async () => engineHourNow());
+  assert.ok(atHourNow(vi) && vi.lang === 'vi-VN' && vi.now === after.now, JSON.stringify(vi));
+  await app.screenshot('engine-timeline-next-hour-vi');
+  await app.chooseLanguage('en-US');
+  await app.browser.$('[data-testid="engine-timeline"] button[aria-expanded="true"]').click();
+
+  // The computer's clock again, and an engine started on it for the tests that follow.
+  await movePageClock(0);
+  await useEngineDouble();
+  await waitFor(async () => atHourNow(await engineHourNow()), 5000, 'a new engine on the hour now');
+});
+
 test('a rail entry turns on with its fixed configuration and offers its settings', async () => {
   const button = await app.browser.$('.pl-rail-entry[data-layer-id="wind-gusts"] .pl-rail-button');
   await button.waitForClickable({ timeout: 10000 });
@@ -396,6 +496,7 @@ function engineAndLabel() {
       document.querySelector('[data-testid="engine-timeline"] [role="slider"]').getAttribute('aria-valuenow'),
     );
     return {
+      lang: document.documentElement.lang,
       engine: timeline.currentDate.toISOString(),
       label: new Date(first + step * 3600e3).toISOString(),
     };

@@ -43,17 +43,34 @@ export function engineDouble(
   const listeners = new Map<string, Set<Listener>>();
   // As the engine's own: a go-to lands inside the window and announces itself with
   // "advance" at once, from inside the call; play, pause and resume announce themselves.
+  // A new start or end keeps the time it stood at (as near as the new window reaches),
+  // announced as a go-to, and then announces the new window.
   let state: 'stopped' | 'playing' | 'paused' = 'stopped';
+  let { start, end } = window;
   const emit = (name: string) => listeners.get(name)?.forEach((listener) => listener(new Event(name)));
+  const land = (date: Date) => {
+    timeline.currentDate = new Date(Math.min(end.getTime(), Math.max(start.getTime(), date.getTime())));
+    emit('advance');
+  };
   const timeline = {
-    startDate: window.start,
-    endDate: window.end,
+    get startDate() {
+      return start;
+    },
+    set startDate(date: Date) {
+      start = date;
+      land(timeline.currentDate);
+      emit('range:change');
+    },
+    get endDate() {
+      return end;
+    },
+    set endDate(date: Date) {
+      end = date;
+      land(timeline.currentDate);
+      emit('range:change');
+    },
     currentDate: window.start,
-    goToDate: vi.fn((date: Date) => {
-      const at = Math.min(window.end.getTime(), Math.max(window.start.getTime(), date.getTime()));
-      timeline.currentDate = new Date(at);
-      emit('advance');
-    }),
+    goToDate: vi.fn(land),
     on: (name: string, listener: Listener) =>
       void listeners.set(name, (listeners.get(name) ?? new Set()).add(listener)),
     off: (name: string, listener: Listener) => void listeners.get(name)?.delete(listener),

@@ -1,10 +1,11 @@
 // The weather engine's clock as a control under the chart, in the day bar's place while
 // the engine runs (the pinned engine draws no timeline of its own): collapsed to the
-// map date's hour, opened to a scrubber over its hourly window with play and pause.
+// map date's hour (with no map date, the hour the engine shows), opened to a scrubber
+// over its hourly window with play and pause.
 // A scrubbed hour becomes the map date, which moves the engine (as near as its window
 // reaches); a played hour comes back from the engine as the map date.
 import { ChevronDown, ChevronUp, Clock, Pause, Play } from 'lucide-react';
-import { useEffect, useLayoutEffect, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useState, useSyncExternalStore } from 'react';
 import { create } from 'zustand';
 
 import { useUiTag } from '../../i18n/LocaleProvider';
@@ -41,18 +42,43 @@ export function engineHours(timeline: Pick<WeatherEngineTimeline, 'startDate' | 
   return { first, count: Math.max(0, Math.round((last - first) / HOUR_MS)) };
 }
 
-// The hours from the window's first whole hour to the map date's (now without one), also
-// beyond the window's ends: a day picked on the day bar before the engine started, a
-// setup dated past its reach, or a played hour rounded down before the first whole hour.
+// The hours from the window's first whole hour to the map date's (the engine's own time
+// without one), also beyond the window's ends: a day picked on the day bar before the
+// engine started, a setup dated past its reach, or a played hour rounded down before the
+// first whole hour.
 export function hoursFromFirst(
   timeline: Pick<WeatherEngineTimeline, 'startDate' | 'endDate'>,
   timestamp: string | undefined,
-  now = Date.now(),
+  engineAt: number,
 ): number {
   const { first } = engineHours(timeline);
   const parsed = timestamp ? Date.parse(timestamp) : NaN;
-  const at = Number.isFinite(parsed) ? parsed : now;
+  const at = Number.isFinite(parsed) ? parsed : engineAt;
   return Math.round((at - first) / HOUR_MS);
+}
+
+const engineHour = (timeline: WeatherEngineTimeline) =>
+  Math.round(timeline.currentDate.getTime() / HOUR_MS) * HOUR_MS;
+
+// The hour the engine stands at, the control drawn again whenever the engine announces a
+// move or a new window: with no map date the label names the hour the layers show, never
+// the clock at the moment the control happens to be drawn.
+function useEngineHour(timeline: WeatherEngineTimeline): number {
+  const subscribe = useCallback(
+    (changed: () => void) => {
+      const events = ['advance', 'range:change'];
+      for (const name of events) timeline.on(name, changed);
+      return () => {
+        for (const name of events) timeline.off(name, changed);
+      };
+    },
+    [timeline],
+  );
+  useSyncExternalStore(
+    subscribe,
+    () => `${timeline.startDate.getTime()} ${timeline.endDate.getTime()} ${engineHour(timeline)}`,
+  );
+  return engineHour(timeline);
 }
 
 function usePlaying(timeline: WeatherEngineTimeline): [boolean, () => void] {
@@ -87,6 +113,7 @@ export function EngineTimeline({ timeline }: { timeline: WeatherEngineTimeline }
   const timestamp = useMapStore((s) => s.timestamp);
   const [open, setOpen] = useState(false);
   const [playing, togglePlaying] = usePlaying(timeline);
+  const engineAt = useEngineHour(timeline);
 
   useLayoutEffect(() => {
     useEngineTimelineShown.setState({ shown: true });
@@ -103,7 +130,7 @@ export function EngineTimeline({ timeline }: { timeline: WeatherEngineTimeline }
   const { first, count } = engineHours(timeline);
   // Unclamped: the slider stands at its end for an hour beyond it and moves from that
   // hour, so Home, End or a click on that end picks the end's hour.
-  const hours = hoursFromFirst(timeline, timestamp);
+  const hours = hoursFromFirst(timeline, timestamp, engineAt);
   const label = new Intl.DateTimeFormat(tag, HOUR_FORMAT).format(new Date(first + hours * HOUR_MS));
 
   if (!open)

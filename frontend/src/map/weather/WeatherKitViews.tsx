@@ -5,15 +5,16 @@
 // engine starts.
 import { useEffect, useState } from 'react';
 
+import { watchHourTurn } from '../dayTurn';
 import { useMapStore } from '../mapStore';
-import { followEngine, holdEngineAt } from './engineClock';
+import { followEngine, holdEngineAt, keepEngineCurrent } from './engineClock';
 import { EngineTimeline } from './EngineTimeline';
 import type { WeatherController } from './weatherContext';
 import { switchWeatherLayer } from './weatherLayerState';
 import { TREE_LAYERS } from './weatherTree';
 
-// The engine's clock at the map date, and its own moves back as the map date, along the
-// one road of `engineClock`.
+// The engine's clock at the map date (the hour now without one, for as long as the chart
+// stays open), and its own moves back as the map date, along the one road of `engineClock`.
 function useClockAtMapDate(controller: WeatherController) {
   const timestamp = useMapStore((s) => s.timestamp);
 
@@ -34,6 +35,18 @@ function useClockAtMapDate(controller: WeatherController) {
       console.warn('[map] weather timeline', error);
     }
   }, [controller, timestamp]);
+
+  useEffect(() => {
+    const timeline = controller.timeline;
+    if (!timeline) return;
+    return watchHourTurn((now) => {
+      try {
+        keepEngineCurrent(timeline, useMapStore.getState().timestamp, now.getTime());
+      } catch (error) {
+        console.warn('[map] weather timeline', error);
+      }
+    });
+  }, [controller]);
 }
 
 function SelectedAtStart({ controller }: { controller: WeatherController }) {

@@ -9,10 +9,17 @@
 // a map date that came from the engine does not send it there again (its play would
 // jump to the whole hour at every step), but only until the page next moves it: from
 // then on, every date the page sets is sent, whatever hour the engine last announced.
+//
+// With no map date the engine shows the hour now, for as long as the chart stays open:
+// `keepEngineCurrent`, called at each hour's turn and on waking, moves it on, and starts
+// its window again where the window no longer reaches a week ahead.
 import { useMapStore } from '../mapStore';
+import { controllerWindow, windowCovers } from './controllerWindow';
 import type { WeatherEngineTimeline } from './weatherContext';
 
 export const HOUR_MS = 3_600_000;
+
+const hourOf = (at: number) => Math.floor(at / HOUR_MS) * HOUR_MS;
 
 type Clock = Pick<WeatherEngineTimeline, 'startDate' | 'endDate' | 'goToDate' | 'currentDate'>;
 
@@ -35,10 +42,10 @@ function linkOf(timeline: Clock): Link {
   return link;
 }
 
-// A move of the page's, to a date (now without one) held inside the animation window the
-// engine was started with: what the engine announces meanwhile is not the map date.
+// A move of the page's, to a date (the whole hour now without one) held inside the
+// engine's animation window: what the engine announces meanwhile is not the map date.
 export function sendEngineTo(timeline: Clock, iso: string | undefined, now = Date.now()): void {
-  const wanted = iso ? Date.parse(iso) : now;
+  const wanted = iso ? Date.parse(iso) : hourOf(now);
   if (!Number.isFinite(wanted)) return;
   const target = Math.min(timeline.endDate.getTime(), Math.max(timeline.startDate.getTime(), wanted));
   const link = linkOf(timeline);
@@ -71,4 +78,36 @@ export function followEngine(timeline: Clock): void {
   link.followed = iso;
   const store = useMapStore.getState();
   if (store.timestamp !== iso) store.changeTimestamp(iso);
+}
+
+type Keeper = Clock & Pick<WeatherEngineTimeline, 'isAnimating'>;
+
+// The engine's window moved to the one an engine started now would have. The engine
+// holds its time across the change and may announce it: that is the page's move too.
+function renewWindow(timeline: Keeper, now: number): void {
+  const { start, end } = controllerWindow(now);
+  const link = linkOf(timeline);
+  link.pageMoving = true;
+  try {
+    timeline.startDate = start;
+    timeline.endDate = end;
+  } finally {
+    link.pageMoving = false;
+  }
+}
+
+// At an hour's turn, and on waking: with no map date the engine goes on to the hour now
+// (the label names the engine's hour, so a chart left open since Monday 05:00 shows
+// Tuesday 06:00, both the layers and the label, on Tuesday at 06:00); a window that no
+// longer reaches from now to a week ahead starts again around now, and a map date it
+// could not reach before is sent again. A playing engine keeps its window until it
+// stops: a new window would stop its play.
+export function keepEngineCurrent(timeline: Keeper, timestamp: string | undefined, now = Date.now()): void {
+  const renewed = !timeline.isAnimating && !windowCovers(timeline, now);
+  if (renewed) renewWindow(timeline, now);
+  if (timestamp !== undefined) {
+    if (renewed) holdEngineAt(timeline, timestamp);
+  } else if (renewed || linkOf(timeline).sentTo !== hourOf(now)) {
+    sendEngineTo(timeline, undefined, now);
+  }
 }

@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { LocaleProvider } from '../../i18n/LocaleProvider';
 import { TooltipProvider } from '../../ui/Tooltip';
@@ -241,6 +241,11 @@ describe('the rail entries on the engine', () => {
 });
 
 describe("the kit's views on the engine", () => {
+  // Every engine is started around now: the doubles' windows (from 10 December) reach a
+  // week ahead of this hour, so the page has no cause to start them again.
+  beforeEach(() => void vi.useFakeTimers({ now: new Date('2026-12-12T12:00:00.000Z'), toFake: ['Date'] }));
+  afterEach(() => void vi.useRealTimers());
+
   it('holds the engine at the map date inside its window, follows its own moves, and turns the cyclones on', () => {
     useMapStore.setState({ timestamp: '2026-12-15T05:00:00.000Z' });
     render(<WeatherKitViews controller={engine} />);
