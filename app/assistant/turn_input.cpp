@@ -1,5 +1,7 @@
 #include "app/assistant/turn_input.h"
 
+#include <algorithm>
+
 #include "app/assistant/tool_arguments.h"
 #include "core/base/unicode_text.h"
 
@@ -135,12 +137,13 @@ void TurnInput::push_output(const Json& item) {
     push(item);
     return;
   }
-  // Alone past the budget, it gives way itself: the outputs before it would go for
-  // nothing, and the model would be told to call them again.
+  // Past what the failures and small outputs beside it leave of the budget, it gives way
+  // itself: the outputs before it would go for nothing, it would still not fit, and the
+  // model, told to call it again, would do so every round.
   Item& newest = items_.back();
-  if (newest.held > kCarriedOutputBudget) {
+  if (too_large_to_carry(newest)) {
     shorten(newest, &item);
-    if (newest.held > kCarriedOutputBudget) leave_out_output(newest, &item, kOutputTooLarge);
+    if (too_large_to_carry(newest)) leave_out_output(newest, &item, kOutputTooLarge);
   }
   hold(item);
 }
@@ -152,6 +155,17 @@ void TurnInput::push_error_output(const Json& item) {
   }
   if (items_.back().held > kMaxErrorOutputBytes) shorten(items_.back(), &item);
   hold(item);
+}
+
+bool TurnInput::too_large_to_carry(const Item& output) const {
+  std::size_t staying = 0;
+  for (const Item& item : items_) {
+    if (&item == &output) continue;
+    if (item.kind == Kind::error_output || (item.kind == Kind::output && item.held <= left_out_bytes())) {
+      staying += item.held;
+    }
+  }
+  return output.held > kCarriedOutputBudget - std::min(staying, kCarriedOutputBudget);
 }
 
 const Json& TurnInput::value_of(const Item& item, const Json* last, Json& read) const {
@@ -265,7 +279,8 @@ void TurnInput::bring_to_least(const std::function<bool(const Item&)>& reduce, c
       if (item.kind == Kind::call) {
         empty_arguments(item, last);
       } else if (item.kind == Kind::output && item.held > left_out_bytes()) {
-        leave_out_output(item, last);
+        // Given way to a failure that came after it, it would not fit when called again.
+        leave_out_output(item, last, too_large_to_carry(item) ? kOutputTooLarge : kOutputLeftOut);
       } else if (item.kind == Kind::error_output && !item.shortened) {
         shorten(item, last);
       }

@@ -34,11 +34,11 @@ inline constexpr std::size_t kCarriedItemBudget = 512 * 1024;
 // are control characters; a lookup copies texts of the data server's answer whole). A
 // model that asks sixteen such lists in every round would otherwise have every later
 // request resend all of them (68 MiB in the eighth). The newest outputs are what the
-// model reads next, so the oldest give way first: shortened, then left out. An output
-// that alone takes more than this gives way before its elders: shortened, and left out
-// as too large to carry (`kOutputTooLarge`) when it still does. Two kinds are never left
-// out: an output no larger than the text that would stand in for it, and a failure
-// (`TurnInput::push_error_output`).
+// model reads next, so the oldest give way first: shortened, then left out. Two kinds are
+// never left out: an output no larger than the text that would stand in for it, and a
+// failure (`TurnInput::push_error_output`). An output that takes more than those leave of
+// this gives way before its elders: shortened, and left out as too large to carry
+// (`kOutputTooLarge`) when it still does, since called again it would not fit either.
 inline constexpr std::size_t kCarriedOutputBudget = 1024 * 1024;
 
 // What a failure's output may take as the request writes it before its message is
@@ -128,10 +128,11 @@ class TurnInput {
   // as its tool read them, or of an output, to its first `kShortenedTextChars`
   // characters and "…"); when all are and they still take more, the oldest items are
   // left out, the oldest calls go back with "{}" as arguments and the oldest outputs as
-  // `left_out_output_item`. An output that alone takes more than the outputs' budget is
-  // first brought within it on its own (shortened, else left out with
-  // `kOutputTooLarge`); failures keep their text under the budget, and an output no
-  // larger than the text that would replace it stays. Then, while the input passes its
+  // `left_out_output_item`. An output that takes more than what never gives way leaves
+  // of the outputs' budget is first brought within that on its own (shortened, else left
+  // out with `kOutputTooLarge`), and an older output left out that would not fit there
+  // either goes with `kOutputTooLarge` too; failures keep their text under the budget,
+  // and an output no larger than the text that would replace it stays. Then, while the input passes its
   // room, the oldest of all of them, regardless of budget, go to their least (a failure
   // shortened), and then the history's messages are shortened, oldest first.
 
@@ -175,6 +176,10 @@ class TurnInput {
   void shorten_output(Item& item, const Json& value);
   void empty_arguments(Item& item, const Json* last);
   void leave_out_output(Item& item, const Json* last, std::string_view note = kOutputLeftOut);
+  // Whether the output takes more than the budget leaves beside what never gives way (the
+  // failures, and the outputs no larger than the text that would replace them): called
+  // again, it would not fit either.
+  bool too_large_to_carry(const Item& output) const;
 
   std::vector<Item> items_;
   std::array<std::size_t, 3> held_{};  // by budget

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/assistant/backend_services.h"
+#include "app/assistant/fishing_conditions.h"
 #include "app/assistant/gateway_round.h"
 #include "app/assistant/gateway_stream.h"
 #include "app/assistant/tool_arguments.h"
@@ -618,11 +619,56 @@ TEST_F(TurnEngine, TheNewestOutputsReachTheModelWholeAndOlderOnesAreShortenedOld
   }
 }
 
+// How large the lookup's output is beside the failed save, as the request writes it.
+enum class LookupSize {
+  alone_too_large,     // 300,000 recommended species: too large even alone, shortened
+  fits_whole,          // whole, exactly what the failure leaves of the outputs' budget
+  fits_shortened,      // past it whole, exactly it shortened (the tool's note is cut)
+  one_past_shortened,  // one byte past it even shortened
+};
+
+struct BesideFailure {
+  const char* label;
+  LookupSize size;
+  bool failure_first;  // the save is called before the lookup, else after it
+  char look;           // the lookup's output in the next request: 'w' whole, 's' shortened, 't' too large to carry
+};
+
+void PrintTo(const BesideFailure& c, std::ostream* out) { *out << c.label; }
+
+class FailedCallBeside : public TurnEngine, public ::testing::WithParamInterface<BesideFailure> {};
+
+// The lookup's output for a point-summary answer that recommends `species`.
+Json lookup_output(const Json& species) {
+  return compact_point_summary({{"summary", {{"recommended_species_ids", species}}}}, 10, 108, std::nullopt,
+                               UiLanguage::en);
+}
+
+// Recommended species of short ids whose lookup output the request writes in `held`
+// bytes, whole or shortened.
+Json species_for(std::size_t held, bool shortened) {
+  const auto held_by = [&](const Json& species) {
+    const Json output = lookup_output(species);
+    return to_json_text(Json(shortened ? shortened_json_text(output) : to_json_text(output))).size();
+  };
+  Json species = Json::array();
+  const std::size_t empty = held_by(species);
+  for (std::size_t i = 0; i < (held - empty) / 6; ++i) species.push_back("s");  // \"s\", each
+  species.back() = std::string(1 + held - held_by(species), 's');
+  EXPECT_EQ(held_by(species), held);
+  return species;
+}
+
 // A round whose spot cannot be saved (latitude 95) beside a lookup whose backend lists
-// 300,000 recommended species: the model reads the failure as the failure it is, so its
-// answer cannot call the spot saved, and the lookup's output, too large to carry, gives
-// way with a text telling the model not to ask for it again.
-TEST_F(TurnEngine, AFailedCallBesideAnOutputTooLargeToCarryReachesTheModelAsItsFailure) {
+// many recommended species: the model reads the failure as the failure it is, so its
+// answer cannot call the spot saved. The lookup's output is judged against what the
+// failure, which never gives way, leaves of the budget: past that even shortened, it
+// gives way with a text telling the model not to ask for it again, since asked again it
+// would not fit either and the model would ask every round.
+TEST_P(FailedCallBeside, TheFailureReachesTheModelAndTheLookupIsJudgedAgainstWhatItLeaves) {
+  const BesideFailure& c = GetParam();
+  const Json failure = {{"error", "Tọa độ không hợp lệ: 95, 107"}};
+  const std::size_t room = kCarriedOutputBudget - to_json_text(Json(to_json_text(failure))).size();
   testing::TempFolder folder;
   auto stores = testing::open_assistant_stores(folder.path());
   ASSERT_NE(stores, nullptr);
@@ -630,7 +676,21 @@ TEST_F(TurnEngine, AFailedCallBesideAnOutputTooLargeToCarryReachesTheModelAsItsF
   ToolTable table = built_tool_table();
   tools_.real = &table;
   Json species = Json::array();
-  for (int i = 0; i < 300'000; ++i) species.push_back("species_" + std::to_string(i));
+  switch (c.size) {
+    case LookupSize::alone_too_large:
+      for (int i = 0; i < 300'000; ++i) species.push_back("species_" + std::to_string(i));
+      break;
+    case LookupSize::fits_whole:
+      species = species_for(room, false);
+      break;
+    case LookupSize::fits_shortened:
+      species = species_for(room, true);
+      break;
+    case LookupSize::one_past_shortened:
+      species = species_for(room + 1, true);
+      break;
+  }
+  const Json whole = lookup_output(species);
   server_->script(Json::array({{{"path", backend_service::kPointSummary},
                                 {"status", 200},
                                 {"json", {{"result", {{"summary", {{"recommended_species_ids", species}}}}}}}}}));
@@ -638,12 +698,14 @@ TEST_F(TurnEngine, AFailedCallBesideAnOutputTooLargeToCarryReachesTheModelAsItsF
   const auto call = [](const std::string& name, const std::string& arguments, const std::string& id) {
     return Json{{"functionCall", {{"name", name}, {"arguments", arguments}, {"callId", id}}}};
   };
-  script(Json::array({round_of({call("save_fishing_spot", R"({"name":"Hon Tre reef","lat":95,"lon":107})", "save"),
-                                call("get_fishing_conditions", R"({"lat":10,"lon":108})", "look"),
-                                {{"completed", Json::object()}}}),
-                      round_of({{{"text", "The spot could not be saved."}}, {{"completed", Json::object()}}})}));
+  Json calls = Json::array({call("save_fishing_spot", R"({"name":"Hon Tre reef","lat":95,"lon":107})", "save"),
+                            call("get_fishing_conditions", R"({"lat":10,"lon":108})", "look")});
+  if (!c.failure_first) std::swap(calls[0], calls[1]);
+  calls.push_back({{"completed", Json::object()}});
+  script(Json::array(
+      {round_of(calls), round_of({{{"text", "The spot could not be saved."}}, {{"completed", Json::object()}}})}));
   ASSERT_TRUE(run().ok());
-  EXPECT_EQ(tools_.names, (std::vector<std::string>{"save_fishing_spot", "get_fishing_conditions"}));
+  EXPECT_EQ(tools_.names.size(), 2u);
 
   const Json sent = bodies();
   ASSERT_EQ(sent.size(), 2u);
@@ -652,11 +714,28 @@ TEST_F(TurnEngine, AFailedCallBesideAnOutputTooLargeToCarryReachesTheModelAsItsF
     if (item["type"] == "function_call_output") outputs[item["call_id"]] = item;
   }
   ASSERT_EQ(outputs.size(), 2u);
-  EXPECT_EQ(Json::parse(outputs["save"]["output"].get<std::string>()),
-            (Json{{"error", "Tọa độ không hợp lệ: 95, 107"}}));
-  EXPECT_EQ(outputs["look"], left_out_output_item("look", kOutputTooLarge));
-  EXPECT_LE(sent[1].dump().size(), 128u * 1024u);
+  EXPECT_EQ(Json::parse(outputs["save"]["output"].get<std::string>()), failure);
+  const Json& look = outputs["look"];
+  const char seen = look["output"] == to_json_text(whole)                   ? 'w'
+                    : look["output"] == shortened_json_text(whole)          ? 's'
+                    : look == left_out_output_item("look", kOutputTooLarge) ? 't'
+                    : look == left_out_output_item("look")                  ? 'l'
+                                                                            : '?';
+  EXPECT_EQ(seen, c.look) << "'l': left out with the text that asks for it again";
+  if (c.look == 't') {
+    EXPECT_LE(sent[1].dump().size(), 128u * 1024u);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LookupSizes, FailedCallBeside,
+    ::testing::Values(BesideFailure{"alone_too_large", LookupSize::alone_too_large, true, 't'},
+                      BesideFailure{"fits_whole", LookupSize::fits_whole, true, 'w'},
+                      BesideFailure{"fits_shortened", LookupSize::fits_shortened, true, 's'},
+                      BesideFailure{"one_past_shortened", LookupSize::one_past_shortened, true, 't'},
+                      BesideFailure{"fits_whole_failure_after", LookupSize::fits_whole, false, 'w'},
+                      BesideFailure{"one_past_failure_after", LookupSize::one_past_shortened, false, 't'}),
+    [](const ::testing::TestParamInfo<BesideFailure>& param) { return std::string(param.param.label); });
 
 // What no budget shortens, each part at its longest: the question, the history at its
 // shortest, and every call of seven rounds with its output at their least (a call not

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/base/unicode_text.h"
 
 namespace pelora {
@@ -249,6 +253,80 @@ TEST(TurnInput, FailuresAndOutputsNoLargerThanTheTextReplacingThemAreNeverLeftOu
   EXPECT_EQ(output_of(items[7]), failure("unknown tool x"));
   EXPECT_EQ(items[8], left_out_output_item("n4", kOutputTooLarge));
   EXPECT_LE(input.output_bytes(), kCarriedOutputBudget);
+}
+
+// An output of `held` bytes as the request writes it, all of short strings, so
+// shortening leaves it as it is.
+Json short_strings(std::size_t held) {
+  const auto held_by = [](const Json& output) { return to_json_text(Json(to_json_text(output))).size(); };
+  Json output = {{"ids", Json::array()}};
+  const std::size_t empty = held_by(output);
+  for (std::size_t i = 0; i < (held - empty) / 6; ++i) output["ids"].push_back("s");  // \"s\", each
+  output["ids"].back() = std::string(1 + held - held_by(output), 's');
+  EXPECT_EQ(held_by(output), held);
+  return output;
+}
+
+// An output that does not fit beside what never gives way would not fit when called
+// again either: told to call it again, the model would do so every round. It is left out
+// as too large to carry, and the outputs before it do not go for nothing.
+TEST(TurnInput, AnOutputIsTooLargeToCarryPastWhatTheFailuresAndSmallOutputsBesideItLeave) {
+  const Json failed = output_item("f", failure("Tọa độ không hợp lệ: 95, 107"));
+  const Json small = output_item("s", {{"ok", true}});
+  const auto held_by = [](const Json& item) {
+    TurnInput input;
+    input.push_output(item);
+    return input.output_bytes();
+  };
+  const std::size_t beside_failure = kCarriedOutputBudget - held_by(failed);
+  const std::size_t beside_both = beside_failure - held_by(small);
+  struct Case {
+    const char* label;
+    std::vector<std::pair<char, std::size_t>> pushes;  // 'f' the failure, 's' the small output, 'o' an output of
+    std::string states;  // of each item after the last push: 'w' whole, 'l' left out, 't' too large to carry
+  } cases[] = {
+      {"fits beside a failure", {{'f', 0}, {'o', beside_failure}}, "ww"},
+      {"one byte past what a failure leaves", {{'f', 0}, {'o', beside_failure + 1}}, "wt"},
+      {"fits beside a failure and a small output", {{'f', 0}, {'s', 0}, {'o', beside_both}}, "www"},
+      {"one byte past what both leave", {{'f', 0}, {'s', 0}, {'o', beside_both + 1}}, "wwt"},
+      {"an elder gives way to one that fits",
+       {{'o', kCarriedOutputBudget / 2}, {'f', 0}, {'o', beside_failure}},
+       "lww"},
+      {"an elder stays beside one too large",
+       {{'o', kCarriedOutputBudget / 2}, {'f', 0}, {'o', beside_failure + 1}},
+       "wwt"},
+      {"a failure after one that still fits", {{'o', beside_failure}, {'f', 0}}, "ww"},
+      {"a failure after one that then fits no more", {{'o', beside_failure + 1}, {'f', 0}}, "tw"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TurnInput input;
+    std::vector<Json> pushed;
+    for (const auto& [kind, bytes] : c.pushes) {
+      if (kind == 'f') {
+        pushed.push_back(failed);
+        input.push_error_output(failed);
+      } else if (kind == 's') {
+        pushed.push_back(small);
+        input.push_output(small);
+      } else {
+        pushed.push_back(output_item("o" + std::to_string(pushed.size()), short_strings(bytes)));
+        input.push_output(pushed.back());
+      }
+    }
+    const Json items = items_of(input);
+    ASSERT_EQ(items.size(), pushed.size());
+    std::string states;
+    for (std::size_t i = 0; i < pushed.size(); ++i) {
+      const std::string id = pushed[i]["call_id"];
+      states += items[i] == pushed[i]                                   ? 'w'
+                : items[i] == left_out_output_item(id)                  ? 'l'
+                : items[i] == left_out_output_item(id, kOutputTooLarge) ? 't'
+                                                                        : '?';
+    }
+    EXPECT_EQ(states, c.states);
+    EXPECT_LE(input.output_bytes(), kCarriedOutputBudget);
+  }
 }
 
 // A failure that repeats MiBs of what the model or a server sent goes with its message
