@@ -170,7 +170,10 @@ export function CursorReadout(props: CursorReadoutProps) {
             </span>
           )}
           {row.day && row.day !== footerDay && (
-            <DayName day={row.day} chartDay={chartDay} lang={lang} className="sv-cursor-row-day" />
+            <>
+              <span className="tw-text-sea-400">·</span>
+              <DayName day={row.day} chartDay={chartDay} lang={lang} className="sv-cursor-row-day" />
+            </>
           )}
         </span>
       ))}
