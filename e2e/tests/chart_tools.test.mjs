@@ -135,9 +135,10 @@ test('closures: switched on in the Gulf of Thailand, hatched, and a click pins a
   }
 });
 
-// At sea the closures of another day cannot be had: the areas drawn stay, and the
-// warning says which day they are for, until the link is back.
-test('closures: a day whose list cannot be had leaves the areas drawn under a warning that names their day, until the link is back', async () => {
+// At sea the closures of another day cannot be had: the areas of an earlier day stay,
+// and the warning and the legend say which day they are for, until the link is back; a
+// day before any list held shows none, and the legend says none could be loaded.
+test('closures: a day whose list cannot be had leaves the areas of an earlier day drawn, named by the warning and the legend, until the link is back', async () => {
   const app = await startApp({ env: {} });
   try {
     await chartWithClosures(app);
@@ -192,6 +193,13 @@ test('closures: a day whose list cannot be had leaves the areas drawn under a wa
     assert.ok(await drawn(), 'the closures stay drawn');
     const [inside] = await chartPixels(app, [[102.31, 11.53]]);
     assert.ok(inside[0] > inside[1] + 10 && inside[0] > 20, `inside ${inside}`);
+    // The legend names the day too.
+    const legendMark = () =>
+      app.browser.execute(() => document.querySelector('.pl-closures-legend-day')?.textContent ?? null);
+    assert.equal(
+      await legendMark(),
+      `Showing the list for ${await dayName('en-US')}: statuses as of that day`,
+    );
     await app.fontsLoaded();
     await app.screenshot('closures-kept-en');
 
@@ -205,19 +213,51 @@ test('closures: a day whose list cannot be had leaves the areas drawn under a wa
       await notice(),
       `Không tải được vùng cấm khai thác. Đang hiển thị các vùng của ngày ${await dayName('vi-VN')}.`,
     );
+    // The warning may be closed; the legend's mark of the day stays.
+    await app.browser.execute(() =>
+      document.querySelector('[data-sonner-toast] [data-close-button]').click(),
+    );
+    await waitFor(async () => (await notice()) === '', 10000, 'the warning to close');
+    assert.equal(
+      await legendMark(),
+      `Đang hiển thị danh sách ngày ${await dayName('vi-VN')}: trạng thái tính theo ngày đó`,
+    );
     await app.fontsLoaded();
     await app.screenshot('closures-kept-vi');
+
+    // The bar's first day: only a later day's list is held, and none is drawn for it.
+    await app.browser.execute(() =>
+      document.querySelector('[data-testid="day-timeline"] [role="slider"]').focus(),
+    );
+    await app.browser.keys('Home');
+    await waitFor(
+      async () => (await legendMark()) === 'Chưa tải được vùng cấm nào. Ứng dụng vẫn đang thử lại.',
+      20000,
+      'the legend to say no areas could be loaded',
+    );
+    assert.ok(!(await drawn()), 'no closures drawn');
+    await app.fontsLoaded();
+    await app.screenshot('closures-none-vi');
+    await app.chooseLanguage('en-US');
+    await waitFor(
+      async () => (await legendMark()) === 'No areas could be loaded. The app keeps trying.',
+      10000,
+      'the legend in English',
+    );
+    await app.fontsLoaded();
+    await app.screenshot('closures-none-en');
 
     // The link is back: the picked day's list comes, and the warning goes.
     await app.standin.call('DELETE', '/__standin/scenario');
     await app.browser.execute(() => window.dispatchEvent(new Event('online')));
+    await waitFor(drawn, 20000, 'the closures of the picked day');
     await waitFor(async () => (await notice()) === '', 20000, 'the warning to go');
     const asked = new URL(
       (await app.standinRequests('/api/pelora/closures')).at(-1).target,
       'http://x',
     ).searchParams.get('date');
     assert.notEqual(asked, shownDay);
-    assert.ok(await drawn(), 'the closures of the picked day drawn');
+    assert.equal(await legendMark(), null);
   } finally {
     await app.quit();
   }
