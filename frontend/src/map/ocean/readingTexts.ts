@@ -6,6 +6,7 @@ export interface ReadingTexts {
   legendAutoTip: string;
   legendManualTip: string;
   legendDragHint: string;
+  dataOfDayHint: string;
   legendMore: string;
   legendMoreOne: string;
   editLimit: string;

@@ -1,7 +1,11 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
 import { asMap, MapDouble } from '../../testing/mapDouble';
+import { noteNetworkFailure, noteNetworkSuccess } from '../networkState';
 import { OceanRequestError } from '../oceanClient';
+import { valuesTileUrl } from '../oceanUrls';
+import { forgetServed, noteServed } from '../servedDays';
+import { FISHERS_ZONE, inTimeZone } from '../../testing/timeZone';
 import { splitOceanTileUrl } from '../oceanProtocol';
 import { basemapStyle, CATALOG, fakeClient, motionQuery, settle, STATS, testMap } from './engineFixtures';
 import { OceanEngine } from './oceanEngine';
@@ -610,5 +614,84 @@ describe('the arrow picture', () => {
     expect(alpha(2, 2)).toBe(0);
     expect(alpha(60, 60)).toBe(0);
     expect(data[0]).toBe(255);
+  });
+});
+
+describe('the day of the data drawn', () => {
+  inTimeZone(FISHERS_ZONE);
+  const manual = { rangeMode: 'manual', range: [20, 30] as [number, number] };
+  const stack = () => [
+    temp('a', manual),
+    temp('b', { presentation: 'isoline' }),
+    { uid: 'd', layerId: 'ocean-depth', presentation: 'color', ...manual },
+  ];
+  const tile = (layer: string, time?: string) =>
+    valuesTileUrl(layer, { time, size: 256 }).replace('{z}/{x}/{y}', '5/25/14');
+
+  afterEach(() => {
+    forgetServed();
+    noteNetworkSuccess();
+  });
+
+  it('tells the day the offline store served for a timed layer, and asks again once the host answers', async () => {
+    const map = testMap();
+    const { engine, client } = start(map);
+    const served: unknown[] = [];
+    engine.on('served', (e) => served.push([e.uid, e.day]));
+    engine.setView({ time: '2025-06-02' });
+    engine.setLayers([...stack(), { uid: 'c', layerId: 'ocean-currents', presentation: 'color', ...manual }]);
+    await settle();
+    // A timeless layer names no day, but what the store stood in for is asked for again.
+    noteServed(tile('ocean-temp-depth', '2025-06-02'), '2025-06-01');
+    noteServed(tile('ocean-depth'), '2025-06-01');
+    expect(served).toEqual([
+      ['a', '2025-06-01'],
+      ['b', '2025-06-01'],
+    ]);
+
+    const contours = client.contours.mock.calls.length;
+    noteNetworkFailure();
+    noteNetworkSuccess();
+    await settle();
+    expect(map.getSource('oceano-a-color-src-2')).toBeDefined();
+    expect(client.contours).toHaveBeenCalledTimes(contours + 1);
+    expect(map.getSource('oceano-d-color-src-2')).toBeDefined();
+    expect(map.getSource('oceano-c-color-src-2')).toBeUndefined();
+    noteServed(tile('ocean-temp-depth', '2025-06-02'), null);
+    expect(served.slice(2)).toEqual([
+      ['a', null],
+      ['b', null],
+    ]);
+  });
+
+  it('asks again for every timed layer once the local day turns, unless the map has a date', async () => {
+    let read!: (now: Date) => void;
+    const dayTurn = (check: (now: Date) => void) => {
+      read = check;
+      check(new Date(2025, 5, 1, 23, 59));
+      return () => undefined;
+    };
+    const map = testMap();
+    const { engine, client } = start(map, { dayTurn });
+    engine.setLayers(stack());
+    await settle();
+    const contours = client.contours.mock.calls.length;
+    read(new Date(2025, 5, 1, 23, 59, 59));
+    await settle();
+    expect(map.getSource('oceano-a-color-src-2')).toBeUndefined();
+    read(new Date(2025, 5, 2, 0, 0, 1));
+    await settle();
+    expect(map.getSource('oceano-a-color-src-2')).toBeDefined();
+    expect(client.contours).toHaveBeenCalledTimes(contours + 1);
+    expect(map.getSource('oceano-d-color-src-2')).toBeUndefined();
+
+    engine.setView({ time: '2025-06-02' });
+    await settle();
+    const shown = oceanLayers(map);
+    const asked = client.contours.mock.calls.length;
+    read(new Date(2025, 5, 3, 0, 0, 1));
+    await settle();
+    expect(oceanLayers(map)).toEqual(shown);
+    expect(client.contours).toHaveBeenCalledTimes(asked);
   });
 });

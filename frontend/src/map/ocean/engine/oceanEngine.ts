@@ -4,8 +4,11 @@
 // questions for the panel.
 import type { Map as MapLibreMap, MapSourceDataEvent } from 'maplibre-gl';
 
+import { watchDayTurn } from '../../dayTurn';
+import { localDayOf } from '../../mapDay';
 import { automaticRange } from '../colourScales';
 import { isMultiDepth } from '../layerDepth';
+import { onNetworkBack } from '../networkState';
 import {
   fetchContours,
   fetchPoint,
@@ -14,6 +17,7 @@ import {
   isNetworkFailure,
   OceanRequestError,
 } from '../oceanClient';
+import { onServedChange, servedDay } from '../servedDays';
 import type { OceanCatalog, OceanLayerSpec, PointAnswer, PointValue } from '../types';
 import { ContourHandler } from './contourLayer';
 import { layerViewOf } from './layerView';
@@ -64,6 +68,8 @@ export interface OceanEngineOptions {
   particles?: HandlerFactory;
   // The reduced-motion preference (tests hand in their own).
   reducedMotion?: MediaQueryList | null;
+  // Reads the clock whenever the local day may have turned; returns the stop.
+  dayTurn?: (check: (now: Date) => void) => () => void;
 }
 
 export interface SampleAnswer extends PointAnswer {
@@ -125,6 +131,10 @@ export class OceanEngine {
   private moveTimer: ReturnType<typeof setTimeout> | null = null;
   private styleFrame: number | null = null;
   private readonly context: HandlerContext;
+  // The store's day last announced per instance (null: none).
+  private readonly served = new Map<string, string | null>();
+  private today: string | undefined;
+  private readonly stops: (() => void)[] = [];
 
   constructor(
     private readonly map: MapLibreMap,
@@ -146,6 +156,11 @@ export class OceanEngine {
     map.on('idle', this.onIdle);
     map.on('error', this.onError);
     this.motion?.addEventListener('change', this.onMotionChange);
+    this.stops.push(
+      onServedChange(() => this.announceServed()),
+      onNetworkBack(this.onNetworkBack),
+      (options.dayTurn ?? watchDayTurn)(this.onDayRead),
+    );
     if (this.styleHasLayers()) this.attach();
   }
 
@@ -160,6 +175,7 @@ export class OceanEngine {
     if (next.time === this.viewState.time && next.depth === this.viewState.depth) return;
     this.viewState = next;
     if (this.attached) for (const handler of this.handlers.values()) handler.viewSet();
+    this.announceServed();
   }
 
   setLayers(instances: readonly LayerInstance[]): void {
@@ -277,6 +293,7 @@ export class OceanEngine {
     map.off('idle', this.onIdle);
     map.off('error', this.onError);
     this.motion?.removeEventListener('change', this.onMotionChange);
+    for (const stop of this.stops.splice(0)) stop();
     if (this.moveTimer !== null) clearTimeout(this.moveTimer);
     if (this.styleFrame !== null) cancelAnimationFrame(this.styleFrame);
     for (const handler of this.handlers.values()) this.safely(() => handler.detach());
@@ -529,6 +546,8 @@ export class OceanEngine {
     for (const uid of [...this.handlers.keys()]) if (!wanted.has(uid)) this.dropHandler(uid);
     const inStack = new Set(this.stack.map((i) => i.uid));
     for (const uid of [...this.errors]) if (!inStack.has(uid)) this.errors.delete(uid);
+    for (const uid of [...this.served.keys()]) if (!inStack.has(uid)) this.served.delete(uid);
+    this.announceServed();
     this.reorder();
     for (const layerId of new Set(this.stack.map((i) => i.layerId))) this.announceColourScale(layerId);
   }
@@ -643,6 +662,47 @@ export class OceanEngine {
       if (loaded) this.setLoading(uid, `tiles:${sourceId}`, false);
     }
   }
+
+  // ---- the day of the data drawn ----
+
+  // Tells for each instance of a timed layer the day the offline store served in place
+  // of the one asked for, whenever it changes.
+  private announceServed(): void {
+    if (this.destroyed) return;
+    for (const instance of this.stack) {
+      const handler = this.handlers.get(instance.uid);
+      const timed = (this.specs.get(instance.layerId)?.times?.length ?? 0) > 0;
+      const day = handler && timed ? (servedDay(instance.layerId, handler.view()) ?? null) : null;
+      if ((this.served.get(instance.uid) ?? null) === day) continue;
+      this.served.set(instance.uid, day);
+      this.emit('served', { uid: instance.uid, day });
+    }
+  }
+
+  private reload(handler: LayerHandler): void {
+    this.safely(() => (handler.reload ? handler.reload() : handler.refresh(true)));
+  }
+
+  // The host answers again: what the store stood in for is asked for anew (after the
+  // answer that said so has been taken).
+  private onNetworkBack = (): void => {
+    queueMicrotask(() => {
+      if (this.destroyed || !this.attached) return;
+      for (const handler of [...this.handlers.values()])
+        if (servedDay(handler.layerId, handler.view()) !== undefined) this.reload(handler);
+    });
+  };
+
+  // Without a map date the layers show the host's latest day, or the store's nearest to
+  // the local day: once that day turns, every timed layer is asked for again.
+  private onDayRead = (now: Date): void => {
+    const day = localDayOf(now);
+    const turned = this.today !== undefined && this.today !== day;
+    this.today = day;
+    if (!turned || this.destroyed || !this.attached || this.viewState.time) return;
+    for (const handler of [...this.handlers.values()])
+      if ((this.specs.get(handler.layerId)?.times?.length ?? 0) > 0) this.reload(handler);
+  };
 
   private onMotionChange = (): void => {
     if (this.destroyed) return;

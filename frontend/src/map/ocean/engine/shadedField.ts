@@ -498,6 +498,18 @@ export class ShadedFieldHandler implements LayerHandler {
     this.refresh();
   }
 
+  // A fresh slot over the shown one asks for every tile again and takes them as they
+  // come; the shown tiles stay until then.
+  reload(): void {
+    if (!this.attached || !this.current) return;
+    this.stopSwapTimer();
+    this.dropSlot(this.pending);
+    this.pending = this.addSlot(this.tileUrl());
+    this.swapTimer = setTimeout(this.promote, SWAP_FALLBACK_MS);
+    this.context.reorder();
+    this.refresh(true);
+  }
+
   colorScaleChanged(): void {
     // A shaded field keeps its own scale.
   }

@@ -67,6 +67,12 @@ export interface FrontEvent {
   max: number;
   stats: OceanStats;
 }
+// The day the offline store served for the instance's layer in place of the one asked
+// for, or null while the host answers it (or nothing is known).
+export interface ServedEvent {
+  uid: string;
+  day: string | null;
+}
 export interface LoadingEvent {
   uid: string;
   loading: boolean;
@@ -91,6 +97,7 @@ export interface EngineEvents {
   front: FrontEvent;
   loading: LoadingEvent;
   error: ErrorEvent;
+  served: ServedEvent;
 }
 export type EngineEventName = keyof EngineEvents;
 
@@ -153,6 +160,10 @@ export interface LayerHandler {
   update(instance: LayerInstance): void;
   viewSet(): void;
   refresh(force?: boolean): void;
+  // Asks again for everything drawn, where a forced refresh does not (tiles the map
+  // library keeps): the link is back after the offline store stood in, or the day of
+  // the host's latest data has turned.
+  reload?(): void;
   colorScaleChanged(layerId: string): void;
   detach(): void;
   view(): LayerView;

@@ -18,7 +18,7 @@ import {
   valueDecimals,
 } from './numbers';
 import { compassFrom, degreesMinutes, flowArrowDegrees, valueExtras } from './places';
-import { clampToScale, currentRange, isAutoScale, staleHours, staleText } from './ranges';
+import { clampToScale, currentRange, dataOfDayText, isAutoScale, staleHours, staleText } from './ranges';
 import { displaySpec, frontUnit } from './units';
 
 const spec = testLayerSpec;
@@ -232,6 +232,19 @@ describe('ranges and stale data', () => {
     expect(staleHours(timed, '2025-06-05T00:00:00Z')).toBe(60);
     expect(staleHours(spec('ocean-depth'), '2025-06-05')).toBeNull();
     expect(staleHours(timed, null)).toBeNull();
+    // The day the offline store drew counts, not the catalog's nearest.
+    expect(staleHours(timed, '2025-06-02', '2025-05-29')).toBe(96);
+    expect(staleHours(timed, '2025-06-02', '2025-06-01')).toBeNull();
+  });
+
+  it.each([
+    ['en', 'data of Wed 17/12'],
+    ['vi', 'dữ liệu Thứ 4, 17/12'],
+    ['th', 'ข้อมูลวันพุธ 17/12'],
+    ['zh-CN', '12月17日周三的数据'],
+    ['zh-TW', '12月17日週三的資料'],
+  ] as const)('names the day drawn in %s as %j', (lang, text) => {
+    expect(dataOfDayText('2025-12-17', lang)).toBe(text);
   });
 
   it('keeps a typed range inside the scale, ordered and never empty', () => {

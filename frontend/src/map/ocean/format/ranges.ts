@@ -1,6 +1,7 @@
-// Ranges a user sets, the range a layer currently shows, and how far the data lies from
-// the day the user chose.
-import { fillPlaceholders, type Language } from '../../../i18n/locale';
+// Ranges a user sets, the range a layer currently shows, how far the data lies from the
+// day the map shows, and the words for a day drawn in place of it.
+import { fillPlaceholders, LOCALE_TAG_OF, type Language } from '../../../i18n/locale';
+import { noonOfDay } from '../../mapDay';
 import { forward, inverse, transferOf, type Range } from '../colourScales';
 import { OCEAN_TEXTS } from '../texts';
 import type { OceanLayerSpec } from '../types';
@@ -12,16 +13,18 @@ function noonOf(day: string): number {
   return Date.parse(day.length > 10 ? day : `${day.slice(0, 10)}T12:00:00Z`);
 }
 
-// Hours between the chosen day and the nearest day with data, when more than 48.
+// Hours between the map's day and the day drawn, when more than 48: the day the offline
+// store served when it stood in, else the nearest day the catalog lists.
 export function staleHours(
   spec: Pick<OceanLayerSpec, 'times'>,
   day: string | null | undefined,
+  drawn?: string | null,
 ): number | null {
   if (!day || !spec.times?.length) return null;
   const chosen = noonOf(day);
   if (!Number.isFinite(chosen)) return null;
   let best = Infinity;
-  for (const listed of spec.times) {
+  for (const listed of drawn ? [drawn] : spec.times) {
     const at = noonOf(listed.slice(0, 10));
     if (Number.isFinite(at)) best = Math.min(best, Math.abs(at - chosen));
   }
@@ -35,6 +38,14 @@ export function staleText(hours: number, lang: Language): string {
   const s = OCEAN_TEXTS[lang];
   if (hours < 72) return fillPlaceholders(s.staleWarning, { h: hours }, lang);
   return fillPlaceholders(s.staleWarningDays, { days: Math.round(hours / 24) }, lang);
+}
+
+// The mark of a layer drawn from another day's data: "data of Wed 17/12".
+export function dataOfDayText(day: string, lang: Language): string {
+  const [, month, date] = day.split('-');
+  const weekday = new Intl.DateTimeFormat(LOCALE_TAG_OF[lang], { weekday: 'short' }).format(noonOfDay(day));
+  const values = { weekday, dd: date, mm: month, d: Number(date), m: Number(month) };
+  return fillPlaceholders(OCEAN_TEXTS[lang].dataOfDay, values, lang);
 }
 
 type ScaleSpec = Pick<OceanLayerSpec, 'scaleBounds' | 'decimals' | 'transfer'>;

@@ -19,6 +19,8 @@ export interface LegendListProps {
   stats: Record<string, OceanStats | undefined>;
   autoRanges: Record<string, [number, number] | undefined>;
   sharedDepth?: number | null;
+  // The day mark of each layer drawn from another day's data, by uid.
+  dayMarks?: Record<string, string | null>;
   onPatch(uid: string, patch: Partial<LayerInstance>): void;
 }
 
@@ -54,6 +56,7 @@ export function LegendList(props: LegendListProps) {
       stats={props.stats[instance.uid]}
       autoRange={props.autoRanges[instance.uid]}
       sharedDepth={props.sharedDepth}
+      dayMark={props.dayMarks?.[instance.uid]}
       onPatch={(patch) => props.onPatch(instance.uid, patch)}
     />
   );

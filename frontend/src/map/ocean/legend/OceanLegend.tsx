@@ -35,6 +35,8 @@ export interface OceanLegendProps {
   stats?: OceanStats;
   autoRange?: Range;
   sharedDepth?: number | null;
+  // "data of Wed 17/12" while the layer draws another day than the map's.
+  dayMark?: string | null;
   onPatch(patch: Partial<LayerInstance>): void;
 }
 
@@ -51,6 +53,7 @@ export function OceanLegend({
   stats,
   autoRange,
   sharedDepth,
+  dayMark,
   onPatch,
 }: OceanLegendProps) {
   const colour = instance.presentation === 'color';
@@ -211,6 +214,14 @@ export function OceanLegend({
           </button>
         )}
       </div>
+      {dayMark && (
+        <div
+          className="sv-legend-day tw-mt-0.5 tw-truncate tw-rounded-sm tw-bg-amber-300/15 tw-px-1 tw-text-amber-200"
+          title={s.dataOfDayHint}
+        >
+          {dayMark}
+        </div>
+      )}
       <div ref={barRef} className="sv-legend-bar tw-relative tw-mt-4 tw-h-3.5" title={s.legendDragHint}>
         <div className="tw-absolute tw-inset-x-0 tw-bottom-full tw-h-3 tw-pointer-events-none">
           {bars.map((bar, k) => (

@@ -4,8 +4,8 @@ import type { Map as MapLibreMap } from 'maplibre-gl';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import type { OceanEngine } from '../engine/oceanEngine';
-import type { LayerInstance } from '../engine/types';
-import { useOceanRuntimeStore } from '../stack/runtimeStore';
+import type { EngineEvents, LayerInstance } from '../engine/types';
+import { emptyRuntime, useOceanRuntimeStore } from '../stack/runtimeStore';
 import { OCEAN_STORAGE_KEY } from '../stack/stackStorage';
 import { reloadOceanStackStore, useOceanStackStore } from '../stack/stackStore';
 import { OCEAN_EN } from '../texts/en';
@@ -15,6 +15,7 @@ import { useCursorSampleStore } from '../readout/cursorSampleStore';
 import { chooseOption } from '../../../ui/testing/choose';
 import { OceanApp, type OceanAppProps } from './OceanApp';
 import { CATALOG_REFRESH_GAP_MS } from './useOwnCatalog';
+import { FISHERS_ZONE, inTimeZone } from '../../testing/timeZone';
 
 const s = OCEAN_EN;
 const palettes = [
@@ -52,13 +53,19 @@ const catalogWith = (...layers: OceanCatalog['layers']): OceanCatalog => ({ laye
 
 function fakeEngine() {
   const layers: LayerInstance[][] = [];
+  const listeners = new Map<string, (payload: never) => void>();
   const engine = {
-    on: () => () => undefined,
+    on: (event: string, listener: (payload: never) => void) => {
+      listeners.set(event, listener);
+      return () => listeners.delete(event);
+    },
     setView: vi.fn(),
     setLayers: (stack: LayerInstance[]) => layers.push(stack),
     destroy: vi.fn(),
   };
-  return { engine: engine as unknown as OceanEngine, layers };
+  const emit = <K extends keyof EngineEvents>(event: K, payload: EngineEvents[K]) =>
+    act(() => (listeners.get(event) as ((p: EngineEvents[K]) => void) | undefined)?.(payload));
+  return { engine: engine as unknown as OceanEngine, layers, emit };
 }
 
 const layer = (uid: string, extra: Partial<LayerInstance> = {}): LayerInstance => ({
@@ -119,7 +126,7 @@ beforeEach(() => {
   localStorage.clear();
   reloadOceanStackStore();
   useOceanStackStore.setState({ seeded: true });
-  useOceanRuntimeStore.setState({ autoRanges: {}, stats: {}, errors: {}, loading: {}, fronts: {} });
+  useOceanRuntimeStore.setState(emptyRuntime());
 });
 afterEach(() => {
   cleanup();
@@ -317,5 +324,55 @@ describe('the ocean panel', () => {
     fail = false;
     fireEvent.click(within(pill).getByRole('button', { name: s.retry }));
     expect(await screen.findByText(s.emptyStack)).toBeTruthy();
+  });
+});
+
+// A chart without a map date left open at sea: the rows and legends of layers the
+// offline store draws from another day, on either side of the fishers' midnight.
+describe('the day a layer draws', () => {
+  inTimeZone(FISHERS_ZONE);
+  // Wednesday 17 December 2025, 23:50 in Vietnam.
+  const LATE = Date.UTC(2025, 11, 17, 16, 50);
+  const timed = { ...temperature, times: ['2025-12-13', '2025-12-17', '2025-12-18', '2025-12-19'] };
+  const row = (uid: string) => document.querySelector(`.sv-ocean-row[data-uid="${uid}"]`)!;
+  const marks = () =>
+    [...document.querySelectorAll('.sv-ocean-row-day, .sv-legend-day')].map((el) => el.textContent);
+  const warning = (uid: string) =>
+    row(uid).querySelector('.sv-ocean-row-warning')?.getAttribute('aria-label') ?? null;
+
+  it('names the day drawn in the row and the legend while it is not the map’s day, today’s included', async () => {
+    vi.useFakeTimers({ now: LATE, toFake: ['Date'] });
+    useOceanStackStore.getState().setStack([layer('t')]);
+    const { fake } = renderApp([catalogWith(timed)]);
+    await waitFor(() => expect(document.querySelector('[data-uid="t"] .sv-ocean-row-name')).not.toBeNull());
+    expect(marks()).toEqual([]);
+
+    fake.emit('served', { uid: 't', day: '2025-12-16' });
+    expect(marks()).toEqual(['data of Tue 16/12', 'data of Tue 16/12']);
+    expect(row('t').querySelector('.sv-ocean-row-day')!.getAttribute('title')).toBe(s.dataOfDayHint);
+    fake.emit('served', { uid: 't', day: '2025-12-17' });
+    expect(marks()).toEqual([]);
+
+    // Past midnight the chart's day is the 18th, and the data drawn is still the 17th's.
+    vi.setSystemTime(LATE + 20 * 60_000);
+    act(() => void window.dispatchEvent(new Event('focus')));
+    expect(marks()).toEqual(['data of Wed 17/12', 'data of Wed 17/12']);
+    fake.emit('served', { uid: 't', day: null });
+    expect(marks()).toEqual([]);
+  });
+
+  it.each([
+    ['the store draws a day four days before today', '2025-12-13', undefined, 'Data is 4 days'],
+    ['the catalog ends five days before today', undefined, ['2025-12-10', '2025-12-12'], 'Data is 5 days'],
+    ['the store draws the day before today', '2025-12-16', undefined, null],
+    ['the catalog has today', undefined, undefined, null],
+  ])('warns of stale data without a map date when %s', async (_, storeDay, times, text) => {
+    vi.useFakeTimers({ now: LATE, toFake: ['Date'] });
+    useOceanStackStore.getState().setStack([layer('t')]);
+    const { fake } = renderApp([catalogWith({ ...timed, times: times ?? timed.times })]);
+    await waitFor(() => expect(document.querySelector('[data-uid="t"] .sv-ocean-row-name')).not.toBeNull());
+    if (storeDay) fake.emit('served', { uid: 't', day: storeDay });
+    if (text === null) expect(warning('t')).toBeNull();
+    else expect(warning('t')).toContain(text);
   });
 });

@@ -8,6 +8,8 @@ import { type ReactNode, useEffect, useMemo, useState } from 'react';
 import type { Language } from '../../../i18n/locale';
 import { notify } from '../../../ui/notify';
 import { subscribeCurrentMap } from '../../currentMap';
+import { localDayOf } from '../../mapDay';
+import { useDayReading } from '../../useDayReading';
 import type { LayerInstance } from '../engine/types';
 import { seedOceanStack } from '../stack/presets';
 import { useOceanStackStore } from '../stack/stackStore';
@@ -71,6 +73,7 @@ function OceanAppBody(props: OceanAppProps & { s: OceanTexts; lang: Language }) 
   const depth = useOceanStackStore((st) => st.depth);
   const panelOpen = useOceanStackStore((st) => st.panelOpen);
   const fetchViewStats = useViewStats(map, catalog, stack, time, depth);
+  const today = useDayReading(localDayOf);
   useTripAutomation(catalog);
 
   // The first catalog of the page seeds the default preset on a first run.
@@ -92,9 +95,10 @@ function OceanAppBody(props: OceanAppProps & { s: OceanTexts; lang: Language }) 
         s,
         msg: notify,
         time,
+        today,
         fetchViewStats,
       },
-    [catalog, engine, map, lang, s, time, fetchViewStats],
+    [catalog, engine, map, lang, s, time, today, fetchViewStats],
   );
 
   let body: ReactNode;

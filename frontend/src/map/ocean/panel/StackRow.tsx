@@ -1,5 +1,5 @@
 // One layer of the stack: its tile, title, state and, when expanded, its settings.
-import { ChevronDown, ChevronUp, Trash2, TriangleAlert } from 'lucide-react';
+import { CalendarClock, ChevronDown, ChevronUp, Trash2, TriangleAlert } from 'lucide-react';
 import type { ReactNode } from 'react';
 
 import { Spinner } from '../../../ui/Spinner';
@@ -8,13 +8,14 @@ import { paletteStops } from '../engine/instanceColours';
 import type { LayerInstance } from '../engine/types';
 import { failureText } from '../format/failures';
 import { layerTitle, layerTitleText } from '../format/layerNames';
-import { staleHours, staleText } from '../format/ranges';
+import { staleText } from '../format/ranges';
 import { useOceanRuntimeStore } from '../stack/runtimeStore';
 import type { OceanLayerSpec } from '../types';
 import { useOceanStackStore } from '../stack/stackStore';
 import { LayerSettings } from '../settings/LayerSettings';
 import { RowSummary } from '../settings/RowSummary';
 import { useOcean } from './context';
+import { useDayNotes } from './drawnDay';
 import { PRESENTATION_ICONS, presentationNameKey } from './presentationIcons';
 import { LiveValue } from './LiveValue';
 import { instanceColour, tintOf } from './rowColours';
@@ -82,7 +83,7 @@ function ToolButton(props: { label: string; disabled?: boolean; onClick(): void;
 }
 
 export function StackRow({ instance, resolved, isTop, isBottom }: Props) {
-  const { s, specs, lang, time } = useOcean();
+  const { s, specs, lang } = useOcean();
   const spec = specs[instance.layerId];
   const depth = useOceanStackStore((st) => st.depth);
   const expanded = useOceanStackStore((st) => st.expandedUid === instance.uid);
@@ -91,7 +92,7 @@ export function StackRow({ instance, resolved, isTop, isBottom }: Props) {
   const { setExpanded, moveLayer, removeLayer } = useOceanStackStore.getState();
 
   const title = spec ? layerTitleText(layerTitle(spec, lang, instance, depth)) : instance.layerId;
-  const stale = spec?.available ? staleHours(spec, time) : null;
+  const { mark, stale } = useDayNotes(instance.uid, spec);
   const warning = error ? failureText(error, s, lang, specs) : stale !== null ? staleText(stale, lang) : null;
   const presentation = s[presentationNameKey(instance.presentation)];
 
@@ -119,6 +120,12 @@ export function StackRow({ instance, resolved, isTop, isBottom }: Props) {
                 </span>
               )}
             </button>
+            {mark && (
+              <div className="sv-ocean-row-day" title={s.dataOfDayHint}>
+                <CalendarClock size={12} aria-hidden />
+                <span>{mark}</span>
+              </div>
+            )}
             <RowSummary instance={instance} spec={spec} presentation={presentation} />
           </div>
           {spec && <LiveValue instance={instance} spec={spec} />}

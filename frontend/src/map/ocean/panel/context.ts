@@ -17,6 +17,8 @@ export interface OceanPanelContext {
   s: OceanTexts;
   msg: typeof notify;
   time: string | undefined;
+  // The local day, read again as it turns: the map's day when it has no date.
+  today: string;
   // The statistics of the visible map box for one layer, for manual scales, at the
   // layer's own depth when it has one.
   fetchViewStats(layerId: string, signal?: AbortSignal, ownDepth?: number): Promise<OceanStats>;

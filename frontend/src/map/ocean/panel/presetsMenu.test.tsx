@@ -24,6 +24,7 @@ const context: OceanPanelContext = {
   s: OCEAN_EN,
   msg: notify,
   time: undefined,
+  today: '2025-06-01',
   fetchViewStats: () => Promise.reject(new Error('none')),
 };
 

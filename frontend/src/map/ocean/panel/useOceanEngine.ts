@@ -81,6 +81,7 @@ export function useOceanEngine(
         runtime().setError(e.uid, null);
       }),
       engine.on('loading', (e) => runtime().setLoading(e.uid, e.loading)),
+      engine.on('served', (e) => runtime().setServed(e.uid, e.day)),
       engine.on('error', (e) => {
         errors.push(e);
         runtime().setError(e.uid, e.failure);

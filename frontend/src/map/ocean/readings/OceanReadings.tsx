@@ -9,6 +9,7 @@ import { AutoFilterMenu } from '../autoFilter/AutoFilterMenu';
 import type { LayerInstance } from '../engine/types';
 import { LegendList } from '../legend/LegendList';
 import { useOcean } from '../panel/context';
+import { dayNotes } from '../panel/drawnDay';
 import { engineStack } from '../panel/useOceanEngine';
 import { DepthProfile } from '../profile/DepthProfile';
 import { CursorReadout } from '../readout/CursorReadout';
@@ -27,7 +28,7 @@ export function OceanReadings({
   docked: boolean;
   hideLegend?: (instance: LayerInstance) => boolean;
 }) {
-  const { catalog, engine, map, lang, s, time } = useOcean();
+  const { catalog, engine, map, lang, s, time, today } = useOcean();
   const specs = useSpecs();
   const stack = useOceanStackStore((st) => st.stack);
   const depth = useOceanStackStore((st) => st.depth);
@@ -35,7 +36,15 @@ export function OceanReadings({
   const updateLayers = useOceanStackStore((st) => st.updateLayers);
   const stats = useOceanRuntimeStore((st) => st.stats);
   const autoRanges = useOceanRuntimeStore((st) => st.autoRanges);
+  const served = useOceanRuntimeStore((st) => st.served);
   const shown = useMemo(() => engineStack(stack, catalog), [stack, catalog]);
+  const dayMarks = useMemo(
+    () =>
+      Object.fromEntries(
+        shown.map((i) => [i.uid, dayNotes(specs.get(i.layerId), time ?? today, served[i.uid], lang).mark]),
+      ),
+    [shown, specs, time, today, served, lang],
+  );
   return (
     <div className={`sv-ocean-readings${docked ? ' is-docked' : ''}`}>
       <div className="sv-ocean-legends">
@@ -50,6 +59,7 @@ export function OceanReadings({
           stats={stats}
           autoRanges={autoRanges}
           sharedDepth={depth}
+          dayMarks={dayMarks}
           onPatch={updateLayer}
         />
       </div>

@@ -12,9 +12,10 @@ import type { LayerInstance, Presentation } from '../engine/types';
 import { failureText } from '../format/failures';
 import { catalogText } from '../format/layerNames';
 import { depthLevelText, formatFrontLevel } from '../format/numbers';
-import { currentRange, staleHours, staleText } from '../format/ranges';
+import { currentRange, staleText } from '../format/ranges';
 import { isMultiDepth, nearestDepth } from '../layerDepth';
 import { useOcean } from '../panel/context';
+import { useDayNotes } from '../panel/drawnDay';
 import { PRESENTATION_ICONS, presentationNameKey } from '../panel/presentationIcons';
 import { supportedPresentations } from '../stack/instances';
 import { useOceanRuntimeStore } from '../stack/runtimeStore';
@@ -390,10 +391,10 @@ function DepthField({ instance, spec }: Props) {
 }
 
 function DataNotes({ instance, spec }: Props) {
-  const { s, lang, time, specs } = useOcean();
+  const { s, lang, specs } = useOcean();
   const error = useOceanRuntimeStore((st) => st.errors[instance.uid]);
   const hint = catalogText(spec.hint, lang);
-  const stale = spec.available ? staleHours(spec, time) : null;
+  const { stale } = useDayNotes(instance.uid, spec);
   return (
     <div className="sv-ocean-notes">
       {hint && <p className="sv-ocean-note">{hint}</p>}

@@ -52,6 +52,7 @@ const context: OceanPanelContext = {
   s,
   msg: notify,
   time: undefined,
+  today: '2025-06-01',
   fetchViewStats: () => Promise.reject(new Error('none')),
 };
 const inPanel = (children: ReactNode) =>

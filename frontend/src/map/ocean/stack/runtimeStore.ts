@@ -31,12 +31,15 @@ export interface OceanRuntimeState {
   fronts: Record<string, FrontLevels>;
   loading: Record<string, boolean>;
   errors: Record<string, LayerFailure>;
+  // The day the offline store served in place of the one asked for, by uid.
+  served: Record<string, string>;
   reference: OceanReference | null;
   setAuto(uid: string, range: [number, number], stats: OceanStats): void;
   setStats(uid: string, stats: OceanStats): void;
   setFront(uid: string, levels: FrontLevels, stats: OceanStats): void;
   setLoading(uid: string, loading: boolean): void;
   setError(uid: string, failure: LayerFailure | null): void;
+  setServed(uid: string, day: string | null): void;
   setReference(reference: OceanReference | null): void;
   clearUid(uid: string): void;
   prune(uids: Iterable<string>): void;
@@ -60,6 +63,7 @@ export const emptyRuntime = () => ({
   fronts: {},
   loading: {},
   errors: {},
+  served: {},
   reference: null,
 });
 
@@ -74,6 +78,12 @@ export const useOceanRuntimeStore = create<OceanRuntimeState>()((set) => ({
     set((s) => ((s.loading[uid] ?? false) === loading ? {} : { loading: { ...s.loading, [uid]: loading } })),
   setError: (uid, failure) =>
     set((s) => ({ errors: failure === null ? without(s.errors, uid) : { ...s.errors, [uid]: failure } })),
+  setServed: (uid, day) =>
+    set((s) =>
+      (s.served[uid] ?? null) === day
+        ? {}
+        : { served: day === null ? without(s.served, uid) : { ...s.served, [uid]: day } },
+    ),
   setReference: (reference) => set({ reference }),
   clearUid: (uid) =>
     set((s) => ({
@@ -81,6 +91,7 @@ export const useOceanRuntimeStore = create<OceanRuntimeState>()((set) => ({
       stats: without(s.stats, uid),
       fronts: without(s.fronts, uid),
       errors: without(s.errors, uid),
+      served: without(s.served, uid),
     })),
   prune: (uids) => {
     const keep = new Set(uids);
@@ -90,6 +101,7 @@ export const useOceanRuntimeStore = create<OceanRuntimeState>()((set) => ({
       fronts: only(s.fronts, keep),
       loading: only(s.loading, keep),
       errors: only(s.errors, keep),
+      served: only(s.served, keep),
     }));
   },
 }));

@@ -112,6 +112,9 @@ export const OCEAN_EN = {
   source: 'Source',
   staleWarning: 'Data is {h} h from the selected time (over 48 h)',
   staleWarningDays: 'Data is {days, plural, one {# day} other {# days}} from the selected time (over 48 h)',
+  dataOfDay: 'data of {weekday} {dd}/{mm}',
+  dataOfDayHint:
+    'The data for the map’s day could not be loaded, so this layer shows the data saved on this computer for the day named. The mark stays as long as that is so.',
   unavailable: 'No data yet',
   notInCatalog: 'Not in the catalog',
   layerError: 'Layer failed to load',

@@ -113,6 +113,9 @@ export const OCEAN_VI: OceanTexts = {
   source: 'Nguồn',
   staleWarning: 'Dữ liệu cách thời điểm đã chọn {h} giờ (quá 48 giờ)',
   staleWarningDays: 'Dữ liệu cách thời điểm đã chọn {days} ngày (quá 48 giờ)',
+  dataOfDay: 'dữ liệu {weekday}, {dd}/{mm}',
+  dataOfDayHint:
+    'Không tải được dữ liệu cho ngày của bản đồ, nên lớp này đang hiện dữ liệu đã lưu trên máy cho ngày ghi ở đây. Dấu này còn hiện chừng nào vẫn như vậy.',
   unavailable: 'Chưa có dữ liệu',
   notInCatalog: 'Không có trong danh mục',
   layerError: 'Không tải được lớp',

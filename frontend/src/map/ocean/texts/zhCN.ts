@@ -112,6 +112,9 @@ export const OCEAN_ZH_CN: OceanTexts = {
   source: '来源',
   staleWarning: '数据与所选时间相差 {h} 小时（超过 48 小时）',
   staleWarningDays: '数据与所选时间相差 {days} 天（超过 48 小时）',
+  dataOfDay: '{m}月{d}日{weekday}的数据',
+  dataOfDayHint:
+    '无法加载地图所选日期的数据，此图层显示的是本机为所标日期保存的数据。只要情况如此，此标记就会一直显示。',
   unavailable: '暂无数据',
   notInCatalog: '不在数据目录中',
   layerError: '图层加载失败',

@@ -111,6 +111,9 @@ export const OCEAN_ZH_TW: OceanTexts = {
   source: '來源',
   staleWarning: '資料與所選時間相差 {h} 小時（超過 48 小時）',
   staleWarningDays: '資料與所選時間相差 {days} 天（超過 48 小時）',
+  dataOfDay: '{m}月{d}日{weekday}的資料',
+  dataOfDayHint:
+    '無法載入地圖所選日期的資料，此圖層顯示的是本機為所標日期儲存的資料。只要情況如此，此標記就會一直顯示。',
   unavailable: '尚無資料',
   notInCatalog: '不在資料目錄中',
   layerError: '圖層載入失敗',
