@@ -76,3 +76,38 @@ test('F1 opens the guide in the UI language with its articles and pictures; the 
     await app.quit();
   }
 });
+
+// F1, and the guide's loads are cut off under way (`window.stop()`, as the web view cuts off
+// the loads of a page that is leaving): the guide says so and stays shut. F1 again opens
+// it, drawn as a guide over the chart, not as bare text under the page.
+test('a guide that did not load says so, and F1 again opens it whole', async () => {
+  const app = await startApp();
+  try {
+    await app.openWorkspace();
+    await app.chooseLanguage('en-US');
+    // Its load starts as the key's panel change renders; it is cut off right after.
+    await app.browser.execute(() => {
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: 'F1', bubbles: true, cancelable: true }));
+      queueMicrotask(() => window.stop());
+    });
+    const notice = () =>
+      app.browser.execute(() => document.querySelector('[data-sonner-toast]')?.textContent ?? null);
+    await waitFor(notice, 10000, 'the notice');
+    assert.equal(await notice(), 'The guide could not be opened. Press F1 or the Guide tab to try again.');
+    assert.equal((await app.tabs()).active, 'map');
+    await app.screenshot('guide-failed-en-US');
+
+    await app.browser.keys('F1');
+    await app.browser.$('[data-testid="guide-dialog"]').waitForDisplayed({ timeout: 10000 });
+    assert.equal(
+      await app.browser.execute(
+        () => getComputedStyle(document.querySelector('[data-testid="guide-dialog"]')).position,
+      ),
+      'fixed',
+    );
+    await waitFor(async () => (await notice()) === null, 5000, 'the notice to go');
+    await app.screenshot('guide-after-failure-en-US');
+  } finally {
+    await app.quit();
+  }
+});

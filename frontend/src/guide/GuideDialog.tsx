@@ -10,7 +10,6 @@ import { guideArticles, groupTitle, MODULES } from './assemble';
 import { guideText } from './guideTexts';
 import { searchGuide } from './search';
 import { GROUP_IDS, type GuideArticle, type GuideFigure } from './types';
-import './guide.css';
 import { keepDialogForInside } from '../ui/escape';
 
 export const LAST_ARTICLE_KEY = 'sv-guide-article';

@@ -35,6 +35,10 @@ import { SuggestionTray } from './suggestions/SuggestionTray';
 import { PresetDialog } from './presets/PresetDialog';
 import { PresetPicker } from './presets/PresetPicker';
 import { installWorkspace } from './setup/installWorkspace';
+// The guide's look comes with the page, not with the guide's chunk: the chunk loader asks
+// for a style sheet only once, so one that failed to load would leave every later opening
+// of the guide without its look.
+import '../guide/guide.css';
 
 // The guide and its articles load the first time it opens. Where they did not load, the
 // guide closes again and a notice says so (a panel that only vanished would read as a
