@@ -1,0 +1,145 @@
+// A layer the offline store draws from another day than the map's: its row in the Ocean
+// panel and its legend name the day drawn, in English and Vietnamese, for as long as it
+// is so; once the host answers again the layer is asked for anew and the mark goes.
+import assert from 'node:assert/strict';
+import { after, test } from 'node:test';
+
+import { openChartAt } from '../driver/chart.mjs';
+import { startApp, waitFor } from '../driver/app.mjs';
+import { hostJson, OPEN_SEA_CENTRE, setOceanStack } from '../driver/ocean.mjs';
+
+const ZOOM = 5;
+
+let app;
+
+after(async () => {
+  if (app) await app.quit();
+});
+
+const pad = (n) => String(n).padStart(2, '0');
+
+function localDay(date) {
+  return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
+}
+
+function setHostMode(base, mode) {
+  return hostJson(`${base}/__standin/mapdata/mode`, {
+    method: 'POST',
+    headers: { 'content-type': 'application/json' },
+    body: JSON.stringify({ mode }),
+  });
+}
+
+// The day marks of the row and the legend of `uid`, in that order (null where none).
+function marks(uid) {
+  return app.browser.execute((id) => {
+    const text = (selector) => document.querySelector(selector)?.textContent ?? null;
+    return [
+      text(`.sv-ocean-row[data-uid="${id}"] .sv-ocean-row-day`),
+      text(`.sv-legend[data-uid="${id}"] .sv-legend-day`),
+    ];
+  }, uid);
+}
+
+test('a layer drawn from another day’s stored data names that day until the host answers again', async () => {
+  app = await startApp();
+  const base = app.standin.url;
+  const catalog = await hostJson(`${base}/api/ocean/catalog`);
+  const spec = catalog.layers.find((l) => l.id === 'ocean-temp-depth');
+  // The map asks for today; the computer holds only the day before it.
+  const asked = localDay(new Date());
+  const at = spec.times.indexOf(asked);
+  assert.ok(at > 0, `the host lists ${asked} and a day before it: ${spec.times.join(', ')}`);
+  const stored = spec.times[at - 1];
+  const stack = [
+    {
+      uid: 'sst',
+      layerId: 'ocean-temp-depth',
+      presentation: 'color',
+      visible: true,
+      opacity: 1,
+      rangeMode: 'manual',
+      range: spec.defaultRange,
+      zoomValues: false,
+    },
+  ];
+
+  await openChartAt(app, OPEN_SEA_CENTRE, ZOOM);
+  // The system reports no network in the test's namespace, which would send every request
+  // to the offline store first; the host on loopback is reachable and goes down on cue.
+  await app.browser.execute(() => {
+    Object.defineProperty(navigator, 'onLine', { configurable: true, get: () => true });
+  });
+  await app.chooseLanguage('en-US');
+  await app.browser.$('[data-right-tab="layers"]').click();
+  await setOceanStack(app, stack, { time: stored, depth: 0 });
+  // Seen online, the tiles of the sea are kept on this computer (256-pixel tiles: the
+  // tile zoom is the chart's zoom + 1).
+  const n = 2 ** (ZOOM + 1);
+  const phi = (OPEN_SEA_CENTRE[1] * Math.PI) / 180;
+  const x = Math.floor(((OPEN_SEA_CENTRE[0] + 180) / 360) * n);
+  const y = Math.floor(((1 - Math.log(Math.tan(phi) + 1 / Math.cos(phi)) / Math.PI) / 2) * n);
+  const tileUrl = `${base}/api/ocean/ocean-temp-depth/values/${ZOOM + 1}/${x}/${y}.png?time=${stored}&depth=0&size=256`;
+  await waitFor(
+    () =>
+      app.browser.executeAsync(
+        (url, done) =>
+          window.__PELORA_OFFLINE__.tile(url).then(
+            (t) => done(t !== null),
+            () => done(false),
+          ),
+        tileUrl,
+      ),
+    30000,
+    'the tiles of the stored day to be kept',
+  );
+  assert.deepEqual(await marks('sst'), [null, null]);
+
+  // At sea: the host cannot be reached, and the map goes to today.
+  await setHostMode(base, 'down');
+  await setOceanStack(app, stack, { time: asked, depth: 0 });
+  const [, month, date] = stored.split('-');
+  const weekday = new Intl.DateTimeFormat('en-US', { weekday: 'short' }).format(
+    new Date(`${stored}T12:00:00`),
+  );
+  const english = `data of ${weekday} ${date}/${month}`;
+  await waitFor(
+    async () => JSON.stringify(await marks('sst')) === JSON.stringify([english, english]),
+    30000,
+    `the row and the legend to say "${english}"`,
+  );
+  await app.fontsLoaded();
+  await app.screenshot('ocean-stored-day-en');
+
+  await app.chooseLanguage('vi-VN');
+  const vietnamese = new RegExp(`^dữ liệu .+, ${date}/${month}$`);
+  const [row, legend] = await waitFor(
+    async () => {
+      const shown = await marks('sst');
+      return shown.every((text) => vietnamese.test(text ?? '')) ? shown : null;
+    },
+    10000,
+    'the marks in Vietnamese',
+  );
+  assert.equal(row, legend);
+  await app.fontsLoaded();
+  await app.screenshot('ocean-stored-day-vi');
+
+  // The link is back: once a request reaches the host (the page counts as offline for
+  // 30 s after the last failure), the layer is asked for anew and the mark goes.
+  await setHostMode(base, 'up');
+  // Each try shows the sea at a zoom whose tiles are asked for.
+  let step = 0;
+  await waitFor(
+    async () => {
+      const shown = await marks('sst');
+      if (shown.every((text) => text === null)) return true;
+      step += 1;
+      await app.browser.execute((zoom) => void window.__PELORA_CHART__.jumpTo({ zoom }), ZOOM + (step % 3));
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      return false;
+    },
+    90000,
+    'the marks to go once the host answers',
+  );
+});
