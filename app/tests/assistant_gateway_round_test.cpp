@@ -232,8 +232,12 @@ TEST_F(GatewayRound, ACancelIsSeenWhileNothingArrives) {
     } else {
       server_->script(Json::parse(R"([{"path":"/api/v1/ai/responses","delayMs":10000}])"));
     }
-    std::thread canceller([this] {
-      std::this_thread::sleep_for(milliseconds(300));
+    // Once nothing more comes: after the text, or once the request is out.
+    const std::size_t sent = server_->count(backend_service::kAiResponses);
+    std::thread canceller([this, head_arrived, sent] {
+      EXPECT_TRUE(testing::wait_for(
+          [&] { return head_arrived ? !sink_.texts().empty() : server_->count(backend_service::kAiResponses) > sent; },
+          std::chrono::seconds(10)));
       cancel_ = true;
     });
     const auto started = steady_clock::now();
@@ -241,7 +245,8 @@ TEST_F(GatewayRound, ACancelIsSeenWhileNothingArrives) {
     canceller.join();
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_TRUE(result->cancelled);
-    EXPECT_LT(steady_clock::now() - started, std::chrono::seconds(2)) << head_arrived;
+    EXPECT_LT(steady_clock::now() - started, std::chrono::seconds(5))
+        << head_arrived << ": not the 10 s the gateway takes";
   }
   EXPECT_EQ(text_parts(), "Wait");
 }

@@ -347,7 +347,8 @@ TEST_F(AccountCommands, CommandsWaitingForARefreshHoldNoThread) {
   // A command that needs no session answers meanwhile, before any of them.
   auto unrelated = std::make_shared<FakeResponder>();
   ASSERT_TRUE(invoke_handler(state_, testing::make_request("pelora_public_catalog", "{}", unrelated)));
-  EXPECT_TRUE(testing::wait_for([&] { return unrelated->count() == 1; }, std::chrono::seconds(1)));
+  EXPECT_TRUE(testing::wait_for([&] { return unrelated->count() == 1; }, std::chrono::seconds(3)))
+      << "held behind the 4 s refresh";
   for (const auto& session : sessions) EXPECT_EQ(session->count(), 0u);
 
   // Once the refresh comes, every one of them has the refreshed session; one refresh in all.

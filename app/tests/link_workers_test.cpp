@@ -209,6 +209,13 @@ class LinkWorkerTest : public ::testing::Test {
   bool reaches(LinkState state) {
     return testing::wait_for([&] { return status().state == state; }, 5s);
   }
+  // The status first seen in `state`, read in one step with it: what changes after (a
+  // retry's countdown) is as it was then.
+  std::optional<LinkStatus> seen_in(LinkState state) {
+    LinkStatus seen;
+    if (!testing::wait_for([&] { return (seen = status()).state == state; }, 5s)) return std::nullopt;
+    return seen;
+  }
 
   testing::TempFolder folder_;
   AisStore store_;
@@ -362,8 +369,9 @@ TEST_F(LinkWorkerTest, UdpPortHeldExclusivelyRetriesWithItsMessage) {
 TEST_F(LinkWorkerTest, StopDuringARetryEndsWithinASlice) {
   context_->timing.backoff = {30s};
   start(TcpSpec{"127.0.0.1", free_port(SOCK_STREAM)});
-  ASSERT_TRUE(reaches(LinkState::retrying));
-  EXPECT_EQ(status().retry_in_sec, 30u);
+  const auto retrying = seen_in(LinkState::retrying);
+  ASSERT_TRUE(retrying);
+  EXPECT_EQ(retrying->retry_in_sec, 30u);
   const auto asked = std::chrono::steady_clock::now();
   stop_->store(true);
   worker_->wait();
@@ -510,12 +518,16 @@ TEST_F(LinkWorkerTest, RealGpsdStreamsItsDevicesNmeaAndComesBackAfterARestart) {
   EXPECT_EQ(seen.sentences, seen.ais_messages + seen.gps_fixes);
   EXPECT_EQ(seen.bad_checksum, 0u);
 
+  // What the link had read of the first gpsd is counted once it sees the connection end:
+  // only then are later sentences the restarted one's.
   gpsd->stop();
-  ASSERT_TRUE(reaches(LinkState::retrying));
+  const auto lost = seen_in(LinkState::retrying);
+  ASSERT_TRUE(lost);
   gpsd = std::make_unique<FakeGpsd>(folder_ / "gpsd.nmea", port);
-  ASSERT_TRUE(testing::wait_for([&] { return status().sentences > seen.sentences + 5; }, 20s))
+  LinkStatus again;
+  ASSERT_TRUE(testing::wait_for([&] { return (again = status()).sentences > lost->sentences + 5; }, 20s))
       << "reconnected to the restarted gpsd";
-  EXPECT_EQ(status().state, LinkState::connected);
+  EXPECT_EQ(again.state, LinkState::connected) << "while the sentences came";
 }
 
 TEST(LinksIntake, NmeaSentToTheUdpPortReachesTheStoreWithoutAPageAction) {
@@ -539,10 +551,20 @@ TEST(LinksIntake, NmeaSentToTheUdpPortReachesTheStoreWithoutAPageAction) {
   };
   ASSERT_TRUE(testing::wait_for([&] { return call("ais_status")["udpPort"] == port; }));
   send_datagram(port, position_sentence(366000042) + "\r\n");
-  ASSERT_TRUE(testing::wait_for([&] { return !call("ais_live")["targets"].empty(); }));
-  EXPECT_EQ(call("ais_live")["targets"][0]["mmsi"], 366000042);
-  EXPECT_EQ(call("ais_status")["sentencesOk"], 1);
-  const Json links = call("ais_links_status");
+  // The link stores a batch's targets before it counts the batch: each is waited for.
+  const auto counted = [](const Json& count) { return count.is_number() && count.get<int>() > 0; };
+  Json live;
+  Json status;
+  Json links;
+  ASSERT_TRUE(testing::wait_for([&] {
+    live = call("ais_live");
+    status = call("ais_status");
+    links = call("ais_links_status");
+    return !live["targets"].empty() && counted(status["sentencesOk"]) && counted(links["links"][0]["aisMessages"]);
+  })) << live.dump()
+      << status.dump() << links.dump();
+  EXPECT_EQ(live["targets"][0]["mmsi"], 366000042);
+  EXPECT_EQ(status["sentencesOk"], 1);
   EXPECT_EQ(links["links"][0]["aisMessages"], 1);
   EXPECT_EQ(links["targetsLive"], 1);
 

@@ -197,8 +197,8 @@ TEST_F(NetworkScanTest, FindsWhatSendsValidSentencesAndHandsTheConnectionOver) {
 
   // A second scan leaves the endpoints that now have links alone.
   scan(*links);
+  EXPECT_TRUE(testing::wait_for([&] { return no_checksum.accepted() == 2; })) << "probed again, on its own thread";
   EXPECT_EQ(valid.accepted(), 1);
-  EXPECT_EQ(no_checksum.accepted(), 2);
 }
 
 TEST_F(NetworkScanTest, NamesAreLookedUpWithinTheirWaitAndOnlyPrivateAnswersProbed) {

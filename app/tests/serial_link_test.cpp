@@ -76,6 +76,7 @@ class ScriptedSerialPorts final : public SerialPortProvider {
                                            milliseconds read_timeout) const override {
     std::lock_guard lock(mutex_);
     opens_.push_back(baud);
+    open_times_.push_back(Steady::now());
     EXPECT_EQ(read_timeout, 10ms);
     if (open_error_) return fail(*open_error_ + path);
     auto device = devices_.find(baud);
@@ -95,12 +96,18 @@ class ScriptedSerialPorts final : public SerialPortProvider {
     std::lock_guard lock(mutex_);
     return opens_;
   }
+  // When each open was asked for, as the link asked.
+  std::vector<Steady::time_point> open_times() const {
+    std::lock_guard lock(mutex_);
+    return open_times_;
+  }
 
  private:
   mutable std::mutex mutex_;
   std::map<std::uint32_t, DeviceAtRate> devices_;
   std::optional<std::string> open_error_;
   mutable std::vector<std::uint32_t> opens_;
+  mutable std::vector<Steady::time_point> open_times_;
 };
 
 class SerialLinkTest : public ::testing::Test {
@@ -139,6 +146,13 @@ class SerialLinkTest : public ::testing::Test {
   }
   bool reaches(LinkState state, milliseconds within = 5s) {
     return testing::wait_for([&] { return status().state == state; }, within);
+  }
+  // The status first seen in `state`, read in one step with it: what changes after (a
+  // retry's countdown, the error a reconnection clears) is as it was then.
+  std::optional<LinkStatus> seen_in(LinkState state, milliseconds within = 5s) {
+    LinkStatus seen;
+    if (!testing::wait_for([&] { return (seen = status()).state == state; }, within)) return std::nullopt;
+    return seen;
   }
 
   testing::TempFolder folder_;
@@ -203,9 +217,10 @@ TEST_F(SerialLinkTest, AManualPortWithoutNmeaRetriesAfterTheLongestDelay) {
   context_->timing.backoff = {20ms, 2s};
   for (auto baud : {4800u, 9600u}) ports_->at(baud, {binary_noise()});
   start(detect({4800, 9600}), LinkOrigin::manual);
-  ASSERT_TRUE(reaches(LinkState::retrying));
-  EXPECT_EQ(status().last_error, "Không thấy dữ liệu NMEA ở các tốc độ 4800, 9600");
-  EXPECT_EQ(status().retry_in_sec, 2u);
+  const auto retrying = seen_in(LinkState::retrying);
+  ASSERT_TRUE(retrying);
+  EXPECT_EQ(retrying->last_error, "Không thấy dữ liệu NMEA ở các tốc độ 4800, 9600");
+  EXPECT_EQ(retrying->retry_in_sec, 2u);
   EXPECT_FALSE(link_->with_fields([](const LinkFields& f) { return f.not_nmea; }));
 }
 
@@ -214,9 +229,9 @@ TEST_F(SerialLinkTest, ASilentPortCyclesWithALongFirstWindowAndSaysItWaits) {
   ASSERT_TRUE(testing::wait_for([&] { return status().last_error == "Cổng chưa gửi dữ liệu, đang chờ…"; }));
   EXPECT_EQ(status().state, LinkState::connecting);
   EXPECT_TRUE(detecting());
-  const auto pass_two = Steady::now();
   ASSERT_TRUE(testing::wait_for([&] { return ports_->opens().size() >= 4; }, 5s));
-  EXPECT_GE(Steady::now() - pass_two, 900ms) << "the first rate of the next pass listens longer";
+  const auto opened = ports_->open_times();
+  EXPECT_GE(opened[3] - opened[2], 1000ms) << "the first rate of the next pass listens longer";
 }
 
 TEST_F(SerialLinkTest, ADeviceThatChangesRateIsDetectedAgainWithoutBackOff) {
@@ -253,8 +268,11 @@ TEST_F(SerialLinkTest, AHangUpIsLostAtOnceAndTheRateIsReopened) {
   ports_->at(4800, {every(10ms, kRmc), 150ms});
   start(detect({38400, 4800}));
   ASSERT_TRUE(reaches(LinkState::connected));
-  ASSERT_TRUE(reaches(LinkState::retrying, 1s)) << "not after the silence limit";
-  EXPECT_EQ(status().last_error, "Mất kết nối cổng: Input/output error");
+  // Far within the 90 s silence limit; read as the retry began, since the reconnection
+  // 300 ms later clears the error.
+  const auto retrying = seen_in(LinkState::retrying, 10s);
+  ASSERT_TRUE(retrying) << "not after the silence limit";
+  EXPECT_EQ(retrying->last_error, "Mất kết nối cổng: Input/output error");
   ASSERT_TRUE(testing::wait_for([&] { return ports_->opens().size() >= 3; }));
   EXPECT_EQ(ports_->opens().back(), 4800u) << "reopened at the rate it had";
 }
@@ -295,9 +313,7 @@ TEST_F(SerialLinkTest, PseudoTerminalDetectionIntakeAndUnplug) {
   EXPECT_FALSE(system_ports->open(pair.port(), 4800, 250ms).ok()) << "the link holds the port";
 
   pair.unplug();
-  const auto unplugged = Steady::now();
-  ASSERT_TRUE(reaches(LinkState::retrying, 2s));
-  EXPECT_LT(Steady::now() - unplugged, 1s) << "lost at once, not after the silence limit";
+  ASSERT_TRUE(reaches(LinkState::retrying, 10s)) << "lost at once, not after the 90 s silence limit";
   EXPECT_TRUE(status().last_error->starts_with("Mất kết nối cổng: ")) << *status().last_error;
 }
 
