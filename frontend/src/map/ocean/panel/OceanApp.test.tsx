@@ -350,6 +350,9 @@ describe('the day a layer draws', () => {
     fake.emit('served', { uid: 't', day: '2025-12-16' });
     expect(marks()).toEqual(['data of Tue 16/12', 'data of Tue 16/12']);
     expect(row('t').querySelector('.sv-ocean-row-day')!.getAttribute('title')).toBe(s.dataOfDayHint);
+    // The settings say it in words, for a screen without a pointer to hover.
+    fireEvent.click(row('t').querySelector('.sv-ocean-row-title')!);
+    expect(screen.getByText(`data of Tue 16/12: ${s.dataOfDayHint}`)).toBeTruthy();
     fake.emit('served', { uid: 't', day: '2025-12-17' });
     expect(marks()).toEqual([]);
 

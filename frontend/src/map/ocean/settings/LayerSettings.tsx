@@ -394,11 +394,12 @@ function DataNotes({ instance, spec }: Props) {
   const { s, lang, specs } = useOcean();
   const error = useOceanRuntimeStore((st) => st.errors[instance.uid]);
   const hint = catalogText(spec.hint, lang);
-  const { stale } = useDayNotes(instance.uid, spec);
+  const { mark, stale } = useDayNotes(instance.uid, spec);
   return (
     <div className="sv-ocean-notes">
       {hint && <p className="sv-ocean-note">{hint}</p>}
       {!spec.available && <p className="sv-ocean-note is-warning">{s.unavailable}</p>}
+      {mark && <p className="sv-ocean-note is-warning">{`${mark}: ${s.dataOfDayHint}`}</p>}
       {stale !== null && <p className="sv-ocean-note is-warning">{staleText(stale, lang)}</p>}
       {error && <p className="sv-ocean-note is-error">{failureText(error, s, lang, specs)}</p>}
     </div>
