@@ -294,8 +294,16 @@ TEST_F(AssistantChatCommand, AStopEndsTheWaitForTheSignInsRenewalAtOnce) {
   expect_cancelled_without_text(answer_of(*chat));
   EXPECT_TRUE(flags().empty());
 
-  // The renewal's end finds the command answered: nothing more happens.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  // The renewal's end finds the command answered: nothing more happens. Looked at once
+  // the renewal has ended (not while it still runs), and what it set off on the pool had
+  // a moment to run.
+  ASSERT_TRUE(testing::wait_for(
+      [&] {
+        std::lock_guard lock(state_.auth->session_lock);
+        return !state_.auth->busy;
+      },
+      std::chrono::seconds(10)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(chat->count(), 1u);
   EXPECT_EQ(server_->count(backend_service::kAiResponses), 0u);
   EXPECT_EQ(stored().size(), 2u);
