@@ -60,3 +60,7 @@ export function degreesMinutes(lat: number, lon: number): [string, string] {
   const wrapped = ((((lon + 540) % 360) + 360) % 360) - 180;
   return [degreeMinuteText(lat, 'N', 'S'), degreeMinuteText(wrapped, 'E', 'W')];
 }
+
+// A place on one line, latitude first.
+export const placeText = (at: { lat: number; lng: number }): string =>
+  degreesMinutes(at.lat, at.lng).join(' ');

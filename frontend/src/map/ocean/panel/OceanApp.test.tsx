@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import type { OceanEngine } from '../engine/oceanEngine';
+import type { OceanEngine, SampleAnswer } from '../engine/oceanEngine';
 import type { EngineEvents, LayerInstance } from '../engine/types';
 import { emptyRuntime, useOceanRuntimeStore } from '../stack/runtimeStore';
 import { OCEAN_STORAGE_KEY } from '../stack/stackStorage';
@@ -12,6 +12,7 @@ import { OCEAN_EN } from '../texts/en';
 import { testLayerSpec } from '../testing/layerSpec';
 import type { OceanCatalog } from '../types';
 import { useCursorSampleStore } from '../readout/cursorSampleStore';
+import type { LngLat } from '../readout/cursorSampler';
 import { chooseOption } from '../../../ui/testing/choose';
 import { OceanApp, type OceanAppProps } from './OceanApp';
 import { CATALOG_REFRESH_GAP_MS } from './useOwnCatalog';
@@ -54,7 +55,11 @@ const catalogWith = (...layers: OceanCatalog['layers']): OceanCatalog => ({ laye
 function fakeEngine() {
   const layers: LayerInstance[][] = [];
   const listeners = new Map<string, (payload: never) => void>();
+  // Cursor samples, answered only when the test says so.
+  const samples: { at: LngLat; resolve(answer: SampleAnswer): void; reject(error: Error): void }[] = [];
   const engine = {
+    sampleAt: (at: LngLat) =>
+      new Promise<SampleAnswer>((resolve, reject) => samples.push({ at, resolve, reject })),
     on: (event: string, listener: (payload: never) => void) => {
       listeners.set(event, listener);
       return () => listeners.delete(event);
@@ -65,7 +70,7 @@ function fakeEngine() {
   };
   const emit = <K extends keyof EngineEvents>(event: K, payload: EngineEvents[K]) =>
     act(() => (listeners.get(event) as ((p: EngineEvents[K]) => void) | undefined)?.(payload));
-  return { engine: engine as unknown as OceanEngine, layers, emit };
+  return { engine: engine as unknown as OceanEngine, layers, emit, samples };
 }
 
 const layer = (uid: string, extra: Partial<LayerInstance> = {}): LayerInstance => ({
@@ -104,18 +109,33 @@ function renderApp(catalogs: OceanCatalog[], props: Partial<OceanAppProps> = {})
   return { ...view, fake, loadCatalog };
 }
 
+// A sample answer at `at` with `value` for the row `uid`.
+const answerAt = (at: LngLat, uid: string, value: number): SampleAnswer => ({
+  lat: at.lat,
+  lon: at.lng,
+  time: null,
+  depth: 0,
+  values: {},
+  entries: { [uid]: { value, unit: '', date: null, depth: 0 } },
+});
+
 // The cursor over the chart with a sample that has `value` for the row `uid`.
 function cursorOn(uid: string, value: number) {
-  act(() =>
-    useCursorSampleStore.getState().setSample({
-      lat: 9,
-      lon: 110,
-      time: null,
-      depth: 0,
-      values: {},
-      entries: { [uid]: { value, unit: '', date: null, depth: 0 } },
-    }),
-  );
+  const at = { lng: 110, lat: 9 };
+  act(() => {
+    useCursorSampleStore.getState().setPosition(at);
+    useCursorSampleStore.getState().setSample(answerAt(at, uid, value), at);
+  });
+}
+
+// The mouse over the chart of `map`, or off it without a place.
+function mouse(map: MapLibreMap, at: LngLat | null) {
+  const type = at ? 'mousemove' : 'mouseout';
+  const listener = vi
+    .mocked(map.on)
+    .mock.calls.filter((call) => call[0] === type)
+    .at(-1)?.[1] as unknown as ((event: unknown) => void) | undefined;
+  act(() => listener?.({ lngLat: at }));
 }
 
 beforeEach(() => {
@@ -133,6 +153,7 @@ afterEach(() => {
   vi.useRealTimers();
   vi.restoreAllMocks();
   vi.unstubAllGlobals();
+  useCursorSampleStore.setState(useCursorSampleStore.getInitialState());
 });
 
 describe('the ocean panel', () => {
@@ -231,6 +252,34 @@ describe('the ocean panel', () => {
     expect(value('u').textContent).toBe('—');
     act(() => useCursorSampleStore.getState().setLive(false));
     expect(value('t').className).toContain('is-dim');
+  });
+
+  it("never shows another place's value as the value under the cursor, as the readout does", async () => {
+    useOceanStackStore.getState().setStack([layer('t')]);
+    const map = fakeMap();
+    const { fake } = renderApp([catalogWith(temperature)], { map });
+    await waitFor(() => expect(document.querySelector('[data-uid="t"]')).not.toBeNull());
+    const live = () => document.querySelector<HTMLElement>('[data-uid="t"] .sv-ocean-live')!;
+    const shown = () => ({ text: live().textContent, dim: live().classList.contains('is-dim') });
+    const here = { lng: 110, lat: 9 };
+    mouse(map, here);
+    await waitFor(() => expect(fake.samples).toHaveLength(1));
+    await act(async () => fake.samples[0].resolve(answerAt(here, 't', 28.34)));
+    expect(shown()).toEqual({ text: '28.3', dim: false });
+
+    // The link hangs: the next place waits for its own answer.
+    mouse(map, { lng: 110.5, lat: 9.25 });
+    expect(shown()).toEqual({ text: '…', dim: false });
+    await waitFor(() => expect(fake.samples).toHaveLength(2));
+
+    // Its sample fails: the last value comes back dimmed, saying where it is from.
+    await act(async () => fake.samples[1].reject(new Error('engine gone')));
+    expect(shown()).toEqual({ text: '28.3', dim: true });
+    expect(live().title).toBe(`${s.liveValueHint} · Values at 9°00.00′N 110°00.00′E`);
+
+    // Off the chart, the last value stays dimmed.
+    mouse(map, null);
+    expect(shown()).toEqual({ text: '28.3', dim: true });
   });
 
   it.each([

@@ -16,7 +16,7 @@ beforeEach(() => vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
-  useCursorSampleStore.setState({ sample: null, live: false });
+  useCursorSampleStore.setState(useCursorSampleStore.getInitialState());
 });
 
 async function tickTexts(depths: number[], values: number[], lang: Language) {
@@ -34,7 +34,10 @@ async function tickTexts(depths: number[], values: number[], lang: Language) {
   await act(async () => {
     useCursorSampleStore
       .getState()
-      .setSample({ lat: 9, lon: 110, time: null, depth: null, values: {}, entries: {} });
+      .setSample(
+        { lat: 9, lon: 110, time: null, depth: null, values: {}, entries: {} },
+        { lng: 110, lat: 9 },
+      );
   });
   await act(async () => {
     await vi.advanceTimersByTimeAsync(PROFILE_DELAY_MS + 1);

@@ -106,7 +106,7 @@ beforeEach(() => vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date
 afterEach(() => {
   cleanup();
   vi.useRealTimers();
-  useCursorSampleStore.setState({ sample: null, live: false });
+  useCursorSampleStore.setState(useCursorSampleStore.getInitialState());
 });
 
 describe('cursor readout under a new position', () => {

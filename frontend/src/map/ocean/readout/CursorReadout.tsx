@@ -1,7 +1,7 @@
 // The status strip under the chart: the position under the mouse and, per visible layer
 // and level, the value there with the colour the map paints it.
 import type { Map as MapLibreMap, MapMouseEvent } from 'maplibre-gl';
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef } from 'react';
 
 import { type Language, LOCALE_TAG_OF } from '../../../i18n/locale';
 import { dayName, localDayOf, noonOfDay } from '../../mapDay';
@@ -9,11 +9,11 @@ import { useDayReading } from '../../useDayReading';
 import type { OceanEngine, SampleAnswer } from '../engine/oceanEngine';
 import type { LayerInstance } from '../engine/types';
 import { depthLabel } from '../format/numbers';
-import { degreesMinutes } from '../format/places';
+import { degreesMinutes, placeText } from '../format/places';
 import { fill, type ReadingTexts } from '../readingTexts';
 import type { OceanCatalog, OceanLayerSpec } from '../types';
 import { CursorSampler, type LngLat } from './cursorSampler';
-import { useCursorSampleStore } from './cursorSampleStore';
+import { useCursorSampleStore, useShownSample } from './cursorSampleStore';
 import { readoutRows, valuesDay } from './readoutRows';
 
 export interface CursorReadoutProps {
@@ -42,37 +42,10 @@ function sampleKey(
   return JSON.stringify([day ?? null, depth ?? null, visible]);
 }
 
-// An answer and the place it was asked for.
-interface Sampled {
-  answer: SampleAnswer;
-  at: LngLat;
-}
-
-const samePlace = (a: LngLat | null, b: LngLat | null) =>
-  a !== null && b !== null && a.lng === b.lng && a.lat === b.lat;
-
-// What the readout shows under the cursor: the answer asked for this very place; after
-// a failed sample here, the last answer, with `elsewhere` so the footer names its place;
-// otherwise nothing, and the rows wait ("…"): another place's values are never shown
-// under this place's coordinates.
-export function shownSample(
-  position: LngLat | null,
-  sampled: Sampled | null,
-  failedAt: LngLat | null,
-): { answer: SampleAnswer; elsewhere?: LngLat } | null {
-  if (!sampled) return null;
-  if (samePlace(sampled.at, position)) return { answer: sampled.answer };
-  if (samePlace(failedAt, position)) return { answer: sampled.answer, elsewhere: sampled.at };
-  return null;
-}
-
-const placeText = (at: LngLat) => degreesMinutes(at.lat, at.lng).join(' ');
-
 export function CursorReadout(props: CursorReadoutProps) {
   const { map, engine, stack, specs, s, lang } = props;
-  const [position, setPosition] = useState<LngLat | null>(null);
-  const [sampled, setSampled] = useState<Sampled | null>(null);
-  const [failedAt, setFailedAt] = useState<LngLat | null>(null);
+  const position = useCursorSampleStore((st) => st.position);
+  const shown = useShownSample();
   const today = useDayReading(localDayOf);
   const sampler = useRef<CursorSampler<SampleAnswer> | null>(null);
 
@@ -80,23 +53,20 @@ export function CursorReadout(props: CursorReadoutProps) {
     const store = useCursorSampleStore.getState();
     const current = new CursorSampler<SampleAnswer>(
       (at, signal) => engine.sampleAt(at, signal),
-      (got, at) => {
-        setSampled({ answer: got, at });
-        useCursorSampleStore.getState().setSample(got);
-      },
+      store.setSample,
       undefined,
-      setFailedAt,
+      store.setFailedAt,
     );
     sampler.current = current;
     const move = (event: MapMouseEvent) => {
       const at = { lng: event.lngLat.lng, lat: event.lngLat.lat };
-      setPosition(at);
+      store.setPosition(at);
       current.move(at);
     };
     const out = () => {
-      setPosition(null);
+      store.setPosition(null);
       current.out();
-      useCursorSampleStore.getState().setLive(false);
+      store.setLive(false);
     };
     map.on('mousemove', move);
     map.on('mouseout', out);
@@ -104,6 +74,7 @@ export function CursorReadout(props: CursorReadoutProps) {
       map.off('mousemove', move);
       map.off('mouseout', out);
       current.out();
+      store.setPosition(null);
       store.setLive(false);
       sampler.current = null;
     };
@@ -117,7 +88,6 @@ export function CursorReadout(props: CursorReadoutProps) {
     sampler.current?.resample();
   }, [key]);
 
-  const shown = shownSample(position, sampled, failedAt);
   const answer = shown?.answer ?? null;
   const rows = useMemo(
     () =>
