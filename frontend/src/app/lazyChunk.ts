@@ -21,6 +21,29 @@ export function loadOnce<T>(load: () => Promise<T>): () => Promise<T> {
   };
 }
 
+// A function that hands each value to what `load` gives, in the order the values came.
+// Values that come while it loads wait for it, and after a failed load, which
+// `onFailure` hears of unless the page is leaving, they wait for the next value, whose
+// call loads again (`load` being a `loadOnce`): none is dropped with a cut-off load.
+export function deliverOnceLoaded<M, V>(
+  load: () => Promise<M>,
+  take: (loaded: M, value: V) => void,
+  onFailure: (error: unknown) => void,
+): (value: V) => void {
+  let waiting: V[] = [];
+  return (value) => {
+    waiting.push(value);
+    load().then(
+      (loaded) => {
+        const due = waiting;
+        waiting = [];
+        for (const each of due) take(loaded, each);
+      },
+      (error: unknown) => reportUnlessLeaving(() => onFailure(error)),
+    );
+  };
+}
+
 // What `load` gives, for a part of the page that loads it when it mounts: null until it
 // has loaded, and after a failure, which `onFailure` hears of unless the page is leaving.
 // A part mounted again (the guide opened again, the weather engine's next attempt) loads

@@ -1,7 +1,21 @@
 import { describe, expect, it, vi } from 'vitest';
 
 import type { AssistantEvent, ChatMessage, ChatReply, ChatRequest, StoredConversation } from './assistantApi';
-import { createAssistantChat, failureText, LAST_CONVERSATION_KEY, type ChatDeps } from './assistantChat';
+import {
+  createAssistantChat,
+  failureText,
+  LAST_CONVERSATION_KEY,
+  proposalArrived,
+  type ChatDeps,
+} from './assistantChat';
+
+// The module that counts a proposal and offers it in the tray, whose load fails while
+// `cutOff` says so, as when a navigation cuts the page's loads off.
+const arrival = vi.hoisted(() => ({ cutOff: 0, noted: [] as unknown[] }));
+vi.mock('./proposals/proposalArrival', () => {
+  if (arrival.cutOff-- > 0) throw new TypeError('Importing a module script failed.');
+  return { noteProposalArrival: (artifact: unknown) => arrival.noted.push(artifact) };
+});
 
 // A native side under the test's control: it hands out the request, and the test emits
 // events and settles the reply when it chooses.
@@ -444,5 +458,21 @@ describe('assistant chat', () => {
     expect(failureText({ message: 'obj' }, 'f')).toBe('obj');
     expect(failureText({ message: '' }, 'f')).toBe('f');
     expect(failureText(null, 'f')).toBe('f');
+  });
+});
+
+describe('a proposal arriving out of sight', () => {
+  it('outlives a failed load of its module, and is noted with the next proposal, in order', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    arrival.cutOff = 1;
+    proposalArrived({ id: 'p1' });
+    await vi.waitFor(() => expect(warn).toHaveBeenCalledTimes(1));
+    expect(warn.mock.calls[0][0]).toBe('[assistant] proposal tray not loaded:');
+    expect(arrival.noted).toEqual([]);
+
+    proposalArrived({ id: 'p2' });
+    proposalArrived({ id: 'p3' });
+    await vi.waitFor(() => expect(arrival.noted).toEqual([{ id: 'p1' }, { id: 'p2' }, { id: 'p3' }]));
+    warn.mockRestore();
   });
 });

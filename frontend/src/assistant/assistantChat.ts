@@ -3,6 +3,7 @@
 // of any other request are ignored.
 import { create, type StoreApi, type UseBoundStore } from 'zustand';
 
+import { deliverOnceLoaded, loadOnce } from '../app/lazyChunk';
 import { failureText } from '../http/accountApi';
 import { currentUiTag } from '../i18n/locale';
 import * as api from './assistantApi';
@@ -352,6 +353,15 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
   };
 }
 
+// A proposal to count and offer in the tray while the assistant is out of sight. Its
+// module loads when first needed (the proposal modules read this one's storage helper);
+// proposals that come while it loads, or after a failed load, wait for it.
+export const proposalArrived: (artifact: Record<string, unknown>) => void = deliverOnceLoaded(
+  loadOnce(() => import('./proposals/proposalArrival')),
+  (module, artifact) => module.noteProposalArrival(artifact),
+  (error) => console.warn('[assistant] proposal tray not loaded:', failureText(error, '')),
+);
+
 // The page's one assistant chat.
 export const assistantChat = createAssistantChat({
   chat: api.chat,
@@ -367,9 +377,7 @@ export const assistantChat = createAssistantChat({
   openConnection: () => openConnectionDialog(),
   refreshStatus: () => void refreshConnection(currentUiTag()),
   spotsChanged: () => void reloadSpots(),
-  // Loaded when first needed: the proposal modules read this one's storage helper.
-  proposalArrived: (artifact) =>
-    void import('./proposals/proposalArrival').then((module) => module.noteProposalArrival(artifact)),
+  proposalArrived,
   showError: (message) => notify.error(message),
   storage: browserKeyStore,
 });
