@@ -1,8 +1,8 @@
 // A row's value under the cursor: speed and a small arrow for flows, the layer's unit
 // for fronts (the sample is the layer's value there, not its gradient), "—" where the
-// cursor has none. It shows what the readout shows: "…" while the place under the
-// cursor is asked; the last value of another place (after a failed sample here, or with
-// the cursor off the chart) dimmed, its place named in the tooltip.
+// cursor has none. It shows what the readout shows: a dimmed "…" while the place under
+// the cursor is asked; the last value of another place (after a failed sample here, or
+// with the cursor off the chart) dimmed, its tooltip naming its place.
 import { ArrowUp } from 'lucide-react';
 
 import type { LayerInstance } from '../engine/types';
@@ -28,11 +28,9 @@ export function LiveValue({ instance, spec }: { instance: LayerInstance; spec: O
     text += ` ${displayUnit(spec).unit}`;
   const elsewhere = shown?.elsewhere;
   const degrees = entry && spec.vector ? flowArrowDegrees(entry) : undefined;
-  const title = elsewhere
-    ? `${s.liveValueHint} · ${fill(s.cursorValuesAt, { place: placeText(elsewhere) })}`
-    : s.liveValueHint;
+  const title = elsewhere ? fill(s.cursorValuesAt, { place: placeText(elsewhere) }) : s.liveValueHint;
   return (
-    <span className={`sv-ocean-live${over && !elsewhere ? '' : ' is-dim'}`} title={title}>
+    <span className={`sv-ocean-live${over && shown && !elsewhere ? '' : ' is-dim'}`} title={title}>
       {degrees !== undefined && value !== null && (
         <ArrowUp size={11} aria-hidden style={{ transform: `rotate(${degrees}deg)` }} />
       )}

@@ -269,13 +269,13 @@ describe('the ocean panel', () => {
 
     // The link hangs: the next place waits for its own answer.
     mouse(map, { lng: 110.5, lat: 9.25 });
-    expect(shown()).toEqual({ text: '…', dim: false });
+    expect(shown()).toEqual({ text: '…', dim: true });
     await waitFor(() => expect(fake.samples).toHaveLength(2));
 
     // Its sample fails: the last value comes back dimmed, saying where it is from.
     await act(async () => fake.samples[1].reject(new Error('engine gone')));
     expect(shown()).toEqual({ text: '28.3', dim: true });
-    expect(live().title).toBe(`${s.liveValueHint} · Values at 9°00.00′N 110°00.00′E`);
+    expect(live().title).toBe('Values at 9°00.00′N 110°00.00′E');
 
     // Off the chart, the last value stays dimmed.
     mouse(map, null);
