@@ -69,26 +69,46 @@ function(pelora_add_page_build out_dir out_stamp)
   set(${out_stamp} "${stamp}" PARENT_SCOPE)
 endfunction()
 
-function(pelora_embed_page target)
+# The page build and its packing as a target of its own (`pelora_page`), the packed page's
+# files in the global property PELORA_PAGE_FILES. Called before the native folders are
+# added: a custom command of the executable's target would wait for every library that
+# target links, and ninja starts the steps that are ready in the order they were written,
+# so the page build and its packing, the longest steps, would start only after every
+# compile; made first, they run from the start beside the compiles.
+function(pelora_page)
   if(PELORA_PREBUILT_PAGE_DIR)
     if(NOT EXISTS "${PELORA_PREBUILT_PAGE_DIR}/index.html")
       message(FATAL_ERROR "PELORA_PREBUILT_PAGE_DIR (${PELORA_PREBUILT_PAGE_DIR}) holds no index.html.")
     endif()
     set(page_dir "${PELORA_PREBUILT_PAGE_DIR}")
     file(GLOB_RECURSE page_inputs CONFIGURE_DEPENDS "${page_dir}/*")
+    add_custom_target(pelora_page_build)
   else()
-    pelora_add_page_build(page_dir page_stamp)
-    set(page_inputs "${page_stamp}")
+    pelora_add_page_build(page_dir page_inputs)
+    # Its own target: the packing's target waits for the packer, the page build for nothing.
+    add_custom_target(pelora_page_build DEPENDS ${page_inputs})
   endif()
-  set(out "${CMAKE_CURRENT_BINARY_DIR}/page")
+  set(out "${CMAKE_BINARY_DIR}/page")
   file(MAKE_DIRECTORY "${out}")
+  set(files "${out}/page.br" "${out}/page_index.cpp" "${out}/page_blob.S")
   add_custom_command(
-    OUTPUT "${out}/page.br" "${out}/page_index.cpp" "${out}/page_blob.S"
-    COMMAND asset-packer "${page_dir}" "${out}/page.br" "${out}/page_index.cpp" "${out}/page_blob.S"
-            ${PELORA_PAGE_QUALITY}
+    OUTPUT ${files}
+    COMMAND asset-packer "${page_dir}" ${files} ${PELORA_PAGE_QUALITY}
     DEPENDS asset-packer ${page_inputs}
     COMMENT "Packing the page build"
     VERBATIM)
-  set_source_files_properties("${out}/page_blob.S" PROPERTIES OBJECT_DEPENDS "${out}/page.br")
-  target_sources(${target} PRIVATE "${out}/page_index.cpp" "${out}/page_blob.S")
+  add_custom_target(pelora_page DEPENDS ${files})
+  add_dependencies(pelora_page pelora_page_build)
+  set_property(GLOBAL PROPERTY PELORA_PAGE_FILES "${files}")
+endfunction()
+
+# Links the packed page into `target`.
+function(pelora_embed_page target)
+  get_property(files GLOBAL PROPERTY PELORA_PAGE_FILES)
+  list(GET files 0 blob)
+  list(GET files 1 index)
+  list(GET files 2 assembler)
+  add_dependencies(${target} pelora_page)
+  set_source_files_properties("${assembler}" PROPERTIES OBJECT_DEPENDS "${blob}")
+  target_sources(${target} PRIVATE "${index}" "${assembler}")
 endfunction()
