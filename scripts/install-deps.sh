@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything the project needs on a fresh Debian 12 machine (run as root).
-# Idempotent: a second run only checks. Nothing else may be installed by hand.
+# Idempotent: a second run only checks (packages already installed from the same
+# lockfile are kept). Nothing else may be installed by hand.
 set -euo pipefail
 
 packages=(
@@ -54,6 +55,12 @@ fi
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 for dir in frontend e2e tools/geodata; do
   if [[ -f "$root/$dir/package-lock.json" ]]; then
+    # npm ci empties node_modules before it installs, so a folder already installed from
+    # this very lockfile is left as it is; a stamp inside node_modules goes with the folder.
+    stamp="$root/$dir/node_modules/.pelora-lock.sha256"
+    lock_sum=$(sha256sum "$root/$dir/package-lock.json" | cut -d' ' -f1)
+    [[ -f $stamp && $(cat "$stamp") == "$lock_sum" ]] && continue
     (cd "$root/$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    echo "$lock_sum" >"$stamp"
   fi
 done
