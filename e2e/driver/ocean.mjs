@@ -15,6 +15,12 @@ export const OPEN_SEA_POINTS = [
 ];
 
 // A JSON answer of the stand-in host, which must be a success.
+// The computer's local day of a time as the host writes days ("2026-12-15").
+export function localDay(date = new Date()) {
+  const pad = (n) => String(n).padStart(2, '0');
+  return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
+}
+
 export async function hostJson(url, init) {
   const response = await fetch(url, init);
   assert.equal(response.status, 200, `${url}: ${await response.clone().text()}`);

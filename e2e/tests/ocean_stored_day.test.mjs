@@ -6,7 +6,7 @@ import { after, test } from 'node:test';
 
 import { openChartAt } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
-import { hostJson, OPEN_SEA_CENTRE, setOceanStack } from '../driver/ocean.mjs';
+import { hostJson, localDay, OPEN_SEA_CENTRE, setOceanStack } from '../driver/ocean.mjs';
 
 const ZOOM = 5;
 
@@ -15,12 +15,6 @@ let app;
 after(async () => {
   if (app) await app.quit();
 });
-
-const pad = (n) => String(n).padStart(2, '0');
-
-function localDay(date) {
-  return `${date.getFullYear()}-${pad(date.getMonth() + 1)}-${pad(date.getDate())}`;
-}
 
 function setHostMode(base, mode) {
   return hostJson(`${base}/__standin/mapdata/mode`, {
@@ -47,7 +41,7 @@ test('a layer drawn from another day’s stored data names that day until the ho
   const catalog = await hostJson(`${base}/api/ocean/catalog`);
   const spec = catalog.layers.find((l) => l.id === 'ocean-temp-depth');
   // The map asks for today; the computer holds only the day before it.
-  const asked = localDay(new Date());
+  const asked = localDay();
   const at = spec.times.indexOf(asked);
   assert.ok(at > 0, `the host lists ${asked} and a day before it: ${spec.times.join(', ')}`);
   const stored = spec.times[at - 1];

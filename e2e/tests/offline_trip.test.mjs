@@ -6,7 +6,7 @@ import { after, test } from 'node:test';
 
 import { chartPixels, sampleCentre, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
-import { setOceanStack } from '../driver/ocean.mjs';
+import { hostJson, localDay, setOceanStack } from '../driver/ocean.mjs';
 import { importPageModule } from '../driver/page_module.mjs';
 
 // Open sea east of Vietnam, clear of labels and coasts.
@@ -18,18 +18,6 @@ let app;
 after(async () => {
   if (app) await app.quit();
 });
-
-function localToday() {
-  const now = new Date();
-  const pad = (n) => String(n).padStart(2, '0');
-  return `${now.getFullYear()}-${pad(now.getMonth() + 1)}-${pad(now.getDate())}`;
-}
-
-async function hostJson(url) {
-  const response = await fetch(url);
-  assert.equal(response.status, 200, `${url}: ${await response.clone().text()}`);
-  return response.json();
-}
 
 async function showSea(stack, view) {
   await waitForChart(app, 'Pelora offline');
@@ -65,7 +53,7 @@ test('a trip downloaded in port still draws and answers at sea after a restart',
   const spec = catalog.layers.find((l) => l.id === 'ocean-temp-depth');
   const palette = catalog.palettes.find((p) => p.id === spec.defaultPalette);
   const [lo, hi] = spec.defaultRange;
-  const day = localToday();
+  const day = localDay();
   assert.ok(spec.times.includes(day), `the host has data for ${day}`);
   const stack = [
     {
