@@ -81,19 +81,43 @@ test('F1 opens the guide in the UI language with its articles and pictures; the 
 // the loads of a page that is leaving): the guide says so and stays shut. F1 again opens
 // it, drawn as a guide over the chart, not as bare text under the page.
 test('a guide that did not load says so, and F1 again opens it whole', async () => {
-  const app = await startApp();
-  try {
+  // The guide's notice: it names F1 in every language.
+  const notice = (app) =>
+    app.browser.execute(
+      () =>
+        [...document.querySelectorAll('[data-sonner-toast]')].find((t) => t.textContent.includes('F1'))
+          ?.textContent ?? null,
+    );
+  const guideShown = (app) =>
+    app.browser.execute(() => document.querySelector('[data-testid="guide-dialog"]') !== null);
+  // The guide's code comes from memory and at times arrives before any cut: then a new
+  // start tries again (once loaded, a page keeps it).
+  let app;
+  for (let start = 1; ; start++) {
+    app = await startApp();
     await app.openWorkspace();
     await app.chooseLanguage('en-US');
-    // Its load starts as the key's panel change renders; it is cut off right after.
+    // Its load starts once the panel change has rendered, which a busy machine puts off: the
+    // loads under way are cut off again and again until the guide has failed or opened.
     await app.browser.execute(() => {
+      const settled = () =>
+        [...document.querySelectorAll('[data-sonner-toast]')].some((t) => t.textContent.includes('F1')) ||
+        document.querySelector('[data-testid="guide-dialog"]');
+      const cut = setInterval(() => (settled() ? clearInterval(cut) : window.stop()), 1);
+      setTimeout(() => clearInterval(cut), 10000);
       window.dispatchEvent(new KeyboardEvent('keydown', { key: 'F1', bubbles: true, cancelable: true }));
-      queueMicrotask(() => window.stop());
     });
-    const notice = () =>
-      app.browser.execute(() => document.querySelector('[data-sonner-toast]')?.textContent ?? null);
-    await waitFor(notice, 10000, 'the notice');
-    assert.equal(await notice(), 'The guide could not be opened. Press F1 or the Guide tab to try again.');
+    const outcome = await waitFor(
+      async () => ((await notice(app)) ? 'failed' : (await guideShown(app)) ? 'opened' : null),
+      10000,
+      'the guide to fail or open',
+    );
+    if (outcome === 'failed') break;
+    await app.quit();
+    assert.ok(start < 8, 'the load was cut off in none of eight starts');
+  }
+  try {
+    assert.equal(await notice(app), 'The guide could not be opened. Press F1 or the Guide tab to try again.');
     assert.equal((await app.tabs()).active, 'map');
     await app.screenshot('guide-failed-en-US');
 
@@ -105,7 +129,7 @@ test('a guide that did not load says so, and F1 again opens it whole', async () 
       ),
       'fixed',
     );
-    await waitFor(async () => (await notice()) === null, 5000, 'the notice to go');
+    await waitFor(async () => (await notice(app)) === null, 5000, 'the notice to go');
     await app.screenshot('guide-after-failure-en-US');
   } finally {
     await app.quit();
