@@ -310,6 +310,34 @@ TEST_F(AisCommandsTest, TheOwnVesselIsNeverATarget) {
       << text;
 }
 
+// A neighbour's MMSI typed by mistake, then cleared: the neighbour is a target again and
+// the own vessel is the one whose own reports (VDO) flag it; the links' own-GPS writes
+// stop naming the neighbour at once.
+TEST_F(AisCommandsTest, AClearedOwnMmsiGivesTheVesselBack) {
+  const auto now = system_now();
+  report(20, now - 1min);
+  report(21, now - 2min, /*own=*/true);
+  const auto configured = [&] { return state_.links->manager->context().configured_own_mmsi.load(); };
+  struct Step {
+    Json mmsi;
+    Json own;
+    std::vector<std::uint32_t> targets;
+    std::uint64_t configured;
+  };
+  const Step steps[] = {
+      {20, 20, {}, 20},
+      {nullptr, 21, {20}, kNoOwnMmsi},
+      {21, 21, {20}, 21},
+  };
+  for (const auto& step : steps) {
+    ok("set_own_mmsi", {{"mmsi", step.mmsi}});
+    const Json snapshot = ok("ais_live");
+    EXPECT_EQ(snapshot.at("own").at("mmsi"), step.own) << step.mmsi;
+    EXPECT_EQ(mmsis_of(snapshot.at("targets")), step.targets) << step.mmsi;
+    EXPECT_EQ(configured(), step.configured) << step.mmsi;
+  }
+}
+
 TEST_F(AisCommandsTest, SeedingTheDemoTwiceLeavesOneDemo) {
   EXPECT_EQ(call("seed_demo", Json::object()).json.substr(0, 9), R"({"from":")");  // members in order
   const Json seeded = ok("seed_demo");

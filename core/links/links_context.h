@@ -63,7 +63,7 @@ struct LinksContext {
   LinksTiming timing;
   LinksClock clock;
   std::uint16_t gpsd_port = 2947;
-  std::atomic<std::uint64_t> configured_own_mmsi{kNoOwnMmsi};  // written by the supervisor
+  std::atomic<std::uint64_t> configured_own_mmsi{kNoOwnMmsi};  // written by the supervisor and set_own_mmsi
   std::atomic<std::uint64_t> learned_own_mmsi{kNoOwnMmsi};     // the last VDO seen by any link
   std::atomic<std::uint64_t> sentences_received{0};            // by all links since start
   std::atomic<bool> stop{false};                               // set once, at exit

@@ -53,30 +53,48 @@ Result<OwnMmsi> load_own_mmsi(const AisStore& store) {
 
 namespace {
 
+Status run_with_mmsi(db::Connection& db, std::string_view sql, std::uint32_t mmsi) {
+  auto statement = db.prepare(sql);
+  if (!statement) return fail(std::move(statement).error());
+  return statement->bind(1, mmsi).run();
+}
+
+// The setting and the flags it moves, in one transaction: a failure leaves both as
+// they were.
 Status write_own_mmsi(AisSession& session, OwnMmsi mmsi) {
   auto& db = *session.db;
   const auto previous = read_own_mmsi(session);
   if (!previous) return fail(previous.error());
+  // The vessel the setting marked is own no more, whether another is named or none: a
+  // neighbour's MMSI typed by mistake, then cleared, would otherwise stay hidden from the
+  // live picture for good. A vessel that reports itself as own is flagged again by its
+  // next report.
+  const OwnMmsi unflagged = *previous != mmsi ? *previous : std::nullopt;
 
-  if (!mmsi) return db.exec("DELETE FROM app_settings WHERE key = 'own_mmsi'");
-
-  auto upsert = db.prepare(
-      "INSERT INTO app_settings (key, value) VALUES (?1, ?2) "
-      "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-  if (!upsert) return fail(std::move(upsert).error());
-  if (auto saved = upsert->bind(1, "own_mmsi").bind(2, std::to_string(*mmsi)).run(); !saved) return saved;
-
-  auto flag = db.prepare("UPDATE ais_targets SET is_own = 1 WHERE mmsi = ?1");
-  if (!flag) return fail(std::move(flag).error());
-  if (auto flagged = flag->bind(1, *mmsi).run(); !flagged) return flagged;
-  session.fixes.flag_own(*mmsi, true);
-
-  if (*previous && **previous != *mmsi) {
-    auto unflag = db.prepare("UPDATE ais_targets SET is_own = 0 WHERE mmsi = ?1");
-    if (!unflag) return fail(std::move(unflag).error());
-    if (auto unflagged = unflag->bind(1, **previous).run(); !unflagged) return unflagged;
-    session.fixes.flag_own(**previous, false);
+  auto transaction = db::Transaction::begin(db);
+  if (!transaction) return fail(std::move(transaction).error());
+  if (mmsi) {
+    auto upsert = db.prepare(
+        "INSERT INTO app_settings (key, value) VALUES (?1, ?2) "
+        "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    if (!upsert) return fail(std::move(upsert).error());
+    if (auto saved = upsert->bind(1, "own_mmsi").bind(2, std::to_string(*mmsi)).run(); !saved) return saved;
+    if (auto flagged = run_with_mmsi(db, "UPDATE ais_targets SET is_own = 1 WHERE mmsi = ?1", *mmsi); !flagged) {
+      return flagged;
+    }
+  } else if (auto cleared = db.exec("DELETE FROM app_settings WHERE key = 'own_mmsi'"); !cleared) {
+    return cleared;
   }
+  if (unflagged) {
+    if (auto done = run_with_mmsi(db, "UPDATE ais_targets SET is_own = 0 WHERE mmsi = ?1", *unflagged); !done) {
+      return done;
+    }
+  }
+  if (auto committed = transaction->commit(); !committed) return committed;
+
+  // The rows not stored yet follow the flags only once the flags are stored.
+  if (mmsi) session.fixes.flag_own(*mmsi, true);
+  if (unflagged) session.fixes.flag_own(*unflagged, false);
   return {};
 }
 

@@ -24,8 +24,8 @@ Result<OwnMmsi> read_own_mmsi(AisSession& session);
 // links supervisor's periodic reload), instead of the whole store statistics.
 Result<OwnMmsi> load_own_mmsi(const AisStore& store);
 
-// Sets or clears the setting. Setting moves the own flag from the previous own vessel to
-// the new one; clearing leaves every flag as it is. Each statement stands by itself.
+// Sets or clears the setting, and takes the own flag off the vessel the previous setting
+// marked; setting flags the new one. One transaction: on a failure nothing changed.
 Status store_own_mmsi(const AisStore& store, OwnMmsi mmsi);
 
 }  // namespace pelora

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "ais_store_fixture.h"
@@ -45,6 +47,11 @@ class QueriesTest : public testing::AisStoreTest {
     EXPECT_TRUE(own.ok()) << own.error();
     if (!own.ok() || !*own) return std::nullopt;
     return (*own)->mmsi;
+  }
+
+  std::pair<std::int64_t, std::int64_t> own_flags_of_1_and_2() {
+    return {count("SELECT is_own FROM ais_targets WHERE mmsi = 1"),
+            count("SELECT is_own FROM ais_targets WHERE mmsi = 2")};
   }
 
   std::vector<VesselTrack> tracks(std::vector<std::uint32_t> mmsis, const char* from = "2026-01-01T00:00:00Z",
@@ -228,25 +235,62 @@ TEST_F(QueriesTest, SummariesListVesselsWithSamplesInTheRange) {
   EXPECT_EQ(bad.error(), "invalid time 2026-03-01: premature end of input");
 }
 
-TEST_F(QueriesTest, SettingTheOwnMmsiMovesTheFlag) {
+// The setting marks one vessel own; setting another or clearing it gives that vessel
+// back, and only a vessel's own reports (VDO) flag it again.
+TEST_F(QueriesTest, TheOwnMmsiMarksOneVesselAndGivesItBack) {
+  position(1, "2026-03-01T00:00:00.000Z");
+  position(2, "2026-03-01T00:01:00.000Z");
+  auto set = [&](OwnMmsi mmsi) { EXPECT_TRUE(store_own_mmsi(store_, mmsi).ok()); };
+  const struct Step {
+    const char* what;
+    std::function<void()> act;
+    OwnMmsi setting;
+    std::pair<std::int64_t, std::int64_t> flags;  // of vessels 1 and 2
+    std::optional<std::uint32_t> own;
+  } steps[] = {
+      {"set 1", [&] { set(1); }, 1, {1, 0}, 1},
+      {"set 2", [&] { set(2); }, 2, {0, 1}, 2},
+      {"set 2 again", [&] { set(2); }, 2, {0, 1}, 2},
+      {"clear", [&] { set(std::nullopt); }, std::nullopt, {0, 0}, std::nullopt},
+      {"clear again", [&] { set(std::nullopt); }, std::nullopt, {0, 0}, std::nullopt},
+      {"set 2 after a clear", [&] { set(2); }, 2, {0, 1}, 2},
+      {"set 1 over it", [&] { set(1); }, 1, {1, 0}, 1},
+      {"clear", [&] { set(std::nullopt); }, std::nullopt, {0, 0}, std::nullopt},
+      {"a plain report of 1", [&] { position(1, "2026-03-01T00:02:00.000Z"); }, std::nullopt, {0, 0}, std::nullopt},
+      {"an own report (VDO) of 1",
+       [&] {
+         auto report = position_report(1, at("2026-03-01T00:03:00.000Z"), 10.0, 106.0);
+         report.is_own = true;
+         upsert(report);
+       },
+       std::nullopt,
+       {1, 0},
+       1},
+      {"a plain report of 1 again", [&] { position(1, "2026-03-01T00:04:00.000Z"); }, std::nullopt, {1, 0}, 1},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    EXPECT_EQ(load_own_mmsi(store_).value(), step.setting) << step.what;
+    EXPECT_EQ(own_flags_of_1_and_2(), step.flags) << step.what;
+    EXPECT_EQ(own_position_mmsi(), step.own) << step.what;
+  }
+}
+
+TEST_F(QueriesTest, AFailedOwnMmsiWriteChangesNeitherTheSettingNorAFlag) {
   position(1, "2026-03-01T00:00:00.000Z");
   position(2, "2026-03-01T00:00:00.000Z");
-  auto flag = [&](std::uint32_t mmsi) {
-    return count("SELECT is_own FROM ais_targets WHERE mmsi = " + std::to_string(mmsi));
-  };
   ASSERT_TRUE(store_own_mmsi(store_, 1).ok());
-  EXPECT_EQ(load_own_mmsi(store_).value(), 1u);
-  EXPECT_EQ(flag(1), 1);
-  ASSERT_TRUE(store_own_mmsi(store_, 2).ok());
-  EXPECT_EQ(flag(1), 0);
-  EXPECT_EQ(flag(2), 1);
-  ASSERT_TRUE(store_own_mmsi(store_, 2).ok());
-  EXPECT_EQ(flag(2), 1);
-  ASSERT_TRUE(store_own_mmsi(store_, std::nullopt).ok());
-  EXPECT_EQ(load_own_mmsi(store_).value(), std::nullopt);
-  EXPECT_EQ(flag(2), 1);  // clearing leaves the flags
+  exec("CREATE TRIGGER refuse_flags BEFORE UPDATE OF is_own ON ais_targets BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  for (const OwnMmsi mmsi : {OwnMmsi{}, OwnMmsi{2}}) {
+    auto refused = store_own_mmsi(store_, mmsi);
+    ASSERT_FALSE(refused.ok()) << (mmsi ? "set" : "clear");
+    EXPECT_EQ(refused.error(), "refused");
+    EXPECT_EQ(load_own_mmsi(store_).value(), 1u);
+    EXPECT_EQ(own_flags_of_1_and_2(), std::pair(std::int64_t{1}, std::int64_t{0}));
+  }
 
-  exec("INSERT INTO app_settings (key, value) VALUES ('own_mmsi', 'x')");
+  exec("DROP TRIGGER refuse_flags");
+  exec("INSERT INTO app_settings (key, value) VALUES ('own_mmsi', 'x') ON CONFLICT(key) DO UPDATE SET value = 'x'");
   auto refused = store_own_mmsi(store_, std::nullopt);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error(), "own MMSI setting is not a number: x");

@@ -127,7 +127,8 @@ class FullDiskTest : public ::testing::Test {
                      "SELECT (SELECT COUNT(*) FROM ais_targets) || ' vessels, ' || "
                      "(SELECT COUNT(*) FROM ais_track_samples) || ' samples, ' || "
                      "(SELECT SUM(sample_count) FROM ais_track_days) || ' counted, own ' || "
-                     "(SELECT value FROM app_settings WHERE key = 'own_mmsi')"),
+                     "(SELECT value FROM app_settings WHERE key = 'own_mmsi') || ' flagged ' || "
+                     "(SELECT group_concat(mmsi) FROM ais_targets WHERE is_own = 1)"),
             one_text(spots_.db, "SELECT COUNT(*) || ' spots, ' || MAX(name) FROM fishing_spots"),
             one_text(chat_.db, "SELECT COUNT(*) || ' messages, ' || MAX(text) FROM chat_messages")};
   }
@@ -161,6 +162,7 @@ TEST_F(FullDiskTest, EveryWriteSaysTheDiskIsFullAndNothingStoredIsLost) {
   const std::pair<const char*, std::function<std::string()>> writes[] = {
       {"vessel report", [&] { return upsert_target(ais_, report(574000099, kStart + 1h)).error(); }},
       {"own MMSI", [&] { return store_own_mmsi(ais_, 574000002).error(); }},
+      {"own MMSI cleared", [&] { return store_own_mmsi(ais_, std::nullopt).error(); }},
       {"clear history", [&] { return clear_vessel_history(ais_).error(); }},
       {"spot create", [&] { return create_spot(spots_, spot("Rạn mới")).error(); }},
       {"spot update", [&] { return update_spot(spots_, first_spot, renamed).error(); }},
