@@ -36,10 +36,18 @@ int compass_point_index(double bearing) {
 std::string format_coordinate_dm(double value, std::string_view positive, std::string_view negative) {
   const std::string_view letter = value < 0 ? negative : positive;
   const double v = std::abs(value);
-  const double degrees = std::trunc(v);
-  // Not printf: the window's locale may write a decimal comma.
-  std::string minutes = fixed_decimal((v - degrees) * 60, 2);
-  if (minutes.size() < 5) minutes.insert(0, 5 - minutes.size(), '0');
+  double degrees = std::trunc(v);
+  // Hundredths of a minute, halves up, in the page's own steps: the fisher reads the
+  // assistant's positions beside the page's and the two must not differ. Sixty minutes
+  // is the next degree.
+  double hundredths = std::isfinite(v) ? std::round((v - degrees) * 60 * 100) : 0;
+  if (hundredths >= 6000) {
+    degrees += 1;
+    hundredths = 0;
+  }
+  // Four digits with the point after the second: 5 hundredths are "00.05".
+  std::string minutes = std::to_string(static_cast<int>(hundredths) + 10000).substr(1);
+  minutes.insert(2, 1, '.');
   return shortest_decimal(degrees) + "\u00B0" + minutes + "'" + std::string(letter);
 }
 

@@ -30,8 +30,9 @@ double initial_bearing_deg(double lat1, double lon1, double lat2, double lon2);
 // north-east.
 int compass_point_index(double bearing);
 
-// "10°30.00'N": whole degrees, minutes with two decimals padded to five characters, and
-// the letter for the sign (-0.0 takes the positive letter).
+// "10°30.00'N": whole degrees, minutes with two decimals (halves up) padded to five
+// characters, and the letter for the sign (-0.0 takes the positive letter). Minutes that
+// round to 60.00 carry into the degrees: 12.999999 is "13°00.00'N".
 std::string format_coordinate_dm(double value, std::string_view positive, std::string_view negative);
 // Latitude with N/S, one blank, longitude with E/W.
 std::string format_position_dm(double lat, double lon);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "core/geo/sea_geometry.h"
 
@@ -39,19 +43,22 @@ TEST(SeaGeometry, CompassSectorsStartHalfASectorBeforeEachPoint) {
   EXPECT_EQ(compass_point_index(std::nan("")), 0);
 }
 
+// The table the page's test reads too: the assistant's positions and the page's agree.
 TEST(SeaGeometry, DegreesAndDecimalMinutes) {
-  const struct {
-    double lat;
-    double lon;
-    const char* text;
-  } cases[] = {
-      {10.5, 106.0, "10°30.00'N 106°00.00'E"},
-      {-8.25, -106.25, "8°15.00'S 106°15.00'W"},
-      {-0.0, 0.0, "0°00.00'N 0°00.00'E"},  // negative zero takes the positive letter
-      {0.01, -179.99, "0°00.60'N 179°59.40'W"},
-      {12.999999, 109.1, "12°60.00'N 109°06.00'E"},  // minutes round, degrees do not carry
-  };
-  for (const auto& c : cases) EXPECT_EQ(format_position_dm(c.lat, c.lon), c.text);
+  std::ifstream file(PELORA_TEST_DATA "/degrees_minutes.tsv");
+  ASSERT_TRUE(file) << "missing " PELORA_TEST_DATA "/degrees_minutes.tsv";
+  int rows = 0;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line.starts_with('#')) continue;
+    std::istringstream fields(line);
+    std::string lat, lon, text;
+    ASSERT_TRUE(std::getline(fields, lat, '\t') && std::getline(fields, lon, '\t') && std::getline(fields, text))
+        << line;
+    // strtod reads "-0" as negative zero, which the table means.
+    EXPECT_EQ(format_position_dm(std::strtod(lat.c_str(), nullptr), std::strtod(lon.c_str(), nullptr)), text) << line;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
   EXPECT_EQ(format_coordinate_dm(-3.5, "+", "-"), "3°30.00'-");
 }
 

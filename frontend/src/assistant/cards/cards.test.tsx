@@ -1,6 +1,8 @@
 import { cleanup, render, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
+// The native routine's test reads the same table: the assistant's positions and the page's agree.
+import degreesMinutesTable from '../../../../core/tests/data/degrees_minutes.tsv?raw';
 import { formatLatLon } from '../positionText';
 import { readCard, type ChartCard, type MapCard } from './cardTypes';
 import { ChartCardView } from './ChartCardView';
@@ -214,5 +216,12 @@ describe('map sketch', () => {
   it('writes positions in degrees and minutes', () => {
     expect(formatLatLon(10.5, -106.25)).toBe("10°30.00'N 106°15.00'W");
     expect(formatLatLon(-0.0001, 179.99999)).toBe("0°00.01'S 180°00.00'E");
+    const rows = degreesMinutesTable
+      .split('\n')
+      .filter((line) => line !== '' && !line.startsWith('#'))
+      .map((line) => line.split('\t'));
+    expect(rows.length).toBeGreaterThan(0);
+    for (const [lat, lon, text] of rows)
+      expect(formatLatLon(Number(lat), Number(lon)), `${lat} ${lon}`).toBe(text);
   });
 });
