@@ -181,16 +181,18 @@ TEST_F(SerialLinkTest, GarbageAtTheFirstRateThenTwoSentencesConfirmTheSecond) {
 TEST_F(SerialLinkTest, ASlowDeviceGetsTheLongWindowAfterItsFirstSentence) {
   ports_->at(4800, {every(500ms, kRmc)});  // far beyond the 200 ms window
   start(detect({4800, 9600}));
-  ASSERT_TRUE(reaches(LinkState::connected, 3s));
+  // Read in one step with the state: the third sentence comes 500 ms later.
+  const auto connected = seen_in(LinkState::connected, 3s);
+  ASSERT_TRUE(connected);
   EXPECT_EQ(ports_->opens(), std::vector<std::uint32_t>{4800});
-  EXPECT_EQ(status().sentences, 2u);
+  EXPECT_EQ(connected->sentences, 2u);
 }
 
 TEST_F(SerialLinkTest, SentencesReadTogetherWithTheConfirmingOneAreKept) {
   ports_->at(4800, {every(1h, kRmc + kRmc + kRmc)});  // one burst, then nothing
   start(detect({4800}));
   ASSERT_TRUE(reaches(LinkState::connected));
-  EXPECT_TRUE(testing::wait_for([&] { return status().sentences == 3; }, 1s)) << status().sentences;
+  EXPECT_TRUE(testing::wait_for([&] { return status().sentences == 3; })) << status().sentences;
 }
 
 TEST_F(SerialLinkTest, AnAutomaticPortWithoutNmeaAtAnyRateIsGivenUp) {

@@ -12,7 +12,7 @@ import { OCEAN_EN } from '../texts/en';
 import { testLayerSpec } from '../testing/layerSpec';
 import type { OceanCatalog } from '../types';
 import { useCursorSampleStore } from '../readout/cursorSampleStore';
-import type { LngLat } from '../readout/cursorSampler';
+import { SAMPLE_INTERVAL_MS, type LngLat } from '../readout/cursorSampler';
 import { chooseOption } from '../../../ui/testing/choose';
 import { OceanApp, type OceanAppProps } from './OceanApp';
 import { CATALOG_REFRESH_GAP_MS } from './useOwnCatalog';
@@ -255,22 +255,28 @@ describe('the ocean panel', () => {
   });
 
   it("never shows another place's value as the value under the cursor, as the readout does", async () => {
+    // The sampler's pace on a fake clock: nothing here waits on how fast the machine is.
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] });
     useOceanStackStore.getState().setStack([layer('t')]);
     const map = fakeMap();
     const { fake } = renderApp([catalogWith(temperature)], { map });
-    await waitFor(() => expect(document.querySelector('[data-uid="t"]')).not.toBeNull());
+    // The catalog, the engine and the readout listening on the map, before the mouse moves.
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(map.on).toHaveBeenCalledWith('mousemove', expect.any(Function));
     const live = () => document.querySelector<HTMLElement>('[data-uid="t"] .sv-ocean-live')!;
     const shown = () => ({ text: live().textContent, dim: live().classList.contains('is-dim') });
     const here = { lng: 110, lat: 9 };
     mouse(map, here);
-    await waitFor(() => expect(fake.samples).toHaveLength(1));
+    await act(() => vi.advanceTimersByTimeAsync(SAMPLE_INTERVAL_MS));
+    expect(fake.samples).toHaveLength(1);
     await act(async () => fake.samples[0].resolve(answerAt(here, 't', 28.34)));
     expect(shown()).toEqual({ text: '28.3', dim: false });
 
     // The link hangs: the next place waits for its own answer.
     mouse(map, { lng: 110.5, lat: 9.25 });
     expect(shown()).toEqual({ text: '…', dim: true });
-    await waitFor(() => expect(fake.samples).toHaveLength(2));
+    await act(() => vi.advanceTimersByTimeAsync(SAMPLE_INTERVAL_MS));
+    expect(fake.samples).toHaveLength(2);
 
     // Its sample fails: the last value comes back dimmed, saying where it is from.
     await act(async () => fake.samples[1].reject(new Error('engine gone')));
