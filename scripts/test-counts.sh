@@ -64,3 +64,21 @@ suite_counts() {
   ((rc != 0 && failed == 0)) && failed=1
   ran_nothing_fails "$passed" "$failed" "${skipped:-0}"
 }
+
+# vitest_counts <report> <status>: Vitest's JSON report. Its failed suites are every file
+# and `describe` around a failed test, so they are not added to the failed tests; a file
+# counts as one failure only when it failed without a failed test of its own (it did not
+# load, or a hook failed). Skipped and todo tests did not run. A report that cannot be
+# read, or a runner that ended badly with no failure counted, failed.
+vitest_counts() {
+  local report=$1 rc=$2 passed failed skipped
+  read -r passed failed skipped < <(node -e '
+    const r = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
+    const failedAlone = r.testResults.filter(
+      (file) => file.status === "failed" && !file.assertionResults.some((test) => test.status === "failed"),
+    ).length;
+    console.log(r.numPassedTests, r.numFailedTests + failedAlone, r.numPendingTests + r.numTodoTests);
+  ' "$report" 2>/dev/null || echo "0 1 0")
+  ((rc != 0 && failed == 0)) && failed=1
+  ran_nothing_fails "$passed" "$failed" "$skipped"
+}

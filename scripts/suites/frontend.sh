@@ -11,13 +11,7 @@ report=$(mktemp)
 # machine halves the suite's pace.
 npx vitest run --maxWorkers="$(nproc)" --reporter=default --reporter=json --outputFile.json="$report"
 rc=$?
-# Skipped and todo tests did not run; a run that found no test at all failed.
-read -r passed failed skipped < <(node -e '
-  const r = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
-  console.log(r.numPassedTests, r.numFailedTests + (r.numFailedTestSuites || 0), r.numPendingTests + r.numTodoTests);
-' "$report" 2>/dev/null || echo "0 1 0")
+read -r passed failed skipped < <(vitest_counts "$report" "$rc")
 rm -f "$report"
-((rc != 0 && failed == 0)) && failed=1
-read -r passed failed skipped < <(ran_nothing_fails "$passed" "$failed" "$skipped")
 counts_line "$passed" "$failed" "$skipped"
 ((failed == 0))

@@ -65,6 +65,21 @@ expect "suite: ended badly with no failure counted" "7 1 0" "$(suite_counts "$(l
 expect "suite: no closing line fails" "0 1 0" "$(suite_counts "$(log 'Segmentation fault')" 139)"
 expect "suite: ran nothing fails" "0 1 0" "$(suite_counts "$(log '0 passed, 0 failed')" 0)"
 
+# A failed test in a `describe` of a file, a file that did not load and one whose hook
+# failed after its tests passed: Vitest counts five failed suites.
+vitest_report='{"numFailedTestSuites":5,"numPassedTests":2,"numFailedTests":1,"numPendingTests":1,"numTodoTests":0,
+"testResults":[
+{"name":"failing.test.ts","status":"failed","assertionResults":[{"status":"failed"},{"status":"passed"},{"status":"skipped"}]},
+{"name":"broken.test.ts","status":"failed","assertionResults":[]},
+{"name":"hook.test.ts","status":"failed","assertionResults":[{"status":"passed"}]}]}'
+expect "vitest: a failed test counts once, a file only when it failed without one" "2 3 1" \
+  "$(vitest_counts "$(log "$vitest_report")" 1)"
+expect "vitest: every test passed" "3 0 2" "$(vitest_counts "$(log '{"numFailedTestSuites":0,"numPassedTests":3,
+"numFailedTests":0,"numPendingTests":1,"numTodoTests":1,"testResults":[{"status":"passed","assertionResults":[]}]}')" 0)"
+expect "vitest: no report fails" "0 1 0" "$(vitest_counts "$work/none.json" 1)"
+expect "vitest: ended badly with no failure counted" "3 1 0" "$(vitest_counts "$(log '{"numPassedTests":3,
+"numFailedTests":0,"numPendingTests":0,"numTodoTests":0,"testResults":[]}')" 1)"
+
 expect "the closing line with none skipped" "12 passed, 0 failed" "$(counts_line 12 0 0)"
 expect "the closing line with skipped tests" "12 passed, 1 failed, 3 skipped" "$(counts_line 12 1 3)"
 # CI reads exactly this form, alone on its line.
