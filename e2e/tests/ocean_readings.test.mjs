@@ -8,10 +8,14 @@ import { after, before, test } from 'node:test';
 import { chartPixels, chartScript, mouseOnChart, rightClickOnChart, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
 import { hostJson, setOceanStack } from '../driver/ocean.mjs';
+import { importPageModule } from '../driver/page_module.mjs';
 
 let app;
 let base;
 let day;
+let specs;
+// The page's own rules for what it writes and for the range a filter sets.
+let page;
 
 // Open sea east of Vietnam, clear of labels and coasts.
 const SEA = [110, 9];
@@ -46,8 +50,14 @@ before(async () => {
   app = await startApp();
   base = app.standin.url;
   const catalog = await hostJson(`${base}/api/ocean/catalog`);
-  const spec = catalog.layers.find((l) => l.id === 'ocean-temp-depth');
-  day = spec.times[spec.times.length - 3];
+  specs = Object.fromEntries(catalog.layers.map((l) => [l.id, l]));
+  const times = specs['ocean-temp-depth'].times;
+  day = times[times.length - 3];
+  const modules = ['colourScales.ts', 'autoFilter/autoFilterRun.ts', 'format/numbers.ts'];
+  page = Object.assign(
+    {},
+    ...(await Promise.all(modules.map((m) => importPageModule(`src/map/ocean/${m}`)))),
+  );
   await app.openWorkspace();
   await waitForChart(app, 'Pelora offline');
   // The system reports no network in the test's namespace, so the page would answer the
@@ -167,8 +177,11 @@ test("the readout under the mouse shows the host's values at that point, and the
   const sst = host.values['ocean-temp-depth'];
   const current = host.values['ocean-currents'];
   const byUid = Object.fromEntries(rows.map((r) => [r.uid, plain(r.text)]));
-  assert.equal(byUid.sst, `${sst.value.toFixed(1)} °C`);
-  assert.equal(byUid.cur, `${(current.speed * 1.943844).toFixed(1)} kn · ${Math.round(current.direction)}°`);
+  // Written by the page's own rule, in whatever language the page is in: the host's
+  // values fall on a rounding tie some days, which toFixed rounds the other way.
+  const written = (id, value) => page.formatValueWithUnit(specs[id], value, 'en');
+  assert.equal(byUid.sst, written('ocean-temp-depth', sst.value));
+  assert.equal(byUid.cur, `${written('ocean-currents', current.speed)} · ${Math.round(current.direction)}°`);
 
   // The profile of the top multi-depth layer under the cursor, from the host.
   const dots = await waitFor(
@@ -231,22 +244,31 @@ test("a right-click filter draws the reference circle and narrows the legend's r
     20000,
     'the reference circle',
   );
+  // The range the page's own rules make of the host's statistics in the circle: they
+  // drift from day to day, and on some days span less than the narrowest range the page
+  // shows, which it widens around their middle.
+  const spec = specs['ocean-temp-depth'];
   const stats = await lastHostAnswer('/api/ocean/ocean-temp-depth/stats');
-  const after = (
-    await waitFor(
-      async () => {
-        const now = (await limits()).map(plain);
-        return now.join() !== before.join() ? now : null;
-      },
-      10000,
-      'a new legend range',
-    )
-  ).map(Number);
-  assert.ok(
-    after[0] >= stats.p2 - 0.11 && after[1] <= stats.p98 + 0.11,
-    `${after} within ${stats.p2}…${stats.p98}`,
+  const expected = page.widenedRange(spec, page.automaticRange(spec, stats));
+  const handles = () =>
+    app.browser.execute(() =>
+      [...document.querySelectorAll('.sv-legend[data-uid="sst"] .sv-legend-handle')].map((h) =>
+        Number(h.getAttribute('aria-valuenow')),
+      ),
+    );
+  const range = await waitFor(
+    async () => {
+      const now = await handles();
+      return now.join() !== temperature().range.join() ? now : null;
+    },
+    10000,
+    'a new legend range',
   );
-  assert.ok(after[1] - after[0] < 12);
+  assert.deepEqual(range, expected, `${range}, not ${expected}, for ${stats.p2}…${stats.p98}`);
+  assert.deepEqual(
+    (await limits()).map(plain),
+    expected.map((v) => page.formatPlain(spec, v)),
+  );
   if (process.env.PELORA_E2E_SHOTS)
     await app.browser.saveScreenshot(`${process.env.PELORA_E2E_SHOTS}/autofilter.png`);
 
