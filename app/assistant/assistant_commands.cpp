@@ -22,6 +22,7 @@
 #include "app/lib/task_pool.h"
 #include "core/base/unicode_text.h"
 #include "core/chat/chat_id.h"
+#include "core/chat/conversation_title.h"
 #include "core/chat/conversations.h"
 #include "platform/random_source.h"
 
@@ -104,13 +105,82 @@ TurnSuccess stopped_before_start() {
   return turn;
 }
 
-std::string chat_reply(const std::string& conversation_id, const std::string& title, const ChatMessage& message) {
+// `message` is null when nothing was stored: a question asked again that was stopped
+// before its answer began.
+std::string chat_reply(const std::string& conversation_id, const std::string& title,
+                       const std::optional<ChatMessage>& message) {
   std::string out;
   reply::ObjectWriter writer(out);
-  writer.text("conversationId", conversation_id).text("title", title).key("message");
-  serialize_chat_message(message, out);
+  writer.text("conversationId", conversation_id).text("title", title);
+  if (message) {
+    writer.key("message");
+    serialize_chat_message(*message, out);
+  } else {
+    writer.null("message");
+  }
   writer.close();
   return out;
+}
+
+// Where the turn's question stands in its conversation: the title, what the model sees
+// before it, and what waits for the answer to begin.
+struct QuestionPlace {
+  std::string title;
+  std::vector<HistoryEntry> history;
+  TurnBegin begin;
+};
+
+// The question of a turn and where it goes.
+struct Asked {
+  const ChatRequest& request;
+  std::string_view question;  // trimmed
+  ChatMessage message;        // as it is stored
+};
+
+// A new question is stored before its turn runs, as the conversation's next message.
+Status store_question(AssistantState& assistant, const Asked& asked, const TurnEvents& events, QuestionPlace& place) {
+  const std::string& conversation_id = asked.request.conversation_id;
+  auto loaded = load_recent_messages(assistant.chat, conversation_id);
+  if (!loaded) return fail(std::move(loaded).error());
+  if (*loaded) {
+    place.title = (*loaded)->conversation.title;
+    place.history = recent_history((*loaded)->messages);
+  } else {
+    auto created = create_conversation(assistant.chat, conversation_id, asked.question);
+    if (!created) return fail(std::move(created).error());
+    place.title = created->title;
+  }
+  if (auto stored = append_chat_message(assistant.chat, conversation_id, asked.message); !stored) {
+    return fail(std::move(stored).error());
+  }
+  events.emit(assistant_event::Conversation{conversation_id, place.title});
+  // Nothing waits for its answer to begin: the question has its place already.
+  return place.begin.begin();
+}
+
+// A question asked again in place of a stored one (the same, or edited) takes its place
+// only once the new answer has begun, in one transaction: until then the earlier
+// question and its answer stay, whatever becomes of the turn. The model sees what came
+// before the earlier question.
+Status await_replacement(AssistantState& assistant, const Asked& asked, const TurnEvents& events,
+                         QuestionPlace& place) {
+  const ChatRequest& request = asked.request;
+  auto loaded = load_recent_messages(assistant.chat, request.conversation_id, *request.replaces_message_id);
+  if (!loaded) return fail(std::move(loaded).error());
+  if (*loaded) {
+    place.title = (*loaded)->conversation.title;
+    place.history = recent_history((*loaded)->messages);
+  } else {
+    place.title = make_conversation_title(asked.question);
+  }
+  place.begin = TurnBegin([&assistant, &request, &events, &place, message = asked.message]() -> Status {
+    auto replaced = replace_question(assistant.chat, request.conversation_id, *request.replaces_message_id, message);
+    if (!replaced) return fail(std::move(replaced).error());
+    place.title = replaced->title;
+    events.emit(assistant_event::Conversation{request.conversation_id, place.title});
+    return {};
+  });
+  return {};
 }
 
 }  // namespace
@@ -174,6 +244,9 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
        {&request.request_id, &request.conversation_id, &request.user_message_id, &request.assistant_message_id}) {
     if (!is_valid_chat_id(*id)) return Answer::error("invalid id");
   }
+  if (request.replaces_message_id && !is_valid_chat_id(*request.replaces_message_id)) {
+    return Answer::error("invalid id");
+  }
   const std::string turn_id = chat_turn_id(request);
 
   // Registered before anything waits: a stop pressed while the sign-in is renewed or the
@@ -192,25 +265,12 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
     if (!**token) return Answer::error(kNotSignedIn.pick(language));
   }
 
-  auto loaded = load_recent_messages(assistant.chat, request.conversation_id);
-  if (!loaded) return Answer::error(loaded.error());
-  std::string title;
-  std::vector<HistoryEntry> history;
-  if (*loaded) {
-    title = (*loaded)->conversation.title;
-    history = recent_history((*loaded)->messages);
-  } else {
-    auto created = create_conversation(assistant.chat, request.conversation_id, question);
-    if (!created) return Answer::error(created.error());
-    title = created->title;
-  }
-
-  const ChatMessage asked = chat_message(request.user_message_id, "user", stored_question(question));
-  if (auto stored = append_chat_message(assistant.chat, request.conversation_id, asked); !stored) {
-    return Answer::error(stored.error());
-  }
   const TurnEvents events(sink, request.request_id);
-  events.emit(assistant_event::Conversation{request.conversation_id, title});
+  const Asked asked{request, question, chat_message(request.user_message_id, "user", stored_question(question))};
+  QuestionPlace place;
+  const Status placed = request.replaces_message_id ? await_replacement(assistant, asked, events, place)
+                                                    : store_question(assistant, asked, events, place);
+  if (!placed) return Answer::error(placed.error());
 
   PartsCollector parts;
   const auto started = std::chrono::steady_clock::now();
@@ -223,15 +283,22 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
                                                              .map = request.context,
                                                              .conversation_id = request.conversation_id,
                                                              .turn_id = turn_id,
-                                                             .history = std::move(history),
+                                                             .history = std::move(place.history),
                                                              .question = question,
                                                              .cancel = stopped,
                                                              .parts = parts,
-                                                             .tools = tools});
+                                                             .tools = tools,
+                                                             .begin = &place.begin});
   stop->release();
   const std::uint64_t duration_ms = elapsed_ms(started);
   finish_parts(parts);
 
+  // A question asked again whose answer never began left the conversation as it was:
+  // the earlier question and its answer stay, and nothing of this turn is stored.
+  if (!place.begin.begun()) {
+    if (!outcome) return Answer::error(outcome.error());
+    return Answer::raw(chat_reply(request.conversation_id, place.title, std::nullopt));
+  }
   if (!outcome) {
     const ChatMessage failed = chat_message(request.assistant_message_id, "error", outcome.error(), parts.parts(),
                                             error_meta_json(duration_ms));
@@ -247,7 +314,7 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
                                           parts.parts(), message_meta_json(meta));
   auto stored = append_chat_message(assistant.chat, request.conversation_id, answer);
   if (!stored) return Answer::error(stored.error());
-  return Answer::raw(chat_reply(request.conversation_id, title, *stored));
+  return Answer::raw(chat_reply(request.conversation_id, place.title, *stored));
 }
 
 std::shared_ptr<Admission> admit_assistant_chat(AppState& state, const CommandArgs& args) {

@@ -52,7 +52,7 @@ RoundResult run_gateway_round(const RoundContext& context, const TurnInput& inpu
   request.body = gateway_request_body(input, tools_text, context.turn_id);
   request.time_limit = context.time_limit;
 
-  GatewayStream stream(language, context.parts, context.events);
+  GatewayStream stream(language, context.parts, context.events, context.begin);
   for (int attempt = 1;; ++attempt) {
     request.headers = {
         {"Authorization", "Bearer " + **token},         {"Accept", "text/event-stream"},

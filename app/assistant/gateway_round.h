@@ -29,6 +29,8 @@ struct RoundContext {
   std::string turn_id;
   // Replaces the gateway client's 300 s for the whole exchange (tests of a stall).
   std::optional<std::chrono::milliseconds> time_limit;
+  // Begun by the first piece of the answer (none: nothing waits for it).
+  TurnBegin* begin = nullptr;
 };
 
 // {"input", "model":"assistant", "stream":true, "tools", "turn_id"}, keys ascending, as

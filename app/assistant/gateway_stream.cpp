@@ -65,6 +65,14 @@ void read_response_usage(const Json& response, RoundProgress& round) {
   round.usage.thinking = unsigned_at(usage, "/output_tokens_details/reasoning_tokens");
 }
 
+bool GatewayStream::begin_answer() {
+  if (begin_ == nullptr) return true;
+  auto begun = begin_->begin();
+  if (begun) return true;
+  failure_ = std::move(begun).error();
+  return false;
+}
+
 GatewayStream::Step GatewayStream::cut_for_length() {
   round_.collected_items.clear();
   round_.collected_bytes = 0;
@@ -113,6 +121,13 @@ GatewayStream::Step GatewayStream::handle(Json&& event) {
   const Json& type_value = member(event, "type");
   std::string_view type;
   if (type_value.is_string()) type = type_value.get_ref<const std::string&>();
+
+  // What adds to the answer, or ends it well, begins it; a gateway that refuses or
+  // fails before that leaves the turn unbegun.
+  const bool answering = type == "response.output_text.delta" || type == "response.reasoning_summary_text.delta" ||
+                         type == "response.output_item.done" || type == "response.completed" ||
+                         type == "response.incomplete";
+  if (answering && !begin_answer()) return Step::failed;
 
   if (type == "response.output_text.delta") {
     return text_piece(event, TextPartKind::text);

@@ -14,6 +14,7 @@
 #include "app/assistant/assistant_event.h"
 #include "app/assistant/message_meta.h"
 #include "app/assistant/message_parts.h"
+#include "app/assistant/turn_begin.h"
 #include "app/lib/ui_language.h"
 #include "core/base/json_text.h"
 #include "core/base/result.h"
@@ -64,8 +65,10 @@ class GatewayStream {
     failed,    // the gateway reported a failure: failure_message()
   };
 
-  GatewayStream(UiLanguage language, PartsCollector& parts, const TurnEvents& events)
-      : language_(language), parts_(parts), events_(events) {}
+  // `begin`, when given, is begun by the first piece of the answer or its good end,
+  // before anything of it reaches the parts or the page.
+  GatewayStream(UiLanguage language, PartsCollector& parts, const TurnEvents& events, TurnBegin* begin = nullptr)
+      : language_(language), parts_(parts), events_(events), begin_(begin) {}
 
   // Takes what it keeps of the event (an output item) out of it.
   Step handle(Json&& event);
@@ -88,10 +91,13 @@ class GatewayStream {
   // After a response object was read: a listed output past the bounds cuts the round.
   Step check_listed_output();
   Step cut_for_length();
+  // False, with the failure noted, when what waited for the answer to begin failed.
+  bool begin_answer();
 
   UiLanguage language_;
   PartsCollector& parts_;
   const TurnEvents& events_;
+  TurnBegin* begin_;
   RoundProgress round_;
   std::string failure_;
 };

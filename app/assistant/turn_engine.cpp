@@ -87,8 +87,9 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
   for (auto& entry : normalized_history(inputs.history)) input.push_history(message_item(entry.role, entry.text));
   input.push(message_item("user", shortened_turn_text(inputs.question)));
 
-  const RoundContext round_context{inputs.auth,   inputs.language,        inputs.cancel,  inputs.parts,
-                                   inputs.events, inputs.conversation_id, inputs.turn_id, inputs.round_time_limit};
+  const RoundContext round_context{inputs.auth,    inputs.language,         inputs.cancel,
+                                   inputs.parts,   inputs.events,           inputs.conversation_id,
+                                   inputs.turn_id, inputs.round_time_limit, inputs.begin};
   const ToolCallContext call_context{.language = inputs.language,
                                      .assistant = inputs.assistant,
                                      .auth = &inputs.auth,
@@ -110,6 +111,10 @@ TurnOutcome run_assistant_turn(const TurnInputs& inputs) {
     if (success.cancelled) {
       turn.cancelled = true;
       return turn;
+    }
+    // A round that ended well without a piece of answer (an empty one) begins it too.
+    if (inputs.begin != nullptr) {
+      if (auto begun = inputs.begin->begin(); !begun) return fail(std::move(begun).error());
     }
     // The calls run from the items as they came; the input carries them rebuilt, and
     // each call's output item the id its carried call has. A call that can go back

@@ -13,6 +13,7 @@
 #include "app/assistant/message_meta.h"
 #include "app/assistant/message_parts.h"
 #include "app/assistant/tool_calls.h"
+#include "app/assistant/turn_begin.h"
 #include "app/lib/records/map_context.h"
 #include "app/lib/ui_language.h"
 #include "core/base/json_text.h"
@@ -40,6 +41,8 @@ struct TurnInputs {
   PartsCollector& parts;
   ToolDispatcher& tools;
   std::optional<std::chrono::milliseconds> round_time_limit = std::nullopt;  // tests of a stall
+  // Begun when the answer begins: its first piece, or the first round's good end.
+  TurnBegin* begin = nullptr;
 };
 
 struct TurnSuccess {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <future>
 #include <thread>
 
 #include "app/account/auth_state.h"
+#include "app/account/session.h"
 #include "app/assistant/assistant_commands.h"
 #include "app/assistant/assistant_state.h"
 #include "app/assistant/backend_services.h"
@@ -207,6 +209,97 @@ TEST_F(AssistantChat, AStopWhileTheSignInIsRenewedEndsTheTurnBeforeTheGatewayIsA
     EXPECT_EQ(stored().size(), 2u);
     EXPECT_TRUE(flags().empty());
   }
+}
+
+// "Regenerate", "Retry" and "Edit" ask a question again in place of a stored one. Until
+// the new answer begins, the stored question and its answer stay, whatever stops the turn.
+TEST_F(AssistantChat, AQuestionAskedAgainReplacesTheOldOneOnlyOnceItsAnswerBegins) {
+  const char* kAsked = "Sóng chiều nay thế nào?";
+  const std::vector<std::string> kKept{"user:Gió?", "assistant:Nhẹ.", "user:Sóng?", "assistant:1 m."};
+  const struct {
+    const char* name;
+    bool renewed_here;     // false: the sign-in has expired on this side too
+    const char* rules;     // the stand-in's scripted answers
+    const char* rounds;    // the gateway's rounds
+    bool stop_at_gateway;  // a stop once the gateway has been asked
+    bool ok;
+    std::vector<std::string> after;
+  } cases[] = {
+      {"sign-in expired here, its renewal out of reach", false,
+       R"([{"path":"/api/v1/auth/refresh","drop":true,"times":null}])", "[]", false, false, kKept},
+      {"sign-in expired at the service, its renewal out of reach", true,
+       R"([{"path":"/api/v1/auth/refresh","drop":true,"times":null}])",
+       R"([{"status":401,"json":{"message":"expired"}}])", false, false, kKept},
+      {"gateway out of reach", true, R"([{"path":"/api/v1/ai/responses","drop":true,"times":null}])", "[]", false,
+       false, kKept},
+      {"gateway fails before answering", true, "[]",
+       R"([{"events":[{"created":{}},{"failed":{"code":"server_error","message":"busy"}}]}])", false, false, kKept},
+      {"stopped before the answer began", true, "[]", R"([{"events":[{"created":{}}],"hang":true}])", true, true,
+       kKept},
+      {"the answer began, then the link dropped",
+       true,
+       "[]",
+       R"([{"events":[{"text":"Sóng "}],"close":true}])",
+       false,
+       false,
+       {"user:Gió?", "assistant:Nhẹ.", std::string("user:") + kAsked, "error:"}},
+      {"answered",
+       true,
+       "[]",
+       R"([{"events":[{"text":"Sóng 1,5 m."},{"completed":{}}]}])",
+       false,
+       true,
+       {"user:Gió?", "assistant:Nhẹ.", std::string("user:") + kAsked, "assistant:Sóng 1,5 m."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_->reset();
+    state_.auth = testing::signed_in_auth(*server_);
+    if (c.renewed_here) ASSERT_TRUE(valid_access_token(*state_.auth).ok());
+    ASSERT_TRUE(delete_conversation(state_.assistant->chat, "conv-1").ok());
+    ASSERT_TRUE(create_conversation(state_.assistant->chat, "conv-1", "Gió?").ok());
+    for (const auto& [id, role, text] : std::vector<std::array<const char*, 3>>{{"u-0", "user", "Gió?"},
+                                                                                {"a-0", "assistant", "Nhẹ."},
+                                                                                {"u-old", "user", "Sóng?"},
+                                                                                {"a-old", "assistant", "1 m."}}) {
+      ASSERT_TRUE(append_chat_message(state_.assistant->chat, "conv-1", ChatMessage{id, role, text, {}, {}, ""}).ok());
+    }
+    events_.clear();
+    server_->script(Json::parse(c.rules));
+    script(Json::parse(c.rounds));
+    std::thread stopper([&] {
+      if (!c.stop_at_gateway) return;
+      ASSERT_TRUE(testing::wait_for([&] { return server_->count(backend_service::kAiResponses) == 1; },
+                                    std::chrono::seconds(10)));
+      EXPECT_EQ(assistant_cancel(state_, CommandArgs("assistant_cancel", Json{{"requestId", "req-1"}})).json, "null");
+    });
+    ChatRequest asked_again = request(kAsked);
+    asked_again.replaces_message_id = "u-old";
+    const Answer answer = chat(asked_again);
+    stopper.join();
+
+    EXPECT_EQ(answer.ok, c.ok) << answer.json;
+    std::vector<std::string> after;
+    for (const ChatMessage& message : stored()) {
+      after.push_back(message.role + ":" + (message.role == "error" ? "" : message.text));
+    }
+    EXPECT_EQ(after, c.after);
+    const bool replaced = c.after != kKept;
+    // The page learns that the question took its place from the "conversation" event,
+    // which comes before the first piece of the answer; a stop before then stores nothing.
+    EXPECT_EQ(!events_.kinds().empty() && events_.kinds()[0] == "conversation", replaced);
+    if (c.stop_at_gateway) EXPECT_EQ(Json::parse(answer.json)["message"], nullptr);
+    EXPECT_TRUE(flags().empty());
+  }
+  // The model saw what came before the question it replaced, and the question once.
+  const Json input =
+      Json::parse(server_->requests(backend_service::kAiResponses)[0]["body"].get<std::string>())["input"];
+  std::vector<std::string> seen;
+  for (const Json& item : input) {
+    if (item["role"] != "developer")
+      seen.push_back(item["role"].get<std::string>() + ":" + item["content"].get<std::string>());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"user:Gió?", "assistant:Nhẹ.", std::string("user:") + kAsked}));
 }
 
 // Through the router, as the page sends them: the chat command waits for a thread of a

@@ -10,6 +10,12 @@ namespace {
 
 bool is_chat_role(std::string_view role) { return role == "user" || role == "assistant" || role == "error"; }
 
+Status check_message(const ChatMessage& message) {
+  if (auto valid = check_chat_id(message.id); !valid) return valid;
+  if (!is_chat_role(message.role)) return fail("invalid role " + message.role);
+  return {};
+}
+
 // A step's input, read from outside within kMaxJsonDepth, is stored two levels down:
 // in the parts list, in its part. Parts are read with that much more room, so an answer
 // reads back as it was shown, those stored before inputs were bounded included.
@@ -24,40 +30,31 @@ Json parse_or(const std::string& text, Json fallback, std::size_t max_depth = kM
 
 }  // namespace
 
-Result<ChatConversation> create_conversation(const ChatStore& store, std::string_view id, std::string_view text,
-                                             const Clock& now) {
-  if (auto valid = check_chat_id(id); !valid) return fail(std::move(valid).error());
-  ChatConversation conversation{std::string(id), make_conversation_title(text), format_rfc3339_ms(now()), {}};
-  conversation.updated_at = conversation.created_at;
+namespace {
 
-  auto db = lock_chat_store(store);
-  if (!db) return fail(std::move(db).error());
+Status insert_conversation(db::Connection& db, const ChatConversation& conversation) {
   auto insert =
-      (*db)->prepare("INSERT INTO chat_conversations (id, title, created_at, updated_at) VALUES (?1, ?2, ?3, ?3)");
+      db.prepare("INSERT INTO chat_conversations (id, title, created_at, updated_at) VALUES (?1, ?2, ?3, ?3)");
   if (!insert) return fail(std::move(insert).error());
-  auto done = insert->bind(1, conversation.id).bind(2, conversation.title).bind(3, conversation.created_at).run();
-  if (!done) return fail(std::move(done).error());
-  return conversation;
+  return insert->bind(1, conversation.id).bind(2, conversation.title).bind(3, conversation.created_at).run();
 }
 
-Result<ChatMessage> append_chat_message(const ChatStore& store, std::string_view conversation_id,
-                                        const ChatMessage& message, const Clock& now) {
-  if (auto valid = check_chat_id(message.id); !valid) return fail(std::move(valid).error());
-  if (!is_chat_role(message.role)) return fail("invalid role " + message.role);
+// The message as `append_chat_message` describes it, its id and role checked, on a
+// connection already locked.
+Result<ChatMessage> insert_message(db::Connection& db, std::string_view conversation_id, const ChatMessage& message,
+                                   const Clock& now) {
   ChatMessage stored = message;
   stored.created_at = format_rfc3339_ms(now());
   const std::string parts = message.parts.is_array() ? to_json_text(message.parts) : "[]";
   const std::string meta = message.meta.is_object() ? to_json_text(message.meta) : "{}";
 
-  auto db = lock_chat_store(store);
-  if (!db) return fail(std::move(db).error());
-  auto next = (*db)->prepare("SELECT COALESCE(MAX(seq), 0) + 1 FROM chat_messages WHERE conversation_id = ?1");
+  auto next = db.prepare("SELECT COALESCE(MAX(seq), 0) + 1 FROM chat_messages WHERE conversation_id = ?1");
   if (!next) return fail(std::move(next).error());
   auto row = next->bind(1, conversation_id).step();
   if (!row) return fail(std::move(row).error());
   const std::int64_t seq = next->int64(0);
 
-  auto insert = (*db)->prepare(
+  auto insert = db.prepare(
       "INSERT INTO chat_messages (id, conversation_id, seq, role, text, parts, meta, created_at) "
       "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
   if (!insert) return fail(std::move(insert).error());
@@ -72,7 +69,7 @@ Result<ChatMessage> append_chat_message(const ChatStore& store, std::string_view
                       .run();
   if (!inserted) return fail(std::move(inserted).error());
 
-  auto touch = (*db)->prepare("UPDATE chat_conversations SET updated_at = ?2 WHERE id = ?1");
+  auto touch = db.prepare("UPDATE chat_conversations SET updated_at = ?2 WHERE id = ?1");
   if (!touch) return fail(std::move(touch).error());
   if (auto done = touch->bind(1, conversation_id).bind(2, stored.created_at).run(); !done) {
     return fail(std::move(done).error());
@@ -80,12 +77,91 @@ Result<ChatMessage> append_chat_message(const ChatStore& store, std::string_view
   return stored;
 }
 
+// The position of a message in its conversation; none when it is not there.
+Result<std::optional<std::int64_t>> message_seq(db::Connection& db, std::string_view conversation_id,
+                                                std::string_view message_id) {
+  auto find = db.prepare("SELECT seq FROM chat_messages WHERE conversation_id = ?1 AND id = ?2");
+  if (!find) return fail(std::move(find).error());
+  auto found = find->bind(1, conversation_id).bind(2, message_id).step();
+  if (!found) return fail(std::move(found).error());
+  if (!*found) return std::optional<std::int64_t>{};
+  return std::optional<std::int64_t>(find->int64(0));
+}
+
+Status delete_messages_from(db::Connection& db, std::string_view conversation_id, std::int64_t seq) {
+  auto remove = db.prepare("DELETE FROM chat_messages WHERE conversation_id = ?1 AND seq >= ?2");
+  if (!remove) return fail(std::move(remove).error());
+  return remove->bind(1, conversation_id).bind(2, seq).run();
+}
+
+}  // namespace
+
+Result<ChatConversation> create_conversation(const ChatStore& store, std::string_view id, std::string_view text,
+                                             const Clock& now) {
+  if (auto valid = check_chat_id(id); !valid) return fail(std::move(valid).error());
+  ChatConversation conversation{std::string(id), make_conversation_title(text), format_rfc3339_ms(now()), {}};
+  conversation.updated_at = conversation.created_at;
+
+  auto db = lock_chat_store(store);
+  if (!db) return fail(std::move(db).error());
+  if (auto done = insert_conversation(**db, conversation); !done) return fail(std::move(done).error());
+  return conversation;
+}
+
+Result<ChatMessage> append_chat_message(const ChatStore& store, std::string_view conversation_id,
+                                        const ChatMessage& message, const Clock& now) {
+  if (auto valid = check_message(message); !valid) return fail(std::move(valid).error());
+  auto db = lock_chat_store(store);
+  if (!db) return fail(std::move(db).error());
+  return insert_message(**db, conversation_id, message, now);
+}
+
+Result<ReplacedQuestion> replace_question(const ChatStore& store, std::string_view conversation_id,
+                                          std::string_view replaced_id, const ChatMessage& question, const Clock& now) {
+  if (auto valid = check_chat_id(conversation_id); !valid) return fail(std::move(valid).error());
+  if (auto valid = check_message(question); !valid) return fail(std::move(valid).error());
+
+  auto db = lock_chat_store(store);
+  if (!db) return fail(std::move(db).error());
+  auto transaction = db::Transaction::begin(**db, "BEGIN IMMEDIATE");
+  if (!transaction) return fail(std::move(transaction).error());
+
+  ReplacedQuestion out;
+  auto head = (*db)->prepare("SELECT title FROM chat_conversations WHERE id = ?1");
+  if (!head) return fail(std::move(head).error());
+  auto found = head->bind(1, conversation_id).step();
+  if (!found) return fail(std::move(found).error());
+  if (*found) {
+    out.title = head->text(0);
+  } else {
+    const std::string made_at = format_rfc3339_ms(now());
+    const ChatConversation made{std::string(conversation_id), make_conversation_title(question.text), made_at, made_at};
+    if (auto done = insert_conversation(**db, made); !done) return fail(std::move(done).error());
+    out.title = made.title;
+  }
+  head = db::Statement();
+
+  auto seq = message_seq(**db, conversation_id, replaced_id);
+  if (!seq) return fail(std::move(seq).error());
+  if (*seq) {
+    if (auto done = delete_messages_from(**db, conversation_id, **seq); !done) return fail(std::move(done).error());
+    out.removed = static_cast<std::uint64_t>((*db)->changes());
+  }
+  auto stored = insert_message(**db, conversation_id, question, now);
+  if (!stored) return fail(std::move(stored).error());
+  if (auto done = transaction->commit(); !done) return fail(std::move(done).error());
+  out.question = std::move(stored).value();
+  return out;
+}
+
 namespace {
 
-// The conversation and its newest `limit` messages (-1: all), oldest first. Without
-// `with_parts` the stored parts and meta are not even read from the rows.
+// The conversation and its newest `limit` messages (-1: all) before the message `before`
+// (none, or one not in the conversation: its newest), oldest first. Without `with_parts`
+// the stored parts and meta are not even read from the rows.
 Result<std::optional<ConversationDetail>> load_messages(const ChatStore& store, std::string_view id, int limit,
-                                                        bool with_parts) {
+                                                        bool with_parts,
+                                                        std::optional<std::string_view> before = std::nullopt) {
   auto db = lock_chat_store(store);
   if (!db) return fail(std::move(db).error());
   auto head = (*db)->prepare("SELECT id, title, created_at, updated_at FROM chat_conversations WHERE id = ?1");
@@ -99,9 +175,11 @@ Result<std::optional<ConversationDetail>> load_messages(const ChatStore& store, 
   auto rows =
       (*db)->prepare(std::string("SELECT id, role, text, ") + (with_parts ? "parts, meta" : "'[]', '{}'") +
                      ", created_at FROM (SELECT id, role, text, parts, meta, created_at, seq FROM chat_messages "
-                     "WHERE conversation_id = ?1 ORDER BY seq DESC LIMIT ?2) ORDER BY seq ASC");
+                     "WHERE conversation_id = ?1 AND seq < COALESCE((SELECT seq FROM chat_messages "
+                     "WHERE conversation_id = ?1 AND id = ?3), 9223372036854775807) "
+                     "ORDER BY seq DESC LIMIT ?2) ORDER BY seq ASC");
   if (!rows) return fail(std::move(rows).error());
-  rows->bind(1, id).bind(2, limit);
+  rows->bind(1, id).bind(2, limit).bind(3, before);
   while (true) {
     auto row = rows->step();
     if (!row) return fail(std::move(row).error());
@@ -122,8 +200,9 @@ Result<std::optional<ConversationDetail>> load_conversation(const ChatStore& sto
   return load_messages(store, id, -1, true);
 }
 
-Result<std::optional<ConversationDetail>> load_recent_messages(const ChatStore& store, std::string_view id) {
-  return load_messages(store, id, static_cast<int>(kHistoryMessages), false);
+Result<std::optional<ConversationDetail>> load_recent_messages(const ChatStore& store, std::string_view id,
+                                                               std::optional<std::string_view> before) {
+  return load_messages(store, id, static_cast<int>(kHistoryMessages), false, before);
 }
 
 std::vector<HistoryEntry> recent_history(const std::vector<ChatMessage>& messages) {
@@ -197,17 +276,10 @@ Result<std::uint64_t> truncate_conversation(const ChatStore& store, std::string_
                                             std::string_view message_id) {
   auto db = lock_chat_store(store);
   if (!db) return fail(std::move(db).error());
-  auto find = (*db)->prepare("SELECT seq FROM chat_messages WHERE conversation_id = ?1 AND id = ?2");
-  if (!find) return fail(std::move(find).error());
-  auto found = find->bind(1, conversation_id).bind(2, message_id).step();
-  if (!found) return fail(std::move(found).error());
-  if (!*found) return fail("message not found");
-  const std::int64_t seq = find->int64(0);
-  find = db::Statement();
-
-  auto remove = (*db)->prepare("DELETE FROM chat_messages WHERE conversation_id = ?1 AND seq >= ?2");
-  if (!remove) return fail(std::move(remove).error());
-  if (auto done = remove->bind(1, conversation_id).bind(2, seq).run(); !done) return fail(std::move(done).error());
+  auto seq = message_seq(**db, conversation_id, message_id);
+  if (!seq) return fail(std::move(seq).error());
+  if (!*seq) return fail("message not found");
+  if (auto done = delete_messages_from(**db, conversation_id, **seq); !done) return fail(std::move(done).error());
   return static_cast<std::uint64_t>((*db)->changes());
 }
 

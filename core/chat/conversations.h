@@ -1,8 +1,9 @@
 // The operations on assistant.sqlite3. Each takes the store's lock for its own
 // statements only ("Chat database lock poisoned"), never across a network wait; other
-// failures are SQLite's own text. Statements of one operation are not one transaction:
-// a failure half-way leaves the earlier ones applied (a stored message whose
-// conversation time did not move, an emptied conversation that can be deleted again).
+// failures are SQLite's own text. Statements of one operation are not one transaction,
+// but for replace_question's: a failure half-way leaves the earlier ones applied (a
+// stored message whose conversation time did not move, an emptied conversation that can
+// be deleted again).
 #pragma once
 
 #include <optional>
@@ -37,8 +38,10 @@ Result<std::optional<ConversationDetail>> load_conversation(const ChatStore& sto
 
 // What a new question needs of its conversation: its record and its last 24 messages,
 // with empty parts and meta. An answer's cards and steps are not read again for every
-// later question.
-Result<std::optional<ConversationDetail>> load_recent_messages(const ChatStore& store, std::string_view id);
+// later question. With `before`, the last 24 before that message, for a question asked
+// again in its place (all of the last 24 when it is not in the conversation).
+Result<std::optional<ConversationDetail>> load_recent_messages(const ChatStore& store, std::string_view id,
+                                                               std::optional<std::string_view> before = std::nullopt);
 
 // What the model sees again of a conversation: of its last 24 messages, the user and
 // assistant ones in order (error records never reach the model).
@@ -56,6 +59,21 @@ Status rename_conversation(const ChatStore& store, std::string_view id, std::str
 
 // Messages first, then the conversation; false when no conversation had the id.
 Result<bool> delete_conversation(const ChatStore& store, std::string_view id);
+
+struct ReplacedQuestion {
+  std::string title;     // the conversation's
+  ChatMessage question;  // as stored
+  std::uint64_t removed = 0;
+};
+
+// A question asked again in place of an earlier one, as one transaction: `replaced` and
+// every later message of the conversation go and `question` is stored as its next
+// message, so no conversation in between is ever stored, nor left by a failure or a
+// restart. A conversation not stored yet is made, titled after the question; a
+// `replaced` that is not in it (its turn failed before it was stored) replaces nothing.
+Result<ReplacedQuestion> replace_question(const ChatStore& store, std::string_view conversation_id,
+                                          std::string_view replaced, const ChatMessage& question,
+                                          const Clock& now = system_now);
 
 // Removes the message and every later one of the conversation and returns how many
 // went; "message not found" when the message is not in that conversation.

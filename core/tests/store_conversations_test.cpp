@@ -113,6 +113,71 @@ TEST_F(Conversations, AppendNumbersMessagesAndReusesNumbersAfterATruncate) {
   EXPECT_EQ(query("SELECT updated_at FROM chat_conversations"), "2026-03-01T00:00:05.000Z");
 }
 
+TEST_F(Conversations, AQuestionAskedAgainTakesThePlaceOfTheOldOneAndItsAnswerAllAtOnceOrNotAtAll) {
+  ASSERT_TRUE(create_conversation(store_, "c2", "other", clock()).ok());
+  append("c2", "x1", "user", "other");
+  const auto seed = [&] {
+    ASSERT_TRUE(delete_conversation(store_, "c1").ok());
+    ASSERT_TRUE(delete_conversation(store_, "c3").ok());
+    ASSERT_TRUE(create_conversation(store_, "c1", "Gió?", clock()).ok());
+    append("c1", "m1", "user", "Gió?");
+    append("c1", "m2", "assistant", "Nhẹ.");
+    append("c1", "m3", "user", "Sóng?");
+    append("c1", "m4", "error", "Mất kết nối.");
+  };
+  const auto ids = [&](const char* conversation) {
+    return query(std::string("SELECT group_concat(id || ':' || seq, ',') FROM (SELECT id, seq FROM chat_messages "
+                             "WHERE conversation_id = '") +
+                 conversation + "' ORDER BY seq)");
+  };
+
+  // The turn asked again sees what came before the question it replaces.
+  seed();
+  auto before = load_recent_messages(store_, "c1", "m3");
+  ASSERT_TRUE(before.ok() && before->has_value());
+  EXPECT_EQ(recent_history((*before)->messages).size(), 2u);
+  EXPECT_EQ((*load_recent_messages(store_, "c1", "x1"))->messages.size(), 4u);
+
+  const struct {
+    const char* name;
+    const char* conversation;
+    const char* replaced;
+    const char* question;
+    const char* error;  // null: stored
+    const char* after;
+    std::uint64_t removed;
+    const char* title;
+  } cases[] = {
+      {"the question and its answer go", "c1", "m3", "m5", nullptr, "m1:1,m2:2,m5:3", 2, "Gió?"},
+      {"asked again under its own id", "c1", "m3", "m3", nullptr, "m1:1,m2:2,m3:3", 2, "Gió?"},
+      {"from the first question", "c1", "m1", "m5", nullptr, "m5:1", 4, "Gió?"},
+      {"a question never stored replaces nothing", "c1", "x1", "m5", nullptr, "m1:1,m2:2,m3:3,m4:4,m5:5", 0, "Gió?"},
+      {"a conversation never stored is made", "c3", "m9", "m5", nullptr, "m5:1", 0, "Sóng chiều nay?"},
+      // The cut is undone with the failed store: never a conversation without both.
+      {"a question that cannot be stored cuts nothing", "c1", "m3", "x1", "UNIQUE", "m1:1,m2:2,m3:3,m4:4", 0, ""},
+      {"an id outside the rule", "c1", "m3", "m.5", "invalid id", "m1:1,m2:2,m3:3,m4:4", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    seed();
+    auto replaced = replace_question(store_, c.conversation, c.replaced,
+                                     ChatMessage{c.question, "user", "Sóng chiều nay?", {}, {}, ""}, clock());
+    if (c.error) {
+      ASSERT_FALSE(replaced.ok());
+      EXPECT_NE(replaced.error().find(c.error), std::string::npos) << replaced.error();
+    } else {
+      ASSERT_TRUE(replaced.ok()) << replaced.error();
+      EXPECT_EQ(replaced->removed, c.removed);
+      EXPECT_EQ(replaced->title, c.title);
+      EXPECT_EQ(replaced->question.text, "Sóng chiều nay?");
+      EXPECT_EQ(query(std::string("SELECT updated_at FROM chat_conversations WHERE id = '") + c.conversation + "'"),
+                replaced->question.created_at);
+    }
+    EXPECT_EQ(ids(c.conversation), c.after);
+    EXPECT_EQ(ids("c2"), "x1:1");
+  }
+}
+
 TEST_F(Conversations, AppendRefusesBadIdsRolesAndUnknownConversations) {
   ASSERT_TRUE(create_conversation(store_, "c1", "q", clock()).ok());
   const struct {
@@ -277,6 +342,8 @@ TEST_F(Conversations, APoisonedLockRunsNothing) {
   EXPECT_EQ(load_conversation(store_, "c1").error(), "Chat database lock poisoned");
   EXPECT_EQ(delete_conversation(store_, "c1").error(), "Chat database lock poisoned");
   EXPECT_EQ(rename_conversation(store_, "c1", "t").error(), "Chat database lock poisoned");
+  EXPECT_EQ(replace_question(store_, "c1", "m1", ChatMessage{"m2", "user", "q", {}, {}, ""}, clock()).error(),
+            "Chat database lock poisoned");
 }
 
 }  // namespace

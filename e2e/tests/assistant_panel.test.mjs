@@ -465,6 +465,99 @@ test('a question whose turn failed before it was stored is asked again by Retry,
   }
 });
 
+test('Regenerate and Edit while the sign-in cannot be renewed keep the question and its answer', async () => {
+  // The sign-in has expired at the service (the gateway refuses the token), or on this
+  // side too (a token that every question renews first); either way its renewal cannot
+  // reach the service, as on a dropped satellite link.
+  const dropRenewals = () =>
+    app.standin.call('POST', '/__standin/scenario', {
+      rules: [{ path: '/api/v1/auth/refresh', drop: true, times: null }],
+    });
+  const linkBack = () => app.standin.call('DELETE', '/__standin/scenario');
+  const signIn = async (accessTtlSeconds) => {
+    await app.standin.call('POST', '/__standin/config', { accessTtlSeconds });
+    const signedIn = await app.invoke('pelora_login', {
+      login: 'captain',
+      password: 'sea-breeze-42',
+      language: 'en',
+    });
+    assert.equal(signedIn.resolved?.signedIn, true);
+  };
+  const expire = {
+    service: async () => {
+      await signIn(900);
+      await app.standin.call('POST', '/__standin/account/expire-access-tokens');
+    },
+    here: () => signIn(30),
+  };
+  const cases = [
+    [
+      'en-US',
+      'regenerate',
+      'service',
+      'Tuna near Hòn Hải this week?',
+      'Yes, on the 80 m edge.',
+      'Try at dusk.',
+    ],
+    [
+      'vi-VN',
+      'regenerate',
+      'here',
+      'Cá ngừ quanh Hòn Hải tuần này?',
+      'Có, ở mép 80 m.',
+      'Thử lúc chạng vạng.',
+    ],
+    ['en-US', 'edit', 'here', 'Squid off Phú Quý?', 'Around 30 m.', 'Lights at 40 m.', 'Squid tonight?'],
+    ['vi-VN', 'edit', 'service', 'Mực quanh Phú Quý?', 'Quanh 30 m.', 'Đèn ở 40 m.', 'Mực đêm nay?'],
+  ];
+  await $('[data-testid="assistant-tab-chat"]').click();
+  try {
+    for (const [tag, action, expired, question, answer, newAnswer, edited = question] of cases) {
+      await app.chooseLanguage(tag);
+      await app.browser.execute(() => document.querySelector('[data-testid="assistant-new"]').click());
+      await ask(question, answer);
+      const kept = [
+        ['user', question],
+        ['assistant', answer],
+      ];
+      await expire[expired]();
+      await dropRenewals();
+      if (action === 'regenerate') {
+        await $('[data-testid="assistant-ask-again"]').click();
+      } else {
+        await $('[data-testid="assistant-edit"]').click();
+        await $('[data-testid="assistant-editing"]').waitForDisplayed({ timeout: 5000 });
+        await app.askAssistant(edited);
+      }
+      // Shown as any failed question, under the question and answer that stay.
+      assert.equal(await shownFailure(), UNREACHABLE[tag]);
+      assert.deepEqual(await settledTranscript(), [...kept, ['user', edited], ['error', '']]);
+      assert.deepEqual(await storedTranscript(question), kept);
+      await app.screenshot(`assistant-${action}-failed-${tag}`);
+
+      // With the link back, Retry asks it again and the new answer takes the place of both.
+      await linkBack();
+      await app.scriptAiRounds([answered(newAnswer)]);
+      await $('[data-testid="assistant-ask-again"]').click();
+      await waitFor(
+        async () => (await settledTranscript()).at(-1)?.[1] === newAnswer,
+        30000,
+        'the new answer',
+      );
+      const replaced = [
+        ['user', edited],
+        ['assistant', newAnswer],
+      ];
+      assert.deepEqual(await settledTranscript(), replaced);
+      assert.deepEqual(await storedTranscript(question), replaced);
+    }
+  } finally {
+    await linkBack();
+    await app.standin.call('POST', '/__standin/config', { accessTtlSeconds: 900 });
+    await app.chooseLanguage('en-US');
+  }
+});
+
 test('deleting the conversation whose answer is running stops the answer first and never brings it back', async () => {
   const cases = [
     ['en-US', 'Where are the squid tonight near Phú Quý?'],

@@ -17,7 +17,8 @@ Result<ChatRequest> read_chat_request(const Json& value) {
        member::required("message", out.message, read::text),
        member::defaulted("context", out.context, map_context_from_value),
        member::optional("peloraApi", out.pelora_api, read::text),
-       member::optional("language", out.language, read::text), member::optional("turnId", out.turn_id, read::text)});
+       member::optional("language", out.language, read::text), member::optional("turnId", out.turn_id, read::text),
+       member::optional("replacesMessageId", out.replaces_message_id, read::text)});
   if (!read) return fail(std::move(read).error());
   return out;
 }

@@ -18,6 +18,9 @@ struct ChatRequest {
   std::optional<std::string> pelora_api;  // base address of the page's map-data server
   std::optional<std::string> language;    // the page's language tag, read with parse_language
   std::optional<std::string> turn_id;
+  // A question asked again (the same or edited) in place of this stored one: it and every
+  // later message go, but only once the new answer has begun.
+  std::optional<std::string> replaces_message_id;
 };
 
 Result<ChatRequest> read_chat_request(const Json& value);

@@ -36,12 +36,16 @@ export interface ChatRequest {
   context: Record<string, unknown>;
   peloraApi?: string;
   language: string;
+  // Asked again in place of this stored question, which goes with everything after it
+  // once the new answer begins.
+  replacesMessageId?: string;
 }
 
 export interface ChatReply {
   conversationId: string;
   title: string;
-  message: ChatMessage;
+  // Null when nothing was stored: a question asked again, stopped before its answer began.
+  message: ChatMessage | null;
 }
 
 // One step of a running turn; every kind names the request it belongs to.
@@ -118,10 +122,6 @@ export function renameChat(id: string, title: string): Promise<unknown> {
 
 export function deleteChat(id: string): Promise<boolean> {
   return invoke<boolean>('chat_delete', { id });
-}
-
-export function truncateChat(conversationId: string, messageId: string): Promise<unknown> {
-  return invoke('chat_truncate', { conversationId, messageId });
 }
 
 export function status(language: string): Promise<AssistantStatus> {

@@ -42,7 +42,6 @@ function fakeNative() {
       };
     },
     getChat: async (id) => conversations.get(id) ?? null,
-    truncate: vi.fn(async () => 1),
     deleteChat: vi.fn(async (id: string) => conversations.delete(id)),
     now: () => 1_700_000_000_000,
     newId: () => `id-${++ids}`,
@@ -219,9 +218,18 @@ describe('assistant chat', () => {
     ]);
   });
 
-  it('asks again by cutting the conversation at the question, then sending it as a new turn', async () => {
+  // "Regenerate", "Retry" and "Edit": the stored question and its answer stay, in view
+  // and in the store, until the native side says the new answer began.
+  it.each([
+    ['Retry', 'fails before it begins'],
+    ['Edit', 'fails before it begins'],
+    ['Retry', 'is stopped before it begins'],
+    ['Edit', 'begins and is answered'],
+    ['Retry', 'begins and then fails'],
+  ] as const)('%s of a stored question, whose new turn %s', async (action, outcome) => {
     const native = fakeNative();
     const chat = createAssistantChat(native.deps);
+    await chat.listen();
     const message = (id: string, role: ChatMessage['role'], text: string): ChatMessage => ({
       id,
       role,
@@ -241,28 +249,70 @@ describe('assistant chat', () => {
       ],
     });
     expect(await chat.open('c1', 'x')).toBe(true);
-    expect(native.stored.get(LAST_CONVERSATION_KEY)).toBe('c1');
+    const question = action === 'Retry' ? 'Sóng?' : 'Sóng chiều nay?';
+    if (action === 'Edit') chat.edit('u2');
+    const asking =
+      action === 'Retry'
+        ? chat.askAgain('e2', { language: 'vi-VN' }, 'x')
+        : chat.ask(question, { language: 'vi-VN', askedAgain: 'u2', fromComposer: true }, 'x');
+    const [request] = native.requests;
+    expect(request).toMatchObject({ conversationId: 'c1', message: question, replacesMessageId: 'u2' });
+    const shown = () => chat.useChat.getState().messages.map((m) => [m.id, m.role, !!m.unsaved]);
+    const asked = [request.userMessageId, 'user', false];
+    const stored = [
+      ['u1', 'user', false],
+      ['a1', 'assistant', false],
+    ];
+    const before = [...stored, ['u2', 'user', false], ['e2', 'error', false]];
+    expect(shown()).toEqual([...before, asked, [request.assistantMessageId, 'assistant', false]]);
 
-    const asking = chat.askAgain('e2', { language: 'vi-VN' }, 'x');
-    await vi.waitFor(() => expect(native.requests).toHaveLength(1));
-    expect(native.deps.truncate).toHaveBeenCalledWith('c1', 'u2');
-    expect(native.requests[0]).toMatchObject({ conversationId: 'c1', message: 'Sóng?' });
-    expect(chat.useChat.getState().messages.map((m) => m.id)).toEqual([
-      'u1',
-      'a1',
-      native.requests[0].userMessageId,
-      native.requests[0].assistantMessageId,
-    ]);
-    native.settle().reject('down');
-    await asking;
-    expect(chat.useChat.getState().historyRefresh).toBe(1);
-    expect(native.deps.refreshStatus).toHaveBeenCalledTimes(1);
+    const r = request.requestId;
+    const answer = { ...message(request.assistantMessageId, 'assistant', 'Sóng 1 m.'), meta: {} };
+    if (outcome === 'fails before it begins') {
+      native.settle().reject('Không kết nối được máy chủ Pelora.');
+      await asking;
+      expect(shown()).toEqual([
+        ...before,
+        [request.userMessageId, 'user', true],
+        [request.assistantMessageId, 'error', true],
+      ]);
+      // Asked again, the failed attempt gives way, and the stored question is still the
+      // one to replace.
+      const again = chat.askAgain(request.assistantMessageId, { language: 'vi-VN' }, 'x');
+      const next = native.requests[1];
+      expect(next).toMatchObject({ message: question, replacesMessageId: 'u2' });
+      expect(shown()).toEqual([
+        ...before,
+        [next.userMessageId, 'user', false],
+        [next.assistantMessageId, 'assistant', false],
+      ]);
+      native.settle().reject('down');
+      await again;
+    } else if (outcome === 'is stopped before it begins') {
+      native.settle().resolve({ conversationId: 'c1', title: 'Gió', message: null });
+      await asking;
+      expect(shown()).toEqual(before);
+      expect(chat.useChat.getState().title).toBe('Gió');
+    } else {
+      native.emit({ kind: 'conversation', request_id: r, conversation_id: 'c1', title: 'Gió' });
+      expect(shown()).toEqual([...stored, asked, [request.assistantMessageId, 'assistant', false]]);
+      native.emit({ kind: 'text_delta', request_id: r, text: 'Sóng ' });
+      if (outcome === 'begins and is answered') {
+        native.settle().resolve({ conversationId: 'c1', title: 'Gió', message: answer });
+      } else {
+        native.settle().reject('Mất kết nối giữa chừng.');
+      }
+      await asking;
+      const role = outcome === 'begins and is answered' ? 'assistant' : 'error';
+      expect(shown()).toEqual([...stored, asked, [request.assistantMessageId, role, false]]);
+      expect(chat.useChat.getState().messages.every((m) => m.replaces === undefined)).toBe(true);
+    }
+    expect(chat.isRunning()).toBe(false);
   });
 
   it('asks again, or sends an edit, of a question whose turn failed before it was stored', async () => {
     const native = fakeNative();
     const chat = createAssistantChat(native.deps);
-    vi.mocked(native.deps.truncate).mockRejectedValue('message not found');
     const failBeforeStoring = async (
       question: string,
       options: Partial<Parameters<typeof chat.ask>[1]> = {},
@@ -273,14 +323,17 @@ describe('assistant chat', () => {
       return chat.useChat.getState().messages.at(-1)!;
     };
     // The first question of a new conversation: nothing of it was stored, not even the
-    // conversation.
+    // conversation. Asked again, it is a new question, and its failure gives way.
     const failed = await failBeforeStoring('Sóng ngoài khơi?');
-    expect(chat.useChat.getState().messages.map((m) => m.role)).toEqual(['user', 'error']);
+    expect(chat.useChat.getState().messages.map((m) => [m.role, m.unsaved])).toEqual([
+      ['user', true],
+      ['error', true],
+    ]);
     const conversationId = native.requests[0].conversationId;
 
     const retry = chat.askAgain(failed.id, { language: 'vi-VN' }, 'x');
-    await vi.waitFor(() => expect(native.requests).toHaveLength(2));
     expect(native.requests[1]).toMatchObject({ conversationId, message: 'Sóng ngoài khơi?' });
+    expect(native.requests[1].replacesMessageId).toBeUndefined();
     expect(chat.useChat.getState().messages.map((m) => m.id)).toEqual([
       native.requests[1].userMessageId,
       native.requests[1].assistantMessageId,
@@ -295,26 +348,14 @@ describe('assistant chat', () => {
     };
     native.settle().resolve({ conversationId, title: 'Sóng', message: answer });
     await retry;
-    native.conversations.set(conversationId, {
-      id: conversationId,
-      title: 'Sóng',
-      messages: [
-        { ...answer, id: native.requests[1].userMessageId, role: 'user', text: 'Sóng ngoài khơi?' },
-        answer,
-      ],
-    });
 
     // A later question of the stored conversation, edited after its turn failed the same way.
     await failBeforeStoring('Gió?');
     const question = chat.useChat.getState().messages.at(-2)!;
     chat.edit(question.id);
-    const edited = chat.ask(
-      'Gió đêm nay?',
-      { language: 'vi-VN', truncateFrom: question.id, fromComposer: true },
-      'x',
-    );
-    await vi.waitFor(() => expect(native.requests).toHaveLength(4));
+    void chat.ask('Gió đêm nay?', { language: 'vi-VN', askedAgain: question.id, fromComposer: true }, 'x');
     expect(native.requests[3]).toMatchObject({ conversationId, message: 'Gió đêm nay?' });
+    expect(native.requests[3].replacesMessageId).toBeUndefined();
     expect(chat.useChat.getState().messages.map((m) => m.text)).toEqual([
       'Sóng ngoài khơi?',
       'Sóng 1 m.',
@@ -322,36 +363,6 @@ describe('assistant chat', () => {
       '',
     ]);
     expect(native.deps.showError).not.toHaveBeenCalled();
-    void edited;
-  });
-
-  it('keeps the conversation and sends nothing when cutting it fails', async () => {
-    const native = fakeNative();
-    const chat = createAssistantChat(native.deps);
-    native.conversations.set('c1', {
-      id: 'c1',
-      title: 't',
-      messages: [{ id: 'u1', role: 'user', text: 'q', parts: [], meta: {}, createdAt: '' }],
-    });
-    await chat.open('c1', 'x');
-    vi.mocked(native.deps.truncate).mockRejectedValueOnce('database is locked');
-    chat.edit('u1');
-    expect(chat.useChat.getState()).toMatchObject({ editingId: 'u1', draft: 'q' });
-    await chat.ask('q2', { language: 'en', truncateFrom: 'u1', fromComposer: true }, 'x');
-    expect(native.requests).toEqual([]);
-    expect(native.deps.showError).toHaveBeenCalledWith('database is locked');
-    expect(chat.useChat.getState().messages).toHaveLength(1);
-    expect(chat.isRunning()).toBe(false);
-
-    // While the cut is under way, a second send is refused: one turn at a time.
-    let cut: () => void = () => {};
-    vi.mocked(native.deps.truncate).mockReturnValueOnce(new Promise((resolve) => (cut = () => resolve(1))));
-    const asking = chat.ask('q', { language: 'en', truncateFrom: 'u1' }, 'x');
-    await chat.ask('another', { language: 'en' }, 'x');
-    cut();
-    await vi.waitFor(() => expect(native.requests).toHaveLength(1));
-    expect(native.requests[0].message).toBe('q');
-    void asking;
   });
 
   it('reopens the last conversation, and forgets one deleted meanwhile', async () => {

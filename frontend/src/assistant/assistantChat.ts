@@ -19,7 +19,10 @@ import { browserKeyStore, type KeyStore } from './keyStore';
 export { failureText };
 
 // A transcript message: the stored record, plus `pending` while its answer is written.
-export type PageMessage = ChatMessage & { pending?: boolean };
+// `replaces` (on a question asked again) names the stored question it takes the place
+// of once its answer begins; `unsaved` marks a question and its failure that were never
+// stored, its turn having failed before anything of it was.
+export type PageMessage = ChatMessage & { pending?: boolean; replaces?: string; unsaved?: boolean };
 
 export interface ChatState {
   conversationId: string | null;
@@ -41,8 +44,9 @@ export interface AskOptions {
   language: string;
   context?: Record<string, unknown>;
   peloraApi?: string;
-  // The question from which the conversation is cut before asking.
-  truncateFrom?: string;
+  // The question asked again (or edited): the new one takes its place, and that of
+  // everything after it, once the new answer begins, never before.
+  askedAgain?: string;
   fromComposer?: boolean;
 }
 
@@ -54,7 +58,6 @@ export interface ChatDeps {
   chat(request: ChatRequest): Promise<ChatReply>;
   cancel(requestId: string): Promise<null>;
   getChat(id: string): Promise<StoredConversation | null>;
-  truncate(conversationId: string, messageId: string): Promise<unknown>;
   deleteChat(id: string): Promise<boolean>;
   onEvent(callback: (event: AssistantEvent) => void): Promise<() => void>;
   now(): number;
@@ -123,6 +126,11 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
   // the state of the send that caused it.
   let runningRequest: string | null = null;
   let pendingId: string | null = null;
+  // The running turn's question, and whether it has its place in the stored conversation
+  // (the native side says so with the "conversation" event): until then a question asked
+  // again leaves the one it replaces, and that one's answer, where they are.
+  let askedId: string | null = null;
+  let placed = false;
   // Settles when the running turn has ended, whichever way.
   let turnEnded: Promise<void> = Promise.resolve();
 
@@ -131,10 +139,27 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
       messages: state.messages.map((message) => (message.id === pendingId ? change(message) : message)),
     }));
 
+  // The running turn's question has its place: what it replaces goes from the page as it
+  // went from the store.
+  const takePlace = () => {
+    if (placed) return;
+    placed = true;
+    useChat.setState((state) => {
+      const asked = state.messages.findIndex((message) => message.id === askedId);
+      if (asked < 0 || state.messages[asked].replaces === undefined) return {};
+      const from = state.messages.findIndex((message) => message.id === state.messages[asked].replaces);
+      const question = { ...state.messages[asked] };
+      delete question.replaces;
+      const kept = from >= 0 && from < asked ? state.messages.slice(0, from) : state.messages.slice(0, asked);
+      return { messages: [...kept, question, ...state.messages.slice(asked + 1)] };
+    });
+  };
+
   const handle = (event: AssistantEvent) => {
     if (runningRequest === null || event.request_id !== runningRequest) return;
     if (event.kind === 'conversation') {
       useChat.setState({ title: event.title });
+      takePlace();
       return;
     }
     if (event.kind === 'spots_changed') {
@@ -157,27 +182,6 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
     deps.storage.remove(LAST_CONVERSATION_KEY);
   };
 
-  // Whether the stored conversation lacks the message; false when that cannot be read.
-  const neverStored = async (conversationId: string, messageId: string) => {
-    try {
-      const stored = await deps.getChat(conversationId);
-      return stored === null || !stored.messages.some((message) => message.id === messageId);
-    } catch {
-      return false;
-    }
-  };
-
-  // Cuts the stored conversation at a message. A question whose turn failed before the
-  // native side stored it (the sign-in could not be renewed) is only on the page: there is
-  // nothing to cut, and it is asked again all the same.
-  const cutAt = async (conversationId: string, messageId: string) => {
-    try {
-      await deps.truncate(conversationId, messageId);
-    } catch (error) {
-      if (!(await neverStored(conversationId, messageId))) throw error;
-    }
-  };
-
   const ask = (text: string, options: AskOptions, failedText: string): Promise<void> => {
     const question = text.trim();
     if (!question || runningRequest !== null) return Promise.resolve();
@@ -194,21 +198,30 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
     return turnEnded;
   };
 
+  // The stored question a question asked again replaces: the one the user asked again,
+  // or the one a failed attempt at it was to replace. None for a question that was never
+  // stored: asking it again is a new question.
+  const replacedBy = (again: PageMessage | undefined) => {
+    if (again === undefined) return undefined;
+    return again.replaces ?? (again.unsaved ? undefined : again.id);
+  };
+
   const runTurn = async (requestId: string, question: string, options: AskOptions, failedText: string) => {
     let { conversationId } = useChat.getState();
-    if (options.truncateFrom !== undefined && conversationId !== null) {
-      try {
-        await cutAt(conversationId, options.truncateFrom);
-      } catch (error) {
-        runningRequest = null;
-        deps.showError(failureText(error, failedText));
-        return;
-      }
-      const cut = options.truncateFrom;
-      useChat.setState((state) => {
-        const at = state.messages.findIndex((message) => message.id === cut);
-        return { messages: at < 0 ? state.messages : state.messages.slice(0, at) };
-      });
+    const again =
+      options.askedAgain === undefined || conversationId === null
+        ? undefined
+        : useChat.getState().messages.find((message) => message.id === options.askedAgain);
+    const replaces = replacedBy(again);
+    // A failed attempt that only the page holds gives way at once; what is stored stays
+    // until the new answer begins.
+    if (again?.unsaved) {
+      useChat.setState((state) => ({
+        messages: state.messages.slice(
+          0,
+          state.messages.findIndex((message) => message.id === again.id),
+        ),
+      }));
     }
     if (conversationId === null) {
       conversationId = deps.newId();
@@ -222,6 +235,7 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
       parts: [],
       meta: {},
       createdAt: new Date(deps.now()).toISOString(),
+      ...(replaces === undefined ? {} : { replaces }),
     };
     const answer: PageMessage = {
       id: deps.newId(),
@@ -233,6 +247,8 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
       pending: true,
     };
     pendingId = answer.id;
+    askedId = asked.id;
+    placed = false;
     useChat.setState((state) => ({
       messages: [...state.messages, asked, answer],
       running: true,
@@ -251,20 +267,40 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
         context: options.context ?? {},
         peloraApi: options.peloraApi,
         language: options.language,
+        ...(replaces === undefined ? {} : { replacesMessageId: replaces }),
       });
-      useChat.setState({ title: reply.title });
-      updatePending(() => reply.message);
+      const stored = reply.message;
+      if (stored === null) {
+        // Stopped before the answer began: nothing was replaced, nothing is left of it.
+        useChat.setState((state) => ({
+          messages: state.messages.filter((message) => message.id !== asked.id && message.id !== answer.id),
+        }));
+      } else {
+        takePlace();
+        useChat.setState({ title: reply.title });
+        updatePending(() => stored);
+      }
     } catch (error) {
+      const unsaved = !placed;
       updatePending((message) => ({
         ...message,
         role: 'error',
         text: failureText(error, failedText),
         pending: false,
+        ...(unsaved ? { unsaved } : {}),
       }));
+      if (unsaved) {
+        useChat.setState((state) => ({
+          messages: state.messages.map((message) =>
+            message.id === asked.id ? { ...message, unsaved } : message,
+          ),
+        }));
+      }
       deps.refreshStatus();
     } finally {
       runningRequest = null;
       pendingId = null;
+      askedId = null;
       useChat.setState((state) => ({ running: false, historyRefresh: state.historyRefresh + 1 }));
     }
   };
@@ -326,7 +362,7 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
         .reverse()
         .find((message) => message.role === 'user');
       if (!question) return;
-      await ask(question.text, { ...options, truncateFrom: question.id, fromComposer: false }, failedText);
+      await ask(question.text, { ...options, askedAgain: question.id, fromComposer: false }, failedText);
     },
     edit: (messageId) => {
       if (runningRequest !== null) return;
@@ -367,7 +403,6 @@ export const assistantChat = createAssistantChat({
   chat: api.chat,
   cancel: api.cancel,
   getChat: api.getChat,
-  truncate: api.truncateChat,
   deleteChat: api.deleteChat,
   onEvent: api.onEvent,
   now: () => Date.now(),

@@ -17,8 +17,8 @@ const failedText = () => assistantText('actionFailed', languageOf(currentUiTag()
 
 export function sendQuestion(text: string, fromComposer: boolean): Promise<void> {
   const { editingId } = assistantChat.useChat.getState();
-  const truncateFrom = fromComposer && editingId ? editingId : undefined;
-  return assistantChat.ask(text, { ...askOptions(), fromComposer, truncateFrom }, failedText());
+  const askedAgain = fromComposer && editingId ? editingId : undefined;
+  return assistantChat.ask(text, { ...askOptions(), fromComposer, askedAgain }, failedText());
 }
 
 export function askAgain(answerId: string): Promise<void> {
