@@ -533,6 +533,21 @@ test('Regenerate and Edit while the sign-in cannot be renewed keep the question 
       assert.equal(await shownFailure(), UNREACHABLE[tag]);
       assert.deepEqual(await settledTranscript(), [...kept, ['user', edited], ['error', '']]);
       assert.deepEqual(await storedTranscript(question), kept);
+      // Its Retry in view, where the transcript follows its end.
+      await waitFor(
+        () =>
+          app.browser.execute(() => {
+            const list = document
+              .querySelector('[data-testid="assistant-transcript"]')
+              .getBoundingClientRect();
+            const retry = document
+              .querySelector('[data-testid="assistant-ask-again"]')
+              .getBoundingClientRect();
+            return retry.top >= list.top && retry.bottom <= list.bottom + 1;
+          }),
+        5000,
+        'Retry in view',
+      );
       await app.screenshot(`assistant-${action}-failed-${tag}`);
 
       // With the link back, Retry asks it again and the new answer takes the place of both.
@@ -551,6 +566,24 @@ test('Regenerate and Edit while the sign-in cannot be renewed keep the question 
       assert.deepEqual(await settledTranscript(), replaced);
       assert.deepEqual(await storedTranscript(question), replaced);
     }
+
+    // A Regenerate stopped before its answer began leaves both too, and nothing of itself.
+    const [, , , title, , lastAnswer, lastQuestion] = cases.at(-1);
+    const current = [
+      ['user', lastQuestion],
+      ['assistant', lastAnswer],
+    ];
+    const asked = (await app.standinRequests(RESPONSES)).length;
+    await app.scriptAiRounds([{ events: [], hang: true }]);
+    await $('[data-testid="assistant-ask-again"]').click();
+    await waitFor(
+      async () => (await app.standinRequests(RESPONSES)).length > asked,
+      30000,
+      'the gateway to be asked',
+    );
+    await $('[data-testid="assistant-stop"]').click();
+    assert.deepEqual(await settledTranscript(), current);
+    assert.deepEqual(await storedTranscript(title), current);
   } finally {
     await linkBack();
     await app.standin.call('POST', '/__standin/config', { accessTtlSeconds: 900 });

@@ -239,6 +239,19 @@ export function ChatTab({ language, visible }: { language: Language; visible: bo
     if (element && stickRef.current) element.scrollTop = element.scrollHeight;
   }, [messages, visible, toEnd]);
 
+  // The transcript's box shrinks under it when a card opens above it (the setup card a
+  // failed question brings): one that follows its end keeps its last lines in view.
+  const hasMessages = messages.length > 0;
+  useEffect(() => {
+    const element = list.current;
+    if (!element || typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(() => {
+      if (stickRef.current) element.scrollTop = element.scrollHeight;
+    });
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [hasMessages]);
+
   const lastAnswer = messages.length > 0 && messages.at(-1)!.role !== 'user' ? messages.length - 1 : -1;
   const editable = editableIndex(messages);
   const toBottom = () => {
