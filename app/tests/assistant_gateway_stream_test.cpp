@@ -64,6 +64,51 @@ TEST(GatewayStreamTerminal, Table) {
   }
 }
 
+// A question asked again replaces the stored one only once its answer begins: at the
+// first piece of it or its good end, before that piece reaches the page; never for a
+// gateway that only announces the answer or fails before a word of it.
+TEST(GatewayStreamBegin, Table) {
+  using Step = GatewayStream::Step;
+  const struct {
+    const char* event;
+    bool begins;
+  } cases[] = {
+      {R"({"type":"response.created","response":{"model":"m"}})", false},
+      {R"({"type":"response.in_progress"})", false},
+      {R"({"type":"response.failed","response":{"error":{"message":"busy"}}})", false},
+      {R"({"type":"error","error":{"code":"x"}})", false},
+      {R"({"type":"response.content_part.added"})", false},
+      {R"({"type":"response.reasoning_summary_text.delta","delta":"Xem"})", true},
+      {R"({"type":"response.output_text.delta","delta":"Gió"})", true},
+      {R"({"type":"response.output_item.done","item":{"type":"function_call"}})", true},
+      {R"({"type":"response.completed","response":{"output":[]}})", true},
+      {R"({"type":"response.incomplete","response":{}})", true},
+  };
+  for (const auto& c : cases) {
+    for (const bool refused : {false, true}) {
+      PartsCollector parts;
+      RecordingSink sink;
+      TurnEvents events(sink, "r-1");
+      int runs = 0;
+      TurnBegin begin([&]() -> Status {
+        ++runs;
+        EXPECT_TRUE(sink.payloads.empty()) << "the piece reached the page first";
+        if (refused) return fail("database is locked");
+        return {};
+      });
+      GatewayStream stream(UiLanguage::en, parts, events, &begin);
+      const Step step = stream.handle(Json::parse(c.event));
+      EXPECT_EQ(runs, c.begins ? 1 : 0) << c.event;
+      if (c.begins && refused) {
+        EXPECT_EQ(step, Step::failed) << c.event;
+        EXPECT_EQ(stream.failure_message(), "database is locked") << c.event;
+        EXPECT_TRUE(sink.payloads.empty()) << c.event;
+        EXPECT_EQ(parts.text_bytes(), 0u) << c.event;
+      }
+    }
+  }
+}
+
 TEST_F(GatewayStreamTest, PiecesBecomePartsAndEventsAsTheyCome) {
   handle(R"({"type":"response.reasoning_summary_text.delta","delta":"Looking"})");
   handle(R"({"type":"response.output_text.delta","delta":"Hé"})");
