@@ -124,7 +124,20 @@ std::string chat_reply(const std::string& conversation_id, const std::string& ti
 
 // Where the turn's question stands in its conversation: the title, what the model sees
 // before it, and what waits for the answer to begin.
+// Stays where it was made: what waits for the answer writes into it.
 struct QuestionPlace {
+  QuestionPlace() = default;
+  QuestionPlace(const QuestionPlace&) = delete;
+  QuestionPlace& operator=(const QuestionPlace&) = delete;
+
+  // The title and history of the conversation as stored; false when it is not stored yet.
+  bool read(const std::optional<ConversationDetail>& stored) {
+    if (!stored) return false;
+    title = stored->conversation.title;
+    history = recent_history(stored->messages);
+    return true;
+  }
+
   std::string title;
   std::vector<HistoryEntry> history;
   TurnBegin begin;
@@ -142,10 +155,7 @@ Status store_question(AssistantState& assistant, const Asked& asked, const TurnE
   const std::string& conversation_id = asked.request.conversation_id;
   auto loaded = load_recent_messages(assistant.chat, conversation_id);
   if (!loaded) return fail(std::move(loaded).error());
-  if (*loaded) {
-    place.title = (*loaded)->conversation.title;
-    place.history = recent_history((*loaded)->messages);
-  } else {
+  if (!place.read(*loaded)) {
     auto created = create_conversation(assistant.chat, conversation_id, asked.question);
     if (!created) return fail(std::move(created).error());
     place.title = created->title;
@@ -167,12 +177,7 @@ Status await_replacement(AssistantState& assistant, const Asked& asked, const Tu
   const ChatRequest& request = asked.request;
   auto loaded = load_recent_messages(assistant.chat, request.conversation_id, *request.replaces_message_id);
   if (!loaded) return fail(std::move(loaded).error());
-  if (*loaded) {
-    place.title = (*loaded)->conversation.title;
-    place.history = recent_history((*loaded)->messages);
-  } else {
-    place.title = make_conversation_title(asked.question);
-  }
+  if (!place.read(*loaded)) place.title = make_conversation_title(asked.question);
   place.begin = TurnBegin([&assistant, &request, &events, &place, message = asked.message]() -> Status {
     auto replaced = replace_question(assistant.chat, request.conversation_id, *request.replaces_message_id, message);
     if (!replaced) return fail(std::move(replaced).error());

@@ -21,7 +21,9 @@ class TurnStop;
 
 // `request` (ChatRequest) → ChatReply {conversationId, title, message}, answered after
 // the last event of the turn. The turn starts once the session's token step has ended,
-// and holds no thread while it waits for it; a stop ends that wait at once.
+// and holds no thread while it waits for it; a stop ends that wait at once. A question
+// asked again (`replacesMessageId`) replaces the stored one only when its answer begins;
+// a turn that ends before then stores nothing, and one stopped replies a null message.
 std::optional<Answer> assistant_chat(AppState& state, const CommandArgs& args, const SharedReply& reply);
 
 // assistant_chat's admission: the turn's stop flag, registered the moment the router

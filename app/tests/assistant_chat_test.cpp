@@ -255,7 +255,9 @@ TEST_F(AssistantChat, AQuestionAskedAgainReplacesTheOldOneOnlyOnceItsAnswerBegin
     SCOPED_TRACE(c.name);
     server_->reset();
     state_.auth = testing::signed_in_auth(*server_);
-    if (c.renewed_here) ASSERT_TRUE(valid_access_token(*state_.auth).ok());
+    if (c.renewed_here) {
+      ASSERT_TRUE(valid_access_token(*state_.auth).ok());
+    }
     ASSERT_TRUE(delete_conversation(state_.assistant->chat, "conv-1").ok());
     ASSERT_TRUE(create_conversation(state_.assistant->chat, "conv-1", "Gió?").ok());
     for (const auto& [id, role, text] : std::vector<std::array<const char*, 3>>{{"u-0", "user", "Gió?"},
@@ -288,7 +290,9 @@ TEST_F(AssistantChat, AQuestionAskedAgainReplacesTheOldOneOnlyOnceItsAnswerBegin
     // The page learns that the question took its place from the "conversation" event,
     // which comes before the first piece of the answer; a stop before then stores nothing.
     EXPECT_EQ(!events_.kinds().empty() && events_.kinds()[0] == "conversation", replaced);
-    if (c.stop_at_gateway) EXPECT_EQ(Json::parse(answer.json)["message"], nullptr);
+    if (c.stop_at_gateway) {
+      EXPECT_EQ(Json::parse(answer.json)["message"], nullptr);
+    }
     EXPECT_TRUE(flags().empty());
   }
   // The model saw what came before the question it replaced, and the question once.
