@@ -522,6 +522,7 @@ test('Regenerate and Edit while the sign-in cannot be renewed keep the question 
       ];
       await expire[expired]();
       await dropRenewals();
+      const gatewayBefore = (await app.standinRequests(RESPONSES)).length;
       if (action === 'regenerate') {
         await $('[data-testid="assistant-ask-again"]').click();
       } else {
@@ -533,6 +534,10 @@ test('Regenerate and Edit while the sign-in cannot be renewed keep the question 
       assert.equal(await shownFailure(), UNREACHABLE[tag]);
       assert.deepEqual(await settledTranscript(), [...kept, ['user', edited], ['error', '']]);
       assert.deepEqual(await storedTranscript(question), kept);
+      // The turn failed on the renewal: before the gateway was asked when the sign-in had
+      // expired here, after the gateway refused it when it had expired at the service.
+      const gatewayAsked = (await app.standinRequests(RESPONSES)).length > gatewayBefore;
+      assert.equal(gatewayAsked, expired === 'service');
       // Its Retry in view, where the transcript follows its end.
       await waitFor(
         () =>
