@@ -1,17 +1,28 @@
 // Whether the page counts as offline: the browser says so, or a request to the
-// map-data host failed at the network level less than 30 s ago.
+// map-data host failed at the network level less than 30 s ago. And whether the offline
+// store stood in for the host since it last answered (a cut link, or a host that
+// answered 502, 503 or 504): once the host answers again, what the store stood in for
+// is to be asked for anew.
 
 const FAILURE_WINDOW_MS = 30_000;
 let lastFailure: number | null = null;
+let storeStoodIn = false;
 const backListeners = new Set<() => void>();
 
 export function noteNetworkFailure(): void {
   lastFailure = Date.now();
 }
 
+// The offline store answered in place of the host. A host that refuses with 5xx is not
+// a cut link, so the page does not count as offline for it.
+export function noteStoreStoodIn(): void {
+  storeStoodIn = true;
+}
+
 export function noteNetworkSuccess(): void {
-  const wasDown = lastFailure !== null;
+  const wasDown = lastFailure !== null || storeStoodIn;
   lastFailure = null;
+  storeStoodIn = false;
   if (wasDown) for (const listener of [...backListeners]) listener();
 }
 
@@ -20,8 +31,10 @@ export function isOffline(): boolean {
   return lastFailure !== null && Date.now() - lastFailure < FAILURE_WINDOW_MS;
 }
 
-// Calls `listener` when the host answers again after a network failure, or the browser
-// says it is back online: what the offline store stood in for can be asked for again.
+// Calls `listener` when the host answers again after a network failure or after the
+// offline store stood in for it, or the browser says it is back online: what the store
+// stood in for can be asked for again. The listener runs before the answer that says so
+// is taken.
 export function onNetworkBack(listener: () => void): () => void {
   backListeners.add(listener);
   globalThis.addEventListener?.('online', listener);

@@ -4,10 +4,9 @@ import { dataTokenHeader, setDataToken } from '../../http/dataToken';
 import { MAP_DATA_TIME_LIMIT_MS, MapDataTimeoutError } from '../../http/mapDataRequest';
 import { configureMapDataHost } from './mapDataHost';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
-import { fetchOceanJson, fetchProfile } from './oceanClient';
+import { fetchOceanJson, fetchProfile, storeDayOf } from './oceanClient';
 import { setOfflineStore, type OfflineOceanStore } from './offlineStore';
 import { StatsCache } from './engine/statsCache';
-import { forgetServed, servedDay } from './servedDays';
 import {
   catalogUrl,
   contoursUrl,
@@ -190,9 +189,8 @@ describe('fetchOceanJson', () => {
     expect(isOffline()).toBe(true);
   });
 
-  it('gives the layer the day of a stored answer, and asks the host again once it answers', async () => {
+  it('marks a stored answer with its day, and asks the host again once it answers', async () => {
     vi.useFakeTimers();
-    forgetServed();
     const where = { bbox: [108, 8, 114, 14] as const };
     const asked = statsUrl('ocean-temp-depth', where, { time: '2025-06-01' });
     setOfflineStore({
@@ -208,13 +206,15 @@ describe('fetchOceanJson', () => {
     vi.stubGlobal('fetch', fetchMock);
     const stats = new StatsCache();
     const ask = () => stats.get('ocean-temp-depth', where, { time: '2025-06-01' });
-    expect(await ask()).toMatchObject({ p50: 27 });
-    expect(servedDay('ocean-temp-depth', { time: '2025-06-01' })).toBe('2025-05-30');
+    const stored = await ask();
+    expect(stored).toMatchObject({ p50: 27 });
+    expect(storeDayOf(stored)).toBe('2025-05-30');
     await vi.advanceTimersByTimeAsync(30_000);
     linkUp = true;
-    expect(await ask()).toMatchObject({ p50: 29 });
-    expect(servedDay('ocean-temp-depth', { time: '2025-06-01' })).toBeUndefined();
-    expect(await ask()).toMatchObject({ p50: 29 });
+    const fresh = await ask();
+    expect(fresh).toMatchObject({ p50: 29 });
+    expect(storeDayOf(fresh)).toBeUndefined();
+    expect(await ask()).toBe(fresh);
     expect(fetchMock).toHaveBeenCalledTimes(2);
   });
 

@@ -2,9 +2,8 @@
 // network or the host fails.
 
 import { MapDataTimeoutError, requestMapData } from '../../http/mapDataRequest';
-import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
+import { isOffline, noteNetworkFailure, noteNetworkSuccess, noteStoreStoodIn } from './networkState';
 import { offlineStore } from './offlineStore';
-import { noteServed } from './servedDays';
 import {
   catalogUrl,
   contoursUrl,
@@ -68,7 +67,9 @@ function getJson<T>(url: string, signal?: AbortSignal): Promise<JsonAnswer<T>> {
   );
 }
 
-const fromStore = new WeakSet<object>();
+// The offline store's answers given in place of the host's, with the day each is for
+// (null for answers of no one day: the catalog, a point's values carry their own days).
+const fromStore = new WeakMap<object, string | null>();
 
 // Whether an answer is the offline store's, given in place of the host's: it is for the
 // day the store had, and is not to be remembered as the host's answer to its address.
@@ -76,12 +77,18 @@ export function answeredFromStore(answer: unknown): boolean {
   return typeof answer === 'object' && answer !== null && fromStore.has(answer);
 }
 
-// The stored answer to `url`, its day noted for the layer it belongs to.
+// The day of an answer the offline store gave in place of the host's; none for the
+// host's own answers. A layer drawing it says so for as long as it does.
+export function storeDayOf(answer: unknown): string | undefined {
+  return typeof answer === 'object' && answer !== null ? (fromStore.get(answer) ?? undefined) : undefined;
+}
+
+// The stored answer to `url`, marked with its day.
 async function storedAnswer(url: string): Promise<unknown> {
   const stored = await offlineStore().cachedOceanAnswer(url);
   if (stored === undefined) return undefined;
-  if (typeof stored.answer === 'object' && stored.answer !== null) fromStore.add(stored.answer);
-  if (stored.day !== null) noteServed(url, stored.day);
+  if (typeof stored.answer === 'object' && stored.answer !== null) fromStore.set(stored.answer, stored.day);
+  noteStoreStoodIn();
   return stored.answer;
 }
 
@@ -109,7 +116,6 @@ export async function fetchOceanJson<T = unknown>(url: string, signal?: AbortSig
     throw new OceanRequestError(answer.text, answer.status);
   }
   noteNetworkSuccess();
-  noteServed(url, null);
   void cache.storeOceanAnswer(url, answer.body).catch(() => undefined);
   return answer.body;
 }

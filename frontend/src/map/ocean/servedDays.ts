@@ -1,50 +1,63 @@
-// The day each layer's data on the chart is for, as the layer's requests were last
-// answered: a day the offline store served in place of the one asked for, or nothing
-// once the host answers again. The engine reads it for every layer it draws, so the
-// panel can name the day drawn while it is not the map's.
+// The value tiles the offline store stood in for, and the day each one holds: a tile is
+// noted when the store answers its address and forgotten once the host does. Only what
+// a layer draws tells its day, so the engine reads the tiles each colour field draws
+// against these notes: a layer keeps its mark while any tile of the store is on the
+// chart, whatever the host answered beside it. (Statistics, lines and points carry
+// their day with the answer itself: `storeDayOf` of the ocean client.)
 
-import type { LayerView } from './oceanUrls';
+// A value tile's address is its layer's tile template with z, x and y filled in.
+const TILE_PATH = /(\/api\/ocean\/[^/?#]+\/values\/)(\d+)\/(\d+)\/(\d+)\.png(?=[?#]|$)/;
 
-// Value tiles, statistics, contour lines and samples of one layer: a point question
-// names several layers, and its values carry their own days.
-const LAYER_PATH = /\/api\/ocean\/([^/]+)\/(?:values\/|stats$|contours$|samples$)/;
+// Enough for every tile a layer's map sources keep; a template not noted for the longest
+// goes first.
+const TEMPLATES_KEPT = 64;
+const TILES_KEPT_PER_TEMPLATE = 4096;
 
-const served = new Map<string, string>();
+// Template → "z/x/y" → the store's day.
+const served = new Map<string, Map<string, string>>();
 const listeners = new Set<() => void>();
 
-const keyOf = (layer: string, time: string, depth: string) => JSON.stringify([layer, time, depth]);
+const tileName = (z: number, x: number, y: number) => `${z}/${x}/${y}`;
 
-function addressKey(url: string): string | null {
-  let address: URL;
-  try {
-    address = new URL(url, globalThis.location?.href);
-  } catch {
-    return null;
-  }
-  const m = LAYER_PATH.exec(address.pathname);
+function split(url: string): { template: string; tile: string } | null {
+  const m = TILE_PATH.exec(url);
   if (!m) return null;
-  let layer: string;
-  try {
-    layer = decodeURIComponent(m[1]);
-  } catch {
-    return null;
-  }
-  const q = address.searchParams;
-  return keyOf(layer, (q.get('time') ?? '').slice(0, 10), q.get('depth') ?? '');
+  return {
+    template: `${url.slice(0, m.index)}${m[1]}{z}/{x}/{y}.png${url.slice(m.index + m[0].length)}`,
+    tile: tileName(Number(m[2]), Number(m[3]), Number(m[4])),
+  };
 }
 
-// An answer to `url`: from the offline store for `storeDay`, or (null) from the host.
-export function noteServed(url: string, storeDay: string | null): void {
-  const key = addressKey(url);
-  if (key === null || (served.get(key) ?? null) === storeDay) return;
-  if (storeDay === null) served.delete(key);
-  else served.set(key, storeDay);
+// An answer to the value tile at `url`: from the offline store for `storeDay`, or (null)
+// from the host.
+export function noteTileServed(url: string, storeDay: string | null): void {
+  const at = split(url);
+  if (!at) return;
+  const tiles = served.get(at.template);
+  if ((tiles?.get(at.tile) ?? null) === storeDay) return;
+  if (storeDay === null) {
+    tiles!.delete(at.tile);
+    if (tiles!.size === 0) served.delete(at.template);
+  } else {
+    const kept = tiles ?? new Map<string, string>();
+    served.delete(at.template);
+    served.set(at.template, kept);
+    kept.delete(at.tile);
+    kept.set(at.tile, storeDay);
+    if (kept.size > TILES_KEPT_PER_TEMPLATE) kept.delete(kept.keys().next().value!);
+    if (served.size > TEMPLATES_KEPT) served.delete(served.keys().next().value!);
+  }
   for (const listener of [...listeners]) listener();
 }
 
-// The day the offline store last served for a layer's view; none while the host answers.
-export function servedDay(layer: string, view: LayerView): string | undefined {
-  return served.get(keyOf(layer, view.time ? view.time.slice(0, 10) : '', String(view.depth ?? '')));
+// The store's day of a tile of `template`; none while the host answers it.
+export function tileStoreDay(template: string, z: number, x: number, y: number): string | undefined {
+  return served.get(template)?.get(tileName(z, x, y));
+}
+
+// The days of every tile of `template` the store stood in for, drawn or not.
+export function storeDaysOf(template: string): string[] {
+  return [...(served.get(template)?.values() ?? [])];
 }
 
 export function onServedChange(listener: () => void): () => void {
@@ -55,4 +68,11 @@ export function onServedChange(listener: () => void): () => void {
 // For tests: nothing served.
 export function forgetServed(): void {
   served.clear();
+}
+
+// The earliest of the days a layer's parts were served for: the oldest data drawn.
+export function earliestDay(days: Iterable<string | undefined>): string | undefined {
+  let first: string | undefined;
+  for (const day of days) if (day !== undefined && (first === undefined || day < first)) first = day;
+  return first;
 }

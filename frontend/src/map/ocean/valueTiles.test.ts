@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { noteNetworkFailure, noteNetworkSuccess } from './networkState';
 import { setOfflineStore, type StoredValueTile, type ValueTileKey } from './offlineStore';
-import { forgetServed, servedDay } from './servedDays';
+import { forgetServed, tileStoreDay } from './servedDays';
 import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
 import {
   ABANDON_GRACE_MS,
@@ -215,6 +215,7 @@ describe('tiles remembered', () => {
   inTimeZone(FISHERS_ZONE);
   const latest = 'https://h.test/api/ocean/sst/values/3/6/3.png?size=2';
   const dated = 'https://h.test/api/ocean/sst/values/3/6/3.png?time=2025-06-01&size=2';
+  const template = 'https://h.test/api/ocean/sst/values/{z}/{x}/{y}.png?time=2025-06-01&size=2';
   // 23:59 on 1 June in Vietnam.
   const BEFORE_MIDNIGHT = Date.UTC(2025, 5, 1, 16, 59);
   let linkUp: boolean;
@@ -253,13 +254,13 @@ describe('tiles remembered', () => {
     linkUp = false;
     const offline = await tiles.load(dated);
     expect(offline.q16[1]).toBe(100);
-    expect(servedDay('sst', { time: '2025-06-01' })).toBe('2025-05-30');
+    expect(tileStoreDay(template, 3, 6, 3)).toBe('2025-05-30');
     await vi.advanceTimersByTimeAsync(31_000);
     linkUp = true;
     const fresh = await tiles.load(dated);
     expect(fresh.q16[1]).toBe(65535);
     expect(fetchMock).toHaveBeenCalledTimes(2);
-    expect(servedDay('sst', { time: '2025-06-01' })).toBeUndefined();
+    expect(tileStoreDay(template, 3, 6, 3)).toBeUndefined();
     expect(await tiles.load(dated)).toBe(fresh);
     expect(fetchMock).toHaveBeenCalledTimes(2);
   });

@@ -12,11 +12,11 @@
 import { localDayOf } from '../mapDay';
 import { LruCache } from './lru';
 import { requestMapData } from '../../http/mapDataRequest';
-import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
+import { isOffline, noteNetworkFailure, noteNetworkSuccess, noteStoreStoodIn } from './networkState';
 import { isNetworkFailure } from './oceanClient';
 import { tileAddressKey } from './offline/cacheKeys';
 import { offlineStore, type StoredValueTile, type ValueTileKey } from './offlineStore';
-import { noteServed } from './servedDays';
+import { noteTileServed } from './servedDays';
 import type { ValueEncoding } from './types';
 import { decodeRgba, type DecodedTile } from './valueTileDecode';
 import { decodeValueTile } from './valueTileWorkerClient';
@@ -112,6 +112,7 @@ interface Fetched {
 async function offlineTile(key: ValueTileKey): Promise<Fetched | null> {
   const stored = await offlineStore().offlineValueTile(key);
   if (!stored) return null;
+  noteStoreStoodIn();
   if (stored.z === key.z && stored.width === key.size && stored.height === key.size) {
     const tile = {
       width: stored.width,
@@ -254,7 +255,7 @@ export class ValueTileLoader {
     };
     download.promise = this.fetchTile(url, controller.signal).then(
       ({ tile, storeDay }) => {
-        noteServed(url, storeDay ?? null);
+        noteTileServed(url, storeDay ?? null);
         if (storeDay === undefined) this.tiles.set(url, this.rememberedOf(url, tile));
         this.settle(url, download);
         return tile;

@@ -19,6 +19,17 @@ export type MapCall =
   | { op: 'flyTo'; options: unknown }
   | { op: 'jumpTo'; options: unknown };
 
+interface TileId {
+  z: number;
+  x: number;
+  y: number;
+}
+
+interface TileManagerDouble {
+  getRenderableIds(): string[];
+  getTileByID(key: string): { tileID: { canonical: TileId } } | undefined;
+}
+
 export interface MapDoubleOptions {
   style?: StyleSpecification;
   loaded?: boolean;
@@ -40,6 +51,8 @@ export class MapDouble {
   images = new Map<string, { image: unknown; options: unknown }>();
   // Sources that report they are still loading tiles.
   loadingSources = new Set<string>();
+  // The tiles each source draws now (z, x, y), as the map's tile managers tell them.
+  drawnTiles = new Map<string, [number, number, number][]>();
   private listeners = new Map<string, Set<Listener>>();
   private isLoaded: boolean;
   private canvas: { width: number; height: number };
@@ -188,6 +201,7 @@ export class MapDouble {
   }
   removeSource(id: string): this {
     delete this.sources[id];
+    this.drawnTiles.delete(id);
     this.calls.push({ op: 'removeSource', id });
     return this;
   }
@@ -217,6 +231,24 @@ export class MapDouble {
   }
   getFilter(id: string): unknown {
     return (this.getLayer(id) as { filter?: unknown } | undefined)?.filter;
+  }
+
+  // The part of MapLibre's style that knows which tiles a source draws.
+  get style(): { tileManagers: Record<string, TileManagerDouble> } {
+    const tileManagers: Record<string, TileManagerDouble> = {};
+    for (const id of Object.keys(this.sources)) {
+      const tiles = new Map(
+        (this.drawnTiles.get(id) ?? []).map(([z, x, y]) => [`${z}/${x}/${y}`, { z, x, y }]),
+      );
+      tileManagers[id] = {
+        getRenderableIds: () => [...tiles.keys()],
+        getTileByID: (key) => {
+          const canonical = tiles.get(key);
+          return canonical && { tileID: { canonical } };
+        },
+      };
+    }
+    return { tileManagers };
   }
 
   isSourceLoaded(id: string): boolean {

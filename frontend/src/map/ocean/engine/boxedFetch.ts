@@ -1,5 +1,8 @@
 // Contour lines and sample points are fetched for a box larger than the screen and
-// reused while the view stays inside it at nearly the same zoom and the same key.
+// reused while the view stays inside it at nearly the same zoom and the same key. An
+// answer the offline store gave is not reused: the next refresh asks again, so the
+// host's data replaces it as soon as the host answers.
+import { answeredFromStore, storeDayOf } from '../oceanClient';
 import type { Bbox } from '../oceanUrls';
 import { boxContains, clipBox, expandBox, isAbortError } from './mapUtils';
 import type { HandlerContext } from './types';
@@ -7,8 +10,10 @@ import type { HandlerContext } from './types';
 const REUSE_ZOOM = 0.5;
 
 export class BoxedFetch<T> {
-  private last: { box: Bbox; zoom: number; key: string } | null = null;
+  private last: { box: Bbox; zoom: number; key: string; fromStore: boolean } | null = null;
   private controller: AbortController | null = null;
+  // The store's day of the answer applied last; none for the host's.
+  private appliedDay: string | undefined;
 
   constructor(
     private readonly context: HandlerContext,
@@ -33,6 +38,7 @@ export class BoxedFetch<T> {
     if (
       !force &&
       last &&
+      !last.fromStore &&
       last.key === key &&
       boxContains(last.box, box) &&
       Math.abs(zoom - last.zoom) < REUSE_ZOOM
@@ -46,9 +52,11 @@ export class BoxedFetch<T> {
     load(request, zoom, controller.signal)
       .then((answer) => {
         if (controller.signal.aborted) return;
-        this.last = { box: request, zoom, key };
+        this.last = { box: request, zoom, key, fromStore: answeredFromStore(answer) };
+        this.appliedDay = storeDayOf(answer);
         apply(answer);
         this.context.clearError(this.uid);
+        this.context.drawnChanged();
       })
       .catch((error: unknown) => {
         if (!controller.signal.aborted && !isAbortError(error)) this.context.fail(this.uid, error);
@@ -65,10 +73,15 @@ export class BoxedFetch<T> {
     this.controller = null;
   }
 
+  storeDay(): string | undefined {
+    return this.appliedDay;
+  }
+
   // Forget the last box so the next refresh fetches (a new style lost the data).
   reset(): void {
     this.abort();
     this.last = null;
+    this.appliedDay = undefined;
     this.context.setLoading(this.uid, 'data', false);
   }
 }

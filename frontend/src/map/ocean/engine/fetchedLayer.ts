@@ -93,6 +93,11 @@ export abstract class FetchedLayer implements LayerHandler {
     this.refresh();
   }
 
+  // Only what is on the chart counts: nothing while hidden or below the zoom it starts at.
+  storeDay(): string | undefined {
+    return this.attached && this.visible() && this.fetchesNow() ? this.fetch.storeDay() : undefined;
+  }
+
   refresh(force = false): void {
     if (!this.attached || !this.visible() || !this.fetchesNow()) return;
     const view = this.view();

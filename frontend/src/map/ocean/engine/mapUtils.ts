@@ -53,6 +53,42 @@ export class PropertyMemo {
   }
 }
 
+export interface TileId {
+  z: number;
+  x: number;
+  y: number;
+}
+
+interface TileManager {
+  getRenderableIds?(): string[];
+  getTileByID?(id: string): { tileID: { canonical: TileId } } | undefined;
+}
+
+type TileManagers = Record<string, TileManager | undefined>;
+
+// The tiles a source draws now: those its tile manager renders, parents and children
+// standing in for tiles still loading among them. Null when the map cannot tell.
+export function drawnTiles(map: MapLibreMap, sourceId: string): TileId[] | null {
+  try {
+    const style = (map as unknown as { style?: { tileManagers?: TileManagers; sourceCaches?: TileManagers } })
+      .style;
+    const managers = style?.tileManagers ?? style?.sourceCaches;
+    if (!managers) return null;
+    const manager = managers[sourceId];
+    if (!manager) return [];
+    if (typeof manager.getRenderableIds !== 'function' || typeof manager.getTileByID !== 'function')
+      return null;
+    const tiles: TileId[] = [];
+    for (const id of manager.getRenderableIds()) {
+      const canonical = manager.getTileByID(id)?.tileID.canonical;
+      if (canonical) tiles.push({ z: canonical.z, x: canonical.x, y: canonical.y });
+    }
+    return tiles;
+  } catch {
+    return null;
+  }
+}
+
 const clampLon = (v: number) => Math.min(180, Math.max(-180, v));
 const clampLat = (v: number) => Math.min(85, Math.max(-85, v));
 

@@ -1,13 +1,23 @@
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { asMap, MapDouble } from '../../testing/mapDouble';
-import { noteNetworkFailure, noteNetworkSuccess } from '../networkState';
+import { noteNetworkSuccess } from '../networkState';
 import { OceanRequestError } from '../oceanClient';
-import { valuesTileUrl } from '../oceanUrls';
-import { forgetServed, noteServed } from '../servedDays';
+import { setOfflineStore } from '../offlineStore';
+import { ValueTileLoader } from '../valueTiles';
+import { forgetServed } from '../servedDays';
 import { FISHERS_ZONE, inTimeZone } from '../../testing/timeZone';
 import { splitOceanTileUrl } from '../oceanProtocol';
-import { basemapStyle, CATALOG, fakeClient, motionQuery, settle, STATS, testMap } from './engineFixtures';
+import {
+  basemapStyle,
+  CATALOG,
+  fakeClient,
+  LINES,
+  motionQuery,
+  settle,
+  STATS,
+  testMap,
+} from './engineFixtures';
 import { OceanEngine } from './oceanEngine';
 import { arrowSdf, circleRing } from './overlays';
 import { PointHandler } from './pointLayer';
@@ -168,6 +178,7 @@ describe('the stack on the map', () => {
         refresh: () => {},
         colorScaleChanged: () => {},
         detach: () => map.removeLayer(id),
+        storeDay: () => undefined,
         view: () => ({}),
       };
     };
@@ -295,6 +306,7 @@ describe('the stack on the map', () => {
       colorScaleChanged: () => {},
       detach: () => {},
       view: () => ({}),
+      storeDay: () => undefined,
     }));
     const { engine } = start(map, { reducedMotion: motion as unknown as MediaQueryList, particles });
     const stack = [{ uid: 'p', layerId: 'ocean-currents', presentation: 'particles', arrowColor: '#ffffff' }];
@@ -625,43 +637,10 @@ describe('the day of the data drawn', () => {
     temp('b', { presentation: 'isoline' }),
     { uid: 'd', layerId: 'ocean-depth', presentation: 'color', ...manual },
   ];
-  const tile = (layer: string, time?: string) =>
-    valuesTileUrl(layer, { time, size: 256 }).replace('{z}/{x}/{y}', '5/25/14');
 
   afterEach(() => {
     forgetServed();
     noteNetworkSuccess();
-  });
-
-  it('tells the day the offline store served for a timed layer, and asks again once the host answers', async () => {
-    const map = testMap();
-    const { engine, client } = start(map);
-    const served: unknown[] = [];
-    engine.on('served', (e) => served.push([e.uid, e.day]));
-    engine.setView({ time: '2025-06-02' });
-    engine.setLayers([...stack(), { uid: 'c', layerId: 'ocean-currents', presentation: 'color', ...manual }]);
-    await settle();
-    // A timeless layer names no day, but what the store stood in for is asked for again.
-    noteServed(tile('ocean-temp-depth', '2025-06-02'), '2025-06-01');
-    noteServed(tile('ocean-depth'), '2025-06-01');
-    expect(served).toEqual([
-      ['a', '2025-06-01'],
-      ['b', '2025-06-01'],
-    ]);
-
-    const contours = client.contours.mock.calls.length;
-    noteNetworkFailure();
-    noteNetworkSuccess();
-    await settle();
-    expect(map.getSource('oceano-a-color-src-2')).toBeDefined();
-    expect(client.contours).toHaveBeenCalledTimes(contours + 1);
-    expect(map.getSource('oceano-d-color-src-2')).toBeDefined();
-    expect(map.getSource('oceano-c-color-src-2')).toBeUndefined();
-    noteServed(tile('ocean-temp-depth', '2025-06-02'), null);
-    expect(served.slice(2)).toEqual([
-      ['a', null],
-      ['b', null],
-    ]);
   });
 
   it('asks again for every timed layer once the local day turns, unless the map has a date', async () => {
@@ -693,5 +672,203 @@ describe('the day of the data drawn', () => {
     await settle();
     expect(oceanLayers(map)).toEqual(shown);
     expect(client.contours).toHaveBeenCalledTimes(asked);
+  });
+  it("takes the automatic range after midnight from the new day's statistics, not yesterday's latest", async () => {
+    vi.useFakeTimers({ now: new Date(2025, 5, 1, 23, 59) });
+    let read!: (now: Date) => void;
+    const dayTurn = (check: (now: Date) => void) => {
+      read = check;
+      check(new Date());
+      return () => undefined;
+    };
+    const map = testMap();
+    const { engine, client } = start(map, { dayTurn });
+    client.stats.mockResolvedValueOnce(STATS).mockResolvedValueOnce({ ...STATS, p2: 26, p50: 29, p98: 31 });
+    const ranges: unknown[] = [];
+    engine.on('range', (e) => ranges.push(e.range));
+    engine.setLayers([temp('a', { zoomValues: false })]);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(ranges).toEqual([[25, 30]]);
+    vi.setSystemTime(new Date(2025, 5, 2, 0, 0, 1));
+    read(new Date());
+    await vi.advanceTimersByTimeAsync(0);
+    expect(client.stats).toHaveBeenCalledTimes(2);
+    expect(ranges).toEqual([
+      [25, 30],
+      [26, 31],
+    ]);
+  });
+
+  // The chart at sea, its statistics, lines and tiles asked through the page's own client
+  // and tile loader (the map library's tile requests played here): the offline store
+  // stands in while the link is cut or the host answers 503, then the host answers again.
+  describe('at sea', () => {
+    // The store's statistics are the host's too, so no new colours ask for new tiles.
+    const STORED_DAY = '2025-06-01';
+    let link: 'cut' | 503 | 'up';
+    let loader: ValueTileLoader;
+
+    beforeEach(() => {
+      // 10:00 on 2 June in Vietnam.
+      vi.useFakeTimers({ now: Date.UTC(2025, 5, 2, 3) });
+      noteNetworkSuccess();
+      forgetServed();
+      link = 'up';
+      vi.stubGlobal(
+        'fetch',
+        vi.fn(async (url: string) => {
+          if (link === 'cut') throw new TypeError('Load failed');
+          if (link === 503) return new Response('', { status: 503, statusText: 'Service Unavailable' });
+          if (url.includes('/values/')) return new Response(new Uint8Array([1]));
+          return new Response(JSON.stringify(url.includes('/stats?') ? STATS : LINES), {
+            headers: { 'content-type': 'application/json' },
+          });
+        }),
+      );
+      setOfflineStore({
+        cachedOceanAnswer: async (url) => ({
+          answer: structuredClone(url.includes('/stats?') ? STATS : LINES),
+          day: STORED_DAY,
+        }),
+        storeOceanAnswer: async () => undefined,
+        storeValueTile: async () => undefined,
+        offlineValueTile: async (key) => ({
+          day: STORED_DAY,
+          z: key.z,
+          x: key.x,
+          y: key.y,
+          width: 2,
+          height: 2,
+          q16: new Uint16Array(4),
+          opaque: new Uint8Array(4).fill(1),
+        }),
+      });
+      loader = new ValueTileLoader({
+        decode: async () => ({
+          width: 2,
+          height: 2,
+          q16: new Uint16Array(4).fill(65535),
+          opaque: new Uint8Array(4).fill(1),
+          bytes: 12,
+        }),
+      });
+    });
+
+    afterEach(() => {
+      vi.unstubAllGlobals();
+      setOfflineStore(null);
+    });
+
+    // The map library draws tiles of an instance's slot: each asked of the tile loader,
+    // as the ocean protocol does, then drawn beside those the slot drew before.
+    async function draw(map: MapDouble, uid: string, slot: number, tiles: [number, number, number][]) {
+      const sourceId = `oceano-${uid}-color-src-${slot}`;
+      const { valueUrl } = splitOceanTileUrl((map.getSource(sourceId) as { tiles: string[] }).tiles[0]);
+      for (const [z, x, y] of tiles)
+        await loader.load(
+          valueUrl.replace('{z}', String(z)).replace('{x}', String(x)).replace('{y}', String(y)),
+        );
+      map.drawnTiles.set(sourceId, [...(map.drawnTiles.get(sourceId) ?? []), ...tiles]);
+      map.fire('sourcedata', { sourceId, tile: {} });
+      await vi.advanceTimersByTimeAsync(0);
+    }
+
+    // The day each instance's row names, as the engine last told it.
+    function marks(engine: OceanEngine): Record<string, string | null> {
+      const told: Record<string, string | null> = {};
+      engine.on('served', (e) => (told[e.uid] = e.day));
+      return told;
+    }
+
+    it('names the day of the store’s data drawn, and asks each layer drawn from it anew', async () => {
+      const map = testMap();
+      const { engine } = start(map, { client: undefined });
+      const told = marks(engine);
+      link = 'cut';
+      engine.setView({ time: '2025-06-02' });
+      engine.setLayers([
+        ...stack(),
+        { uid: 'c', layerId: 'ocean-currents', presentation: 'color', ...manual },
+      ]);
+      await vi.advanceTimersByTimeAsync(0);
+      await draw(map, 'a', 1, [[6, 50, 28]]);
+      await draw(map, 'd', 1, [[6, 50, 28]]);
+      // A timeless layer names no day, but what the store stood in for is asked for again.
+      expect(told).toEqual({ a: STORED_DAY, b: STORED_DAY });
+
+      await vi.advanceTimersByTimeAsync(31_000);
+      link = 'up';
+      await draw(map, 'c', 1, [[6, 50, 28]]);
+      expect(map.getSource('oceano-a-color-src-2')).toBeDefined();
+      expect(map.getSource('oceano-d-color-src-2')).toBeDefined();
+      expect(map.getSource('oceano-c-color-src-2')).toBeUndefined();
+      // The lines are the host's now; the field draws the store's tiles until its new ones come.
+      expect(told).toEqual({ a: STORED_DAY, b: null });
+      await draw(map, 'a', 2, [[6, 50, 28]]);
+      expect(told).toEqual({ a: null, b: null });
+    });
+
+    it('drops the mark once the store’s tiles leave the chart, the link still cut', async () => {
+      const map = testMap();
+      const { engine } = start(map, { client: undefined });
+      const told = marks(engine);
+      engine.setView({ time: '2025-06-02' });
+      engine.setLayers([temp('a', manual)]);
+      await vi.advanceTimersByTimeAsync(0);
+      await draw(map, 'a', 1, [[6, 50, 28]]);
+      link = 'cut';
+      await draw(map, 'a', 1, [[6, 51, 28]]);
+      expect(told).toEqual({ a: STORED_DAY });
+      // Back over the sea seen online: the map draws only the host's tile it kept.
+      map.drawnTiles.set('oceano-a-color-src-1', [[6, 50, 28]]);
+      map.fire('idle');
+      await vi.advanceTimersByTimeAsync(0);
+      expect(told).toEqual({ a: null });
+    });
+
+    it.each([
+      ['the link is back and the statistics are answered first', 'cut', 'stats'],
+      ['the host answered 503, then answers a tile', 503, 'tile'],
+      ["one tile of the host is drawn beside the store's", 'cut', 'tile'],
+    ] as const)('%s: the mark stays until the host’s data is drawn', async (_name, outage, first) => {
+      const map = testMap();
+      const { engine } = start(map, { client: undefined });
+      const served: unknown[] = [];
+      engine.on('served', (e) => served.push([e.uid, e.day]));
+      link = outage;
+      engine.setView({ time: '2025-06-02' });
+      engine.setLayers([temp('a', { zoomValues: false })]);
+      await vi.advanceTimersByTimeAsync(0);
+      await draw(map, 'a', 1, [
+        [6, 50, 28],
+        [6, 51, 28],
+      ]);
+      expect(served).toEqual([['a', STORED_DAY]]);
+
+      // Past the 30 s a failure counts as offline, the host answers again.
+      await vi.advanceTimersByTimeAsync(31_000);
+      link = 'up';
+      if (first === 'stats') {
+        map.bounds = [100.5, 5, 115.5, 20];
+        map.fire('moveend');
+        await vi.advanceTimersByTimeAsync(300);
+      } else {
+        await draw(map, 'a', 1, [[6, 52, 28]]);
+      }
+      // The store's tiles are still drawn: the mark stays, and the layer is asked anew.
+      expect(served).toEqual([['a', STORED_DAY]]);
+      expect(map.getSource('oceano-a-color-src-2')).toBeDefined();
+
+      await draw(map, 'a', 2, [
+        [6, 50, 28],
+        [6, 51, 28],
+        [6, 52, 28],
+      ]);
+      expect(map.getSource('oceano-a-color-src-1')).toBeUndefined();
+      expect(served).toEqual([
+        ['a', STORED_DAY],
+        ['a', null],
+      ]);
+    });
   });
 });

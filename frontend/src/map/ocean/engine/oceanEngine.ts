@@ -17,7 +17,7 @@ import {
   isNetworkFailure,
   OceanRequestError,
 } from '../oceanClient';
-import { onServedChange, servedDay } from '../servedDays';
+import { earliestDay, onServedChange } from '../servedDays';
 import type { OceanCatalog, OceanLayerSpec, PointAnswer, PointValue } from '../types';
 import { ContourHandler } from './contourLayer';
 import { layerViewOf } from './layerView';
@@ -133,6 +133,7 @@ export class OceanEngine {
   private readonly context: HandlerContext;
   // The store's day last announced per instance (null: none).
   private readonly served = new Map<string, string | null>();
+  private servedQueued = false;
   private today: string | undefined;
   private readonly stops: (() => void)[] = [];
 
@@ -157,7 +158,7 @@ export class OceanEngine {
     map.on('error', this.onError);
     this.motion?.addEventListener('change', this.onMotionChange);
     this.stops.push(
-      onServedChange(() => this.announceServed()),
+      onServedChange(() => this.queueServed()),
       onNetworkBack(this.onNetworkBack),
       (options.dayTurn ?? watchDayTurn)(this.onDayRead),
     );
@@ -361,6 +362,7 @@ export class OceanEngine {
         this.sources.delete(sourceId);
         if (uid !== undefined) this.setLoading(uid, `tiles:${sourceId}`, false);
       },
+      drawnChanged: () => this.queueServed(),
     };
   }
 
@@ -630,10 +632,15 @@ export class OceanEngine {
   };
 
   private onSourceData = (event: MapSourceDataEvent): void => {
-    if (this.sources.has(event.sourceId)) this.clearLoadedTiles();
+    if (!this.sources.has(event.sourceId)) return;
+    this.clearLoadedTiles();
+    this.queueServed();
   };
 
-  private onIdle = (): void => this.clearLoadedTiles();
+  private onIdle = (): void => {
+    this.clearLoadedTiles();
+    this.queueServed();
+  };
 
   private onError = (event: { sourceId?: string; error?: { status?: number; message?: string } }): void => {
     const uid = event.sourceId === undefined ? undefined : this.sources.get(event.sourceId);
@@ -665,14 +672,37 @@ export class OceanEngine {
 
   // ---- the day of the data drawn ----
 
-  // Tells for each instance of a timed layer the day the offline store served in place
-  // of the one asked for, whenever it changes.
+  private storeDayOf(handler: LayerHandler | undefined): string | undefined {
+    if (!handler) return undefined;
+    try {
+      return handler.storeDay();
+    } catch (error) {
+      console.warn('[ocean] map update failed', error);
+      return undefined;
+    }
+  }
+
+  // Reads again what each instance draws once the current step is over: tiles come and
+  // go in bursts.
+  private queueServed(): void {
+    if (this.servedQueued || this.destroyed) return;
+    this.servedQueued = true;
+    queueMicrotask(() => {
+      this.servedQueued = false;
+      this.announceServed();
+    });
+  }
+
+  // Tells for each instance of a timed layer the day of the offline store's data among
+  // what it draws, whenever it changes.
   private announceServed(): void {
     if (this.destroyed) return;
     for (const instance of this.stack) {
-      const handler = this.handlers.get(instance.uid);
       const timed = (this.specs.get(instance.layerId)?.times?.length ?? 0) > 0;
-      const day = handler && timed ? (servedDay(instance.layerId, handler.view()) ?? null) : null;
+      // What the instance draws: its own data and its value labels'.
+      const own = this.storeDayOf(this.handlers.get(instance.uid));
+      const labels = this.storeDayOf(this.handlers.get(instance.uid + COMPANION_SUFFIX));
+      const day = timed ? (earliestDay([own, labels]) ?? null) : null;
       if ((this.served.get(instance.uid) ?? null) === day) continue;
       this.served.set(instance.uid, day);
       this.emit('served', { uid: instance.uid, day });
@@ -683,13 +713,16 @@ export class OceanEngine {
     this.safely(() => (handler.reload ? handler.reload() : handler.refresh(true)));
   }
 
-  // The host answers again: what the store stood in for is asked for anew (after the
-  // answer that said so has been taken).
+  // The host answers again: every handler drawing what the store stood in for asks for
+  // it anew. Read before the answer that says so is taken (it may be one of theirs), and
+  // asked once the current step is over.
   private onNetworkBack = (): void => {
+    if (this.destroyed || !this.attached) return;
+    const stale = [...this.handlers.values()].filter((handler) => this.storeDayOf(handler) !== undefined);
+    if (stale.length === 0) return;
     queueMicrotask(() => {
       if (this.destroyed || !this.attached) return;
-      for (const handler of [...this.handlers.values()])
-        if (servedDay(handler.layerId, handler.view()) !== undefined) this.reload(handler);
+      for (const handler of stale) if (this.handlers.get(handler.uid) === handler) this.reload(handler);
     });
   };
 

@@ -18,7 +18,9 @@ import {
   type Range,
   type Ramp,
 } from '../colourScales';
-import { oceanTileUrl } from '../oceanProtocol';
+import { storeDayOf } from '../oceanClient';
+import { oceanTileUrl, splitOceanTileUrl } from '../oceanProtocol';
+import { earliestDay, storeDaysOf, tileStoreDay } from '../servedDays';
 import { demTileUrl, valuesTileUrl, type Bbox, type LayerView } from '../oceanUrls';
 import type { OceanLayerSpec, OceanStats, PaletteStop } from '../types';
 import {
@@ -30,7 +32,15 @@ import {
 } from './instanceColours';
 import { layerViewOf } from './layerView';
 import { setVisible } from '../../overlays/layerVisibility';
-import { boxContains, clipBox, isAbortError, PropertyMemo, removeLayer, removeSource } from './mapUtils';
+import {
+  boxContains,
+  clipBox,
+  drawnTiles,
+  isAbortError,
+  PropertyMemo,
+  removeLayer,
+  removeSource,
+} from './mapUtils';
 import type { ColourScale, HandlerContext, LayerHandler, LayerInstance } from './types';
 
 export const SWAP_FALLBACK_MS = 8000;
@@ -43,6 +53,8 @@ interface Slot {
   sourceId: string;
   layerId: string;
   url: string;
+  // The value tiles' address template behind the coloured tiles.
+  valueUrl: string;
   delivered: boolean;
 }
 
@@ -177,6 +189,28 @@ export class ShadedFieldHandler implements LayerHandler {
     );
   }
 
+  // ---- the offline store's part ----
+
+  // The statistics the colours or the front come from, while they are used.
+  private statsInUse(): OceanStats | null {
+    if (!this.wantsStats()) return null;
+    return this.isFront ? this.frontStats : this.colourStats;
+  }
+
+  // The store's days of the tiles a slot draws. Where the map cannot tell which tiles
+  // those are, every tile of the slot's address the store stood in for counts.
+  private storeTileDays(slot: Slot): string[] {
+    const drawn = drawnTiles(this.map, slot.sourceId);
+    if (drawn === null) return storeDaysOf(slot.valueUrl);
+    return drawn.map(({ z, x, y }) => tileStoreDay(slot.valueUrl, z, x, y)).filter((d) => d !== undefined);
+  }
+
+  storeDay(): string | undefined {
+    if (!this.attached || !this.visible) return undefined;
+    const days = [this.current, this.pending].flatMap((slot) => (slot ? this.storeTileDays(slot) : []));
+    return earliestDay([...days, storeDayOf(this.statsInUse())]);
+  }
+
   // ---- slots ----
 
   private addSlot(url: string): Slot {
@@ -185,6 +219,7 @@ export class ShadedFieldHandler implements LayerHandler {
       sourceId: `oceano-${this.uid}-${this.presentation}-src-${n}`,
       layerId: `oceano-${this.uid}-${this.presentation}-${n}`,
       url,
+      valueUrl: splitOceanTileUrl(url).valueUrl,
       delivered: false,
     };
     this.map.addSource(slot.sourceId, {
@@ -234,6 +269,7 @@ export class ShadedFieldHandler implements LayerHandler {
     this.pending = null;
     this.dropSlot(old);
     this.context.reorder();
+    this.context.drawnChanged();
   };
 
   private sourceLoaded(sourceId: string): boolean {
@@ -387,7 +423,9 @@ export class ShadedFieldHandler implements LayerHandler {
     const field = this.field();
     const rest = JSON.stringify([view.time ?? null, view.depth ?? null, field]);
     const key = JSON.stringify([box.map((n) => n.toFixed(3)), rest]);
-    if (key === this.statsKey && !force) return;
+    // Statistics the offline store gave are asked for again: the host's once it answers.
+    const fromStore = storeDayOf(this.statsInUse()) !== undefined;
+    if (key === this.statsKey && !force && !fromStore) return;
     // A request whose box still covers the view is kept: on a slow link each pan would
     // otherwise cancel it and no statistics would ever come. Its answer is taken (it is
     // read with the instance's settings of the moment), then the view is asked for.
@@ -435,6 +473,7 @@ export class ShadedFieldHandler implements LayerHandler {
   }
 
   private takeStats(stats: OceanStats): void {
+    this.context.drawnChanged();
     if (this.isFront) {
       this.frontStats = stats;
       this.restyle();
@@ -472,6 +511,9 @@ export class ShadedFieldHandler implements LayerHandler {
     this.syncShade();
     this.restyle();
     const becameVisible = old.visible === false && instance.visible !== false;
+    // The map keeps the tiles of a hidden field and draws them again when it is shown:
+    // those the store stood in for are asked for anew.
+    if (becameVisible && this.current && this.storeTileDays(this.current).length > 0) this.reload();
     const depthChanged = old.depth !== instance.depth;
     if (this.isColour) {
       const scaleChanged =

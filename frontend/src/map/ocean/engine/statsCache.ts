@@ -1,6 +1,9 @@
 // Statistics answers kept per layer, field, place, day and depth: legends, automatic
 // ranges and the auto-filter ask for the same boxes again and again. Only the host's
 // answers are kept: one the offline store gave for the day it had is asked for again.
+// An answer of the host's latest day (no day asked) is kept for the local day it was
+// asked on, as its tiles are: after the day's turn the same question means a newer day.
+import { localDayOf } from '../../mapDay';
 import { LruCache } from '../lru';
 import { answeredFromStore, fetchStats } from '../oceanClient';
 import type { LayerView, StatsWhere } from '../oceanUrls';
@@ -31,8 +34,13 @@ export function statsKey(layerId: string, where: StatsWhere, params: StatsParams
   return JSON.stringify([layerId, params.field ?? 'value', place, params.time ?? null, params.depth ?? null]);
 }
 
+const today = () => localDayOf(new Date());
+
 export class StatsCache {
-  private readonly answers = new LruCache<string, OceanStats>(STATS_CACHE_LIMIT);
+  // Each answer with, for the latest day, the local day it was asked on.
+  private readonly answers = new LruCache<string, { stats: OceanStats; latestOf?: string }>(
+    STATS_CACHE_LIMIT,
+  );
 
   constructor(private readonly fetcher: StatsFetcher = fetchStats) {}
 
@@ -44,7 +52,9 @@ export class StatsCache {
   ): Promise<OceanStats> {
     const key = statsKey(layerId, where, params);
     const hit = this.answers.get(key);
-    if (hit) return hit;
+    if (hit && (hit.latestOf === undefined || hit.latestOf === today())) return hit.stats;
+    if (hit) this.answers.delete(key);
+    const askedOn = today();
     const field = params.field && params.field !== 'value' ? params.field : undefined;
     const stats = await this.fetcher(
       layerId,
@@ -52,7 +62,8 @@ export class StatsCache {
       { time: params.time, depth: params.depth, field },
       signal,
     );
-    if (!answeredFromStore(stats)) this.answers.set(key, stats);
+    if (!answeredFromStore(stats))
+      this.answers.set(key, params.time ? { stats } : { stats, latestOf: askedOn });
     return stats;
   }
 

@@ -67,8 +67,8 @@ export interface FrontEvent {
   max: number;
   stats: OceanStats;
 }
-// The day the offline store served for the instance's layer in place of the one asked
-// for, or null while the host answers it (or nothing is known).
+// The day of the offline store's data the instance draws in place of the host's, or
+// null while all it draws is the host's (or nothing is drawn).
 export interface ServedEvent {
   uid: string;
   day: string | null;
@@ -149,6 +149,8 @@ export interface HandlerContext {
   reorder(): void;
   registerSource(sourceId: string, uid: string): void;
   unregisterSource(sourceId: string): void;
+  // What a handler draws has changed: new data, or other tiles.
+  drawnChanged(): void;
 }
 
 export interface LayerHandler {
@@ -167,6 +169,9 @@ export interface LayerHandler {
   colorScaleChanged(layerId: string): void;
   detach(): void;
   view(): LayerView;
+  // The day of the offline store's data among what the handler draws now (the earliest
+  // when several); none while all of it is the host's.
+  storeDay(): string | undefined;
   // Only shaded colour fields have a colour scale.
   colorScale?(): (ColourScale & { visible: boolean }) | undefined;
 }

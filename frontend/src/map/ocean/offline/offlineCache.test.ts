@@ -454,6 +454,38 @@ describe('lookups', () => {
     expect(await cache.cachedOceanAnswer(at(7, [0, 0, 1, 1]))).toBeUndefined();
   });
 
+  // Data of the wanted area stored without a day (the host's latest) or on an earlier day,
+  // beside data of the day asked for over another area: the wanted area's is found.
+  it.each([
+    ['stored without a day beside dated lines of the same day', undefined, '2026-06-10'],
+    ['of an earlier day beside lines of the day asked for', '2026-06-08', '2026-06-08'],
+  ])('finds lines of the wanted area %s', async (_name, time, day) => {
+    const { cache } = await freshCache();
+    const at = (bbox: [number, number, number, number], on?: string) =>
+      contoursUrl('ocean-sst', { ...(on ? { time: on } : {}), zoom: 5, count: 8, bbox });
+    const area: [number, number, number, number] = [100, 5, 105, 10];
+    await cache.storeOceanAnswer(at(area, time), { type: 'FeatureCollection', features: [], name: 'here' });
+    await cache.storeOceanAnswer(at([120, 20, 125, 25], '2026-06-10'), {
+      type: 'FeatureCollection',
+      features: [],
+      name: 'elsewhere',
+    });
+    expect(await cache.storedOceanAnswer(at(area, '2026-06-10'))).toMatchObject({
+      answer: { name: 'here' },
+      day,
+    });
+  });
+
+  it('finds a tile of the wanted area of an earlier day beside tiles of the day asked for elsewhere', async () => {
+    const { cache } = await freshCache();
+    await cache.storeValueTile(tileUrl('ocean-sst', 5, 25, 15, { time: '2026-06-08' }), fakeTile(1, 1, 5));
+    await cache.storeValueTile(tileUrl('ocean-sst', 5, 28, 12, { time: '2026-06-10' }), fakeTile(1, 1, 6));
+    expect(await cache.findValueTile({ series, time: '2026-06-10', z: 7, x: 100, y: 60 })).toMatchObject({
+      time: '2026-06-08',
+      z: 5,
+    });
+  });
+
   it('prefers documents of the same variant', async () => {
     const { cache } = await freshCache();
     const at = (count: number) => contoursUrl('ocean-sst', { time: '2026-06-03', zoom: 5, count });

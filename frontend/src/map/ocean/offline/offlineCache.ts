@@ -403,8 +403,9 @@ export class OfflineCache {
 
   // ---- lookups ----
 
-  // The stored tile of the series on the nearest stored day (without a wanted day, the
-  // local day), at the wanted zoom or the closest ancestor up to 8 levels up.
+  // The stored tile of the series at the wanted zoom or the closest ancestor up to 8
+  // levels up, on the nearest day (without a wanted day, the local day) that has one: a
+  // day stored only for another area never hides this one's.
   findValueTile(want: {
     series: string;
     time: string;
@@ -413,14 +414,17 @@ export class OfflineCache {
     y: number;
   }): Promise<FoundTile | undefined> {
     return this.guarded(undefined, async (db) => {
-      const tiles = (await this.seriesEntries(db, want.series)).filter((entry) => entry.store === 'tiles');
+      const ancestors: { z: number; x: number; y: number }[] = [];
+      for (let up = 0; up <= ANCESTOR_LEVELS && want.z - up >= 0; up++)
+        ancestors.push({ z: want.z - up, x: Math.floor(want.x / 2 ** up), y: Math.floor(want.y / 2 ** up) });
+      const covering = new Set(ancestors.map(({ z, x, y }) => `${z}/${x}/${y}`));
+      const tiles = (await this.seriesEntries(db, want.series)).filter(
+        (entry) => entry.store === 'tiles' && covering.has(entry.key.slice(entry.key.lastIndexOf('|') + 1)),
+      );
       const day = nearestDay(tiles.map(entryDay), this.wantedDay(want.time));
       if (day === undefined) return undefined;
       const known = new Set(tiles.filter((entry) => entryDay(entry) === day).map((entry) => entry.key));
-      for (let up = 0; up <= ANCESTOR_LEVELS && want.z - up >= 0; up++) {
-        const z = want.z - up;
-        const x = Math.floor(want.x / 2 ** up);
-        const y = Math.floor(want.y / 2 ** up);
+      for (const { z, x, y } of ancestors) {
         for (const time of [day, '']) {
           const key = tileKey(want.series, time, z, x, y);
           if (!known.has(key)) continue;
@@ -466,11 +470,17 @@ export class OfflineCache {
     return stored;
   }
 
+  // Lines and points only where they meet the wanted box (statistics hold for any box);
+  // then the nearest day, what was asked for that day, and the same variant are
+  // preferred among those: a preference never takes away the wanted area's answer.
   private async storedDoc(
     db: IDBDatabase,
     want: Omit<AnswerKey, 'key' | 'params' | 'origin'>,
   ): Promise<StoredAnswer | undefined> {
-    const docs = (await this.seriesEntries(db, want.series)).filter((entry) => entry.store === 'docs');
+    const box = want.kind === 'stats' ? undefined : want.bbox;
+    const docs = (await this.seriesEntries(db, want.series)).filter(
+      (entry) => entry.store === 'docs' && (!box || !entry.bbox || boxesOverlap(entry.bbox, box)),
+    );
     const day = nearestDay(docs.map(entryDay), this.wantedDay(want.time));
     if (day === undefined) return undefined;
     const ofDay = datedFirst(docs.filter((entry) => entryDay(entry) === day));
@@ -480,10 +490,7 @@ export class OfflineCache {
       return answer === undefined ? undefined : { answer, day };
     }
     const sameVariant = ofDay.filter((entry) => (entry.variant ?? '') === want.variant);
-    let candidates = sameVariant.length > 0 ? sameVariant : ofDay;
-    const box = want.bbox;
-    if (box) candidates = candidates.filter((entry) => !entry.bbox || boxesOverlap(entry.bbox, box));
-    if (candidates.length === 0) return undefined;
+    const candidates = sameVariant.length > 0 ? sameVariant : ofDay;
     const wantZoom = want.zoom ?? 0;
     const distance = (entry: CacheEntry) => Math.abs((entry.zoom ?? 0) - wantZoom);
     const best = candidates.reduce((a, b) =>

@@ -158,6 +158,10 @@ export class ParticleHandler implements LayerHandler {
     this.refresh();
   }
 
+  storeDay(): string | undefined {
+    return this.attached && this.visible() ? this.fetch.storeDay() : undefined;
+  }
+
   refresh(force = false): void {
     if (!this.attached || !this.visible()) return;
     const zoom = this.context.zoom();
