@@ -826,6 +826,73 @@ describe('the day of the data drawn', () => {
       expect(told).toEqual({ a: null });
     });
 
+    it('counts the value labels only from zoom 7, where they are drawn, and asks for them again there', async () => {
+      const map = testMap();
+      map.zoom = 7;
+      const { engine } = start(map, { client: undefined });
+      const told = marks(engine);
+      const zoomTo = async (zoom: number) => {
+        map.zoom = zoom;
+        map.fire('moveend');
+        map.fire('idle');
+        await vi.advanceTimersByTimeAsync(300);
+      };
+      link = 'cut';
+      engine.setView({ time: '2025-06-02' });
+      engine.setLayers([temp('a', manual)]);
+      await vi.advanceTimersByTimeAsync(0);
+      expect(told).toEqual({ a: STORED_DAY });
+      await zoomTo(6);
+      expect(told).toEqual({ a: null });
+      // The host answers again while the labels are not drawn; zoomed in, they are its own.
+      await vi.advanceTimersByTimeAsync(31_000);
+      link = 'up';
+      await draw(map, 'a', 1, [[6, 50, 28]]);
+      await zoomTo(7);
+      expect(told).toEqual({ a: null });
+    });
+
+    it.each([
+      ['its tiles and statistics', 'tiles'],
+      ['the statistics of a pan', 'stats'],
+    ] as const)(
+      'shows a field hidden while the host came back with the host’s data for %s the store gave',
+      async (_name, stood) => {
+        const map = testMap();
+        const { engine } = start(map, { client: undefined });
+        const told = marks(engine);
+        const stack = (visible: boolean) => [
+          temp('a', { zoomValues: false, visible }),
+          { uid: 'c', layerId: 'ocean-currents', presentation: 'color', ...manual },
+        ];
+        engine.setView({ time: '2025-06-02' });
+        if (stood === 'tiles') link = 'cut';
+        engine.setLayers(stack(true));
+        await vi.advanceTimersByTimeAsync(0);
+        await draw(map, 'a', 1, [[6, 50, 28]]);
+        if (stood === 'stats') {
+          link = 'cut';
+          map.bounds = [100.5, 5, 115.5, 20];
+          map.fire('moveend');
+          await vi.advanceTimersByTimeAsync(300);
+        }
+        expect(told).toEqual({ a: STORED_DAY });
+        // A hidden field draws nothing, and nothing of it is asked for when the host is back.
+        engine.setLayers(stack(false));
+        await vi.advanceTimersByTimeAsync(31_000);
+        expect(told).toEqual({ a: null });
+        link = 'up';
+        await draw(map, 'c', 1, [[6, 50, 28]]);
+        engine.setLayers(stack(true));
+        await vi.advanceTimersByTimeAsync(0);
+        if (stood === 'tiles') {
+          expect(told).toEqual({ a: STORED_DAY });
+          await draw(map, 'a', 2, [[6, 50, 28]]);
+        }
+        expect(told).toEqual({ a: null });
+      },
+    );
+
     it.each([
       ['the link is back and the statistics are answered first', 'cut', 'stats'],
       ['the host answered 503, then answers a tile', 503, 'tile'],
