@@ -1,5 +1,6 @@
 // Small map operations the handlers share: removing only what exists, setting only what
-// changed, and the boxes (viewport, layer bounds, request boxes) they fetch data for.
+// changed, the tiles a source draws, and the boxes (viewport, layer bounds, request
+// boxes) they fetch data for.
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
 import type { Bbox } from '../oceanUrls';
@@ -53,7 +54,7 @@ export class PropertyMemo {
   }
 }
 
-export interface TileId {
+interface TileId {
   z: number;
   x: number;
   y: number;
