@@ -1,4 +1,4 @@
-import { act, cleanup, render } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { createElement } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
@@ -6,7 +6,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { LocaleProvider } from '../../i18n/LocaleProvider';
 import { setUiLanguage } from '../../i18n/locale';
 
+import { DayTimeline } from '../DayTimeline';
 import { useMapStore } from '../mapStore';
+import { pressSliderAt, sliderLine, SLIDER_LINE_PX } from '../../ui/testing/slider';
 import { MapDouble } from '../testing/mapDouble';
 import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
 import { switchFishOff } from './fishSwitch';
@@ -120,7 +122,7 @@ describe('habitat zones without a map date across midnight in Vietnam', () => {
   };
   const openOnTuesday = async () => {
     uninstall();
-    vi.useFakeTimers({ toFake: ['Date', 'setTimeout', 'clearTimeout'] });
+    vi.useFakeTimers({ toFake: ['Date', 'setTimeout', 'clearTimeout', 'setInterval', 'clearInterval'] });
     vi.setSystemTime(new Date('2026-12-15T23:59:30+07:00'));
     uninstall = installHabitatZones();
     useMapStore.setState({ timestamp: undefined });
@@ -216,6 +218,84 @@ describe('habitat zones without a map date across midnight in Vietnam', () => {
     });
     expect(onChart).toBe("Wednesday's zones");
     expect(mark()).toEqual([]);
+  });
+
+  // The day bar sets today's noon as the map date when it comes back to today: that is
+  // still today, whose zones are held, whatever way the bar got there.
+  describe('back on today on the day bar, offline', () => {
+    const slider = () => screen.getByRole('slider', { name: 'Ocean data day' });
+    const press = (key: string) => act(() => void fireEvent.keyDown(slider(), { key }));
+    const mark = () =>
+      [...document.querySelectorAll('.pl-habitat-legend-day')].map((line) => line.textContent);
+    // The bar two days on, whose zones cannot be had: none are drawn for it.
+    const openTwoDaysOn = async () => {
+      render(createElement(LocaleProvider, null, createElement(DayTimeline), createElement(HabitatLegend)));
+      press('ArrowRight');
+      press('ArrowRight');
+      await act(() => settleNewest((request) => request.fail(offline)));
+      expect(onChart).toBeNull();
+    };
+    const playing = async (steps: number) => {
+      act(() => void fireEvent.click(screen.getByRole('button', { name: 'Play' })));
+      for (let step = 0; step < steps; step++) {
+        await act(() => vi.advanceTimersByTimeAsync(1500));
+        await act(() => settleNewest((request) => request.fail(offline)));
+      }
+      act(() => void fireEvent.click(screen.getByRole('button', { name: 'Pause' })));
+    };
+
+    it.each([
+      [
+        'the keys',
+        () => {
+          press('ArrowLeft');
+          press('ArrowLeft');
+        },
+      ],
+      ['a click on today', () => pressSliderAt(slider(), sliderLine(slider()), (3 / 10) * SLIDER_LINE_PX)],
+      // +3 … +7, then −3 … 0.
+      ['playing round to it', () => playing(9)],
+    ])('draws today’s held zones again when back on today by %s', async (_, back) => {
+      await openOnTuesday();
+      await openTwoDaysOn();
+      const before = asked().length;
+      await back();
+      expect(slider().getAttribute('aria-valuenow')).toBe('0');
+      expect(useMapStore.getState().timestamp).toBe('2026-12-15T05:00:00.000Z');
+      // Fails offline: a new request must not take the held zones away.
+      await act(() => settleNewest((request) => request.fail(offline)));
+      expect(onChart).toBe("Tuesday's zones");
+      expect(mark()).toEqual([]);
+      // Today's are held: nothing is asked for them.
+      expect(
+        asked()
+          .slice(before)
+          .filter(([time]) => time === '2026-12-15'),
+      ).toEqual([]);
+    });
+
+    // Over midnight today's could not be had: back on today the newest held are drawn,
+    // under their day, until today's come.
+    it('draws the newest held under their day when today’s cannot be had, until they come', async () => {
+      await openOnTuesday();
+      await act(midnight);
+      await act(() => settleNewest((request) => request.fail(offline)));
+      await openTwoDaysOn();
+      press('ArrowLeft');
+      press('ArrowLeft');
+      await act(() => settleNewest((request) => request.fail(offline)));
+      expect(onChart).toBe("Tuesday's zones");
+      expect(mark()).toEqual(['Spanish mackerel: zones from Tue, Dec 15']);
+      act(() => setUiLanguage('vi-VN', false));
+      expect(mark()).toEqual(['Cá thu: vùng của ngày Thứ 3, 15 thg 12']);
+      await act(async () => {
+        await vi.advanceTimersByTimeAsync(ASK_AGAIN_MS);
+        await settleNewest((request) => request.settle("Wednesday's zones"));
+      });
+      expect(asked().at(-1)).toEqual(['2026-12-16', '2026-12-16']);
+      expect(onChart).toBe("Wednesday's zones");
+      expect(mark()).toEqual([]);
+    });
   });
 
   it('asks nothing at midnight for a picked day, nor for a species switched off', async () => {

@@ -43,8 +43,9 @@ const active = () => useMapStore.getState().activeFishLayerIds;
 // The local day, which the day bar names: the latest zones are kept for it.
 let today = localDayOf(new Date());
 
-// The latest answers (those asked without a map date) of each species, by the day they
-// were asked on: the newest is drawn while today's cannot be had.
+// The latest answers (those asked without a map date, or for today picked on the day bar)
+// of each species, by the day they were asked on: the newest is drawn while today's
+// cannot be had.
 let latest = new Map<string, HeldByDay<unknown>>();
 
 // The species whose last request failed, and the one wait for the link that asks for them
@@ -70,8 +71,10 @@ function show(map: MapLibreMap, species: string, answer: HeldAnswer<unknown>, as
 
 // Without a map date the zones are the latest: the newest answer held is drawn at once,
 // on every redraw (an opacity change, a style reload, a day picked and then unpicked),
-// so the zones stay while today's load or cannot be had; the legend names its day. A
-// picked day's zones are that day's or none: another day's would pass for them.
+// so the zones stay while today's load or cannot be had; the legend names its day.
+// Today picked on the day bar (which sets its noon) is the same day: the zones held for
+// it are its own. Any other picked day's zones are that day's or none: another day's
+// would pass for them.
 // `redraw` false: the held answer is already on the chart (the day turned, or a failure
 // left it there), only its day is marked.
 async function drawOn(map: MapLibreMap, species: string, redraw = true): Promise<void> {
@@ -80,7 +83,8 @@ async function drawOn(map: MapLibreMap, species: string, redraw = true): Promise
   const picked = mapDay(useMapStore.getState().timestamp);
   const day = today;
   const asked = picked ?? day;
-  const held = picked ? null : heldFor(latest.get(species) ?? {}, asked);
+  const onToday = asked === day;
+  const held = onToday ? heldFor(latest.get(species) ?? {}, asked) : null;
   if (held) {
     if (redraw) show(map, species, held, asked);
     else noteZoneDay(species, held.day === asked ? null : held.day);
@@ -102,7 +106,7 @@ async function drawOn(map: MapLibreMap, species: string, redraw = true): Promise
   }
   if (!current()) return;
   failed.delete(species);
-  if (!picked) latest.set(species, holdFor(latest.get(species) ?? {}, asked, layers, 1));
+  if (onToday) latest.set(species, holdFor(latest.get(species) ?? {}, asked, layers, 1));
   show(map, species, { day: asked, value: layers }, asked);
 }
 
