@@ -356,17 +356,29 @@ export async function rightClickOnChart(app, point) {
 // tool starts once every tile of the chart has loaded: its sources appear. It announces
 // the finished shape's selection (which opens the zone drawer) on a later frame: the
 // drawing is done once the chart has drawn a frame after the last click and gone idle.
-export async function drawPolygon(app, corners) {
-  await app.browser.$('.svd-map-tool[title="Turn on Polygon"]').click();
+// `another`: the tool is on already, and its own polygon button starts the next shape.
+export async function drawPolygon(app, corners, { another = false } = {}) {
+  await app.browser.$(another ? '.mapbox-gl-draw_polygon' : '.svd-map-tool[title="Turn on Polygon"]').click();
   await waitFor(
     () => chartScript(app, () => !!window.__PELORA_CHART__.getSource('mapbox-gl-draw-hot')),
     60000,
     'the polygon tool',
   );
   for (const corner of [...corners, corners[0]]) await clickOnChart(app, corner);
-  await app.browser.executeAsync((done) => {
+  await chartDrawn(app);
+}
+
+// Resolves once the chart has drawn a frame after this call and gone idle: what was done
+// to it before is on the screen. `frames` more: a screenshot of the window has been seen
+// to show the chart's frame before its last one.
+export function chartDrawn(app, frames = 0) {
+  return app.browser.executeAsync((more, done) => {
     const map = window.__PELORA_CHART__;
-    map.once('render', () => map.once('idle', () => done(true)));
-    map.triggerRepaint();
-  });
+    const again = (left) => {
+      if (left < 0) return done(true);
+      map.once('render', () => map.once('idle', () => again(left - 1)));
+      map.triggerRepaint();
+    };
+    again(more);
+  }, frames);
 }

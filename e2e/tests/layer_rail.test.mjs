@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { chartPixels, waitForChart } from '../driver/chart.mjs';
+import { chartDrawn, chartPixels, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
 
 let app;
@@ -191,6 +191,34 @@ test('the rail turns a temperature layer and a species habitat on and off at a s
   await app.screenshot('layer-rail-fish-settings-vi');
   await app.browser.keys(['Escape']);
   await app.chooseLanguage('en-US');
+
+  // The link goes. Two days on the day bar have no zones; back on today by its keys, the
+  // zones held for today are drawn again, today's own: the legend names no other day.
+  await app.standin.call('POST', '/__standin/scenario', {
+    rules: [{ method: 'GET', pathPrefix: '/api/species/', times: null, drop: true }],
+  });
+  const zonesDrawn = () =>
+    app.browser.execute(() => !!window.__PELORA_CHART__.getLayer('fish-muc-habitat-fill'));
+  await app.browser.execute(() =>
+    document.querySelector('[data-testid="day-timeline"] [role="slider"]').focus(),
+  );
+  await app.browser.keys(['ArrowRight', 'ArrowRight']);
+  await waitFor(async () => !(await zonesDrawn()), 20000, 'no zones for a day that cannot be had');
+  await app.browser.keys(['ArrowLeft', 'ArrowLeft']);
+  await waitFor(zonesDrawn, 10000, 'the zones held for today, back on today');
+  const legendDay = () =>
+    app.browser.execute(() => document.querySelector('.pl-habitat-legend-day')?.textContent ?? null);
+  assert.equal(await legendDay(), null);
+  await chartDrawn(app, 1);
+  await app.fontsLoaded();
+  await app.screenshot('habitat-back-today-offline-en');
+  await app.chooseLanguage('vi-VN');
+  await chartDrawn(app, 1);
+  await app.fontsLoaded();
+  await app.screenshot('habitat-back-today-offline-vi');
+  await app.chooseLanguage('en-US');
+  await app.standin.call('DELETE', '/__standin/scenario');
+
   await clickRail('muc');
   await waitFor(
     () => app.browser.execute(() => !window.__PELORA_CHART__.getLayer('fish-muc-habitat-fill')),
