@@ -1,7 +1,14 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { chartPixels, chartScript, clickOnChart, drawPolygon, moveChart } from '../driver/chart.mjs';
+import {
+  chartDrawn,
+  chartPixels,
+  chartScript,
+  clickOnChart,
+  drawPolygon,
+  moveChart,
+} from '../driver/chart.mjs';
 import { startApp, startStandin, waitFor } from '../driver/app.mjs';
 
 // A closed area served by the stand-in as given, its name holding markup.
@@ -52,6 +59,62 @@ const shown = (app, selector) =>
     const node = document.querySelector(s);
     return !!node && !node.closest('[hidden]') && node.getClientRects().length > 0;
   }, selector);
+
+// The zone drawer's current drawing: the area it shows (none without a drawing) and
+// whether "Save zone" can be pressed.
+const currentDrawing = (app) =>
+  app.browser.execute(() => {
+    const box = document.querySelector('[data-testid="zone-current"]');
+    return {
+      area: box?.querySelector('[data-testid="zone-current-area"]')?.textContent ?? null,
+      savable: !!box && !box.querySelector('.pl-zone-row button').disabled,
+    };
+  });
+
+// The area of a ring of [lon, lat] corners, in km², on the page's sphere.
+function ringArea(corners) {
+  const radius = 6371.0088;
+  const rad = Math.PI / 180;
+  let sum = 0;
+  corners.forEach(([lon1, lat1], i) => {
+    const [lon2, lat2] = corners[(i + 1) % corners.length];
+    sum += (lon2 - lon1) * rad * (2 + Math.sin(lat1 * rad) + Math.sin(lat2 * rad));
+  });
+  return Math.abs((sum * radius * radius) / 2);
+}
+
+// A clicked corner lands within half a pixel of its place: at zoom 8 the area of a shape
+// of these sizes is then within a few per cent of its corners'.
+const nearArea = (km2, corners) => Math.abs(km2 - ringArea(corners)) < ringArea(corners) * 0.06;
+
+// Waits until the drawer shows the drawing of `corners`, ready to be saved.
+async function waitForDrawing(app, corners, what) {
+  let seen = null;
+  await waitFor(
+    async () => {
+      seen = await currentDrawing(app);
+      const km2 = Number(seen.area?.match(/([\d.]+) km²$/)?.[1]);
+      return nearArea(km2, corners) && seen.savable;
+    },
+    10000,
+    what,
+  ).catch(async (error) => {
+    await app.screenshot('zones-drawing-failed');
+    throw new Error(`${error.message}: ${JSON.stringify(seen)}, drawn ${ringArea(corners).toFixed(1)} km²`);
+  });
+}
+
+// Screenshots of the chart as it is, in English and in Vietnamese.
+async function screenshotsEnVi(app, name) {
+  await chartDrawn(app, 1);
+  await app.fontsLoaded();
+  await app.screenshot(`${name}-en`);
+  await app.chooseLanguage('vi-VN');
+  await chartDrawn(app, 1);
+  await app.fontsLoaded();
+  await app.screenshot(`${name}-vi`);
+  await app.chooseLanguage('en-US');
+}
 
 test('closures: switched on in the Gulf of Thailand, hatched, and a click pins a popup whose server texts stay text', async () => {
   const app = await startApp({ env: {} });
@@ -263,7 +326,7 @@ test('closures: a day whose list cannot be had leaves the areas of an earlier da
   }
 });
 
-test('zones: drawn with clicks, saved, listed after a restart, summarised and archived; the ruler measures three clicks', async () => {
+test('zones: drawn with clicks, drawn again with the tool off and on, saved, drawn after the save and deleted with the trash button and the Delete key, listed after a restart, summarised and archived; the ruler measures three clicks', async () => {
   const standin = await startStandin();
   const env = { PELORA_MAPDATA_URL: standin.url };
   const name = 'Hon Tre bank';
@@ -286,22 +349,29 @@ test('zones: drawn with clicks, saved, listed after a restart, summarised and ar
       assert.deepEqual(covered, []);
       // The drawer opens with the tool and covers the chart's right part: the zone is drawn west of the centre.
       await moveChart(first, { center: [109.75, 12.1], zoom: 8 });
-      await drawPolygon(first, [
+      const firstZone = [
         [109.35, 12.0],
         [109.6, 12.0],
         [109.6, 12.25],
         [109.35, 12.25],
-      ]);
-      await waitFor(
-        () => shown(first, '[data-testid="zone-current-area"]'),
-        10000,
-        'the drawing in the drawer',
-      ).catch(async (error) => {
-        await first.screenshot('zones-drawing-failed');
-        throw error;
-      });
+      ];
+      await drawPolygon(first, firstZone);
+      await waitForDrawing(first, firstZone, 'the drawing in the drawer');
+      assert.ok(await shown(first, '[data-testid="zone-current-area"]'));
       const area = await first.browser.$('[data-testid="zone-current-area"]').getText();
       assert.match(area, /^Area: \d+\.\d km²$/);
+
+      // The tool off and on again: the second zone is the drawer's, and it is saved.
+      const secondZone = [
+        [109.4, 12.05],
+        [109.55, 12.05],
+        [109.55, 12.2],
+        [109.4, 12.2],
+      ];
+      await first.browser.$('.svd-map-tool[title="Turn off Polygon"]').click();
+      await drawPolygon(first, secondZone);
+      await waitForDrawing(first, secondZone, 'the second zone in the drawer');
+      await screenshotsEnVi(first, 'zones-second');
       await first.browser.$('input[aria-label="Fishing zone name (required)"]').setValue(name);
       await first.browser.$('button=Save zone').click();
       await waitFor(
@@ -323,6 +393,51 @@ test('zones: drawn with clicks, saved, listed after a restart, summarised and ar
       const created = saved.find((request) => request.method === 'POST');
       assert.equal(created.json.name, name);
       assert.equal(created.json.coordinates.length, 4);
+      assert.ok(
+        nearArea(ringArea(created.json.coordinates.map(({ lng, lat }) => [lng, lat])), secondZone),
+        'the second zone saved',
+      );
+
+      // The save ends the tool; on again, it draws the next zone. Beside it a second shape
+      // drawn with the tool's own button leaves the drawer on the first.
+      const afterSave = [
+        [109.2, 11.85],
+        [109.5, 11.85],
+        [109.5, 11.97],
+        [109.2, 11.97],
+      ];
+      const beside = [
+        [109.3, 12.1],
+        [109.45, 12.1],
+        [109.45, 12.25],
+        [109.3, 12.25],
+      ];
+      await drawPolygon(first, afterSave);
+      await waitForDrawing(first, afterSave, 'the zone drawn after the save');
+      await drawPolygon(first, beside, { another: true });
+      await waitForDrawing(first, afterSave, 'the first of two shapes in the drawer');
+      // The first deleted with the trash button: the drawing is the one the tool still holds.
+      await clickOnChart(first, [109.35, 11.91]);
+      await first.browser.$('button[title="Delete the selected zone (Delete key)"]').click();
+      await waitForDrawing(first, beside, 'the shape left after a delete');
+      await screenshotsEnVi(first, 'zones-deleted');
+      // The last deleted with the Delete key on the chart: no drawing, nothing to save.
+      await clickOnChart(first, [109.375, 12.175]);
+      await first.browser.execute(() => document.querySelector('.maplibregl-canvas').focus());
+      await first.browser.keys('Delete');
+      await waitFor(
+        async () => {
+          const drawing = await currentDrawing(first);
+          return drawing.area === null && !drawing.savable;
+        },
+        10000,
+        'no drawing left in the drawer',
+      );
+      assert.equal(
+        await first.browser.$('[data-testid="zone-current"] .pl-zone-muted').getText(),
+        'Use the polygon tool on the map to draw a zone.',
+      );
+      await first.browser.$('.svd-map-tool[title="Turn off Polygon"]').click();
 
       // The ruler: three clicks, two legs labelled.
       await first.browser.execute(() =>

@@ -1,6 +1,7 @@
 // The chart's buttons at the top right: projection, the weather engine's data inspector,
 // my location, the ruler, the polygon tool and the zone drawer.
 import MapboxDraw from '@mapbox/mapbox-gl-draw';
+import '@mapbox/mapbox-gl-draw/dist/mapbox-gl-draw.css';
 import {
   Globe,
   LocateFixed,
@@ -28,6 +29,12 @@ const ACTIVE = '#4ED9C2';
 
 function projectionName(map: MapLibreMap): string {
   return (map.getProjection() as { name?: string } | undefined)?.name ?? 'mercator';
+}
+
+// The outer ring of the first shape the polygon tool holds; none when it holds none.
+function heldRing(control: MapboxDraw): LonLat[] {
+  const feature = control.getAll().features[0];
+  return (feature?.geometry.coordinates as LonLat[][] | undefined)?.[0] ?? [];
 }
 
 function ToolButton(props: {
@@ -99,7 +106,7 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
   const [globe, setGlobe] = useState(false);
   const [locating, setLocating] = useState(false);
   const [polygonOn, setPolygonOn] = useState(false);
-  const draw = useRef<MapboxDraw | null>(null);
+  const tool = useRef<{ control: MapboxDraw; detach: () => void } | null>(null);
   const clearId = useMapStore((s) => s.polygonClearRequestId);
   const { setSelectedPolygon, setOpenPolygonDrawer } = useMapStore.getState();
 
@@ -111,21 +118,39 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
   }, [map]);
 
   const stopDrawing = () => {
-    if (!draw.current) return;
-    draw.current.deleteAll();
-    map.removeControl(draw.current as never);
-    draw.current = null;
+    const current = tool.current;
+    if (!current) return;
+    tool.current = null;
+    current.detach();
+    current.control.deleteAll();
+    map.removeControl(current.control as never);
   };
 
   useEffect(() => {
-    if (clearId === 0 || !draw.current) return;
-    draw.current.deleteAll();
-    draw.current.changeMode('simple_select');
+    if (clearId === 0 || !tool.current) return;
+    tool.current.control.deleteAll();
+    tool.current.control.changeMode('simple_select');
     stopDrawing();
     setPolygonOn(false);
     setSelectedPolygon([]);
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [clearId]);
+
+  // The tool's own buttons, named in the page's language rather than the library's English.
+  const drawTitle = text('drawZone');
+  const trashTitle = text('deleteZone');
+  useEffect(() => {
+    if (!polygonOn) return;
+    const container = map.getContainer();
+    for (const [selector, title] of [
+      ['.mapbox-gl-draw_polygon', drawTitle],
+      ['.mapbox-gl-draw_trash', trashTitle],
+    ]) {
+      const button = container.querySelector(selector);
+      button?.setAttribute('title', title);
+      button?.setAttribute('aria-label', title);
+    }
+  }, [map, polygonOn, drawTitle, trashTitle]);
 
   // Starts the polygon tool; with `ring`, a drawn area given back after the page was
   // restarted, selected as when it was drawn, its drawer open.
@@ -135,19 +160,33 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
       controls: { polygon: true, trash: true },
       defaultMode: ring ? 'simple_select' : 'draw_polygon',
     });
-    map.addControl(control as never, 'top-left');
-    draw.current = control;
-    const store = () => {
-      const feature = control.getAll().features[0];
-      const drawn = (feature?.geometry.coordinates as LonLat[][] | undefined)?.[0] ?? [];
-      setSelectedPolygon(drawn);
+    // Under the zoom and compass: the chart's top left lies under the layer rail.
+    map.addControl(control as never, 'top-right');
+    // The current drawing is always what the tool holds, also after a delete (its trash
+    // button or the Delete key), which may leave another shape or none.
+    const hold = () => setSelectedPolygon(heldRing(control));
+    const drawn = () => {
+      hold();
       setOpenPolygonDrawer(true);
     };
-    map.on('draw.create', store);
-    map.on('draw.update', store);
-    map.on('draw.selectionchange', (e: { features?: unknown[] }) => {
-      if (e.features?.length) setOpenPolygonDrawer(true);
-    });
+    const selected = (event: { features?: unknown[] }) => {
+      if (event.features?.length) setOpenPolygonDrawer(true);
+    };
+    const handlers: Array<[string, (event: { features?: unknown[] }) => void]> = [
+      ['draw.create', drawn],
+      ['draw.update', drawn],
+      ['draw.delete', hold],
+      ['draw.selectionchange', selected],
+    ];
+    for (const [type, handler] of handlers) map.on(type, handler);
+    // The handlers go with the tool: one left behind reads its removed control, throws,
+    // and the map never calls the handlers of the tool started after it.
+    tool.current = {
+      control,
+      detach: () => {
+        for (const [type, handler] of handlers) map.off(type, handler);
+      },
+    };
     if (ring) {
       console.info(`pelora: the drawn area was given back after a restart (${ring.length} points)`);
       control.add({ type: 'Feature', properties: {}, geometry: { type: 'Polygon', coordinates: [ring] } });

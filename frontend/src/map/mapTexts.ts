@@ -60,6 +60,20 @@ export const MAP_TEXTS = {
     'zh-CN': '关闭多边形',
     'zh-TW': '關閉多邊形',
   },
+  drawZone: {
+    vi: 'Vẽ thêm một vùng',
+    en: 'Draw another zone',
+    th: 'วาดเขตเพิ่มอีกหนึ่งเขต',
+    'zh-CN': '再画一个渔区',
+    'zh-TW': '再畫一個漁區',
+  },
+  deleteZone: {
+    vi: 'Xóa vùng đang chọn (phím Delete)',
+    en: 'Delete the selected zone (Delete key)',
+    th: 'ลบเขตที่เลือก (ปุ่ม Delete)',
+    'zh-CN': '删除选中的渔区（Delete 键）',
+    'zh-TW': '刪除選取的漁區（Delete 鍵）',
+  },
   zones: {
     vi: 'Vùng đánh bắt & trợ lý AI',
     en: 'Fishing zones & AI assistant',
