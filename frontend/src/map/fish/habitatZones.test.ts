@@ -130,6 +130,19 @@ describe('habitat zones without a map date across midnight in Vietnam', () => {
   };
   const midnight = () => vi.advanceTimersByTimeAsync(60_000);
   const asked = () => pending.map((request) => [request.time, request.today]);
+  const legendDayMarks = () =>
+    [...document.querySelectorAll('.pl-habitat-legend-day')].map((line) => line.textContent);
+  // Tuesday's zones stay drawn under their day, in either language, until Wednesday's come.
+  const tuesdaysMarkedUntilWednesdaysCome = async () => {
+    expect(onChart).toBe("Tuesday's zones");
+    expect(legendDayMarks()).toEqual(['Spanish mackerel: zones from Tue, Dec 15']);
+    act(() => setUiLanguage('vi-VN', false));
+    expect(legendDayMarks()).toEqual(['Cá thu: vùng của ngày Thứ 3, 15 thg 12']);
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(ASK_AGAIN_MS);
+      await settleNewest((request) => request.settle("Wednesday's zones"));
+    });
+  };
 
   it('asks for the new day’s at midnight, and they replace the old', async () => {
     await openOnTuesday();
@@ -198,8 +211,7 @@ describe('habitat zones without a map date across midnight in Vietnam', () => {
   ])('keeps the old drawn past midnight when %s, naming their day', async (_, redraw) => {
     await openOnTuesday();
     render(createElement(LocaleProvider, null, createElement(HabitatLegend)));
-    const mark = () =>
-      [...document.querySelectorAll('.pl-habitat-legend-day')].map((line) => line.textContent);
+    const mark = legendDayMarks;
     expect(mark()).toEqual([]);
     await act(midnight);
     expect(mark()).toEqual(['Spanish mackerel: zones from Tue, Dec 15']);
@@ -208,14 +220,7 @@ describe('habitat zones without a map date across midnight in Vietnam', () => {
       redraw();
       await settleNewest((request) => request.fail(offline));
     });
-    expect(onChart).toBe("Tuesday's zones");
-    expect(mark()).toEqual(['Spanish mackerel: zones from Tue, Dec 15']);
-    act(() => setUiLanguage('vi-VN', false));
-    expect(mark()).toEqual(['Cá thu: vùng của ngày Thứ 3, 15 thg 12']);
-    await act(async () => {
-      await vi.advanceTimersByTimeAsync(ASK_AGAIN_MS);
-      await settleNewest((request) => request.settle("Wednesday's zones"));
-    });
+    await tuesdaysMarkedUntilWednesdaysCome();
     expect(onChart).toBe("Wednesday's zones");
     expect(mark()).toEqual([]);
   });
@@ -225,8 +230,7 @@ describe('habitat zones without a map date across midnight in Vietnam', () => {
   describe('back on today on the day bar, offline', () => {
     const slider = () => screen.getByRole('slider', { name: 'Ocean data day' });
     const press = (key: string) => act(() => void fireEvent.keyDown(slider(), { key }));
-    const mark = () =>
-      [...document.querySelectorAll('.pl-habitat-legend-day')].map((line) => line.textContent);
+    const mark = legendDayMarks;
     // The bar two days on, whose zones cannot be had: none are drawn for it.
     const openTwoDaysOn = async () => {
       render(createElement(LocaleProvider, null, createElement(DayTimeline), createElement(HabitatLegend)));
@@ -284,14 +288,7 @@ describe('habitat zones without a map date across midnight in Vietnam', () => {
       press('ArrowLeft');
       press('ArrowLeft');
       await act(() => settleNewest((request) => request.fail(offline)));
-      expect(onChart).toBe("Tuesday's zones");
-      expect(mark()).toEqual(['Spanish mackerel: zones from Tue, Dec 15']);
-      act(() => setUiLanguage('vi-VN', false));
-      expect(mark()).toEqual(['Cá thu: vùng của ngày Thứ 3, 15 thg 12']);
-      await act(async () => {
-        await vi.advanceTimersByTimeAsync(ASK_AGAIN_MS);
-        await settleNewest((request) => request.settle("Wednesday's zones"));
-      });
+      await tuesdaysMarkedUntilWednesdaysCome();
       expect(asked().at(-1)).toEqual(['2026-12-16', '2026-12-16']);
       expect(onChart).toBe("Wednesday's zones");
       expect(mark()).toEqual([]);
