@@ -69,7 +69,8 @@ Status write_own_mmsi(AisSession& session, OwnMmsi mmsi) {
   // neighbour's MMSI typed by mistake, then cleared, would otherwise stay hidden from the
   // live picture for good. A vessel that reports itself as own is flagged again by its
   // next report.
-  const OwnMmsi unflagged = *previous != mmsi ? *previous : std::nullopt;
+  const bool unflag = previous->has_value() && *previous != mmsi;
+  const std::uint32_t unflagged = unflag ? **previous : 0;
 
   auto transaction = db::Transaction::begin(db);
   if (!transaction) return fail(std::move(transaction).error());
@@ -85,8 +86,8 @@ Status write_own_mmsi(AisSession& session, OwnMmsi mmsi) {
   } else if (auto cleared = db.exec("DELETE FROM app_settings WHERE key = 'own_mmsi'"); !cleared) {
     return cleared;
   }
-  if (unflagged) {
-    if (auto done = run_with_mmsi(db, "UPDATE ais_targets SET is_own = 0 WHERE mmsi = ?1", *unflagged); !done) {
+  if (unflag) {
+    if (auto done = run_with_mmsi(db, "UPDATE ais_targets SET is_own = 0 WHERE mmsi = ?1", unflagged); !done) {
       return done;
     }
   }
@@ -94,7 +95,7 @@ Status write_own_mmsi(AisSession& session, OwnMmsi mmsi) {
 
   // The rows not stored yet follow the flags only once the flags are stored.
   if (mmsi) session.fixes.flag_own(*mmsi, true);
-  if (unflagged) session.fixes.flag_own(*unflagged, false);
+  if (unflag) session.fixes.flag_own(unflagged, false);
   return {};
 }
 
