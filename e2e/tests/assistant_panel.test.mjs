@@ -42,6 +42,11 @@ const answered = (text) => ({
 });
 
 const $ = (selector) => app.browser.$(selector);
+// A failed turn refreshes the assistant's status, and the setup card that may bring opens
+// above the transcript whenever that answer comes, moving the transcript under a click
+// aimed a moment before; the button is pressed where it is at that moment instead.
+const pressAfterFailure = (selector) =>
+  app.browser.execute((selector) => document.querySelector(selector).click(), selector);
 
 // Until no turn runs any more.
 const turnEnded = () =>
@@ -416,7 +421,7 @@ test('a question whose turn failed before it was stored is asked again by Retry,
       await app.screenshot(`assistant-failed-before-stored-${tag}`);
 
       await app.scriptAiRounds([answered(answer)]);
-      await $('[data-testid="assistant-ask-again"]').click();
+      await pressAfterFailure('[data-testid="assistant-ask-again"]');
       await waitFor(
         async () => (await settledTranscript()).at(-1)?.[1] === answer,
         30000,
@@ -439,7 +444,7 @@ test('a question whose turn failed before it was stored is asked again by Retry,
     await app.askAssistant('Gió?');
     assert.equal(await shownFailure(), UNREACHABLE['vi-VN']);
     await linkBack();
-    await $('[data-testid="assistant-edit"]').click();
+    await pressAfterFailure('[data-testid="assistant-edit"]');
     await $('[data-testid="assistant-editing"]').waitForDisplayed({ timeout: 5000 });
     await app.scriptAiRounds([answered('Gió đông bắc cấp 3.')]);
     await app.askAssistant('Gió đêm nay thế nào?');
@@ -558,7 +563,7 @@ test('Regenerate and Edit while the sign-in cannot be renewed keep the question 
       // With the link back, Retry asks it again and the new answer takes the place of both.
       await linkBack();
       await app.scriptAiRounds([answered(newAnswer)]);
-      await $('[data-testid="assistant-ask-again"]').click();
+      await pressAfterFailure('[data-testid="assistant-ask-again"]');
       await waitFor(
         async () => (await settledTranscript()).at(-1)?.[1] === newAnswer,
         30000,
