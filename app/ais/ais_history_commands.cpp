@@ -6,7 +6,6 @@
 #include "app/lib/records/number_lists.h"
 #include "app/links/links_handle.h"
 #include "app/links/links_status.h"
-#include "app/links/links_supervisor.h"
 #include "core/store/ais_state.h"
 #include "core/store/demo_fleet.h"
 #include "core/store/history_reset.h"
@@ -90,11 +89,9 @@ Answer set_own_mmsi(AppState& state, const CommandArgs& args) {
   auto mmsi = args.optional("mmsi", read::u32);
   if (!mmsi) return Answer::error(mmsi.error());
 
+  // The links keep no copy to hand it to: the store names the boat's GPS fix by the setting
+  // as it writes the fix.
   if (auto stored = store_own_mmsi((*ais)->store, *mmsi); !stored) return Answer::error(stored.error());
-  // The links' own-GPS writes name the vessel by this setting and flag it own: with the
-  // old one until the supervisor's next reload, they would flag again the vessel the
-  // setting just gave back.
-  if (state.links) reload_own_mmsi(*state.links->manager);
   return Answer::null();
 }
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/links/link_thread.h"
-#include "core/store/own_mmsi.h"
 
 namespace pelora {
 namespace {
@@ -69,8 +68,6 @@ void start_network_scan(const std::shared_ptr<LinksManager>& manager) {
 void supervise_links(const std::shared_ptr<LinksManager>& manager) {
   LinksContext& context = manager->context();
   const LinksClock& clock = context.clock;
-  reload_own_mmsi(*manager);
-  auto last_reload = clock.now();
   std::optional<LinksClock::TimePoint> last_refresh;
   while (!context.stop.load()) {
     if (!last_refresh || clock.now() - *last_refresh >= context.timing.serial_refresh_period) {
@@ -83,10 +80,6 @@ void supervise_links(const std::shared_ptr<LinksManager>& manager) {
       reconcile_links(*manager, *state);
     }
     start_network_scan(manager);
-    if (clock.now() - last_reload >= context.timing.own_mmsi_refresh_period) {
-      reload_own_mmsi(*manager);
-      last_reload = clock.now();
-    }
     clock.sleep(context.timing.supervisor_cycle);
   }
   auto state = manager->lock();
@@ -102,12 +95,6 @@ void refresh_discovery(LinksManager& manager) {
   });
   state->serial_ports = std::move(ports);
   reconcile_links(manager, *state);
-}
-
-void reload_own_mmsi(LinksManager& manager) {
-  auto own = load_own_mmsi(manager.context().store);
-  if (!own) return;
-  manager.context().configured_own_mmsi.store(*own ? std::uint64_t{**own} : kNoOwnMmsi);
 }
 
 void supervisor_thread_entry(std::shared_ptr<LinksManager> manager) { supervise_links(manager); }

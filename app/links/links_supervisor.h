@@ -1,7 +1,7 @@
 // The supervisor: one thread, "ais-links", that every cycle lists the serial ports when
 // due, forgets unreachable found endpoints and ports without NMEA, releases ended
-// workers, reconciles, starts the automatic network scan when due and reloads the own
-// MMSI. At exit it tells every link to stop and ends.
+// workers, reconciles and starts the automatic network scan when due. At exit it tells
+// every link to stop and ends.
 #pragma once
 
 #include <memory>
@@ -18,8 +18,5 @@ void supervisor_thread_entry(std::shared_ptr<LinksManager> manager);
 // Lists the serial ports outside the manager's lock, then records them and reconciles;
 // an unplugged port loses its no-NMEA mark.
 void refresh_discovery(LinksManager& manager);
-
-// The own-MMSI setting into the context's cell; unchanged when the store fails.
-void reload_own_mmsi(LinksManager& manager);
 
 }  // namespace pelora

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include "ais_test_encoder.h"
@@ -10,6 +12,7 @@
 #include "app/links/links_handle.h"
 #include "app/tests/fake_responder.h"
 #include "core/base/disk_full.h"
+#include "core/links/link_lines.h"
 #include "core/store/ais_state.h"
 #include "core/store/nmea_import.h"
 #include "core/store/own_mmsi.h"
@@ -311,30 +314,66 @@ TEST_F(AisCommandsTest, TheOwnVesselIsNeverATarget) {
 }
 
 // A neighbour's MMSI typed by mistake, then cleared: the neighbour is a target again and
-// the own vessel is the one whose own reports (VDO) flag it; the links' own-GPS writes
-// stop naming the neighbour at once.
+// the own vessel is the one whose own reports (VDO) flag it. The boat's GPS fix goes to the
+// vessel the setting names as the fix is stored, also when the setting changed while the
+// fix waited for the store's lock, or when the demo changed it: it never flags a vessel the
+// setting no longer names.
 TEST_F(AisCommandsTest, AClearedOwnMmsiGivesTheVesselBack) {
   const auto now = system_now();
   report(20, now - 1min);
   report(21, now - 2min, /*own=*/true);
-  const auto configured = [&] { return state_.links->manager->context().configured_own_mmsi.load(); };
+  auto link = std::make_shared<LinkShared>("udp:10110", "UDP 10110", LinkOrigin::automatic, true, SourceKind::udp,
+                                           LinkFields{});
+  int fixes = 0;
+  // Returns the vessel the fix went to; each fix one second after the one before.
+  const auto boat_fix = [&]() -> std::int64_t {
+    const SystemTime at = now + std::chrono::seconds(++fixes);
+    LinkLineState lines(state_.links->manager->shared_context(), link, [at] { return at; });
+    process_lines(lines, {enc::with_checksum("GPRMC,081836,A,1030.000,N,10645.000,E,5.5,90.0,130998,,,A", '$')});
+    return count("SELECT mmsi FROM ais_targets WHERE source_device_id = 'udp:10110' ORDER BY last_seen_at DESC");
+  };
+  const auto flagged = [&] {
+    std::vector<std::uint32_t> mmsis;
+    auto db = lock_ais_store(store());
+    auto st = (*db)->prepare("SELECT mmsi FROM ais_targets WHERE is_own = 1 ORDER BY mmsi");
+    if (!st.ok()) {
+      ADD_FAILURE() << st.error();
+      return mmsis;
+    }
+    for (auto row = st->step(); row.ok() && *row; row = st->step()) {
+      mmsis.push_back(static_cast<std::uint32_t>(st->int64(0)));
+    }
+    return mmsis;
+  };
+  // Behind the command's back, as a setting stored while a link's fix waits for the lock.
+  const auto stored = [&](OwnMmsi mmsi) { ASSERT_TRUE(store_own_mmsi(store(), mmsi).ok()); };
+  const auto command = [&](Json mmsi) { ok("set_own_mmsi", {{"mmsi", mmsi}}); };
   struct Step {
-    Json mmsi;
+    const char* what;
+    std::function<void()> change;
     Json own;
-    std::vector<std::uint32_t> targets;
-    std::uint64_t configured;
+    std::vector<std::uint32_t> targets;  // in MMSI order
+    std::int64_t fix;                    // the vessel the boat's next GPS fix goes to
+    std::vector<std::uint32_t> flagged;  // own after that fix
   };
   const Step steps[] = {
-      {20, 20, {}, 20},
-      {nullptr, 21, {20}, kNoOwnMmsi},
-      {21, 21, {20}, 21},
+      {"set 20", [&] { command(20); }, 20, {}, 20, {20, 21}},
+      {"clear", [&] { command(nullptr); }, 21, {20}, 0, {0, 21}},
+      {"set 21", [&] { command(21); }, 21, {20}, 21, {0, 21}},
+      {"cleared while a fix waited", [&] { stored(std::nullopt); }, 0, {20, 21}, 0, {0}},
+      {"set 20 again", [&] { command(20); }, 20, {21}, 20, {0, 20}},
+      {"21 set while a fix waited", [&] { stored(21); }, 21, {20}, 21, {0, 21}},
+      {"the demo", [&] { ok("seed_demo"); }, 574110001, {20, 21, 567330003, 574220002}, 574110001, {0, 574110001}},
   };
   for (const auto& step : steps) {
-    ok("set_own_mmsi", {{"mmsi", step.mmsi}});
+    step.change();
     const Json snapshot = ok("ais_live");
-    EXPECT_EQ(snapshot.at("own").at("mmsi"), step.own) << step.mmsi;
-    EXPECT_EQ(mmsis_of(snapshot.at("targets")), step.targets) << step.mmsi;
-    EXPECT_EQ(configured(), step.configured) << step.mmsi;
+    EXPECT_EQ(snapshot.at("own").at("mmsi"), step.own) << step.what;
+    auto targets = mmsis_of(snapshot.at("targets"));
+    std::sort(targets.begin(), targets.end());
+    EXPECT_EQ(targets, step.targets) << step.what;
+    EXPECT_EQ(boat_fix(), step.fix) << step.what;
+    EXPECT_EQ(flagged(), step.flagged) << step.what;
   }
 }
 

@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "app/tests/links_fakes.h"
-#include "core/store/own_mmsi.h"
 #include "core/tests/temp_folder.h"
 
 namespace pelora {
@@ -167,28 +166,14 @@ class CountedPorts final : public SerialPortProvider {
   std::function<milliseconds()> clock_;
 };
 
-TEST_F(LinksSupervisorTest, TheOwnMmsiIsReadEveryHalfMinuteAndThePortsEveryThreeSeconds) {
+TEST_F(LinksSupervisorTest, ThePortsAreListedEveryThreeSeconds) {
   LinksConfig config;
   config.auto_network = false;
   SupervisorRun* running = nullptr;
   auto ports = std::make_shared<CountedPorts>([&running] { return running->elapsed(); });
   SupervisorRun run(store_, config, workers_, ports);
   running = &run;
-
-  std::vector<std::pair<milliseconds, std::uint64_t>> changes;
-  std::uint64_t shown = kNoOwnMmsi;
-  run.run(70s, [&](milliseconds at) {
-    if (at == 10s) {
-      ASSERT_TRUE(store_own_mmsi(store_, 574001234).ok());
-    }
-    if (at == 45s) {
-      ASSERT_TRUE(store_own_mmsi(store_, std::nullopt).ok());
-    }
-    const std::uint64_t now = run.manager().context().configured_own_mmsi.load();
-    if (now != shown) changes.emplace_back(at, now);
-    shown = now;
-  });
-  EXPECT_EQ(changes, (std::vector<std::pair<milliseconds, std::uint64_t>>{{30s, 574001234}, {60s, kNoOwnMmsi}}));
+  run.run(70s, [](milliseconds) {});
 
   std::vector<milliseconds> every_three_seconds;
   for (milliseconds at = 0s; at <= 70s; at += 3s) every_three_seconds.push_back(at);

@@ -13,12 +13,12 @@ namespace {
 
 constexpr auto kOwnWriteInterval = std::chrono::seconds(2);
 constexpr auto kFreshMotion = std::chrono::milliseconds(10'000);
-constexpr const char* kOwnVesselName = "Tàu mình (GPS)";
 
-std::optional<std::uint32_t> mmsi_of(std::uint64_t cell) {
-  if (cell > UINT32_MAX) return std::nullopt;
-  return static_cast<std::uint32_t>(cell);
-}
+// What a batch writes, in the order its lines came.
+struct LinkWrite {
+  TargetUpdate update;
+  bool own_fix = false;  // the boat's GPS: the store names its vessel as it writes it
+};
 
 std::optional<double> fresh(const std::optional<std::pair<double, SystemTime>>& value, SystemTime now) {
   if (!value) return std::nullopt;
@@ -39,39 +39,38 @@ void remember(const nmea::GpsUpdate& gps, OwnVesselFix& own, SystemTime now, Bat
 }
 
 // At most one own-vessel write every 2 s; a clock set back does not hold it up.
-void write_own_vessel(LinkLineState& state, SystemTime now, std::vector<TargetUpdate>& writes) {
+void write_own_vessel(LinkLineState& state, SystemTime now, std::vector<LinkWrite>& writes) {
   OwnVesselFix& own = state.own;
   if (!own.position_waiting || !own.position) return;
   if (own.last_write && now >= *own.last_write && now - *own.last_write < kOwnWriteInterval) return;
   own.position_waiting = false;
   own.last_write = now;
 
-  const LinksContext& context = *state.context;
-  auto mmsi = mmsi_of(context.configured_own_mmsi.load());
-  if (!mmsi) mmsi = mmsi_of(context.learned_own_mmsi.load());
+  // Which vessel the fix is, the store says under its lock (the own-MMSI setting may change
+  // while this batch waits for it); the link knows only what the boat's AIS reported.
+  const std::uint64_t reported = state.context->learned_own_mmsi.load();
   TargetUpdate update;
   update.lat = own.position->first;
   update.lon = own.position->second;
   update.sog = fresh(own.sog, now);
   update.cog = fresh(own.cog, now);
   update.heading = fresh(own.heading, now);
-  if (!mmsi) update.name = kOwnVesselName;
   update.seen_at = now;
-  update.mmsi = mmsi.value_or(0);
-  update.is_own = true;
-  writes.push_back(std::move(update));
+  update.mmsi = reported <= UINT32_MAX ? static_cast<std::uint32_t>(reported) : 0;  // 0: none reported
+  writes.push_back(LinkWrite{std::move(update), true});
 }
 
 // The batch's updates in one transaction, each credited to the link and standing alone:
 // one failing update costs only itself. The text of the last failure, if any.
-std::optional<std::string> write_updates(LinkLineState& state, std::vector<TargetUpdate>& writes) {
+std::optional<std::string> write_updates(LinkLineState& state, std::vector<LinkWrite>& writes) {
   if (writes.empty()) return std::nullopt;
   auto batch = TargetWriteBatch::open(state.context->store);
   if (!batch) return batch.error();
   std::optional<std::string> failure;
-  for (auto& update : writes) {
+  for (auto& [update, own_fix] : writes) {
     update.source_device_id = state.link->key;
-    if (auto written = batch->upsert(std::move(update)); !written) failure = written.error();
+    auto written = own_fix ? batch->upsert_own_fix(std::move(update)) : batch->upsert(std::move(update));
+    if (!written) failure = written.error();
   }
   if (auto committed = batch->commit(); !committed) failure = committed.error();
   return failure;
@@ -83,7 +82,7 @@ BatchCounts process_lines(LinkLineState& state, const std::vector<std::string>& 
   BatchCounts counts;
   if (lines.empty()) return counts;
   const SystemTime now = state.clock();
-  std::vector<TargetUpdate> writes;
+  std::vector<LinkWrite> writes;
   for (const auto& line : lines) {
     const auto validated = nmea::validate_sentence(line);
     if (!validated) continue;
@@ -99,7 +98,7 @@ BatchCounts process_lines(LinkLineState& state, const std::vector<std::string>& 
       if (auto* update = std::get_if<TargetUpdate>(&outcome)) {
         ++counts.ais_messages;
         if (ais_sentence->own && update->mmsi != 0) state.context->learned_own_mmsi.store(update->mmsi);
-        writes.push_back(std::move(*update));
+        writes.push_back(LinkWrite{std::move(*update)});
       }
     } else if (const auto* gps = std::get_if<nmea::GpsUpdate>(&event)) {
       remember(*gps, state.own, now, counts);

@@ -1,7 +1,8 @@
 // The fixed run context every links thread reads: the store the links write through,
-// the reconnect back-off, the durations that pace every receiver, the own-MMSI cells,
-// the sentence counter and the stop flag. Built once at start-up, never replaced; every
-// thread holds it through a shared pointer, so it outlives whoever stops last.
+// the reconnect back-off, the durations that pace every receiver, the MMSI the boat's own
+// AIS reported, the sentence counter and the stop flag. Built once at start-up, never
+// replaced; every thread holds it through a shared pointer, so it outlives whoever stops
+// last.
 #pragma once
 
 #include <atomic>
@@ -18,7 +19,7 @@
 
 namespace pelora {
 
-// The own-MMSI cells hold a 32-bit MMSI; anything from 2^32 up means "none".
+// The own-MMSI cell holds a 32-bit MMSI; anything from 2^32 up means "none".
 inline constexpr std::uint64_t kNoOwnMmsi = std::numeric_limits<std::uint64_t>::max();
 
 // Every duration is a member so that tests can run the receivers in milliseconds.
@@ -37,7 +38,6 @@ struct LinksTiming {
   Ms probe_connect_timeout{400};
   Ms probe_window{2500};
   Ms found_endpoint_expiry{600'000};
-  Ms own_mmsi_refresh_period{30'000};
   Ms supervisor_cycle{200};
 };
 
@@ -63,10 +63,11 @@ struct LinksContext {
   LinksTiming timing;
   LinksClock clock;
   std::uint16_t gpsd_port = 2947;
-  std::atomic<std::uint64_t> configured_own_mmsi{kNoOwnMmsi};  // written by the supervisor and set_own_mmsi
-  std::atomic<std::uint64_t> learned_own_mmsi{kNoOwnMmsi};     // the last VDO seen by any link
-  std::atomic<std::uint64_t> sentences_received{0};            // by all links since start
-  std::atomic<bool> stop{false};                               // set once, at exit
+  // The last VDO seen by any link. The own-MMSI setting is not copied here: the store reads
+  // it as it writes the boat's fix (TargetWriteBatch::upsert_own_fix), so no copy lags.
+  std::atomic<std::uint64_t> learned_own_mmsi{kNoOwnMmsi};
+  std::atomic<std::uint64_t> sentences_received{0};  // by all links since start
+  std::atomic<bool> stop{false};                     // set once, at exit
   // How TCP and gpsd links look a host up; none: the system's resolver.
   ResolveHost resolve_host;
   // Where UDP links listen: every interface; tests listen on loopback only.

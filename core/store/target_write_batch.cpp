@@ -9,6 +9,8 @@ namespace {
 // again: few enough that the batch still holds the lock for a moment only.
 constexpr std::size_t kUnsavedRowsPerBatch = 64;
 
+constexpr const char* kOwnVesselName = "Tàu mình (GPS)";
+
 }  // namespace
 
 Result<TargetWriteBatch> TargetWriteBatch::open(const AisStore& store) {
@@ -48,6 +50,17 @@ Result<bool> TargetWriteBatch::upsert(TargetUpdate update) {
     return fail(std::move(released).error());
   }
   return sampled;
+}
+
+Result<bool> TargetWriteBatch::upsert_own_fix(TargetUpdate fix) {
+  const OwnMmsi reported = fix.mmsi != 0 ? OwnMmsi(fix.mmsi) : std::nullopt;
+  const OwnMmsi owner = own_setting_ ? own_setting_ : reported;
+  fix.mmsi = owner.value_or(0);
+  // Without any MMSI the row still needs a name the chart can show; with one, the name
+  // the vessel's AIS gave stays.
+  fix.name = owner ? std::nullopt : std::optional<std::string>(kOwnVesselName);
+  fix.is_own = true;
+  return upsert(std::move(fix));
 }
 
 Status TargetWriteBatch::commit() {

@@ -29,6 +29,13 @@ class TargetWriteBatch {
   // back itself (a full disk).
   Result<bool> upsert(TargetUpdate update);
 
+  // The boat's own GPS fix, as upsert. Its vessel is named here, under the batch's hold
+  // of the lock: the one the own-MMSI setting names, else `fix.mmsi`, the MMSI the
+  // boat's own AIS reports (VDO), else MMSI 0 under the name "Tàu mình (GPS)". A fix
+  // that waited for the lock while the setting was cleared or changed thus flags no
+  // vessel the setting no longer names, and still shows where the boat is.
+  Result<bool> upsert_own_fix(TargetUpdate fix);
+
   std::size_t size() const { return size_; }
 
   // Makes the batch's updates durable and releases the lock. Dropping a batch without

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ais_store_fixture.h"
+#include "core/links/link_lines.h"
 #include "core/store/own_mmsi.h"
 #include "core/store/store_stats.h"
 #include "core/store/vessel_history.h"
@@ -47,6 +48,15 @@ class QueriesTest : public testing::AisStoreTest {
     EXPECT_TRUE(own.ok()) << own.error();
     if (!own.ok() || !*own) return std::nullopt;
     return (*own)->mmsi;
+  }
+
+  // The boat's GPS fix as a link writes it, from a link that was never told the setting.
+  void boat_fix(const char* time) {
+    auto context = std::make_shared<LinksContext>(store_, LinksTiming{});
+    auto link = std::make_shared<LinkShared>("udp:10110", "UDP 10110", LinkOrigin::automatic, true, SourceKind::udp,
+                                             LinkFields{});
+    LinkLineState lines(context, link, [time] { return at(time); });
+    EXPECT_EQ(process_lines(lines, {"$GPRMC,081836,A,1030.000,N,10645.000,E,5.5,90.0,130998,,,A*43"}).gps_fixes, 1u);
   }
 
   std::pair<std::int64_t, std::int64_t> own_flags_of_1_and_2() {
@@ -236,7 +246,8 @@ TEST_F(QueriesTest, SummariesListVesselsWithSamplesInTheRange) {
 }
 
 // The setting marks one vessel own; setting another or clearing it gives that vessel
-// back, and only a vessel's own reports (VDO) flag it again.
+// back, and only a vessel's own reports (VDO) flag it again. The boat's GPS fix is the
+// vessel's the setting names as the fix is stored, else MMSI 0's.
 TEST_F(QueriesTest, TheOwnMmsiMarksOneVesselAndGivesItBack) {
   position(1, "2026-03-01T00:00:00.000Z");
   position(2, "2026-03-01T00:01:00.000Z");
@@ -267,6 +278,10 @@ TEST_F(QueriesTest, TheOwnMmsiMarksOneVesselAndGivesItBack) {
        {1, 0},
        1},
       {"a plain report of 1 again", [&] { position(1, "2026-03-01T00:04:00.000Z"); }, std::nullopt, {1, 0}, 1},
+      {"set 3, not heard yet", [&] { set(3); }, 3, {1, 0}, 1},
+      {"the boat's GPS fix", [&] { boat_fix("2026-03-01T00:05:00.000Z"); }, 3, {1, 0}, 3},
+      {"clear after the fix", [&] { set(std::nullopt); }, std::nullopt, {1, 0}, 1},
+      {"the boat's GPS fix without a setting", [&] { boat_fix("2026-03-01T00:06:00.000Z"); }, std::nullopt, {1, 0}, 0},
   };
   for (const auto& step : steps) {
     step.act();
