@@ -5,7 +5,8 @@ import { startApp, waitFor } from '../driver/app.mjs';
 
 // The account menu and centre in the real window against the stand-in backend: the
 // profile saved, another device listed and signed out, the password changed, and the
-// sign-out from the Security card.
+// sign-out from the Security card; a profile answered by a harbour network's sign-in
+// page is a failure with Retry, never an empty form.
 async function click(app, selector) {
   const element = await app.browser.$(selector);
   await element.waitForClickable({ timeout: 15000 });
@@ -30,6 +31,60 @@ function shownText(app, text) {
     () => app.browser.execute((t) => document.body.innerText.includes(t), text),
     15000,
     `the text ${text}`,
+  );
+}
+
+// The next read of `path` is answered 200 by a sign-in page in front of the network.
+function behindPage(app, path) {
+  return app.standin.call('POST', '/__standin/scenario', {
+    rules: [
+      {
+        method: 'GET',
+        path,
+        status: 200,
+        contentType: 'text/html; charset=utf-8',
+        body: '<!doctype html><title>Harbour Wi-Fi</title><h1>Sign in to the harbour network</h1>',
+      },
+    ],
+  });
+}
+
+// Opened behind the page, the profile section shows the failure and its Retry, and no
+// form to save over the account; Retry asks again.
+async function profileFailsThenRetries(app, failure, retry, screenshot) {
+  await behindPage(app, '/api/v1/me/profile');
+  await click(app, '[data-account-menu]');
+  await click(app, '[data-account-open="profile"]');
+  await app.browser.$('[data-account-error]').waitForExist({ timeout: 15000 });
+  await shownText(app, failure);
+  assert.equal(await app.browser.execute(() => !!document.querySelector('[data-profile-form]')), false);
+  await app.fontsLoaded();
+  await app.screenshot(screenshot);
+  await clickText(app, '[data-account-error]', retry);
+  await app.browser.$('[data-profile-form]').waitForExist({ timeout: 15000 });
+}
+
+// Shown again behind the page, the devices section keeps the list it had and says so
+// above it; Retry asks again.
+async function devicesKeptThenRetried(app, kept, retry, screenshot) {
+  const rows = () =>
+    app.browser.execute(() =>
+      [...document.querySelectorAll('[data-device]')].map((row) => row.dataset.device),
+    );
+  const before = await rows();
+  await behindPage(app, '/api/v1/me/sessions');
+  await click(app, '[data-account-tab="profile"]');
+  await click(app, '[data-account-tab="devices"]');
+  await app.browser.$('[data-account-error]').waitForExist({ timeout: 15000 });
+  await shownText(app, kept);
+  assert.deepEqual(await rows(), before);
+  await app.fontsLoaded();
+  await app.screenshot(screenshot);
+  await clickText(app, '[data-account-error]', retry);
+  await waitFor(
+    () => app.browser.execute(() => !document.querySelector('[data-account-error], [data-devices-loading]')),
+    15000,
+    'the devices loaded again',
   );
 }
 
@@ -58,8 +113,9 @@ test('account centre: profile, devices and their sign-out, password change, sign
       idleSeconds: 90 * 60,
     });
 
-    // Profile: what the backend holds, then one field emptied and one changed.
-    await openCentre(app, 'profile');
+    // Profile: first behind a sign-in page, then what the backend holds; one field
+    // emptied and one changed.
+    await profileFailsThenRetries(app, 'The answer could not be read', 'Retry', 'account-profile-page-en-US');
     const value = (field) =>
       app.browser.execute((f) => document.querySelector(`[data-profile-field="${f}"]`).value, field);
     assert.equal(await value('vessel_name'), 'Hải Âu 27');
@@ -93,6 +149,12 @@ test('account centre: profile, devices and their sign-out, password change, sign
     await shownText(app, 'No other devices.');
     const sessions = (await app.standin.call('GET', '/__standin/account/sessions')).result;
     assert.equal(sessions.find((s) => s.deviceName === 'Galaxy A54').active, false);
+    await devicesKeptThenRetried(
+      app,
+      'The list below is the one last loaded.',
+      'Retry',
+      'account-devices-page-en-US',
+    );
 
     // Password change from the Security card.
     await click(app, '[data-account-tab="profile"]');
@@ -115,12 +177,18 @@ test('account centre: profile, devices and their sign-out, password change, sign
     await app.writeStorage('umi_locale', 'vi-VN');
     await app.openPage();
     await app.browser.$('.sv-tabs').waitForExist({ timeout: 15000 });
-    await openCentre(app, 'profile');
+    await profileFailsThenRetries(app, 'Không đọc được phản hồi', 'Thử lại', 'account-profile-page-vi-VN');
     await shownText(app, 'Cảng cá nhà');
     await app.screenshot('account-profile-vi-VN');
     await click(app, '[data-account-tab="devices"]');
     await shownText(app, 'Máy này');
     await app.screenshot('account-devices-vi-VN');
+    await devicesKeptThenRetried(
+      app,
+      'Danh sách dưới đây là danh sách tải được lần trước.',
+      'Thử lại',
+      'account-devices-page-vi-VN',
+    );
 
     // Sign-out from the Security card ends the session here.
     await click(app, '[data-account-tab="profile"]');

@@ -2,6 +2,7 @@
 import { RotateCw } from 'lucide-react';
 
 import { isOfflineError, type AccountApiError } from '../http/accountApi';
+import { Alert } from '../ui/Alert';
 import { Button } from '../ui/Button';
 import { cn } from '../ui/cn';
 import { useAccountText } from './accountTexts';
@@ -46,6 +47,23 @@ export function ErrorPanel({ error, onRetry }: { error: unknown; onRetry: () => 
         {text('retry')}
       </Button>
     </div>
+  );
+}
+
+// A load that failed while an earlier list is still in sight: the list stays, and this
+// says above it that it is the one last loaded.
+export function KeptListNote({ error, onRetry }: { error: unknown; onRetry: () => void }) {
+  const text = useAccountText();
+  return (
+    <Alert type="warning" title={loadFailureText(error, text('loadFailed'), text('offline'))}>
+      <div data-account-error className="tw-flex tw-flex-wrap tw-items-center tw-gap-2">
+        <span className="tw-flex-1">{text('keptList')}</span>
+        <Button size="sm" onClick={onRetry}>
+          <RotateCw size={14} aria-hidden />
+          {text('retry')}
+        </Button>
+      </div>
+    </Alert>
   );
 }
 

@@ -1,19 +1,19 @@
 // The account centre's Devices section: the sessions signed in to the account, each of
 // which (but this computer's) can be signed out.
 import { Laptop, LogOut, Monitor, Smartphone } from 'lucide-react';
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 
-import { accountApiCall, failureText, listOf } from '../http/accountApi';
+import { accountApiCall, failureText, listIn, unreadableAnswer } from '../http/accountApi';
 import { useLanguage } from '../i18n/LocaleProvider';
 import { Button } from '../ui/Button';
 import { ConfirmPopover } from '../ui/ConfirmPopover';
 import { notify } from '../ui/notify';
+import { useAccountCentre } from './accountCentreStore';
 import { ACCOUNT_RULE, accountText, useAccountText } from './accountTexts';
-import { ErrorPanel, Placeholder } from './AccountParts';
+import { ErrorPanel, KeptListNote, Placeholder } from './AccountParts';
 import { deviceKind, orderSessions, relativeTime, type AccountSession, type DeviceKind } from './devices';
 
-type Load =
-  { kind: 'loading' } | { kind: 'failed'; error: unknown } | { kind: 'ready'; sessions: AccountSession[] };
+type Load = { kind: 'loading' } | { kind: 'failed'; error: unknown } | { kind: 'ready' };
 
 const ICONS: Record<DeviceKind, typeof Monitor> = { phone: Smartphone, laptop: Laptop, desktop: Monitor };
 
@@ -76,15 +76,33 @@ function DeviceRow({
 
 export function DevicesSection() {
   const text = useAccountText();
+  const sessions = useAccountCentre((state) => state.devices);
   const [load, setLoad] = useState<Load>({ kind: 'loading' });
   const [busy, setBusy] = useState<Set<string>>(new Set());
+  // A list that comes back after the section went (the account signed out) is nobody's.
+  const shown = useRef(false);
+  useEffect(() => {
+    shown.current = true;
+    return () => {
+      shown.current = false;
+    };
+  }, []);
 
   const fetchSessions = useCallback(() => {
     setLoad({ kind: 'loading' });
-    accountApiCall('GET', '/api/v1/me/sessions').then(
-      (answer) => setLoad({ kind: 'ready', sessions: orderSessions(listOf<AccountSession>(answer)) }),
-      (error: unknown) => setLoad({ kind: 'failed', error }),
-    );
+    accountApiCall('GET', '/api/v1/me/sessions')
+      .then((answer) => {
+        const list = listIn<AccountSession>(answer);
+        if (!list) throw unreadableAnswer();
+        return list;
+      })
+      .then(
+        (list) => {
+          if (shown.current) useAccountCentre.setState({ devices: orderSessions(list) });
+          setLoad({ kind: 'ready' });
+        },
+        (error: unknown) => setLoad({ kind: 'failed', error }),
+      );
   }, []);
   useEffect(fetchSessions, [fetchSessions]);
 
@@ -101,11 +119,9 @@ export function DevicesSection() {
     try {
       await accountApiCall('DELETE', `/api/v1/me/sessions/${encodeURIComponent(session.id)}`);
       notify.success((l) => accountText(l, 'deviceSignedOut', { name }));
-      setLoad((now) =>
-        now.kind === 'ready'
-          ? { kind: 'ready', sessions: now.sessions.filter((s) => s.id !== session.id) }
-          : now,
-      );
+      useAccountCentre.setState((now) => ({
+        devices: now.devices && now.devices.filter((s) => s.id !== session.id),
+      }));
     } catch (failure) {
       notify.error((l) => failureText(failure, accountText(l, 'notDone')));
     } finally {
@@ -119,23 +135,30 @@ export function DevicesSection() {
         <h3 className="tw-text-base tw-font-semibold">{text('devices')}</h3>
         <p className="tw-text-sm tw-text-sea-300">{text('devicesIntro')}</p>
       </header>
-      {load.kind === 'loading' && (
+      {load.kind === 'loading' && !sessions && (
         <div className="tw-flex tw-flex-col tw-gap-2" data-devices-loading>
           <Placeholder className="tw-h-16" />
           <Placeholder className="tw-h-16" />
         </div>
       )}
-      {load.kind === 'failed' && <ErrorPanel error={load.error} onRetry={fetchSessions} />}
-      {load.kind === 'ready' && (
+      {load.kind === 'failed' &&
+        (sessions ? (
+          <KeptListNote error={load.error} onRetry={fetchSessions} />
+        ) : (
+          <ErrorPanel error={load.error} onRetry={fetchSessions} />
+        ))}
+      {sessions && (
         <>
-          <ul className="tw-flex tw-flex-col tw-gap-2">
-            {load.sessions.map((session) => (
+          <ul
+            className="tw-flex tw-flex-col tw-gap-2"
+            aria-busy={load.kind === 'loading'}
+            data-devices-loading={load.kind === 'loading' ? '' : undefined}
+          >
+            {sessions.map((session) => (
               <DeviceRow key={session.id} session={session} busy={busy.has(session.id)} onSignOut={signOut} />
             ))}
           </ul>
-          {load.sessions.length <= 1 && (
-            <p className="tw-text-sm tw-text-sea-300">{text('noOtherDevices')}</p>
-          )}
+          {sessions.length <= 1 && <p className="tw-text-sm tw-text-sea-300">{text('noOtherDevices')}</p>}
         </>
       )}
     </div>

@@ -3,7 +3,7 @@
 import { KeyRound, LogOut } from 'lucide-react';
 import { useCallback, useEffect, useState, type ReactNode } from 'react';
 
-import { accountApiCall, failureText } from '../http/accountApi';
+import { accountApiCall, answerOfShape, failureText } from '../http/accountApi';
 import { useLanguage } from '../i18n/LocaleProvider';
 import { LANGUAGE_CHOICES, languageOf, setUiLanguage, type Language } from '../i18n/locale';
 import { BUILT_IN_COUNTRIES } from '../session/catalog';
@@ -20,6 +20,8 @@ import { PasswordForm } from './PasswordForm';
 import {
   formChanged,
   formOf,
+  isProfile,
+  isSaveAnswer,
   MAX_FIELD_LENGTH,
   profileUpdate,
   savedProfile,
@@ -81,7 +83,7 @@ function ProfileFields({
     setSaving(true);
     setError(null);
     try {
-      const answer = await accountApiCall('PUT', '/api/v1/me/profile', sent);
+      const answer = answerOfShape(await accountApiCall('PUT', '/api/v1/me/profile', sent), isSaveAnswer);
       const before = formOf(profile).locale;
       onSaved(savedProfile(profile, sent, answer), sent.locale !== before ? sent.locale : null);
       notify.success((l) => accountText(l, 'profileSaved'));
@@ -155,10 +157,12 @@ export function ProfileSection({ onSignOut, signingOut }: { onSignOut: () => voi
 
   const fetchProfile = useCallback(() => {
     setLoad({ kind: 'loading' });
-    accountApiCall<Profile>('GET', '/api/v1/me/profile').then(
-      (profile) => setLoad({ kind: 'ready', profile: profile ?? {} }),
-      (error: unknown) => setLoad({ kind: 'failed', error }),
-    );
+    accountApiCall('GET', '/api/v1/me/profile')
+      .then((answer) => answerOfShape(answer, isProfile))
+      .then(
+        (profile) => setLoad({ kind: 'ready', profile }),
+        (error: unknown) => setLoad({ kind: 'failed', error }),
+      );
   }, []);
   useEffect(fetchProfile, [fetchProfile]);
 

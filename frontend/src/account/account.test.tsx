@@ -2,8 +2,10 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 type Call = { command: string; args: Record<string, unknown> };
+// What `pelora_api` answers; `body` says how the native read the backend's body.
+type Reply = { status: number; json: unknown; body?: 'json' | 'empty' | 'unreadable' };
 const calls: Call[] = [];
-let api: (method: string, path: string, body: unknown) => Promise<{ status: number; json: unknown }>;
+let api: (method: string, path: string, body: unknown) => Promise<Reply>;
 let changePassword: (args: Record<string, unknown>) => Promise<unknown>;
 
 vi.mock('../native/bridge', async (original) => ({
@@ -16,11 +18,13 @@ vi.mock('../native/bridge', async (original) => ({
   },
 }));
 
+import { AnnouncementsBanner } from '../announcements/AnnouncementsBanner';
 import { LocaleProvider, useUiTag } from '../i18n/LocaleProvider';
 import type { DisplayUser } from '../session/gateState';
+import { notify } from '../ui/notify';
 import { Toaster } from '../ui/Toaster';
 import { AccountMenu, detailLine } from './AccountMenu';
-import { forgetAccountCentre, openAccountCentre } from './accountCentreStore';
+import { forgetAccountCentre, openAccountCentre, useAccountCentre } from './accountCentreStore';
 import { orderSessions, relativeTime } from './devices';
 import { chooseOption } from '../ui/testing/choose';
 import { initialsOf } from './profile';
@@ -81,7 +85,10 @@ beforeEach(() => {
 });
 afterEach(() => {
   act(() => forgetAccountCentre());
+  // Toasts outlive the tree: one test's must not answer for the next.
+  act(() => notify.destroy());
   cleanup();
+  vi.unstubAllGlobals();
 });
 
 describe('account pieces', () => {
@@ -309,5 +316,163 @@ describe('the devices section', () => {
     await screen.findByText('Signed out');
     expect(signedOut).toHaveBeenCalledTimes(1);
     window.removeEventListener('pelora:signed-out', signedOut);
+  });
+});
+
+// Answers that came back but are not the backend's: a harbour network's sign-in page, a
+// body the link dropped after its head, an empty body, JSON of another kind. Each is
+// given as `pelora_api` hands it to the page (the empty one as an older native does,
+// without `body`) and as the page's own fetch of the announcements reads it.
+const NOT_ANSWERS: Array<{ name: string; reply: Reply; response: string }> = [
+  {
+    name: 'a sign-in page',
+    reply: { status: 200, json: null, body: 'unreadable' },
+    response: '<!doctype html><title>Harbour Wi-Fi</title><form action="/login"></form>',
+  },
+  { name: 'an empty body', reply: { status: 200, json: null }, response: '' },
+  {
+    name: 'a body cut after its head',
+    reply: { status: 200, json: null, body: 'unreadable' },
+    response: '{"result":[{"id":"ice","title_vi":"Bă',
+  },
+  {
+    name: 'JSON of another kind',
+    reply: { status: 200, json: { ok: true }, body: 'json' },
+    response: '{"ok":true}',
+  },
+];
+
+const UNREADABLE = 'The answer could not be read';
+
+const sessionsAnswer = ok({
+  result: {
+    items: [
+      { id: 's-2', device_name: 'Wheelhouse PC', current: true, last_used_at: new Date().toISOString() },
+      {
+        id: 's-7',
+        device_name: 'Galaxy A54',
+        device_os: 'Android 14',
+        last_used_at: new Date().toISOString(),
+      },
+    ],
+  },
+});
+
+function deviceRow(id: string) {
+  return document.querySelector(`[data-device="${id}"]`) as HTMLElement | null;
+}
+
+// Each caller meets one of those answers where the backend's was due, and shows the
+// failure where its failures are shown, replacing nothing shown or kept.
+const CALLERS: Array<{
+  name: string;
+  skip: string[];
+  meet: (reply: Reply, response: string) => Promise<void>;
+}> = [
+  {
+    name: 'the profile read',
+    skip: [],
+    meet: async (reply) => {
+      api = () => Promise.resolve(reply);
+      renderCentre('profile');
+      const failure = await screen.findByRole('alert');
+      expect(failure.textContent).toContain(UNREADABLE);
+      expect(document.querySelector('[data-profile-form]')).toBeNull();
+      // Once the backend answers again, Retry asks it.
+      api = () => ok({ result: profile });
+      fireEvent.click(within(failure).getByRole('button', { name: 'Retry' }));
+      await screen.findByDisplayValue('Hải Âu 27');
+    },
+  },
+  {
+    // A save needs no answer: an empty one is the backend's "done".
+    name: 'the profile save',
+    skip: ['an empty body'],
+    meet: async (reply) => {
+      api = (method) => (method === 'GET' ? ok({ result: profile }) : Promise.resolve(reply));
+      renderCentre('profile');
+      await screen.findByDisplayValue('Hải Âu 27');
+      fireEvent.change(field('name'), { target: { value: 'Nguyễn Văn Bình' } });
+      chooseOption(field('locale'), /Tiếng Việt/);
+      const form = document.querySelector('[data-profile-form]') as HTMLElement;
+      fireEvent.click(within(form).getByRole('button', { name: 'Save changes' }));
+      expect((await within(form).findByRole('alert')).textContent).toBe(UNREADABLE);
+      expect(screen.queryByText('Profile saved')).toBeNull();
+      expect(field('name').value).toBe('Nguyễn Văn Bình');
+      expect(within(form).getByRole('button', { name: 'Save changes' })).toHaveProperty('disabled', false);
+      expect(screen.getByTestId('tag').textContent).toBe('en-US');
+      expect(window.localStorage.getItem('umi_locale')).toBe('en-US');
+      expect(document.querySelector('[data-account-menu]')?.getAttribute('aria-label')).toBe(
+        'Account: Nguyễn Văn An',
+      );
+    },
+  },
+  {
+    name: 'the devices list shown again',
+    skip: [],
+    meet: async (reply) => {
+      api = (_method, path) => (path === '/api/v1/me/sessions' ? sessionsAnswer : ok({ result: profile }));
+      renderCentre('devices');
+      await screen.findByText('Galaxy A54');
+      api = (_method, path) =>
+        path === '/api/v1/me/sessions' ? Promise.resolve(reply) : ok({ result: profile });
+      act(() => useAccountCentre.setState({ section: 'profile' }));
+      act(() => useAccountCentre.setState({ section: 'devices' }));
+      const note = await screen.findByRole('alert');
+      expect(note.textContent).toContain(UNREADABLE);
+      expect(note.textContent).toContain('The list below is the one last loaded.');
+      expect(deviceRow('s-7')).toBeTruthy();
+      expect(screen.queryByText('No other devices.')).toBeNull();
+    },
+  },
+  {
+    // Signing a device out reads nothing of the answer: empty or any JSON is done.
+    name: 'a device signed out',
+    skip: ['an empty body', 'JSON of another kind'],
+    meet: async (reply) => {
+      api = (method) => (method === 'DELETE' ? Promise.resolve(reply) : sessionsAnswer);
+      renderCentre('devices');
+      await screen.findByText('Galaxy A54');
+      fireEvent.click(within(deviceRow('s-7')!).getByRole('button', { name: 'Sign out' }));
+      const confirm = await screen.findByRole('alertdialog', { name: 'Sign out Galaxy A54?' });
+      fireEvent.click(within(confirm).getByRole('button', { name: 'Sign out' }));
+      await screen.findByText(UNREADABLE);
+      expect(screen.queryByText('Galaxy A54 signed out')).toBeNull();
+      expect(deviceRow('s-7')).toBeTruthy();
+      expect(useAccountCentre.getState().devices?.map((session) => session.id)).toEqual(['s-2', 's-7']);
+    },
+  },
+  {
+    name: 'the announcements fetched again',
+    skip: [],
+    meet: async (_reply, response) => {
+      let body = JSON.stringify({ result: [{ id: 'storm', level: 'warning', title_vi: 'Bão số 3' }] });
+      const fetched = vi.fn(() => Promise.resolve(new Response(body, { status: 200 })));
+      vi.stubGlobal('fetch', fetched);
+      render(
+        <LocaleProvider>
+          <AnnouncementsBanner />
+        </LocaleProvider>,
+      );
+      await screen.findByText('Bão số 3');
+      body = response;
+      await act(async () => {
+        window.dispatchEvent(new Event('online'));
+        await new Promise((resolve) => setTimeout(resolve, 0));
+      });
+      expect(fetched).toHaveBeenCalledTimes(2);
+      expect(screen.getByText('Bão số 3')).toBeTruthy();
+    },
+  },
+];
+
+describe('answers that are not the backend’s', () => {
+  const cells = CALLERS.flatMap((caller) =>
+    NOT_ANSWERS.filter((answer) => !caller.skip.includes(answer.name)).map(
+      (answer) => [caller.name, answer.name, caller, answer] as const,
+    ),
+  );
+  it.each(cells)('%s, answered by %s, fails and keeps what it showed', async (_c, _a, caller, answer) => {
+    await caller.meet(answer.reply, answer.response);
   });
 });

@@ -179,6 +179,13 @@ export const ACCOUNT_TEXTS = {
     'zh-CN': '无法加载。',
     'zh-TW': '無法載入。',
   },
+  keptList: {
+    vi: 'Danh sách dưới đây là danh sách tải được lần trước.',
+    en: 'The list below is the one last loaded.',
+    th: 'รายการด้านล่างเป็นรายการที่โหลดได้ครั้งล่าสุด',
+    'zh-CN': '下面是上次加载的列表。',
+    'zh-TW': '下面是上次載入的清單。',
+  },
   offline: {
     vi: 'Không kết nối được máy chủ Pelora. Hãy kiểm tra mạng rồi thử lại.',
     en: 'Cannot reach the Pelora server. Check the network and try again.',

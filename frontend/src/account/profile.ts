@@ -13,6 +13,30 @@ export type Profile = Record<string, unknown> & {
   home_port?: unknown;
 };
 
+const PROFILE_MEMBERS = [
+  'name',
+  'email',
+  'phone',
+  'country',
+  'locale',
+  'vessel_name',
+  'vessel_reg_no',
+  'home_port',
+];
+
+// The backend's profile names some of its members; an object that names none (`{"ok":
+// true}`, `{}`) is another answer, and a form filled from it would save empty fields
+// over the account's real ones.
+export function isProfile(value: unknown): value is Profile {
+  if (typeof value !== 'object' || value === null || Array.isArray(value)) return false;
+  return PROFILE_MEMBERS.some((member) => member in value);
+}
+
+// A save is answered by the saved profile, or by nothing.
+export function isSaveAnswer(value: unknown): value is Profile | null | undefined {
+  return value === null || value === undefined || isProfile(value);
+}
+
 export const TEXT_FIELDS = ['name', 'phone', 'vessel_name', 'vessel_reg_no', 'home_port'] as const;
 export type TextField = (typeof TEXT_FIELDS)[number];
 export const MAX_FIELD_LENGTH = 120;
@@ -49,9 +73,8 @@ export function profileUpdate(form: ProfileForm): ProfileUpdate {
 }
 
 // The profile after a save: the old one, the sent values, then what the backend answered.
-export function savedProfile(old: Profile, sent: ProfileUpdate, answer: unknown): Profile {
-  const fromServer = typeof answer === 'object' && answer !== null && !Array.isArray(answer) ? answer : {};
-  return { ...old, ...sent, ...fromServer };
+export function savedProfile(old: Profile, sent: ProfileUpdate, answer: Profile | null | undefined): Profile {
+  return { ...old, ...sent, ...answer };
 }
 
 // Initials of a name: the first letters of its first and last words, or its first two

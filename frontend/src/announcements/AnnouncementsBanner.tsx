@@ -6,6 +6,7 @@ import { useLanguage } from '../i18n/LocaleProvider';
 import { pickText } from '../i18n/locale';
 import { Alert, type AlertType } from '../ui/Alert';
 import {
+  announcementItems,
   dismissAnnouncement,
   readAnnouncements,
   readDismissed,
@@ -39,17 +40,15 @@ export function useAnnouncements(base: string): Announcement[] {
       })
         .then(async (response) => {
           if (!response.ok) return;
-          const text = await response.text();
-          let body: unknown = null;
-          try {
-            body = JSON.parse(text);
-          } catch {
-            // Not JSON: nothing to announce.
-          }
-          if (!own.signal.aborted) setList(readAnnouncements(body, Date.now()));
+          // A page in front of the network, an empty or cut body, JSON of another kind:
+          // not the maker's word, so it takes nothing down (JSON.parse throws on the
+          // first three, and the rest holds no list).
+          const body: unknown = JSON.parse(await response.text());
+          if (announcementItems(body) === null || own.signal.aborted) return;
+          setList(readAnnouncements(body, Date.now()));
         })
         .catch(() => {
-          // Offline or refused: the announcements already shown stay.
+          // Offline, refused or unreadable: the announcements already shown stay.
         });
     };
     load();

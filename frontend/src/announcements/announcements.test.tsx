@@ -170,20 +170,4 @@ describe('the banner', () => {
     expect(fetchMock).toHaveBeenCalledTimes(2);
     expect(screen.getByText('新规定')).toBeTruthy();
   });
-
-  it('reads a body that is not JSON as no announcements', async () => {
-    answer = json({ result: [{ id: 1, title_vi: 'Một' }] });
-    render(
-      <LocaleProvider>
-        <AnnouncementsBanner />
-      </LocaleProvider>,
-    );
-    await screen.findByText('Một');
-    answer = () => Promise.resolve(new Response('<html>', { status: 200 }));
-    await act(async () => {
-      window.dispatchEvent(new Event('online'));
-      await new Promise((resolve) => setTimeout(resolve, 0));
-    });
-    expect(screen.queryByText('Một')).toBeNull();
-  });
 });

@@ -48,19 +48,22 @@ function texts(item: Item, k: 'title' | 'body', vi: string): Record<Language, st
   };
 }
 
-function itemsOf(body: unknown): unknown[] {
+// The items of an answer body: its `result` list, else that result's `items` list; null
+// for a body that holds neither (a sign-in page's JSON, `{"ok": true}`), which is no
+// answer about the announcements at all.
+export function announcementItems(body: unknown): unknown[] | null {
   const answer = typeof body === 'object' && body !== null ? (body as Item).result : undefined;
   if (Array.isArray(answer)) return answer;
   if (typeof answer === 'object' && answer !== null && Array.isArray((answer as Item).items)) {
     return (answer as Item).items as unknown[];
   }
-  return [];
+  return null;
 }
 
 // The announcements of an answer body that are current at `now`, in server order.
 export function readAnnouncements(body: unknown, now: number): Announcement[] {
   const list: Announcement[] = [];
-  for (const entry of itemsOf(body)) {
+  for (const entry of announcementItems(body) ?? []) {
     if (typeof entry !== 'object' || entry === null || Array.isArray(entry)) continue;
     const item = entry as Item;
     if (item.id === null || item.id === undefined) continue;

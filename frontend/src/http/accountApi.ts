@@ -5,6 +5,14 @@ import { nativeText } from '../native/nativeTexts';
 import type { PeloraApiReply } from './routingAdapter';
 import { dispatchSignedOut } from './signedOut';
 
+// How `pelora_api` read the backend's body: whole and JSON, whole and empty, or neither
+// (cut off after the head, a page, JSON too deep to read).
+type BodyKind = 'json' | 'empty' | 'unreadable';
+type AccountReply = PeloraApiReply & { body?: BodyKind };
+
+// The general proxy's words for an answer it could not read: the same failure here.
+const UNREADABLE = 'Không đọc được phản hồi';
+
 export interface AccountApiError {
   message: string;
   status: number;
@@ -30,10 +38,34 @@ function isObject(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
+// A native that does not say how it read the body had JSON exactly when it hands some.
+function bodyKind(reply: AccountReply): BodyKind {
+  if (reply.body === 'json' || reply.body === 'empty' || reply.body === 'unreadable') return reply.body;
+  return reply.json === null || reply.json === undefined ? 'empty' : 'json';
+}
+
+// An answer that came back but is not the backend's: a sign-in page in front of the
+// network, a body cut off after its head, JSON of another shape. It is a failure, never
+// an empty result, so nothing shown or kept is replaced by it.
+export function unreadableAnswer(status = 200): AccountApiError {
+  return {
+    message: nativeText(UNREADABLE, languageOf(storedOrBrowserTag())),
+    status,
+    code: 'unreadable',
+    details: null,
+  };
+}
+
+// `answer` as the caller reads it, when it has that shape; else the unreadable failure.
+export function answerOfShape<T>(answer: unknown, isShape: (value: unknown) => value is T): T {
+  if (isShape(answer)) return answer;
+  throw unreadableAnswer();
+}
+
 export async function accountApiCall<T = unknown>(method: string, path: string, body?: unknown): Promise<T> {
-  let reply: PeloraApiReply;
+  let reply: AccountReply;
   try {
-    reply = await invoke<PeloraApiReply>('pelora_api', {
+    reply = await invoke<AccountReply>('pelora_api', {
       method,
       path,
       body: body ?? null,
@@ -61,16 +93,21 @@ export async function accountApiCall<T = unknown>(method: string, path: string, 
       details: { ...details, ...fields },
     } satisfies AccountApiError;
   }
+  if (bodyKind(reply) === 'unreadable') throw unreadableAnswer(reply.status);
   if (isObject(answer) && 'result' in answer) return answer.result as T;
   return answer as T;
 }
 
-// A list answer: the value itself, else its `items` or `sessions`, else empty.
-export function listOf<T = unknown>(value: unknown): T[] {
+// A list answer: the value itself, else its `items` or `sessions`; null when it holds none.
+export function listIn<T = unknown>(value: unknown): T[] | null {
   if (Array.isArray(value)) return value as T[];
   if (isObject(value)) {
     if (Array.isArray(value.items)) return value.items as T[];
     if (Array.isArray(value.sessions)) return value.sessions as T[];
   }
-  return [];
+  return null;
+}
+
+export function listOf<T = unknown>(value: unknown): T[] {
+  return listIn<T>(value) ?? [];
 }
