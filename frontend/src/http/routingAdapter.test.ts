@@ -115,7 +115,7 @@ describe('maker hosts through desktop_api', () => {
   it.each([
     ['arraybuffer', (data: unknown) => new Uint8Array(data as ArrayBuffer)[1]],
     ['blob', (data: unknown) => (data as Blob).type],
-    ['json', (data: unknown) => (data as Uint8Array)[1]],
+    ['text', (data: unknown) => (data as Uint8Array)[1]],
   ] as const)('reads base64 as %s', async (responseType, look) => {
     fakeBridge(() => reply({ contentType: 'image/png', base64: 'AAEC' }));
     const data = await pageRequest('https://data.solvane.example/x.png', { responseType });
