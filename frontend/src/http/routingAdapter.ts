@@ -11,6 +11,7 @@ import axios, {
 import { invoke } from '../native/bridge';
 import { storedOrBrowserTag } from '../i18n/locale';
 import { currentBackendBase } from './addresses';
+import { httpError } from './httpError';
 import { bearerToken, decodeBase64, headerText, normalizeBody } from './requestBody';
 import { requestText } from './requestTexts';
 import { routeAddress } from './routing';
@@ -42,21 +43,6 @@ export interface DesktopApiReply {
   json: unknown;
   text: string | null;
   base64: string | null;
-}
-
-function httpError(
-  message: string,
-  config: InternalAxiosRequestConfig,
-  data: unknown,
-  status: number,
-): AxiosError {
-  return new AxiosError(message, AxiosError.ERR_BAD_RESPONSE, config, null, {
-    data,
-    status,
-    statusText: String(status),
-    headers: {},
-    config,
-  } as AxiosResponse);
 }
 
 function answer(

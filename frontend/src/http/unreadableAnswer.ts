@@ -3,7 +3,9 @@
 // drops after the head all answer with a success status and a body that is no answer:
 // such a request has failed, so its caller shows its failure, keeps what it shows and asks
 // again as after any other failed request.
-import { AxiosError, type AxiosResponse, type InternalAxiosRequestConfig, type ResponseType } from 'axios';
+import type { AxiosError, InternalAxiosRequestConfig, ResponseType } from 'axios';
+
+import { httpError } from './httpError';
 
 // The native proxies' words for a body they could not read; shown in the page's language
 // through `nativeText`.
@@ -16,13 +18,7 @@ export function unreadableAnswer(
   data: unknown,
   status: number,
 ): AxiosError {
-  return new AxiosError(UNREADABLE_ANSWER, AxiosError.ERR_BAD_RESPONSE, config, null, {
-    data,
-    status,
-    statusText: String(status),
-    headers: {},
-    config,
-  } as AxiosResponse);
+  return httpError(UNREADABLE_ANSWER, config, data, status);
 }
 
 // A caller's own check found JSON of another shape than its answer.

@@ -9,7 +9,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setMapDataBaseAddress } from '../../http/addresses';
 import { pageRequest } from '../../http/pageRequest';
 import type { DesktopApiReply, PeloraApiReply } from '../../http/routingAdapter';
-import { installFakeBridge, removeFakeBridge } from '../../http/testing/fakeBridge';
+import { desktopApiReply, installFakeBridge, removeFakeBridge } from '../../http/testing/fakeBridge';
 import { LocaleProvider } from '../../i18n/LocaleProvider';
 import { setUiLanguage } from '../../i18n/locale';
 import { notify } from '../../ui/notify';
@@ -47,15 +47,6 @@ function cutResponse(): Response {
   return new Response(body, { headers: { 'content-type': 'application/json' } });
 }
 
-const desktopReply = (over: Partial<DesktopApiReply>): DesktopApiReply => ({
-  status: 200,
-  contentType: 'application/octet-stream',
-  json: null,
-  text: null,
-  base64: null,
-  ...over,
-});
-
 interface Row {
   name: string;
   // What `pelora_api` answers for a backend path.
@@ -75,7 +66,7 @@ const ROWS: Row[] = [
   {
     name: 'an HTML page with 200',
     pelora: { status: 200, json: null, body: 'unreadable' },
-    desktop: () => desktopReply({ contentType: 'text/html; charset=utf-8', text: PAGE }),
+    desktop: () => desktopApiReply({ contentType: 'text/html; charset=utf-8', text: PAGE }),
     style: () => new Response(PAGE, { headers: { 'content-type': 'text/html' } }),
     helperSays: { backend: NOT_READ_EN, maker: NOT_READ_EN },
     archived: false,
@@ -83,7 +74,7 @@ const ROWS: Row[] = [
   {
     name: 'an empty body',
     pelora: { status: 200, json: null, body: 'empty' },
-    desktop: () => desktopReply({ text: '' }),
+    desktop: () => desktopApiReply({ text: '' }),
     style: () => new Response(''),
     helperSays: { backend: null, maker: null },
     archived: true,
@@ -102,7 +93,7 @@ const ROWS: Row[] = [
   {
     name: '{"ok":true}',
     pelora: { status: 200, json: { ok: true }, body: 'json' },
-    desktop: () => desktopReply({ contentType: 'application/json', json: { ok: true } }),
+    desktop: () => desktopApiReply({ contentType: 'application/json', json: { ok: true } }),
     style: () => new Response('{"ok":true}', { headers: { 'content-type': 'application/json' } }),
     helperSays: { backend: null, maker: null },
     archived: true,
@@ -111,7 +102,7 @@ const ROWS: Row[] = [
     // A native that does not say how it read the body: a page reads as no body.
     name: 'an HTML page through a native that does not name the body',
     pelora: { status: 200, json: null },
-    desktop: () => desktopReply({ contentType: 'text/html', text: PAGE }),
+    desktop: () => desktopApiReply({ contentType: 'text/html', text: PAGE }),
     style: () => new Response(PAGE, { headers: { 'content-type': 'text/html' } }),
     helperSays: { backend: null, maker: NOT_READ_EN },
     archived: true,
@@ -154,7 +145,7 @@ const HABITAT = {
 };
 
 const peloraOk = (json: unknown): PeloraApiReply => ({ status: 200, json, body: 'json' });
-const desktopOk = (json: unknown) => desktopReply({ contentType: 'application/json', json });
+const desktopOk = (json: unknown) => desktopApiReply({ contentType: 'application/json', json });
 
 // The bridge: `answer` for each command, recorded.
 let answer: (command: string, args: Record<string, unknown>) => unknown;
