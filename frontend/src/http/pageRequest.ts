@@ -16,6 +16,7 @@ import {
 } from './addresses';
 import { requestText } from './requestTexts';
 import { routingAdapter } from './routingAdapter';
+import { expectsJson, isJsonOrNothing, unreadableAnswer } from './unreadableAnswer';
 
 export interface RequestOptions {
   method?: string;
@@ -102,6 +103,9 @@ export async function pageRequest<T = unknown>(url: string, options: RequestOpti
   const { getResponse = false, skipErrorHandler = false, method = 'GET', ...rest } = options;
   try {
     const response: AxiosResponse<T> = await client.request<T>({ url, method, ...rest });
+    // Whatever the transport, a body that is not JSON is no answer to a JSON request.
+    if (expectsJson(rest.responseType) && !isJsonOrNothing(response.data))
+      throw unreadableAnswer(response.config, response.data, response.status);
     return (getResponse ? response : response.data) as T;
   } catch (error) {
     if (!skipErrorHandler) reportFailure(client.getUri({ url, params: rest.params }), error);

@@ -6,7 +6,7 @@ import { dataTokenHeader, dataTokenVersion, setDataToken, subscribeDataToken } f
 import { pageRequest } from './pageRequest';
 import { normalizeBody } from './requestBody';
 import { SIGNED_OUT_EVENT } from './signedOut';
-import { installFakeBridge as fakeBridge, removeFakeBridge } from './testing/fakeBridge';
+import { desktopApiReply, installFakeBridge as fakeBridge, removeFakeBridge } from './testing/fakeBridge';
 
 let signedOut = 0;
 const onSignedOut = () => signedOut++;
@@ -82,17 +82,8 @@ describe('backend calls through pelora_api', () => {
 });
 
 describe('maker hosts through desktop_api', () => {
-  const reply = (over: Partial<Record<string, unknown>>) => ({
-    status: 200,
-    contentType: 'application/octet-stream',
-    json: null,
-    text: null,
-    base64: null,
-    ...over,
-  });
-
   it('passes the address, the bearer token without its scheme word and the language', async () => {
-    const calls = fakeBridge(() => reply({ contentType: 'application/json', json: { ok: true } }));
+    const calls = fakeBridge(() => desktopApiReply({ contentType: 'application/json', json: { ok: true } }));
     await pageRequest('https://data.solvane.example/api/pelora/closures', {
       method: 'delete',
       data: { a: 1 },
@@ -115,9 +106,9 @@ describe('maker hosts through desktop_api', () => {
   it.each([
     ['arraybuffer', (data: unknown) => new Uint8Array(data as ArrayBuffer)[1]],
     ['blob', (data: unknown) => (data as Blob).type],
-    ['json', (data: unknown) => (data as Uint8Array)[1]],
+    ['text', (data: unknown) => (data as Uint8Array)[1]],
   ] as const)('reads base64 as %s', async (responseType, look) => {
-    fakeBridge(() => reply({ contentType: 'image/png', base64: 'AAEC' }));
+    fakeBridge(() => desktopApiReply({ contentType: 'image/png', base64: 'AAEC' }));
     const data = await pageRequest('https://data.solvane.example/x.png', { responseType });
     expect(look(data)).toBe(responseType === 'blob' ? 'image/png' : 1);
   });
@@ -125,8 +116,8 @@ describe('maker hosts through desktop_api', () => {
   it('rejects a failing status with the body message, else HTTP and the status', async () => {
     fakeBridge((_c, args) =>
       (args.call as { url: string }).url.endsWith('/m')
-        ? reply({ status: 404, contentType: 'application/json', json: { message: 'gone' } })
-        : reply({ status: 500, contentType: 'text/plain', text: 'oops' }),
+        ? desktopApiReply({ status: 404, contentType: 'application/json', json: { message: 'gone' } })
+        : desktopApiReply({ status: 500, contentType: 'text/plain', text: 'oops' }),
     );
     await expect(
       pageRequest('https://data.solvane.example/m', { skipErrorHandler: true }),
@@ -140,7 +131,7 @@ describe('maker hosts through desktop_api', () => {
   });
 
   it('refuses the administrator sign-in before any command', async () => {
-    const calls = fakeBridge(() => reply({}));
+    const calls = fakeBridge(() => desktopApiReply({}));
     await expect(
       pageRequest('https://g.solvane.example/api/v2/auth/admin/login', {
         method: 'POST',

@@ -11,15 +11,29 @@ import axios, {
 import { invoke } from '../native/bridge';
 import { storedOrBrowserTag } from '../i18n/locale';
 import { currentBackendBase } from './addresses';
+import { httpError } from './httpError';
 import { bearerToken, decodeBase64, headerText, normalizeBody } from './requestBody';
 import { requestText } from './requestTexts';
 import { routeAddress } from './routing';
 import { dispatchSignedOut, isSignedOutBody } from './signedOut';
+import { unreadableAnswer } from './unreadableAnswer';
+
+// How `pelora_api` read the backend's body: whole and JSON, whole and empty (a 204), or
+// neither (cut off after the head, not JSON, refused by the JSON reader; `json` is null).
+export type PeloraBody = 'json' | 'empty' | 'unreadable';
 
 // What `pelora_api` answers: the backend's status and body.
 export interface PeloraApiReply {
   status: number;
   json?: unknown;
+  body?: PeloraBody;
+}
+
+// A native that does not say how it read the body (an older one, a test double) read JSON
+// when it hands some on, else nothing.
+export function peloraBody(reply: PeloraApiReply): PeloraBody {
+  if (reply.body === 'json' || reply.body === 'empty' || reply.body === 'unreadable') return reply.body;
+  return reply.json === null || reply.json === undefined ? 'empty' : 'json';
 }
 
 // What `desktop_api` answers.
@@ -29,21 +43,6 @@ export interface DesktopApiReply {
   json: unknown;
   text: string | null;
   base64: string | null;
-}
-
-function httpError(
-  message: string,
-  config: InternalAxiosRequestConfig,
-  data: unknown,
-  status: number,
-): AxiosError {
-  return new AxiosError(message, AxiosError.ERR_BAD_RESPONSE, config, null, {
-    data,
-    status,
-    statusText: String(status),
-    headers: {},
-    config,
-  } as AxiosResponse);
 }
 
 function answer(
@@ -80,6 +79,8 @@ async function backendCall(config: InternalAxiosRequestConfig, path: string): Pr
     if (isSignedOutBody(body)) dispatchSignedOut();
     throw httpError(bodyMessage(body) || `HTTP ${reply.status}`, served, body, reply.status);
   }
+  // Every backend path the page calls answers JSON.
+  if (peloraBody(reply) === 'unreadable') throw unreadableAnswer(served, body, reply.status);
   return answer(served, body, reply.status, 'application/json');
 }
 

@@ -4,6 +4,7 @@ import { vi } from 'vitest';
 
 import type { BridgeInternals } from '../../native/bridge';
 import { installRoutingAdapter, resetPageRequest } from '../pageRequest';
+import type { DesktopApiReply } from '../routingAdapter';
 
 type CommandHandler = (command: string, args: Record<string, unknown>) => unknown;
 
@@ -32,4 +33,16 @@ export function installFakeBridge(handler: CommandHandler) {
 
 export function removeFakeBridge(): void {
   delete (window as { __PELORA_INTERNALS__?: unknown }).__PELORA_INTERNALS__;
+}
+
+// A `desktop_api` reply of 200 with no body, and what `over` sets.
+export function desktopApiReply(over: Partial<DesktopApiReply> = {}): DesktopApiReply {
+  return {
+    status: 200,
+    contentType: 'application/octet-stream',
+    json: null,
+    text: null,
+    base64: null,
+    ...over,
+  };
 }

@@ -6,6 +6,9 @@ import { BasemapSwitcher, retryDelay } from './switcher';
 
 const ONLINE = 'http://127.0.0.1:9/styles/dark.json';
 const OFFLINE: StyleSpecification = { version: 8, name: 'offline', sources: {}, layers: [] };
+// The style service's answer, as a fresh response each time.
+const styleAnswer = () =>
+  new Response(JSON.stringify({ version: 8, sources: { omt: { type: 'vector', url: 'x' } }, layers: [] }));
 
 function setup(initial: 'online' | 'offline', answers: Array<'ok' | 'fail' | 'hang'> = []) {
   const map = new MapDouble();
@@ -16,7 +19,7 @@ function setup(initial: 'online' | 'offline', answers: Array<'ok' | 'fail' | 'ha
       return new Promise<Response>((_, reject) =>
         init?.signal?.addEventListener('abort', () => reject(new Error('aborted'))),
       );
-    return answer === 'ok' ? Promise.resolve(new Response('{}')) : Promise.reject(new Error('refused'));
+    return answer === 'ok' ? Promise.resolve(styleAnswer()) : Promise.reject(new Error('refused'));
   });
   vi.spyOn(console, 'info').mockImplementation(() => {});
   const switcher = new BasemapSwitcher(asMap(map), ONLINE, initial, {
@@ -67,7 +70,7 @@ describe('basemap switcher', () => {
     // Each retry's probe succeeds once, then the style times out again.
     const delays: number[] = [];
     for (let round = 0; round < 4; round++) {
-      (switcher as unknown as { fetchImpl: unknown }).fetchImpl = () => Promise.resolve(new Response('{}'));
+      (switcher as unknown as { fetchImpl: unknown }).fetchImpl = () => Promise.resolve(styleAnswer());
       const before = Date.now();
       while (switcher.mode === 'offline') await vi.advanceTimersByTimeAsync(1000);
       delays.push(Date.now() - before);

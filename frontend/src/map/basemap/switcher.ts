@@ -17,6 +17,22 @@ export interface SwitcherDeps {
   window?: Pick<Window, 'addEventListener' | 'removeEventListener'>;
 }
 
+// The link is back only when the style service itself answers: behind a harbour's sign-in
+// page or a proxy every address answers 200, and a chart switched to a page would flash
+// blank and switch back, or stay online with every tile failing. A style document of
+// version 8 names its sources and its layers.
+export function isStyleDocument(value: unknown): boolean {
+  if (typeof value !== 'object' || value === null || Array.isArray(value)) return false;
+  const { version, sources, layers } = value as Record<string, unknown>;
+  return (
+    version === 8 &&
+    typeof sources === 'object' &&
+    sources !== null &&
+    !Array.isArray(sources) &&
+    Array.isArray(layers)
+  );
+}
+
 export function retryDelay(failures: number): number {
   return RETRY_DELAYS_MS[Math.min(Math.max(failures, 1), 4) - 1];
 }
@@ -64,8 +80,9 @@ export class BasemapSwitcher {
       const timer = setTimeout(() => abort.abort(), PROBE_TIMEOUT_MS);
       try {
         const response = await this.fetchImpl(this.onlineUrl, { cache: 'no-store', signal: abort.signal });
-        if (response.ok) this.lastProbeOkAt = this.now();
-        return response.ok;
+        const ok = response.ok && isStyleDocument(JSON.parse(await response.text()));
+        if (ok) this.lastProbeOkAt = this.now();
+        return ok;
       } catch {
         return false;
       } finally {

@@ -6,6 +6,7 @@
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { useEffect, useRef, useState } from 'react';
 
+import { answerOfAnotherShape } from '../../http/unreadableAnswer';
 import { useLanguage } from '../../i18n/LocaleProvider';
 import { LOCALE_TAG_OF } from '../../i18n/locale';
 import { notify } from '../../ui/notify';
@@ -32,9 +33,13 @@ import { regionOf } from '../fish/species';
 // One notice at a time: a newer failure replaces it, a list that arrives takes it away.
 const NOTICE_KEY = 'fishing-closures-load';
 
+// A day's list is a collection of its areas. Anything else (a proxy's page, a body cut
+// off, JSON of another shape) is no list of none: it fails as an unanswered request does,
+// so the areas drawn stay and the day is asked again.
 function asCollection(body: unknown): GeoJSON.FeatureCollection {
   const features = (body as { features?: unknown } | null)?.features;
-  return { type: 'FeatureCollection', features: Array.isArray(features) ? features : [] };
+  if (!Array.isArray(features)) throw answerOfAnotherShape();
+  return { type: 'FeatureCollection', features };
 }
 
 // Adds once the style is ready, else at the next idle.

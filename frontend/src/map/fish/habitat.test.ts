@@ -12,7 +12,9 @@ import { fillOpacities, topRankFilter } from './habitatStyle';
 import { regionOf, speciesAvailableAt, speciesName } from './species';
 
 vi.mock('../requests/zoneRequests', () => ({
-  speciesHabitat: vi.fn(({ time }: { time?: string }) => Promise.resolve({ layers: time ?? 'latest' })),
+  speciesHabitat: vi.fn(({ time }: { time?: string }) =>
+    Promise.resolve({ layers: { asked: time ?? 'latest' } }),
+  ),
 }));
 
 describe('sea regions and species', () => {

@@ -5,6 +5,7 @@ import type { FeatureCollection } from 'geojson';
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { create } from 'zustand';
 
+import { answerOfAnotherShape } from '../../http/unreadableAnswer';
 import { speciesHabitat } from '../requests/zoneRequests';
 import { fillOpacityExpression, habitatColourExpression, START_OPACITY, topRankFilter } from './habitatStyle';
 import { speciesColour } from './species';
@@ -131,7 +132,14 @@ export function habitatLayers(species: string, time: string | undefined, today: 
   let answer = answers.get(key);
   if (!answer) {
     answer = speciesHabitat<{ layers?: unknown }>({ speciesId: species, time, layer: 'both' }).then(
-      (body) => body?.layers,
+      (body) => {
+        // An answer without its layers (a proxy's page, JSON of another shape) is no
+        // answer of no zones: it fails, so the zones drawn stay and it is asked again.
+        const layers = body?.layers;
+        if (typeof layers !== 'object' || layers === null || Array.isArray(layers))
+          throw answerOfAnotherShape();
+        return layers;
+      },
     );
     answers.set(key, answer);
     // A failure is not kept: the next draw asks again.

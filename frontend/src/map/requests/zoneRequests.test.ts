@@ -39,15 +39,16 @@ describe('zone, habitat and closure requests', () => {
     expect(unwrapAnswer(body)).toEqual(expected);
   });
 
-  it('lists saved zones from a wrapped or bare list, else nothing, through the backend proxy', async () => {
+  it('lists saved zones from a wrapped or bare list, else fails, through the backend proxy', async () => {
     for (const [body, list] of [
       [{ result: [{ id: 'z1' }] }, [{ id: 'z1' }]],
       [[{ id: 'z2' }], [{ id: 'z2' }]],
-      [{ result: {} }, []],
     ] as const) {
       answer = body;
       expect(await listSavedZones()).toEqual(list);
     }
+    answer = { result: {} };
+    await expect(listSavedZones()).rejects.toThrow('Không đọc được phản hồi');
     expect(routeAddress(calls[0].url)).toEqual({ kind: 'backend', path: '/api/v1/fishing-zones' });
   });
 
@@ -64,6 +65,7 @@ describe('zone, habitat and closure requests', () => {
   });
 
   it('sends a zone summary with depth 0 and without empty layer ids, members in order', async () => {
+    answer = { result: { layerSummaries: [] } };
     await zoneSummary({
       zone: { polygonGeoJson: { type: 'Polygon' }, areaKm2: 0, id: 'z1' },
       depth: 0,

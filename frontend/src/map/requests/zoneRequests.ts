@@ -3,6 +3,7 @@
 // proxy and the map-data host's paths as it routes that host.
 import { mapDataBaseAddress, MAP_SERVICE_ORIGIN } from '../../http/addresses';
 import { pageRequest } from '../../http/pageRequest';
+import { answerOfAnotherShape } from '../../http/unreadableAnswer';
 
 // A body's `result`, else its `data`, else the body itself.
 export function unwrapAnswer<T = unknown>(body: unknown): T {
@@ -20,9 +21,16 @@ const mapDataAddress = (path: string): string => `${mapDataBaseAddress().replace
 // Callers turn failures into their own messages.
 const quiet = { skipErrorHandler: true } as const;
 
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+// A list that is not there is no list of none: a page in front of the backend must
+// neither empty the drawer nor take the zones off the chart.
 export async function listSavedZones<T = unknown>(): Promise<T[]> {
   const list = unwrapAnswer(await pageRequest(savedZonesAddress(), quiet));
-  return Array.isArray(list) ? (list as T[]) : [];
+  if (!Array.isArray(list)) throw answerOfAnotherShape();
+  return list as T[];
 }
 
 export interface NewSavedZone {
@@ -39,7 +47,12 @@ export async function createSavedZone<T = unknown>(zone: NewSavedZone): Promise<
     autoSummary: zone.autoSummary ?? true,
   };
   if (zone.metadata !== undefined) data.metadata = zone.metadata;
-  return unwrapAnswer<T>(await pageRequest(savedZonesAddress(), { ...quiet, method: 'POST', data }));
+  const saved = unwrapAnswer(await pageRequest(savedZonesAddress(), { ...quiet, method: 'POST', data }));
+  // Saved is a zone the backend names; anything else leaves the drawing to save again.
+  const id = isRecord(saved) ? saved.id : undefined;
+  if (!((typeof id === 'string' && id !== '') || (typeof id === 'number' && Number.isFinite(id))))
+    throw answerOfAnotherShape();
+  return saved as T;
 }
 
 export async function deleteSavedZone(id: string): Promise<true> {
@@ -85,13 +98,26 @@ export function zoneSummaryBody(request: ZoneSummaryRequest): Record<string, unk
   return body;
 }
 
+// The members a summary is read for; an answer with none of them is no summary, and must
+// not take the place of the one read before.
+const SUMMARY_MEMBERS = [
+  'generatedAt',
+  'areaKm2',
+  'fallbackDepth',
+  'weatherPolygonSummary',
+  'layerSummaries',
+];
+
 export async function zoneSummary<T = unknown>(request: ZoneSummaryRequest): Promise<T> {
   const body = await pageRequest(mapDataAddress('/api/mobile-marine/fishing-zones/summary'), {
     ...quiet,
     method: 'POST',
     data: zoneSummaryBody(request),
   });
-  return unwrapAnswer<T>(body);
+  const summary = unwrapAnswer(body);
+  if (!isRecord(summary) || !SUMMARY_MEMBERS.some((member) => member in summary))
+    throw answerOfAnotherShape();
+  return summary as T;
 }
 
 export interface SpeciesHabitatRequest {

@@ -101,7 +101,7 @@ function CurrentDrawing({ text, onSaved }: { text: ZoneText; onSaved: () => void
       clear();
       onSaved();
     } catch (error) {
-      notify.error((l) => errorMessage(error, zoneTextOf(l)('error.save')));
+      notify.error((l) => errorMessage(error, zoneTextOf(l)('error.save'), l));
     } finally {
       setSaving(false);
     }
@@ -168,6 +168,8 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
   const [tab, setTab] = useState<'zones' | 'chat'>('zones');
   const [zones, setZones] = useState<SavedZone[]>([]);
   const [loading, setLoading] = useState(false);
+  // The last load failed: the zones listed (and drawn) are those loaded before, if any.
+  const [loadFailed, setLoadFailed] = useState(false);
   const [summaryLoading, setSummaryLoading] = useState<Set<string>>(new Set());
   const [asking, setAsking] = useState<Set<string>>(new Set());
   const [selectedId, setSelectedId] = useState<string | null>(null);
@@ -200,8 +202,11 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
       setSelectedId((current) =>
         current !== null && list.some((z) => z.id === current) ? current : (list[0]?.id ?? null),
       );
+      setLoadFailed(false);
     } catch (error) {
-      if (request === latest.current) notify.error((l) => errorMessage(error, zoneTextOf(l)('error.load')));
+      if (request !== latest.current) return;
+      setLoadFailed(true);
+      notify.error((l) => errorMessage(error, zoneTextOf(l)('error.load'), l));
     } finally {
       if (request === latest.current) setLoading(false);
     }
@@ -234,7 +239,7 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
     } catch (error) {
       if (zone.latestSummary)
         setDialog({ open: true, zoneName: zone.name || '--', summary: zone.latestSummary });
-      else notify.error((l) => errorMessage(error, zoneTextOf(l)('error.summary')));
+      else notify.error((l) => errorMessage(error, zoneTextOf(l)('error.summary'), l));
     } finally {
       mark(setSummaryLoading, zone.id, false);
     }
@@ -246,7 +251,7 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
       notify.success((l) => zoneTextOf(l)('deleted.ok'));
       void load();
     } catch (error) {
-      notify.error((l) => errorMessage(error, zoneTextOf(l)('error.delete')));
+      notify.error((l) => errorMessage(error, zoneTextOf(l)('error.delete'), l));
     }
   };
 
@@ -321,10 +326,15 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
                   {text('saved.refresh')}
                 </Button>
               </div>
+              {loadFailed && !loading && (
+                <p className="pl-zone-error" role="status" data-testid="zone-list-failed">
+                  {text(zones.length === 0 ? 'error.load' : 'saved.stale')}
+                </p>
+              )}
               {loading && zones.length === 0 ? (
                 <LoadingIcon label={kitText('loading')} className="tw-text-[18px]" />
               ) : zones.length === 0 ? (
-                <p className="pl-zone-muted">{text('saved.empty')}</p>
+                !loadFailed && <p className="pl-zone-muted">{text('saved.empty')}</p>
               ) : (
                 <ul className="pl-zone-cards" data-testid="zone-list">
                   {zones.map((zone) => (

@@ -1,14 +1,18 @@
 // A zone's sea-condition summary: when it was made, the area, the weather verdict and
 // the statistics of each ocean layer inside the zone.
+import { useLanguage } from '../../i18n/LocaleProvider';
+import { LOCALE_TAG_OF, type Language } from '../../i18n/locale';
 import { Dialog } from '../../ui/Dialog';
 import { formatNumber, type LayerSummary, type ZoneSummary } from './zoneGeometry';
 import type { ZoneText } from './zoneTexts';
 
-function localTime(text: string | undefined): string {
+// The day written as the UI language writes it: 16/12/2026 in Vietnamese, never the
+// computer's own order, which would turn it into 12/16.
+export function localTime(text: string | undefined, language: Language): string {
   const time = text ? new Date(text) : null;
   if (!time || Number.isNaN(time.getTime())) return '--';
   const pad = (n: number) => String(n).padStart(2, '0');
-  return `${time.toLocaleDateString()} ${pad(time.getHours())}:${pad(time.getMinutes())}`;
+  return `${time.toLocaleDateString(LOCALE_TAG_OF[language])} ${pad(time.getHours())}:${pad(time.getMinutes())}`;
 }
 
 // "Min 27.46 °C • Max 30.10 °C • Mean 28.00 °C"
@@ -31,6 +35,7 @@ export function ZoneSummaryDialog(props: {
   onClose: () => void;
 }) {
   const { summary, text } = props;
+  const language = useLanguage();
   return (
     <Dialog
       open={props.open}
@@ -44,7 +49,7 @@ export function ZoneSummaryDialog(props: {
         <div className="pl-zone-summary" data-testid="zone-summary">
           <div className="pl-zone-tags">
             <Tag>
-              {text('summary.generatedAt')}: {localTime(summary.generatedAt)}
+              {text('summary.generatedAt')}: {localTime(summary.generatedAt, language)}
             </Tag>
             <Tag>
               {text('summary.area')}: {formatNumber(summary.areaKm2)} km²

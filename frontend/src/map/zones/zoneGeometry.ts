@@ -1,4 +1,6 @@
 // A saved zone's ring, area and numbers as the zone drawer and its layers show them.
+import type { Language } from '../../i18n/locale';
+import { nativeText } from '../../native/nativeTexts';
 import type { LonLat } from '../mapStore';
 
 export const EARTH_RADIUS_KM = 6371.0088;
@@ -122,8 +124,9 @@ export function formatNumber(value: unknown): string {
   return value.toPrecision(3);
 }
 
-// The message a failed request shows: the most specific one the error carries.
-export function errorMessage(error: unknown, fallback: string): string {
+// The message a failed request shows: the most specific one the error carries, a fixed
+// message of the native side in `language`.
+export function errorMessage(error: unknown, fallback: string, language?: Language): string {
   const e = record(error);
   const candidates = [
     record(e?.info)?.errorMessage,
@@ -131,8 +134,8 @@ export function errorMessage(error: unknown, fallback: string): string {
     record(record(e?.response)?.data)?.message,
     e?.message,
   ];
-  const found = candidates.find((text) => typeof text === 'string' && text.trim() !== '');
-  return (found as string | undefined) ?? fallback;
+  const found = candidates.find((text): text is string => typeof text === 'string' && text.trim() !== '');
+  return found === undefined ? fallback : nativeText(found, language);
 }
 
 // A zone list answer as the drawer keeps it: ids as text.

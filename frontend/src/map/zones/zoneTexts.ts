@@ -82,6 +82,13 @@ export const ZONE_TEXTS = {
     'zh-CN': '还没有保存的渔区。每个账户最多 2 个有效渔区。',
     'zh-TW': '還沒有儲存的漁區。每個帳戶最多 2 個有效漁區。',
   },
+  'saved.stale': {
+    vi: 'Không làm mới được danh sách; đang hiện các vùng đã tải trước đó.',
+    en: 'Could not refresh the list; showing the zones loaded earlier.',
+    th: 'รีเฟรชรายการไม่ได้ กำลังแสดงเขตที่โหลดไว้ก่อนหน้านี้',
+    'zh-CN': '无法刷新列表；显示的是之前加载的渔区。',
+    'zh-TW': '無法重新整理清單；顯示的是先前載入的漁區。',
+  },
   'saved.ok': {
     vi: 'Đã lưu vùng đánh bắt.',
     en: 'Fishing zone saved.',

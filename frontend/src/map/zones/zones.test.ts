@@ -14,7 +14,8 @@ import {
   zoneRing,
 } from './zoneGeometry';
 import { zoneFeatures } from './zoneLayers';
-import { statLine } from './ZoneSummaryDialog';
+import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
+import { localTime, statLine } from './ZoneSummaryDialog';
 import { zoneTextOf } from './zoneTexts';
 
 const RING: LonLat[] = [
@@ -169,5 +170,17 @@ describe('zones on the map and for the assistant', () => {
     };
     expect(statLine(item, text)).toBe('Min 27.46 °C • Max 30.10 °C • Mean 28.00 °C');
     expect(statLine({ stats: { min: 0.5 } }, text)).toBe('Min 0.500 • Max -- • Mean --');
+  });
+});
+
+describe('the time a summary was made', () => {
+  inTimeZone(FISHERS_ZONE);
+  it.each([
+    ['vi', '2026-12-15T17:30:00Z', '16/12/2026 00:30'],
+    ['en', '2026-12-15T17:30:00Z', '12/16/2026 00:30'],
+    ['zh-CN', '2026-12-15T17:30:00Z', '2026/12/16 00:30'],
+    ['vi', 'not a time', '--'],
+  ] as const)('in %s, %s reads %s', (language, generatedAt, shown) => {
+    expect(localTime(generatedAt, language)).toBe(shown);
   });
 });
