@@ -2,16 +2,9 @@
 import { languageOf, storedOrBrowserTag } from '../i18n/locale';
 import { invoke } from '../native/bridge';
 import { nativeText } from '../native/nativeTexts';
-import type { PeloraApiReply } from './routingAdapter';
+import { peloraBody, type PeloraApiReply } from './routingAdapter';
 import { dispatchSignedOut } from './signedOut';
-
-// How `pelora_api` read the backend's body: whole and JSON, whole and empty, or neither
-// (cut off after the head, a page, JSON too deep to read).
-type BodyKind = 'json' | 'empty' | 'unreadable';
-type AccountReply = PeloraApiReply & { body?: BodyKind };
-
-// The general proxy's words for an answer it could not read: the same failure here.
-const UNREADABLE = 'Không đọc được phản hồi';
+import { UNREADABLE_ANSWER } from './unreadableAnswer';
 
 export interface AccountApiError {
   message: string;
@@ -38,18 +31,12 @@ function isObject(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
-// A native that does not say how it read the body had JSON exactly when it hands some.
-function bodyKind(reply: AccountReply): BodyKind {
-  if (reply.body === 'json' || reply.body === 'empty' || reply.body === 'unreadable') return reply.body;
-  return reply.json === null || reply.json === undefined ? 'empty' : 'json';
-}
-
 // An answer that came back but is not the backend's: a sign-in page in front of the
 // network, a body cut off after its head, JSON of another shape. It is a failure, never
 // an empty result, so nothing shown or kept is replaced by it.
 export function unreadableAnswer(status = 200): AccountApiError {
   return {
-    message: nativeText(UNREADABLE, languageOf(storedOrBrowserTag())),
+    message: nativeText(UNREADABLE_ANSWER, languageOf(storedOrBrowserTag())),
     status,
     code: 'unreadable',
     details: null,
@@ -63,9 +50,9 @@ export function answerOfShape<T>(answer: unknown, isShape: (value: unknown) => v
 }
 
 export async function accountApiCall<T = unknown>(method: string, path: string, body?: unknown): Promise<T> {
-  let reply: AccountReply;
+  let reply: PeloraApiReply;
   try {
-    reply = await invoke<AccountReply>('pelora_api', {
+    reply = await invoke<PeloraApiReply>('pelora_api', {
       method,
       path,
       body: body ?? null,
@@ -93,7 +80,7 @@ export async function accountApiCall<T = unknown>(method: string, path: string, 
       details: { ...details, ...fields },
     } satisfies AccountApiError;
   }
-  if (bodyKind(reply) === 'unreadable') throw unreadableAnswer(reply.status);
+  if (peloraBody(reply) === 'unreadable') throw unreadableAnswer(reply.status);
   if (isObject(answer) && 'result' in answer) return answer.result as T;
   return answer as T;
 }
