@@ -8,6 +8,8 @@ namespace pelora {
 namespace {
 
 constexpr std::string_view kZonesPath = "/api/v1/fishing-zones";
+constexpr LocalizedTexts kZonesUnreadable{"Không đọc được danh sách vùng", "Could not read the saved zones",
+                                          "อ่านรายการเขตที่บันทึกไว้ไม่ได้"};
 
 bool is_success(std::uint16_t status) { return status >= 200 && status <= 299; }
 
@@ -22,7 +24,8 @@ Result<Json, ZoneListFailure> saved_zones_from(const AccessResult& answer, UiLan
     const auto result = json.find("result");
     if (result != json.end() && result->is_array()) return *result;
   }
-  return Json::array();
+  // A page, a cut body or another answer: the zones are not known, which is not "none".
+  return Failure<ZoneListFailure>{kZonesUnreadable.pick(language)};
 }
 
 Answer zones_list_answer(const AccessResult& answer, UiLanguage language) {

@@ -25,8 +25,8 @@ inline constexpr std::size_t kMaxZoneMetadataBytes = 16'384;
 // backend's refusal already put into words for the language asked for.
 using ZoneListFailure = std::variant<AccessFailure, std::string>;
 
-// The account's zones as the backend lists them, in its order; empty when a 200
-// answer holds no `result` array.
+// The account's zones as the backend lists them, in its order. A 200 answer without a
+// `result` list (a page, a body cut after its head) fails as unreadable.
 Result<Json, ZoneListFailure> fetch_saved_zones(AuthState& auth, UiLanguage language);
 
 // The POST body for a drawn zone (keys ascending), or the English refusal text.

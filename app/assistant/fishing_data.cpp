@@ -3,6 +3,7 @@
 #include "app/account/session.h"
 #include "app/assistant/backend_services.h"
 #include "app/assistant/gateway_messages.h"
+#include "app/assistant/tool_json.h"
 #include "core/base/form_urlencode.h"
 #include "core/base/number_text.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 constexpr LocalizedTexts kUnreachable{"Không kết nối được máy chủ dữ liệu Pelora",
                                       "Cannot reach the Pelora data server", "เชื่อมต่อเซิร์ฟเวอร์ข้อมูล Pelora ไม่ได้"};
-
-constexpr std::string_view kUnreadable = "unreadable Pelora data";
 
 std::string status_text(std::uint16_t status) { return "Pelora API " + std::to_string(status); }
 
@@ -31,13 +30,42 @@ LookupOutcome classify(const DataContext& context, Result<BackendAnswer, AccessF
   const std::uint16_t status = answer->status;
   if (status >= 200 && status <= 299) {
     // The client reads an empty, broken or non-JSON body as null: all of them unreadable.
-    if (answer->json.is_null()) return LookupOutcome::failed_with(std::string(kUnreadable));
+    if (answer->json.is_null()) return LookupOutcome::failed_with(std::string(kUnreadableData));
     return LookupOutcome::of_data(unwrap_result(std::move(answer->json)));
   }
   if (status == 401) return LookupOutcome::failed_with(data_sign_in_text(context.language));
   if (status == 404) return LookupOutcome::not_offered();
   return LookupOutcome::failed_with(status_text(status));
 }
+
+// An answer of another shape (another service's JSON, `{"ok":true}` from a front that
+// answers anything) holds none of the data: reading it would report no closures, no
+// species or no statistics as the backend's word.
+LookupOutcome shaped(LookupOutcome outcome, bool (*readable)(const Json&)) {
+  if (outcome.is_data() && !readable(outcome.data)) return LookupOutcome::failed_with(std::string(kUnreadableData));
+  return outcome;
+}
+
+bool has_array(const Json& data, const char* key) {
+  const Json* found = member_of(data, key);
+  return found != nullptr && found->is_array();
+}
+
+bool is_feature_collection(const Json& data) { return has_array(data, "features"); }
+
+bool is_point_summary(const Json& data) {
+  for (const char* key : {"summary", "species", "closures", "environment"}) {
+    if (member_of(data, key) != nullptr) return true;
+  }
+  return false;
+}
+
+bool is_layer_stats(const Json& data) {
+  const Json* count = member_of(data, "count");
+  return count != nullptr && count->is_number();
+}
+
+bool is_zone_summary(const Json& data) { return has_array(data, "layerSummaries"); }
 
 void add_optional(QueryPairs& query, std::string_view key, const std::optional<std::string>& value) {
   if (value) query.emplace_back(key, *value);
@@ -83,7 +111,9 @@ LookupOutcome fetch_closures(const DataContext& context, std::string_view status
   QueryPairs query{{"status", std::string(status)}};
   if (box) query.emplace_back("bbox", box_query_text(*box));
   add_optional(query, "date", date);
-  return data_server_get(context, HttpMethod::get, backend_service::kClosures, query, std::nullopt, kClosuresTimeout);
+  return shaped(
+      data_server_get(context, HttpMethod::get, backend_service::kClosures, query, std::nullopt, kClosuresTimeout),
+      is_feature_collection);
 }
 
 LookupOutcome fetch_point_summary(const DataContext& context, const PointSummaryQuery& point) {
@@ -104,7 +134,7 @@ LookupOutcome fetch_point_summary(const DataContext& context, const PointSummary
   LookupOutcome outcome = data_server_get(context, HttpMethod::get, backend_service::kPointSummary, query, std::nullopt,
                                           kPointSummaryTimeout);
   if (outcome.kind == LookupOutcome::Kind::not_available) return LookupOutcome::failed_with(status_text(404));
-  return outcome;
+  return shaped(std::move(outcome), is_point_summary);
 }
 
 LookupOutcome fetch_layer_stats(const DataContext& context, std::string_view layer_id, const GeoBox& box,
@@ -113,12 +143,19 @@ LookupOutcome fetch_layer_stats(const DataContext& context, std::string_view lay
   if (!path) return LookupOutcome::failed_with("invalid layer id " + to_json_text(Json(std::string(layer_id))));
   QueryPairs query{{"bbox", box_query_text(box)}};
   add_optional(query, "time", time);
-  return data_server_get(context, HttpMethod::get, *path, query, std::nullopt, kLayerStatsTimeout);
+  return shaped(data_server_get(context, HttpMethod::get, *path, query, std::nullopt, kLayerStatsTimeout),
+                is_layer_stats);
 }
 
 LookupOutcome fetch_habitat_stats(const DataContext& context, std::string_view species_id, const GeoBox& box,
                                   const std::optional<std::string>& time) {
   return fetch_layer_stats(context, "fish-habitat-" + std::string(species_id), box, time);
+}
+
+LookupOutcome fetch_zone_summary(const DataContext& context, const Json& body) {
+  return shaped(
+      data_server_get(context, HttpMethod::post, backend_service::kZoneSummary, {}, body, kZoneSummaryTimeout),
+      is_zone_summary);
 }
 
 }  // namespace pelora

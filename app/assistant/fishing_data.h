@@ -65,14 +65,21 @@ std::string box_query_text(const GeoBox& box);
 std::string data_sign_in_text(UiLanguage language);
 std::string data_unreachable_text(UiLanguage language);
 
+// The failure of a 2xx answer that is not the data asked for: not JSON (a sign-in page
+// of the harbour's network, a body cut after its head) or JSON without the shape the
+// lookup reads. Told to the model as a failure, never as an empty list.
+inline constexpr std::string_view kUnreadableData = "unreadable Pelora data";
+
 // One request to the backend as the signed-in user, with `timeout` in place of the
 // client's whole-request limit. A 2xx answer that is not JSON (or is null) fails with
-// "unreadable Pelora data"; 404 is not_available; 401 (after the session's one renewal)
-// the sign-in text; another status "Pelora API <status>".
+// kUnreadableData; 404 is not_available; 401 (after the session's one renewal) the
+// sign-in text; another status "Pelora API <status>". The shape of the data is the
+// lookups' to check.
 LookupOutcome data_server_get(const DataContext& context, HttpMethod method, std::string_view path,
                               const QueryPairs& query, const std::optional<Json>& body, std::chrono::seconds timeout);
 
-// GET /api/pelora/closures: status, then bbox and date when given.
+// GET /api/pelora/closures: status, then bbox and date when given. Data is an object
+// with a `features` list.
 LookupOutcome fetch_closures(const DataContext& context, std::string_view status, const std::optional<GeoBox>& box,
                              const std::optional<std::string>& date);
 
@@ -86,16 +93,22 @@ struct PointSummaryQuery {
 };
 
 // GET /api/pelora/species/point-summary; a 404 is the failure "Pelora API 404" (the
-// summary is always offered), so the outcome is data or failed.
+// summary is always offered), so the outcome is data or failed. Data is an object with
+// at least one of `summary`, `species`, `closures` and `environment`.
 LookupOutcome fetch_point_summary(const DataContext& context, const PointSummaryQuery& query);
 
 // GET /api/ocean/<layer>/stats with bbox and time. The layer id enters the path as it
-// is: an id that could change the path is refused before anything is sent.
+// is: an id that could change the path is refused before anything is sent. Data is an
+// object with a number `count` (0: nothing inside the box).
 LookupOutcome fetch_layer_stats(const DataContext& context, std::string_view layer_id, const GeoBox& box,
                                 const std::optional<std::string>& time);
 
 // The statistics of the layer "fish-habitat-<species>".
 LookupOutcome fetch_habitat_stats(const DataContext& context, std::string_view species_id, const GeoBox& box,
                                   const std::optional<std::string>& time);
+
+// POST /api/mobile-marine/fishing-zones/summary with the zone and its layers as `body`.
+// Data is an object with a `layerSummaries` list.
+LookupOutcome fetch_zone_summary(const DataContext& context, const Json& body);
 
 }  // namespace pelora

@@ -60,6 +60,10 @@ constexpr Texts kRequestFailed{
 constexpr Texts kConnectionLost{
     "Mất kết nối khi nhận trả lời từ Trợ lý AI:", "Connection lost while receiving the AI Assistant's answer:",
     "การเชื่อมต่อหลุดระหว่างรับคำตอบจากผู้ช่วย AI:"};
+constexpr Texts kUnreadableAnswer{
+    "Không đọc được phản hồi từ máy chủ Trợ lý AI. Kiểm tra mạng rồi thử lại.",
+    "The reply from the AI Assistant's server could not be read. Check the network and try again.",
+    "อ่านคำตอบจากเซิร์ฟเวอร์ผู้ช่วย AI ไม่ได้ ตรวจสอบเครือข่ายแล้วลองอีกครั้ง"};
 
 constexpr std::array<std::string_view, 10> kProviderWords{"claude", "anthropic", "openai", "chatgpt", "gpt-",
                                                           "gemini", "sonnet",    "opus",   "haiku",   "fable"};
@@ -158,5 +162,7 @@ std::string ai_request_failed_text(std::string_view detail, UiLanguage language)
 std::string ai_connection_lost_text(std::string_view detail, UiLanguage language) {
   return with_detail(kConnectionLost, detail, language);
 }
+
+std::string ai_unreadable_answer_text(UiLanguage language) { return text_in(kUnreadableAnswer, language); }
 
 }  // namespace pelora

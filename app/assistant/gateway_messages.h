@@ -25,5 +25,8 @@ bool mentions_ai_provider(std::string_view text);
 std::string ai_not_signed_in_text(UiLanguage language);
 std::string ai_request_failed_text(std::string_view detail, UiLanguage language);
 std::string ai_connection_lost_text(std::string_view detail, UiLanguage language);
+// A 2xx answer that held no event of the stream: a sign-in page of the network in
+// between, an empty body, another service's JSON.
+std::string ai_unreadable_answer_text(UiLanguage language);
 
 }  // namespace pelora

@@ -107,6 +107,9 @@ RoundResult run_gateway_round(const RoundContext& context, const TurnInput& inpu
       return fail(ai_connection_lost_text("an event of the answer grew beyond 8 MiB", language));
     }
     if (response.end == StreamEnd::broken) return fail(ai_connection_lost_text(response.failure, language));
+    // Read whole without one event of the stream: whatever answered, it was not the
+    // gateway's stream, and nothing of the turn has begun.
+    if (!stream.heard_event()) return fail(ai_unreadable_answer_text(language));
     return stream.take_success(false);
   }
 }

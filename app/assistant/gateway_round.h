@@ -40,7 +40,8 @@ std::string gateway_request_body(const TurnInput& input, std::string_view tools_
 
 // Sends the conversation input and the tool list (its JSON text) and follows the answer. Pieces of
 // text and reasoning reach the parts and the page as they arrive and stay whatever the
-// round's end. A cancel ends the round at once as a success with `cancelled`.
+// round's end. A cancel ends the round at once as a success with `cancelled`. A 2xx
+// body that ends without one event of the stream fails, before the answer begins.
 RoundResult run_gateway_round(const RoundContext& context, const TurnInput& input, std::string_view tools_text);
 
 }  // namespace pelora

@@ -1,6 +1,7 @@
 #include "app/assistant/gateway_stream.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/assistant/gateway_messages.h"
 
@@ -8,6 +9,17 @@ namespace pelora {
 namespace {
 
 const Json kNull;
+
+// Every type the round reads; others are skipped.
+constexpr std::array<std::string_view, 9> kStreamTypes{"response.output_text.delta",
+                                                       "response.reasoning_summary_text.delta",
+                                                       "response.output_item.done",
+                                                       "response.created",
+                                                       "response.in_progress",
+                                                       "response.completed",
+                                                       "response.incomplete",
+                                                       "response.failed",
+                                                       "error"};
 
 std::uint64_t unsigned_at(const Json& value, const char* pointer) {
   const Json::json_pointer at(pointer);
@@ -121,6 +133,7 @@ GatewayStream::Step GatewayStream::handle(Json&& event) {
   const Json& type_value = member(event, "type");
   std::string_view type;
   if (type_value.is_string()) type = type_value.get_ref<const std::string&>();
+  if (std::find(kStreamTypes.begin(), kStreamTypes.end(), type) != kStreamTypes.end()) heard_event_ = true;
 
   // What adds to the answer, or ends it well, begins it; a gateway that refuses or
   // fails before that leaves the turn unbegun.

@@ -75,12 +75,15 @@ class GatewayStream {
   Step handle(const Json& event) { return handle(Json(event)); }
 
   const std::string& failure_message() const { return failure_; }
+  // Whether an event of the stream's own types has come: a body without one (a page
+  // answered with 200, an empty body, another service's JSON) is no answer at all.
+  bool heard_event() const { return heard_event_; }
   const RoundProgress& progress() const { return round_; }
 
-  // The round's result once it ends well (a terminal event, the end of the body or a
-  // cancel). The output is the last response object's list; the collected items,
-  // ordered by position, when no response object carried one, or when the last one
-  // was empty while items had been collected.
+  // The round's result once it ends well (a terminal event, the end of a body that held
+  // an event of the stream, or a cancel). The output is the last response object's
+  // list; the collected items, ordered by position, when no response object carried
+  // one, or when the last one was empty while items had been collected.
   RoundSuccess success(bool cancelled) const;
   // The same, taking the collected items out of the stream: the round's last word on it.
   RoundSuccess take_success(bool cancelled);
@@ -100,6 +103,7 @@ class GatewayStream {
   TurnBegin* begin_;
   RoundProgress round_;
   std::string failure_;
+  bool heard_event_ = false;
 };
 
 }  // namespace pelora

@@ -351,10 +351,7 @@ ToolResult run_zone_conditions_tool(const ToolCallContext& context, const Json& 
 
   // All lookups leave at once; each one watches the turn's cancel flag, so a cancel
   // brings every one of them back within a few tens of milliseconds.
-  auto summary = start([&] {
-    return data_server_get(data, HttpMethod::post, backend_service::kZoneSummary, {}, zone_summary_body(zone, date),
-                           kZoneSummaryTimeout);
-  });
+  auto summary = start([&] { return fetch_zone_summary(data, zone_summary_body(zone, date)); });
   auto point = start([&] {
     return fetch_point_summary(data, {.lat = centre.lat,
                                       .lon = centre.lon,

@@ -15,7 +15,7 @@ struct ChineseRow {
 };
 
 // Ordered by the English text's length so a lookup can stop early.
-inline constexpr std::array<ChineseRow, 86> kChineseTexts{{
+inline constexpr std::array<ChineseRow, 87> kChineseTexts{{
     {"Chart:", "图表：", "圖表："},
     {"Guide:", "指南：", "指南："},
     {"Proposed:", "建议：", "建議："},
@@ -130,6 +130,8 @@ inline constexpr std::array<ChineseRow, 86> kChineseTexts{{
      "这个账户的渔区已达上限。请删除一个后再保存。", "這個帳戶的漁區已達上限。請刪除一個後再儲存。"},
     {"Your session has expired or you are not signed in. Sign in again to use the AI Assistant.",
      "登录已过期或尚未登录。请重新登录以使用 AI 助手。", "登入已過期或尚未登入。請重新登入以使用 AI 助理。"},
+    {"The reply from the AI Assistant's server could not be read. Check the network and try again.",
+     "无法读取 AI 助手服务器的回复。请检查网络后再试。", "無法讀取 AI 助理伺服器的回覆。請檢查網路後再試。"},
     {"No own-vessel AIS position yet. Set the own-vessel MMSI or start AIS input (UDP/NMEA) in AIS history.",
      "还没有本船的 AIS 位置。请在 AIS 历史中设置本船 MMSI 或开启 AIS 接收（UDP/NMEA）。",
      "還沒有本船的 AIS 位置。請在 AIS 歷史中設定本船 MMSI 或開啟 AIS 接收（UDP/NMEA）。"},

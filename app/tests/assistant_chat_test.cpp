@@ -170,6 +170,22 @@ TEST_F(AssistantChat, AFailedTurnStoresAnErrorRecordWithItsParts) {
   EXPECT_EQ(messages[1].meta.size(), 1u);
 }
 
+// A new question whose round held no answer fails where the fisher sees it, with a way
+// to ask again, instead of an empty answer stored as the assistant's.
+TEST_F(AssistantChat, AnAnswerThatIsAPageIsAFailedTurn) {
+  server_->script(Json::parse(
+      R"([{"path":"/api/v1/ai/responses","status":200,"contentType":"text/html","body":"<html>Sign in</html>"}])"));
+  const Answer answer = chat(request());
+  ASSERT_FALSE(answer.ok) << answer.json;
+  const std::string failure =
+      "The reply from the AI Assistant's server could not be read. Check the network and try again.";
+  EXPECT_EQ(text_of(answer), failure);
+  const auto messages = stored();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].role, "error");
+  EXPECT_EQ(messages[1].text, failure);
+}
+
 TEST_F(AssistantChat, ACancelledTurnStoresWhatCameWithCancelledMeta) {
   script(Json::parse(R"([{"events":[],"hang":true}])"));
   std::thread canceller([&] {
@@ -235,6 +251,11 @@ TEST_F(AssistantChat, AQuestionAskedAgainReplacesTheOldOneOnlyOnceItsAnswerBegin
       {"gateway fails before answering", true, "[]",
        R"([{"events":[{"created":{}},{"failed":{"code":"server_error","message":"busy"}}]}])", false, false, kKept},
       {"stopped before the answer began", true, "[]", R"([{"events":[{"created":{}}],"hang":true}])", true, true,
+       kKept},
+      {"the network in between answers a page", true,
+       R"([{"path":"/api/v1/ai/responses","status":200,"contentType":"text/html","body":"<html>Sign in</html>"}])",
+       "[]", false, false, kKept},
+      {"the gateway answers nothing", true, R"([{"path":"/api/v1/ai/responses","status":200}])", "[]", false, false,
        kKept},
       {"the answer began, then the link dropped",
        true,

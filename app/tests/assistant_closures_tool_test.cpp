@@ -110,10 +110,10 @@ TEST(CompactClosure, LocalizedFieldsAndCuts) {
 TEST_F(ClosuresTool, DisclaimerInTheLanguageElseEnglish) {
   answer_once({{"features", Json::array()}, {"disclaimer", {{"en", "Reference only."}, {"vi", "Chỉ tham khảo."}}}});
   EXPECT_EQ(closures(Json::object(), UiLanguage::th)->output["disclaimer"], "Reference only.");
-  answer_once({{"disclaimer", {{"en", "Reference only."}, {"vi", "Chỉ tham khảo."}}}});
+  answer_once({{"features", Json::array()}, {"disclaimer", {{"en", "Reference only."}, {"vi", "Chỉ tham khảo."}}}});
   const auto vi = closures(Json::object(), UiLanguage::vi);
   EXPECT_EQ(vi->output["disclaimer"], "Chỉ tham khảo.");
-  EXPECT_EQ(vi->output["count"], 0);  // no features: an empty list, not a failure
+  EXPECT_EQ(vi->output["count"], 0);  // an empty list: no closures on that day
   EXPECT_EQ(vi->summary, "0 vùng cấm khai thác");
 }
 

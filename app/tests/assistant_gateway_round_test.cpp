@@ -19,6 +19,8 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 constexpr const char* kConnectionLost = "Connection lost while receiving the AI Assistant's answer: ";
+constexpr const char* kUnreadableAnswer =
+    "The reply from the AI Assistant's server could not be read. Check the network and try again.";
 
 // Keeps the text deltas; `on_text` runs on the round's own thread as each one comes.
 class TextSink final : public AssistantEventSink {
@@ -171,17 +173,61 @@ TEST_F(GatewayRound, A401AfterTheRenewalMeansTheSessionExpired) {
   EXPECT_EQ(gateway_requests().size(), 2u);
 }
 
+// What the fisher reads for each way a round fails, and which 2xx answers are the
+// gateway's: a body read whole is one only when it held an event of the stream.
 TEST_F(GatewayRound, RefusalsAndStreamFailuresGetTheirTexts) {
-  script(Json::parse(R"([{"status":429,"json":{"errorCode":"ai_overloaded"}},
-                         {"status":500,"body":"<html>oops</html>"},
-                         {"events":[{"text":"Half "},{"error":{"code":"boom","message":"The tide is out"}}]},
-                         {"events":[{"text":"Cut"}],"close":true}])"));
-  EXPECT_EQ(run().error(), "The assistant is rate limited. Wait a moment and ask again.");
-  EXPECT_EQ(run().error(), "Pelora server error 500");
-  EXPECT_EQ(run().error(), "AI Assistant: The tide is out");
-  const auto cut = run();
-  ASSERT_FALSE(cut.ok());
-  EXPECT_TRUE(cut.error().starts_with(kConnectionLost)) << cut.error();
+  const struct {
+    const char* name;
+    const char* answer;                  // a scripted round, or with "path" the stand-in's scenario rule
+    std::optional<std::string> failure;  // none: a success
+    bool starts_with = false;            // the failure goes on with the client's own words
+  } cases[] = {
+      {"a refusal", R"({"status":429,"json":{"errorCode":"ai_overloaded"}})",
+       "The assistant is rate limited. Wait a moment and ask again."},
+      {"an error page", R"({"status":500,"body":"<html>oops</html>"})", "Pelora server error 500"},
+      {"an error event after text",
+       R"({"events":[{"text":"Half "},{"error":{"code":"boom","message":"The tide is out"}}]})",
+       "AI Assistant: The tide is out"},
+      {"cut after text", R"({"events":[{"text":"Cut"}],"close":true})", kConnectionLost, true},
+      {"a sign-in page with 200",
+       R"({"path":"/api/v1/ai/responses","status":200,"contentType":"text/html",
+           "body":"<!doctype html>\n<html>\n\n<p>Harbour Wi-Fi: sign in</p>\n\n</html>\n"})",
+       kUnreadableAnswer},
+      {"an empty body", R"({"path":"/api/v1/ai/responses","status":200,"contentType":"text/event-stream"})",
+       kUnreadableAnswer},
+      {"another service's JSON", R"({"path":"/api/v1/ai/responses","status":200,"json":{"ok":true}})",
+       kUnreadableAnswer},
+      {"events of no type of the stream",
+       R"({"events":[{"raw":"data: {\"ok\":true}\n\n"},{"raw":"data: [DONE]\n\n"}]})", kUnreadableAnswer},
+      {"a page cut before any event",
+       R"({"path":"/api/v1/ai/responses","status":200,"contentType":"text/html","body":"<html>","truncate":true})",
+       kConnectionLost, true},
+      {"items without completed",
+       R"({"events":[{"functionCall":{"name":"get_own_vessel_position","arguments":"{}","callId":"c1"}}]})",
+       std::nullopt},
+      {"a response begun and ended without output", R"({"events":[{"created":{}}]})", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json answer = Json::parse(c.answer);
+    if (answer.contains("path")) {
+      server_->script(Json::array({answer}));
+    } else {
+      script(Json::array({answer}));
+    }
+    const auto result = run();
+    if (!c.failure) {
+      EXPECT_TRUE(result.ok()) << result.error();
+      continue;
+    }
+    if (result.ok()) {
+      ADD_FAILURE() << "a success";
+    } else if (c.starts_with) {
+      EXPECT_TRUE(result.error().starts_with(*c.failure)) << result.error();
+    } else {
+      EXPECT_EQ(result.error(), *c.failure);
+    }
+  }
   EXPECT_EQ(text_parts(), "Half Cut");  // text received before each failure stays
 }
 

@@ -186,6 +186,56 @@ TEST_F(TurnTools, ARoundRunsSixteenCallsAndATurnChangesTenSpots) {
   EXPECT_EQ(started, 16);
 }
 
+// A 2xx whose body is not what a tool reads is that tool's failure, which the model
+// reads as such: never no closures, no species or no saved zones told as the backend's.
+TEST_F(TurnTools, AnAnswerWithoutTheShapeItsToolReadsIsAFailure) {
+  const struct {
+    const char* name;
+    const char* rule;  // the stand-in's answer, at the tool's path
+  } bodies[] = {
+      {"a sign-in page", R"({"status":200,"contentType":"text/html","body":"<html>Harbour Wi-Fi</html>"})"},
+      {"an empty body", R"({"status":200})"},
+      {"a body cut after its head", R"({"status":200,"json":{"result":[]},"truncate":true})"},
+      {"another service's JSON", R"({"status":200,"json":{"ok":true}})"},
+  };
+  const struct {
+    const char* tool;
+    const char* path;
+    Json arguments;
+    std::optional<std::string> failure;  // none: the zone listing's own words
+  } tools[] = {
+      {"get_fishing_closures", "/api/pelora/closures", Json::object(), "unreadable Pelora data"},
+      {"get_fishing_conditions",
+       "/api/pelora/species/point-summary",
+       {{"lat", 10.5}, {"lon", 107.25}},
+       "unreadable Pelora data"},
+      {"list_fishing_zones", "/api/v1/fishing-zones", Json::object(), std::nullopt},
+      {"get_zone_conditions", "/api/v1/fishing-zones/z1", {{"zone_id", "z1"}}, "unexpected zone answer"},
+  };
+  for (const auto& tool : tools) {
+    for (const auto& body : bodies) {
+      SCOPED_TRACE(std::string(tool.tool) + ", " + body.name);
+      Json rule = Json::parse(body.rule);
+      rule["path"] = tool.path;
+      server_->script(Json::array({rule}));
+      PartsCollector parts;
+      const ToolCallContext context{.language = UiLanguage::en,
+                                    .assistant = assistant_.get(),
+                                    .auth = auth_.get(),
+                                    .map = &map_,
+                                    .parts = parts,
+                                    .events = events_,
+                                    .cancel = &cancel_};
+      const ToolResult result = tools_.run(context, tool.tool, tool.arguments);
+      if (result.ok()) {
+        ADD_FAILURE() << "a success: " << result->summary;
+      } else if (tool.failure) {
+        EXPECT_EQ(result.error(), *tool.failure);
+      }
+    }
+  }
+}
+
 class ZoneTool : public TurnTools {
  protected:
   ToolResult list(UiLanguage language, AuthState* auth) {

@@ -194,6 +194,38 @@ TEST_F(ZoneConditions, FailuresOfEveryBranchAreSentences) {
   EXPECT_EQ(result->output["closures"], Json::array());
 }
 
+// A branch answered with what is not its data fails as a branch does: not "no habitat
+// mapped", not "not available", not a zone without closures.
+TEST_F(ZoneConditions, AnswersOfAnotherShapeAreFailedBranches) {
+  attach("z1", "Bãi G");
+  for (const char* body : {R"({"json":{"ok":true}})", R"({"contentType":"text/html","body":"<html>Sign in</html>"})"}) {
+    SCOPED_TRACE(body);
+    Json rules = Json::array();
+    for (const char* where :
+         {R"({"pathPrefix":"/api/ocean/fish-habitat-","times":2})", R"({"path":"/api/ocean/ocean-currents/stats"})",
+          R"({"path":"/api/pelora/closures"})", R"({"path":"/api/mobile-marine/fishing-zones/summary"})",
+          R"({"path":"/api/pelora/species/point-summary"})"}) {
+      Json rule = Json::parse(where);
+      rule.update(Json::parse(body));
+      rule["status"] = 200;
+      rules.push_back(std::move(rule));
+    }
+    server_->script(rules);
+    const auto result = zone({{"species_ids", {"ca_thu", "muc_noi"}}});
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(
+        result->output["data_gap"],
+        Json::array({"species summary at the zone centre failed: unreadable Pelora data",
+                     "habitat statistics failed for: ca_thu, muc_noi",
+                     "sea-condition statistics failed: unreadable Pelora data",
+                     "current speed statistics failed: unreadable Pelora data",
+                     "closure list failed (unreadable Pelora data); only closures at the zone centre are checked"}));
+    for (const auto& record : result->output["species"]) EXPECT_EQ(record["habitat_in_zone"], nullptr);
+    EXPECT_EQ(result->output["environment"], Json::array());
+    EXPECT_EQ(result->output["closures"], Json::array());
+  }
+}
+
 TEST_F(ZoneConditions, TheStandInsOwnAnswersJoined) {
   attach("z1", "Bãi Phan Thiết");
   const auto result = zone({{"date", "2026-04-20"}, {"species_ids", {"ca_thu", "ca_ngu_vay_vang", "muc_noi"}}});

@@ -155,7 +155,9 @@ TEST_F(SavedZones, BackendRefusalsAndOddAnswers) {
   auto array_answer = call_command(state_, "pelora_zone_create", {{"zone", zone}});
   EXPECT_FALSE(array_answer.ok);
   EXPECT_EQ(array_answer.value, "unexpected zone answer");
-  EXPECT_EQ(call_command(state_, "pelora_zones_list", Json::object()).value["zones"], Json::array());
+  auto odd_list = call_command(state_, "pelora_zones_list", Json::object());
+  EXPECT_FALSE(odd_list.ok);  // no list: the zones are not known, which is not "none"
+  EXPECT_EQ(odd_list.value, "Không đọc được danh sách vùng");
   auto created_status = call_command(state_, "pelora_zones_list", {{"language", "en"}});
   EXPECT_FALSE(created_status.ok);
   EXPECT_EQ(created_status.value, "Pelora server error 201");
