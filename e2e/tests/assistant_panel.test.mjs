@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { chartScript } from '../driver/chart.mjs';
+import { chartDrawn, chartScript } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
 
 const RESPONSES = '/api/v1/ai/responses';
@@ -698,4 +698,109 @@ test('the panel in every language', async () => {
     await app.screenshot(`assistant-connection-${tag}`);
     await app.browser.keys('Escape');
   }
+});
+
+// In harbour the network in front of the maker's servers may answer every request itself,
+// with 200 and its own sign-in page: nothing of it is taken for the maker's answer.
+const HARBOUR_PAGE =
+  '<!doctype html><html><head><title>Harbour Wi-Fi</title></head>' +
+  '<body><form action="/login"><p>Sign in to use the harbour network.</p></form></body></html>';
+const UNREADABLE_REPLY = "The reply from the AI Assistant's server could not be read. Check the network and try again.";
+const NO_CLOSURES = {
+  'en-US': 'No areas could be loaded. The app keeps trying.',
+  'vi-VN': 'Chưa tải được vùng cấm nào. Ứng dụng vẫn đang thử lại.',
+};
+const TRIP_NOT_SAVED = {
+  'en-US':
+    /^Nothing was saved for the trip\.\n\d+ parts were not saved: what came back was not map data \(a sign-in or filter page of this network may have answered\)\. Sign in to the network or use another connection, then try again\.$/,
+  'vi-VN':
+    /^Chưa lưu được dữ liệu nào cho chuyến đi\.\n\d+ phần không lưu được vì nội dung nhận được không phải dữ liệu bản đồ/,
+};
+
+// A trip of today over the chart's view, downloaded through the dialog of the Ocean panel;
+// gives the outcome the dialog shows once it has ended, as [its kind, its words].
+async function downloadTripOfToday(tag) {
+  await $('[data-right-tab="layers"]').click();
+  await $('[data-testid="trip-download-open"]').click();
+  const dialog = await $('[data-testid="trip-dialog"]');
+  await dialog.waitForDisplayed({ timeout: 10000 });
+  await dialog.$(`button=${tag === 'vi-VN' ? 'Hôm nay' : 'Today'}`).click();
+  await $('[data-trip-start]').click();
+  const outcome = await $('[data-testid="trip-outcome"]');
+  await outcome.waitForExist({ timeout: 60000 });
+  await app.fontsLoaded();
+  await app.screenshot(`harbour-page-trip-${tag}`);
+  return [await outcome.getAttribute('data-trip-outcome'), await outcome.getText()];
+}
+
+async function closeTripDialog() {
+  await $('[data-trip-close]').click();
+  await $('[data-testid="trip-dialog"]').waitForExist({ reverse: true, timeout: 10000 });
+}
+
+test("behind a harbour's sign-in page answering for every request: the closures legend says none could be loaded, the trip download reports every part not saved, and Regenerate keeps the answer", async () => {
+  const question = 'Mackerel off Ko Kut this week?';
+  const answer = 'On the 30 m line at dawn.';
+  const kept = [
+    ['user', question],
+    ['assistant', answer],
+  ];
+  const closuresToggle = '.pl-fish-rail-closures button[aria-pressed]';
+  const legendMark = () =>
+    app.browser.execute(() => document.querySelector('.pl-closures-legend-day')?.textContent ?? null);
+  const closuresDrawn = () =>
+    chartScript(app, () => !!window.__PELORA_CHART__.getLayer('fishing-closures-fill-active'));
+  await $('[data-testid="assistant-tab-chat"]').click();
+  await app.browser.execute(() => document.querySelector('[data-testid="assistant-new"]').click());
+  assert.deepEqual(await ask(question, answer), kept);
+  // No list of closures has been asked for yet: the Gulf of Thailand switches them on.
+  assert.equal(await $(closuresToggle).getAttribute('aria-pressed'), 'false');
+
+  await app.standin.call('POST', '/__standin/scenario', {
+    rules: [
+      { pathPrefix: '/', times: null, status: 200, contentType: 'text/html; charset=utf-8', body: HARBOUR_PAGE },
+    ],
+  });
+  try {
+    await $('[data-testid="assistant-ask-again"]').click();
+    assert.equal(await shownFailure(), UNREADABLE_REPLY);
+    assert.deepEqual(await settledTranscript(), [...kept, ['user', question], ['error', '']]);
+    assert.deepEqual(await storedTranscript(question), kept);
+    const retry = await app.browser.execute(
+      () =>
+        !!document.querySelector(
+          '[data-testid="assistant-panel"] li[data-role="error"] [data-testid="assistant-ask-again"]',
+        ),
+    );
+    assert.ok(retry, 'Retry offered');
+    await app.screenshot('harbour-page-regenerate-en-US');
+
+    await chartScript(app, () => void window.__PELORA_CHART__.jumpTo({ center: [102.2, 11.65], zoom: 8 }));
+    await waitFor(
+      async () => (await $(closuresToggle).getAttribute('aria-pressed')) === 'true',
+      10000,
+      'the closures to switch themselves on in the gulf',
+    );
+    for (const tag of ['en-US', 'vi-VN']) {
+      await app.chooseLanguage(tag);
+      await waitFor(async () => (await legendMark()) === NO_CLOSURES[tag], 20000, `the legend (${tag})`);
+      assert.equal(await closuresDrawn(), false);
+      await chartDrawn(app, 1);
+      await app.fontsLoaded();
+      await app.screenshot(`harbour-page-closures-${tag}`);
+
+      const [kind, words] = await downloadTripOfToday(tag);
+      assert.equal(kind, 'error');
+      assert.match(words, TRIP_NOT_SAVED[tag]);
+      await closeTripDialog();
+    }
+  } finally {
+    await app.standin.call('DELETE', '/__standin/scenario');
+  }
+
+  // The link to the maker's servers is back: the day's closures are asked again and drawn.
+  await app.chooseLanguage('en-US');
+  await app.browser.execute(() => window.dispatchEvent(new Event('online')));
+  await waitFor(closuresDrawn, 20000, 'the closures drawn once the servers answer');
+  assert.equal(await legendMark(), null);
 });
