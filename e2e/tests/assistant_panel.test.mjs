@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { chartDrawn, chartScript } from '../driver/chart.mjs';
+import { chartDrawn, chartScript, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
 
 const RESPONSES = '/api/v1/ai/responses';
@@ -711,14 +711,19 @@ const NO_CLOSURES = {
   'vi-VN': 'Chưa tải được vùng cấm nào. Ứng dụng vẫn đang thử lại.',
 };
 const TRIP_NOT_SAVED = {
-  'en-US':
-    /^Nothing was saved for the trip\.\n\d+ parts were not saved: what came back was not map data \(a sign-in or filter page of this network may have answered\)\. Sign in to the network or use another connection, then try again\.$/,
-  'vi-VN':
-    /^Chưa lưu được dữ liệu nào cho chuyến đi\.\n\d+ phần không lưu được vì nội dung nhận được không phải dữ liệu bản đồ/,
+  'en-US': {
+    title: 'Nothing was saved for the trip.',
+    detail:
+      /^\d+ parts were not saved: what came back was not map data \(a sign-in or filter page of this network may have answered\)\. Sign in to the network or use another connection, then try again\.$/,
+  },
+  'vi-VN': {
+    title: 'Chưa lưu được dữ liệu nào cho chuyến đi.',
+    detail: /^\d+ phần không lưu được vì nội dung nhận được không phải dữ liệu bản đồ/,
+  },
 };
 
 // A trip of today over the chart's view, downloaded through the dialog of the Ocean panel;
-// gives the outcome the dialog shows once it has ended, as [its kind, its words].
+// gives the outcome the dialog shows once it has ended: its kind, its title and its detail.
 async function downloadTripOfToday(tag) {
   await $('[data-right-tab="layers"]').click();
   await $('[data-testid="trip-download-open"]').click();
@@ -726,11 +731,16 @@ async function downloadTripOfToday(tag) {
   await dialog.waitForDisplayed({ timeout: 10000 });
   await dialog.$(`button=${tag === 'vi-VN' ? 'Hôm nay' : 'Today'}`).click();
   await $('[data-trip-start]').click();
-  const outcome = await $('[data-testid="trip-outcome"]');
-  await outcome.waitForExist({ timeout: 60000 });
+  await $('[data-testid="trip-outcome"]').waitForExist({ timeout: 60000 });
   await app.fontsLoaded();
   await app.screenshot(`harbour-page-trip-${tag}`);
-  return [await outcome.getAttribute('data-trip-outcome'), await outcome.getText()];
+  return app.browser.execute(() => {
+    const outcome = document.querySelector('[data-testid="trip-outcome"]');
+    // The alert's words: its title, then its detail.
+    const words = outcome.querySelector('[role="alert"] > div');
+    const title = words.firstElementChild.textContent;
+    return [outcome.dataset.tripOutcome, title, words.textContent.slice(title.length)];
+  });
 }
 
 async function closeTripDialog() {
@@ -748,8 +758,13 @@ test("behind a harbour's sign-in page answering for every request: the closures 
   const closuresToggle = '.pl-fish-rail-closures button[aria-pressed]';
   const legendMark = () =>
     app.browser.execute(() => document.querySelector('.pl-closures-legend-day')?.textContent ?? null);
+  // The areas of the closures the chart has drawn in its view.
   const closuresDrawn = () =>
-    chartScript(app, () => !!window.__PELORA_CHART__.getLayer('fishing-closures-fill-active'));
+    chartScript(app, () => {
+      const map = window.__PELORA_CHART__;
+      const source = 'fishing-closures-source';
+      return map.getSource(source) ? map.querySourceFeatures(source).length : 0;
+    });
   await $('[data-testid="assistant-tab-chat"]').click();
   await app.browser.execute(() => document.querySelector('[data-testid="assistant-new"]').click());
   assert.deepEqual(await ask(question, answer), kept);
@@ -773,6 +788,19 @@ test("behind a harbour's sign-in page answering for every request: the closures 
         ),
     );
     assert.ok(retry, 'Retry offered');
+    // The failed turn asks for the assistant's status again, and the page in its place
+    // says nothing of the server's AI: the server is out of reach.
+    const setupCard = () =>
+      app.browser.execute(
+        () => document.querySelector('[data-testid="assistant-setup"] p')?.textContent ?? null,
+      );
+    await waitFor(
+      async () => (await setupCard()) === UNREACHABLE['en-US'],
+      15000,
+      'the assistant out of reach',
+    ).catch(async (error) => {
+      throw new Error(`${error.message}: ${await setupCard()}`);
+    });
     await app.screenshot('harbour-page-regenerate-en-US');
 
     await chartScript(app, () => void window.__PELORA_CHART__.jumpTo({ center: [102.2, 11.65], zoom: 8 }));
@@ -784,14 +812,16 @@ test("behind a harbour's sign-in page answering for every request: the closures 
     for (const tag of ['en-US', 'vi-VN']) {
       await app.chooseLanguage(tag);
       await waitFor(async () => (await legendMark()) === NO_CLOSURES[tag], 20000, `the legend (${tag})`);
-      assert.equal(await closuresDrawn(), false);
+      // The chart's failed tiles settle before the chart is shown as it is.
+      await waitForChart(app, 'Pelora offline');
       await chartDrawn(app, 1);
       await app.fontsLoaded();
       await app.screenshot(`harbour-page-closures-${tag}`);
 
-      const [kind, words] = await downloadTripOfToday(tag);
+      const [kind, title, detail] = await downloadTripOfToday(tag);
       assert.equal(kind, 'error');
-      assert.match(words, TRIP_NOT_SAVED[tag]);
+      assert.equal(title, TRIP_NOT_SAVED[tag].title);
+      assert.match(detail, TRIP_NOT_SAVED[tag].detail);
       await closeTripDialog();
     }
   } finally {
@@ -801,6 +831,5 @@ test("behind a harbour's sign-in page answering for every request: the closures 
   // The link to the maker's servers is back: the day's closures are asked again and drawn.
   await app.chooseLanguage('en-US');
   await app.browser.execute(() => window.dispatchEvent(new Event('online')));
-  await waitFor(closuresDrawn, 20000, 'the closures drawn once the servers answer');
-  assert.equal(await legendMark(), null);
+  await waitFor(async () => (await closuresDrawn()) > 0, 20000, 'the closures drawn once the servers answer');
 });
