@@ -80,12 +80,16 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
        "/api/v1/auth/refresh",
        true,
        {{"result", {{"accessToken", "at-new"}, {"refreshToken", "rt-new"}}}},
+       // Kept: the session and the stored sign-in as they were, renewed by the backend
+       // once it answers again.
        [](AnswerReaders& t) -> std::string {
          const std::string refresh = t.session()->refresh_token;
          (void)force_token_refresh(*t.state_.auth);
          const auto after = t.session();
-         if (after && after->refresh_token == refresh && t.entry_->stored() == refresh) return "kept";
-         return !after && !t.entry_->stored() ? "cleared" : "renewed";
+         if (!after && !t.entry_->stored()) return "cleared";
+         if (!after || after->refresh_token != refresh || t.entry_->stored() != refresh) return "renewed";
+         const auto again = force_token_refresh(*t.state_.auth);
+         return again.ok() && again->has_value() && t.entry_->stored() != refresh ? "kept" : "kept, never renewed";
        }},
       {"sign-in",
        "POST",
