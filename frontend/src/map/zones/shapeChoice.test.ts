@@ -1,112 +1,36 @@
 import { describe, expect, it } from 'vitest';
 
-import {
-  NO_SHAPE,
-  shapeDrawn,
-  shapesDeleted,
-  shapesPicked,
-  type ShapeChoice,
-  type ShapeId,
-} from './shapeChoice';
+import { NO_SHAPE, shapeDrawn, shapesDeleted, shapesPicked, type ShapeChoice } from './shapeChoice';
 
-// What the polygon tool reports, in the order it reports it: a shape drawn or changed,
-// the selection, a delete with the shapes left and the selection after it.
-type Step = ['drawn', ShapeId] | ['picked', ShapeId[]] | ['deleted', ShapeId[], ShapeId[]];
-
-function after(steps: Step[]): ShapeChoice {
-  return steps.reduce((choice, step) => {
-    if (step[0] === 'drawn') return shapeDrawn(choice, step[1]);
-    if (step[0] === 'picked') return shapesPicked(choice, step[1]);
-    return shapesDeleted(choice, step[1], step[2]);
+// What the polygon tool reports, in the order it reports it, as "draw a" (drawn or
+// changed), "pick a b" (the selection; "pick" alone for none) and "delete leaving a b
+// picking a" (the shapes left and the selection after a delete).
+function after(steps: string): ShapeChoice {
+  return steps.split('; ').reduce((choice, step) => {
+    const [verb, ...words] = step.split(' ');
+    if (verb === 'draw') return shapeDrawn(choice, words[0]);
+    if (verb === 'pick') return shapesPicked(choice, words);
+    const picking = words.indexOf('picking');
+    const left = words.slice(1, picking < 0 ? undefined : picking);
+    return shapesDeleted(choice, left, picking < 0 ? [] : words.slice(picking + 1));
   }, NO_SHAPE);
 }
 
 describe('the current drawing among the polygon tool’s shapes', () => {
-  it.each<[string, Step[], ShapeId | null]>([
-    [
-      'the shape drawn last',
-      [
-        ['drawn', 'a'],
-        ['picked', []],
-        ['drawn', 'b'],
-      ],
-      'b',
-    ],
-    [
-      'a shape picked again',
-      [
-        ['drawn', 'a'],
-        ['drawn', 'b'],
-        ['picked', ['a']],
-      ],
-      'a',
-    ],
-    [
-      'a click beside every shape keeps it',
-      [
-        ['drawn', 'a'],
-        ['drawn', 'b'],
-        ['picked', ['a']],
-        ['picked', []],
-      ],
-      'a',
-    ],
-    [
-      'the shape changed last',
-      [
-        ['drawn', 'a'],
-        ['drawn', 'b'],
-        ['drawn', 'a'],
-      ],
-      'a',
-    ],
-    [
-      'of two picked, the one added',
-      [
-        ['drawn', 'a'],
-        ['drawn', 'b'],
-        ['picked', ['a']],
-        ['picked', ['a', 'b']],
-      ],
-      'b',
-    ],
-    [
-      'after a delete, the picked one',
-      [
-        ['drawn', 'a'],
-        ['drawn', 'b'],
-        ['drawn', 'c'],
-        ['deleted', ['a', 'b'], ['a']],
-      ],
-      'a',
-    ],
+  it.each([
+    ['the shape drawn last', 'draw a; pick; draw b', 'b'],
+    ['a shape picked again', 'draw a; draw b; pick a', 'a'],
+    ['a click beside every shape keeps it', 'draw a; draw b; pick a; pick', 'a'],
+    ['the shape changed last', 'draw a; draw b; draw a', 'a'],
+    ['of two picked, the one added', 'draw a; draw b; pick a; pick a b', 'b'],
+    ['after a delete, the picked one', 'draw a; draw b; draw c; delete leaving a b picking a', 'a'],
     [
       'after a delete, else the newest left, whatever the tool’s order',
-      [
-        ['drawn', 'a'],
-        ['drawn', 'b'],
-        ['drawn', 'c'],
-        ['picked', ['b']],
-        ['deleted', ['c', 'a'], []],
-      ],
+      'draw a; draw b; draw c; pick b; delete leaving c a',
       'c',
     ],
-    [
-      'a shape never finished is none',
-      [
-        ['drawn', 'a'],
-        ['deleted', ['half'], []],
-      ],
-      null,
-    ],
-    [
-      'none left, none',
-      [
-        ['drawn', 'a'],
-        ['deleted', [], []],
-      ],
-      null,
-    ],
+    ['a shape never finished is none', 'draw a; delete leaving half', null],
+    ['none left, none', 'draw a; delete leaving', null],
   ])('%s', (_, steps, current) => {
     expect(after(steps).current).toBe(current);
   });
