@@ -30,7 +30,7 @@ Result<BackendAnswer> send_cancellable(const HttpClient& client, const HttpReque
   if (streamed->end == StreamEnd::cancelled) return fail(std::string(kRequestCancelled));
   response.status = streamed->status;
   response.body_complete = streamed->end == StreamEnd::complete;
-  return BackendAnswer{response.status, answer_json(response)};
+  return read_backend_answer(response);
 }
 
 }  // namespace
@@ -49,11 +49,30 @@ bool trust_extra_ca_in_account_client(std::string ca_file) {
 
 Result<const HttpClient*> account_http_client() { return shared_client().get(); }
 
-Json answer_json(const HttpResponse& response) {
-  if (!response.body_complete || response.body.empty()) return nullptr;
+std::string_view answer_body_name(AnswerBody body) {
+  switch (body) {
+    case AnswerBody::json:
+      return "json";
+    case AnswerBody::empty:
+      return "empty";
+    case AnswerBody::unreadable:
+      break;
+  }
+  return "unreadable";
+}
+
+BackendAnswer read_backend_answer(const HttpResponse& response) {
+  BackendAnswer answer{response.status, nullptr, AnswerBody::unreadable};
+  if (!response.body_complete) return answer;
+  if (response.body.empty()) {
+    answer.body = AnswerBody::empty;
+    return answer;
+  }
   Json json = parse_json_text(to_valid_utf8(response.body));
-  if (json.is_discarded()) return nullptr;
-  return json;
+  if (json.is_discarded()) return answer;
+  answer.json = std::move(json);
+  answer.body = AnswerBody::json;
+  return answer;
 }
 
 Result<BackendAnswer> send_json_request(HttpMethod method, std::string_view base, std::string_view path,
@@ -77,7 +96,7 @@ Result<BackendAnswer> send_json_request(HttpMethod method, std::string_view base
   if (cancel != nullptr) return send_cancellable(**client, request, *cancel);
   auto response = (*client)->send(request);
   if (!response) return fail(response.error());
-  return BackendAnswer{response->status, answer_json(*response)};
+  return read_backend_answer(*response);
 }
 
 Result<BackendAnswer> backend_request(std::string_view path, const std::optional<Json>& body,

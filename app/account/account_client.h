@@ -15,10 +15,23 @@
 
 namespace pelora {
 
+// How an answer's body came. Only a body read whole that parsed is the backend's word: a
+// harbour's sign-in page, a filtering proxy's refusal or an answer cut off after its head
+// says nothing of what the backend holds, whatever its status.
+enum class AnswerBody {
+  json,        // read whole and parsed as JSON
+  empty,       // read whole, and no bytes (a 204)
+  unreadable,  // cut off (or over the size limit), not JSON (a page), or nested too deeply
+};
+
+// "json", "empty" or "unreadable", as the page is told.
+std::string_view answer_body_name(AnswerBody body);
+
 // An exchange that reached the backend, whatever its status.
 struct BackendAnswer {
   std::uint16_t status = 0;
-  Json json;  // the body as JSON; null when empty, not JSON or not readable
+  Json json;  // the body as JSON; null unless `body` is json
+  AnswerBody body = AnswerBody::empty;
 };
 
 // Connect 15 s, whole request 30 s; http is allowed because the base address rules let
@@ -47,8 +60,8 @@ inline constexpr std::string_view kRequestCancelled = "request cancelled";
 Result<BackendAnswer> backend_request(std::string_view path, const std::optional<Json>& body,
                                       std::optional<std::string_view> bearer_token = std::nullopt);
 
-// The answer's body read as JSON: lossy UTF-8, then null when empty, not JSON or nested
-// deeper than kMaxJsonDepth.
-Json answer_json(const HttpResponse& response);
+// The answer as the backend gave it: its status, and its body read as JSON (lossy UTF-8,
+// refused when nested deeper than kMaxJsonDepth), empty, or neither.
+BackendAnswer read_backend_answer(const HttpResponse& response);
 
 }  // namespace pelora

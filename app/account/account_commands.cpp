@@ -58,6 +58,9 @@ std::optional<Answer> change_password_with(const std::shared_ptr<AuthState>& aut
     if (!error.code) return Answer::error(unreachable_text(language));
     return Answer::error(sign_in_error_text(*error.code, error.message, language));
   }
+  // Nothing of the body is read, but a page or a cut answer with its 200 is not the
+  // backend's: the password may well be unchanged.
+  if (answer->body == AnswerBody::unreadable) return Answer::error(unreachable_text(language));
 
   // The user object changes with the password (mustChangePassword above all); when the
   // reload fails the old one stays, which is still true enough to go on.

@@ -48,10 +48,20 @@ OrderedJson signup_code_json(const SignupCodeInfo& info) {
   return out;
 }
 
-// Shared by registering and resending: only exactly 200 is a success.
+// The details of a 200 that is the backend's: an object, the answer's `result` or the
+// answer itself; none for a page, a cut or empty body, or JSON of another kind.
+const Json* answer_details(const BackendAnswer& answer) {
+  if (answer.body != AnswerBody::json) return nullptr;
+  const Json& details = result_or_answer(answer.json);
+  return details.is_object() ? &details : nullptr;
+}
+
+// Shared by registering and resending: only exactly 200 with its details is a success, so
+// no "code sent" is shown for an e-mail nobody asked to send.
 Answer signup_code_answer(const Result<BackendAnswer>& answer, UiLanguage language) {
   if (!answer) return account_failure(unreachable_account_error(language));
   if (answer->status != 200) return account_failure(account_error_from_answer(answer->status, answer->json, language));
+  if (answer_details(*answer) == nullptr) return account_failure(unreachable_account_error(language));
   return Answer::value(signup_code_json(read_signup_code_answer(answer->json)));
 }
 
@@ -95,13 +105,13 @@ Answer pelora_public_catalog(AppState&, const CommandArgs& args) {
   if (answer->status == 404 || answer->status == 405 || answer->status == 501) return Answer::value(catalog);
   if (answer->status != 200) return Answer::error(unreachable_text(*language));
 
-  const Json& details = result_or_answer(answer->json);
-  if (details.is_object()) {
-    const Json::json_pointer enabled("/signup/enabled");
-    if (details.contains(enabled) && details.at(enabled).is_boolean()) catalog["signupEnabled"] = details.at(enabled);
-    for (const char* key : {"countries", "regions"}) {
-      if (auto it = details.find(key); it != details.end() && it->is_array()) catalog[key] = OrderedJson(*it);
-    }
+  // A page in the catalogue's place says nothing of sign-up: no "sign-up opens soon" for it.
+  const Json* details = answer_details(*answer);
+  if (details == nullptr) return Answer::error(unreachable_text(*language));
+  const Json::json_pointer enabled("/signup/enabled");
+  if (details->contains(enabled) && details->at(enabled).is_boolean()) catalog["signupEnabled"] = details->at(enabled);
+  for (const char* key : {"countries", "regions"}) {
+    if (auto it = details->find(key); it != details->end() && it->is_array()) catalog[key] = OrderedJson(*it);
   }
   return Answer::value(catalog);
 }

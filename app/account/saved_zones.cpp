@@ -8,24 +8,36 @@ namespace pelora {
 namespace {
 
 constexpr std::string_view kZonesPath = "/api/v1/fishing-zones";
-constexpr LocalizedTexts kZonesUnreadable{"Không đọc được danh sách vùng", "Could not read the saved zones",
-                                          "อ่านรายการเขตที่บันทึกไว้ไม่ได้"};
+
+constexpr std::string_view kUnexpectedAnswer = "unexpected zone answer";
 
 bool is_success(std::uint16_t status) { return status >= 200 && status <= 299; }
 
-// The listing's answer read: the zones, or why there are none.
+// The `result` of a JSON object answer; null when there is none.
+const Json* result_of(const Json& json) {
+  if (!json.is_object()) return nullptr;
+  const auto result = json.find("result");
+  return result == json.end() ? nullptr : &*result;
+}
+
+// A saved zone is an object the backend gave an id.
+bool is_saved_zone(const Json* zone) {
+  if (zone == nullptr || !zone->is_object()) return false;
+  const auto id = zone->find("id");
+  return id != zone->end() && id->is_string() && !id->get_ref<const std::string&>().empty();
+}
+
+// The listing's answer read: the zones, or why there are none. Only a `result` list is
+// the account's zones: a page, a cut body or JSON of another shape in its place is no
+// answer from the backend (as if it had not been reached), never a list without zones.
 Result<Json, ZoneListFailure> saved_zones_from(const AccessResult& answer, UiLanguage language) {
   if (!answer) return Failure<ZoneListFailure>{answer.error()};
   if (answer->status != 200) {
     return Failure<ZoneListFailure>{zone_api_error_text(answer->status, answer->json, language)};
   }
-  const Json& json = answer->json;
-  if (json.is_object()) {
-    const auto result = json.find("result");
-    if (result != json.end() && result->is_array()) return *result;
-  }
-  // A page, a cut body or another answer: the zones are not known, which is not "none".
-  return Failure<ZoneListFailure>{kZonesUnreadable.pick(language)};
+  const Json* result = answer->body == AnswerBody::json ? result_of(answer->json) : nullptr;
+  if (result == nullptr || !result->is_array()) return Failure<ZoneListFailure>{AccessFailure::unreachable};
+  return *result;
 }
 
 Answer zones_list_answer(const AccessResult& answer, UiLanguage language) {
@@ -46,17 +58,27 @@ Answer zones_list_answer(const AccessResult& answer, UiLanguage language) {
   return Answer::value(reply);
 }
 
+// Saved only once the backend hands back the zone with its id: a page or a cut body is
+// no answer (the drawing must stay to be saved again), anything else no saved zone.
 Answer zone_created_answer(const AccessResult& answer, UiLanguage language) {
   if (!answer) return Answer::error(zone_access_error_text(answer.error(), language));
   if (!is_success(answer->status)) return Answer::error(zone_api_error_text(answer->status, answer->json, language));
-  const Json& json = answer->json;
-  if (!json.is_object() || !json.contains("result")) return Answer::error("unexpected zone answer");
-  return Answer::value(json["result"]);
+  if (answer->body != AnswerBody::json) {
+    return Answer::error(zone_access_error_text(AccessFailure::unreachable, language));
+  }
+  const Json* zone = result_of(answer->json);
+  if (!is_saved_zone(zone)) return Answer::error(std::string(kUnexpectedAnswer));
+  return Answer::value(*zone);
 }
 
+// The body is not read (a 204 has none), but a page or a cut body with its 2xx is not the
+// backend's: the zone may well still be there.
 Answer zone_archived_answer(const AccessResult& answer, UiLanguage language) {
   if (!answer) return Answer::error(zone_access_error_text(answer.error(), language));
   if (!is_success(answer->status)) return Answer::error(zone_api_error_text(answer->status, answer->json, language));
+  if (answer->body == AnswerBody::unreadable) {
+    return Answer::error(zone_access_error_text(AccessFailure::unreachable, language));
+  }
   return Answer::value(Json(true));
 }
 

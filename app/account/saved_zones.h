@@ -25,8 +25,9 @@ inline constexpr std::size_t kMaxZoneMetadataBytes = 16'384;
 // backend's refusal already put into words for the language asked for.
 using ZoneListFailure = std::variant<AccessFailure, std::string>;
 
-// The account's zones as the backend lists them, in its order. A 200 answer without a
-// `result` list (a page, a body cut after its head) fails as unreadable.
+// The account's zones as the backend lists them, in its order. A 200 whose body is not
+// an object with a `result` list (a page, a cut body, JSON of another shape) fails as
+// unreachable: only the backend's list can say there are none.
 Result<Json, ZoneListFailure> fetch_saved_zones(AuthState& auth, UiLanguage language);
 
 // The POST body for a drawn zone (keys ascending), or the English refusal text.
@@ -34,9 +35,9 @@ Result<Json> zone_request_body(const Json& zone);
 
 // {signedIn, zones}; signed out is {false, []}, not a failure.
 std::optional<Answer> pelora_zones_list(AppState& state, const CommandArgs& args, const SharedReply& reply);
-// The saved zone as the backend returns it.
+// The saved zone as the backend returns it: an object with a text `id`.
 std::optional<Answer> pelora_zone_create(AppState& state, const CommandArgs& args, const SharedReply& reply);
-// true once the backend archived the zone.
+// true once the backend archived the zone (its body unread, but whole).
 std::optional<Answer> pelora_zone_archive(AppState& state, const CommandArgs& args, const SharedReply& reply);
 
 }  // namespace pelora

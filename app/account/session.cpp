@@ -23,9 +23,16 @@ std::int64_t seconds_since_epoch(SystemTime t) {
 
 std::int64_t unix_seconds(const AuthState& auth) { return seconds_since_epoch(auth.clock()); }
 
-bool refusal_status(std::uint16_t status) {
-  // 408 and 429 say "not now", not "no": the stored sign-in must survive them.
-  return status >= 400 && status <= 499 && status != 408 && status != 429;
+// Only the backend's own refusal of the renewal ends the sign-in for good: a 4xx with its
+// JSON error, {errorCode, message}. The same status from a harbour's sign-in page or a
+// filtering proxy (403, 404, 407) refuses nothing: the backend never saw the token. 408
+// and 429 say "not now", not "no": the stored sign-in must survive them.
+bool refuses_renewal(const BackendAnswer& answer) {
+  const std::uint16_t status = answer.status;
+  if (status < 400 || status > 499 || status == 408 || status == 429) return false;
+  if (answer.body != AnswerBody::json || !answer.json.is_object()) return false;
+  const auto code = answer.json.find("errorCode");
+  return code != answer.json.end() && code->is_string() && !code->get_ref<const std::string&>().empty();
 }
 
 // Called with the session lock held.
@@ -60,7 +67,7 @@ TokenResult refresh(AuthState& auth) {
     auth.session = std::move(*tokens);
     return std::optional<std::string>(auth.session->access_token);
   }
-  if (refusal_status(answer->status)) {
+  if (refuses_renewal(*answer)) {
     delete_refresh_token(auth);
     std::lock_guard lock(auth.session_lock);
     auth.session.reset();

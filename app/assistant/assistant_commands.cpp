@@ -433,20 +433,29 @@ Answer ai_status_answer(const TokenResult& token, UiLanguage language) {
     if (!answer) {
       message = kBackendUnreachable.pick(language);
     } else {
-      reachable = true;
-      const std::string body = answer->body_complete ? answer->body : std::string();
-      const Json json = parse_json_text(body);
-      if (answer->status == 401) {
+      const BackendAnswer read = read_backend_answer(*answer);
+      const bool success = read.status >= 200 && read.status <= 299;
+      const bool has_result = read.json.is_object() && read.json.contains("result") && read.json["result"].is_object();
+      if (success && !has_result) {
+        // A harbour's sign-in page or a body cut off with its 2xx says nothing of the
+        // server's AI: not reaching the server (asked again later), never an AI that is
+        // not configured.
+        message = kBackendUnreachable.pick(language);
+      } else if (read.status == 401) {
+        reachable = true;
         message = kNotSignedIn.pick(language);
-      } else if (answer->status >= 200 && answer->status <= 299) {
+      } else if (success) {
+        reachable = true;
         signed_in = true;
-        const Json::json_pointer at("/result/configured");
-        configured = json.is_object() && json.contains(at) && json[at].is_boolean() && json[at].get<bool>();
-        model = text_at(json, "/result/model");
-        provider = text_at(json, "/result/provider");
+        const Json& result = read.json["result"];
+        configured =
+            result.contains("configured") && result["configured"].is_boolean() && result["configured"].get<bool>();
+        model = text_at(read.json, "/result/model");
+        provider = text_at(read.json, "/result/provider");
         if (!configured) message = kNotConfigured.pick(language);
       } else {
-        message = gateway_error_message(answer->status, body, language);
+        reachable = true;
+        message = gateway_error_message(read.status, answer->body_complete ? answer->body : std::string(), language);
       }
     }
   }

@@ -53,10 +53,12 @@ Result<Json> admin_sign_in(const HttpClient& client, std::string_view origin, st
   auto response = client.send(request);
   if (!response) return fail(std::string(kCannotReachSignIn));
   if (!response->body_complete) return fail(std::string(kUnreadableSignIn));
-  Json answer = answer_json(*response);
-  const bool success = response->status >= 200 && response->status <= 299 && !reports_failure(answer);
-  if (!success) return fail(failure_text(answer));
-  return answer;
+  BackendAnswer read = read_backend_answer(*response);
+  const bool answered = read.status >= 200 && read.status <= 299;
+  // A 2xx without JSON (a harbour's sign-in page, an empty body) signs nobody in.
+  if (answered && read.body != AnswerBody::json) return fail(std::string(kUnreadableSignIn));
+  if (!answered || reports_failure(read.json)) return fail(failure_text(read.json));
+  return std::move(read.json);
 }
 
 Answer desktop_login(AppState& /*state*/, const CommandArgs& args) {

@@ -12,10 +12,13 @@
 namespace pelora {
 namespace {
 
-OrderedJson proxy_reply(std::uint16_t status, OrderedJson json) {
+// `body` says whether `json` is the backend's word: the page takes no 2xx for a success
+// unless its body was read whole and parsed.
+OrderedJson proxy_reply(std::uint16_t status, OrderedJson json, AnswerBody body) {
   OrderedJson reply = OrderedJson::object();
   reply["status"] = status;
   reply["json"] = std::move(json);
+  reply["body"] = answer_body_name(body);
   return reply;
 }
 
@@ -24,7 +27,7 @@ OrderedJson synthetic_reply(std::uint16_t status, std::string_view code, std::st
   OrderedJson body = OrderedJson::object();
   body["errorCode"] = code;
   body["message"] = std::move(message);
-  return proxy_reply(status, std::move(body));
+  return proxy_reply(status, std::move(body), AnswerBody::json);
 }
 
 std::string session_ended_text(UiLanguage language) {
@@ -35,7 +38,7 @@ std::string session_ended_text(UiLanguage language) {
 }
 
 Answer proxy_answer(const AccessResult& answer, UiLanguage language) {
-  if (answer) return Answer::value(proxy_reply(answer->status, OrderedJson(answer->json)));
+  if (answer) return Answer::value(proxy_reply(answer->status, OrderedJson(answer->json), answer->body));
   if (answer.error() == AccessFailure::signed_out) {
     return Answer::value(synthetic_reply(401, "signed_out", session_ended_text(language)));
   }

@@ -26,29 +26,61 @@ TEST_F(AccountClient, IsBuiltOnceAndTheCaSeamClosesAfterwards) {
 }
 
 TEST_F(AccountClient, ReadsStatusAndBodyWhateverTheyAre) {
-  server_->script(Json::array({
-      {{"path", "/api/v1/a"}, {"status", 204}},
-      {{"path", "/api/v1/b"}, {"status", 502}, {"body", "<html>Bad gateway</html>"}, {"contentType", "text/html"}},
-      {{"path", "/api/v1/c"}, {"status", 200}, {"json", {1, 2}}},
-      // {"name": "t<E0>u"}: a byte that is not UTF-8 inside a text
-      {{"path", "/api/v1/d"}, {"status", 200}, {"bodyBase64", "eyJuYW1lIjogInTgdSJ9"}},
-  }));
+  const std::string deep = std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']');
+  const Json page{{"status", 200}, {"body", "<html>Wi-Fi</html>"}, {"contentType", "text/html"}};
   const struct {
     const char* path;
+    Json rule;
     std::uint16_t status;
     Json json;
+    AnswerBody body;
   } cases[] = {
-      {"/api/v1/a", 204, nullptr},
-      {"/api/v1/b", 502, nullptr},
-      {"/api/v1/c", 200, Json::array({1, 2})},
-      {"/api/v1/d", 200, Json{{"name", "t\xef\xbf\xbdu"}}},
+      {"/api/v1/a", {{"status", 204}}, 204, nullptr, AnswerBody::empty},
+      {"/api/v1/b",
+       {{"status", 502}, {"body", "<html>Bad gateway</html>"}, {"contentType", "text/html"}},
+       502,
+       nullptr,
+       AnswerBody::unreadable},
+      {"/api/v1/c", {{"status", 200}, {"json", {1, 2}}}, 200, Json::array({1, 2}), AnswerBody::json},
+      // {"name": "t<E0>u"}: a byte that is not UTF-8 inside a text
+      {"/api/v1/d",
+       {{"status", 200}, {"bodyBase64", "eyJuYW1lIjogInTgdSJ9"}},
+       200,
+       Json{{"name", "t\xef\xbf\xbdu"}},
+       AnswerBody::json},
+      {"/api/v1/page", page, 200, nullptr, AnswerBody::unreadable},
+      {"/api/v1/deep",
+       {{"status", 200}, {"body", deep}, {"contentType", "application/json"}},
+       200,
+       nullptr,
+       AnswerBody::unreadable},
+      // Cut after the head: short of its Content-Length, or of its last chunk.
+      {"/api/v1/cut",
+       {{"status", 200}, {"json", {{"result", Json::array()}}}, {"truncate", true}},
+       200,
+       nullptr,
+       AnswerBody::unreadable},
+      {"/api/v1/cut-chunked",
+       {{"status", 200}, {"json", {{"result", Json::array()}}}, {"truncate", "chunked"}},
+       200,
+       nullptr,
+       AnswerBody::unreadable},
   };
-  for (const auto& c : cases) {
-    auto answer =
-        send_json_request(HttpMethod::get, server_->http_base(), c.path, std::nullopt, std::nullopt, std::nullopt);
-    ASSERT_TRUE(answer.ok()) << c.path << ": " << answer.error();
-    EXPECT_EQ(answer->status, c.status) << c.path;
-    EXPECT_EQ(answer->json, c.json) << c.path;
+  // Both forms of the exchange: the plain one, and the one that watches a cancel flag.
+  const std::atomic<bool> never{false};
+  for (const std::atomic<bool>* cancel : {static_cast<const std::atomic<bool>*>(nullptr), &never}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.path) + (cancel != nullptr ? " (cancellable)" : ""));
+      Json rule = c.rule;
+      rule["path"] = c.path;
+      server_->script(Json::array({rule}));
+      auto answer = send_json_request(HttpMethod::get, server_->http_base(), c.path, std::nullopt, std::nullopt,
+                                      std::nullopt, cancel);
+      ASSERT_TRUE(answer.ok()) << answer.error();
+      EXPECT_EQ(answer->status, c.status);
+      EXPECT_EQ(answer->json, c.json);
+      EXPECT_EQ(answer_body_name(answer->body), answer_body_name(c.body));
+    }
   }
 }
 
@@ -124,7 +156,8 @@ TEST_F(AccountClient, AnAnswerOverTheSizeLimitKeepsItsStatusButNotItsBody) {
   EXPECT_EQ(huge->status, 200);
   EXPECT_FALSE(huge->body_complete);
   EXPECT_TRUE(huge->body.empty());
-  EXPECT_EQ(answer_json(*huge), nullptr);
+  EXPECT_EQ(read_backend_answer(*huge).body, AnswerBody::unreadable);
+  EXPECT_EQ(read_backend_answer(*huge).json, nullptr);
 }
 
 TEST_F(AccountClient, DefaultLimitsAreTheAccountClients) {

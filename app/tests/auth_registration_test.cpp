@@ -102,17 +102,17 @@ TEST_F(Registration, BackendAnswers) {
   };
   server_->script(Json::array({
       answer(200, {{"result", {{"expires_in_seconds", 600}}}}),
-      {{"path", kRegister}, {"status", 200}, {"body", "<html>"}},
       answer(200, {{"expires_in_seconds", 0}, {"resend_after_seconds", 30}}),  // no result: the answer itself
       answer(200, {{"result", {{"expires_in_seconds", 12.5}, {"resend_after_seconds", "30"}}}}),
       answer(200, {{"result", {{"expires_in_seconds", -5}}}}),
       answer(201, {{"result", Json::object()}}),
+      // No code was sent for a page in the backend's place.
+      {{"path", kRegister}, {"status", 200}, {"body", "<html>"}},
       {{"path", kRegister}, {"status", 503}},
       {{"path", kRegister}, {"drop", true}, {"times", 2}},
   }));
   const Json answers[] = {
       Json{{"expiresInSeconds", 600}, {"resendAfterSeconds", 60}},
-      Json{{"expiresInSeconds", 900}, {"resendAfterSeconds", 60}},
       Json{{"expiresInSeconds", 900}, {"resendAfterSeconds", 30}},
       Json{{"expiresInSeconds", 900}, {"resendAfterSeconds", 60}},
       Json{{"expiresInSeconds", 900}, {"resendAfterSeconds", 60}},
@@ -121,6 +121,7 @@ TEST_F(Registration, BackendAnswers) {
   EXPECT_EQ(register_form(form(), false),
             Json({{"code", "error"}, {"field", nullptr}, {"message", "That did not work. Try again later."}}));
   const Json unreachable{{"code", "unreachable"}, {"field", nullptr}, {"message", kUnreachableEn}};
+  EXPECT_EQ(register_form(form(), false), unreachable);
   EXPECT_EQ(register_form(form(), false), unreachable);
   EXPECT_EQ(register_form(form(), false), unreachable);
 }

@@ -151,7 +151,8 @@ TEST_F(Session, AStoredSignInGoesOnlyToTheBackendItWasMadeWith) {
   ASSERT_TRUE(token->has_value());
   EXPECT_EQ(server_->requests(kRefresh).at(0)["json"]["refreshToken"], stored);
   EXPECT_EQ(keyring.entry(own)->stored(), session_of(back)->refresh_token);
-  server_->script(Json::array({{{"path", kRefresh}, {"status", 401}}}));
+  server_->script(Json::array(
+      {{{"path", kRefresh}, {"status", 401}, {"json", {{"errorCode", "invalid_refresh_token"}, {"message", "no"}}}}}));
   AuthState refused(keyring.opener());
   EXPECT_FALSE(valid_access_token(refused).value().has_value());
   EXPECT_EQ(keyring.entry(own)->stored(), std::nullopt);
@@ -174,8 +175,14 @@ TEST_F(Session, RefreshOutcomes) {
     const char* failure;  // expected failure text; empty: any
   } cases[] = {
       {"403", {{"status", 403}, {"json", {{"errorCode", "invalid_refresh_token"}}}}, Want::none_and_cleared, ""},
-      {"401", {{"status", 401}}, Want::none_and_cleared, ""},
-      {"400", {{"status", 400}, {"body", "bad"}}, Want::none_and_cleared, ""},
+      {"401",
+       {{"status", 401}, {"json", {{"errorCode", "invalid_refresh_token"}, {"message", "no"}}}},
+       Want::none_and_cleared,
+       ""},
+      {"400", {{"status", 400}, {"json", {{"errorCode", "validation_failed"}}}}, Want::none_and_cleared, ""},
+      // Not the backend's refusal: its errors carry their code.
+      {"401 without a body", {{"status", 401}}, Want::failure_and_kept, "HTTP 401"},
+      {"400 not JSON", {{"status", 400}, {"body", "bad"}}, Want::failure_and_kept, "HTTP 400"},
       {"408", {{"status", 408}}, Want::failure_and_kept, "HTTP 408"},
       {"429", {{"status", 429}, {"json", {{"message", "Slow down"}}}}, Want::failure_and_kept, "Slow down"},
       {"500 with message",

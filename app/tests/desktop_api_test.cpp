@@ -531,11 +531,17 @@ TEST_F(MakerHosts, AdministratorSignIn) {
       {{"path", "/api/v2/auth/admin/login"}, {"status", 401}, {"json", {{"message", "Tài khoản bị khóa"}}}},
       {{"path", "/api/v2/auth/admin/login"}, {"status", 200}, {"json", {{"errorCode", 1001.5}}}},
       {{"path", "/api/v2/auth/admin/login"}, {"status", 200}, {"body", "{}"}, {"truncate", true}},
+      {{"path", "/api/v2/auth/admin/login"},
+       {"status", 200},
+       {"body", "<html>Wi-Fi</html>"},
+       {"contentType", "text/html"}},
   }));
   const Json args{{"usr", "admin"}, {"pwd", "x"}, {"deviceInfo", ""}};
   EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Yêu cầu thất bại");
   EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Tài khoản bị khóa");
   EXPECT_TRUE(call_command(state_, "desktop_login", args).ok);  // a fractional code is no failure code
+  EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Máy chủ đăng nhập trả dữ liệu không đọc được");
+  // A page with its 200 signs nobody in.
   EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Máy chủ đăng nhập trả dữ liệu không đọc được");
 
   const std::size_t before = server_->requests().size();

@@ -315,15 +315,17 @@ TEST_F(PeloraApi, SendsThePathAsGivenAndPassesEveryStatus) {
   EXPECT_EQ(me.value["status"], 200);
   EXPECT_EQ(me.value["json"]["result"]["username"], "captain");
   EXPECT_TRUE(me.text.starts_with(R"({"status":200,"json":{)")) << me.text;
+  EXPECT_TRUE(me.text.ends_with(R"(},"body":"json"})")) << me.text;
 
   server_->script(Json::array(
       {{{"path", "/api/v1/nothing"}, {"status", 404}, {"json", {{"errorCode", "not_found"}, {"message", "gone"}}}},
        {{"path", "/api/v1/page"}, {"status", 200}, {"body", "<html>hi</html>"}, {"contentType", "text/html"}}}));
   auto missing = api({{"method", "GET"}, {"path", "/api/v1/nothing?x=%C3%A1"}});
   ASSERT_TRUE(missing.ok);
-  EXPECT_EQ(missing.value, (Json{{"status", 404}, {"json", {{"errorCode", "not_found"}, {"message", "gone"}}}}));
+  EXPECT_EQ(missing.value,
+            (Json{{"status", 404}, {"json", {{"errorCode", "not_found"}, {"message", "gone"}}}, {"body", "json"}}));
   auto html = api({{"method", "GET"}, {"path", "/api/v1/page"}});
-  EXPECT_EQ(html.value, (Json{{"status", 200}, {"json", nullptr}}));
+  EXPECT_EQ(html.value, (Json{{"status", 200}, {"json", nullptr}, {"body", "unreadable"}}));
 
   const Json sent = server_->requests("/api/v1/nothing");
   ASSERT_EQ(sent.size(), 1u);

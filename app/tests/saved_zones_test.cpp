@@ -149,15 +149,16 @@ TEST_F(SavedZones, BackendRefusalsAndOddAnswers) {
       {{"method", "GET"}, {"path", "/api/v1/fishing-zones"}, {"status", 201}, {"json", Json::object()}},
       {{"method", "DELETE"}, {"path", "/api/v1/fishing-zones/zone_01-A"}, {"status", 204}},
   }));
+  // No zone was saved without its id, and no list read where the answer holds none.
   auto null_result = call_command(state_, "pelora_zone_create", {{"zone", zone}});
-  EXPECT_TRUE(null_result.ok);
-  EXPECT_EQ(null_result.value, nullptr);
+  EXPECT_FALSE(null_result.ok);
+  EXPECT_EQ(null_result.value, "unexpected zone answer");
   auto array_answer = call_command(state_, "pelora_zone_create", {{"zone", zone}});
   EXPECT_FALSE(array_answer.ok);
   EXPECT_EQ(array_answer.value, "unexpected zone answer");
-  auto odd_list = call_command(state_, "pelora_zones_list", Json::object());
-  EXPECT_FALSE(odd_list.ok);  // no list: the zones are not known, which is not "none"
-  EXPECT_EQ(odd_list.value, "Không đọc được danh sách vùng");
+  auto no_list = call_command(state_, "pelora_zones_list", {{"language", "en"}});
+  EXPECT_FALSE(no_list.ok);
+  EXPECT_EQ(no_list.value, "Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.");
   auto created_status = call_command(state_, "pelora_zones_list", {{"language", "en"}});
   EXPECT_FALSE(created_status.ok);
   EXPECT_EQ(created_status.value, "Pelora server error 201");

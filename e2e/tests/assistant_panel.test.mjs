@@ -42,11 +42,34 @@ const answered = (text) => ({
 });
 
 const $ = (selector) => app.browser.$(selector);
-// A failed turn refreshes the assistant's status, and the setup card that may bring opens
-// above the transcript whenever that answer comes, moving the transcript under a click
-// aimed a moment before; the button is pressed where it is at that moment instead.
-const pressAfterFailure = (selector) =>
-  app.browser.execute((selector) => document.querySelector(selector).click(), selector);
+// Where a button is in the window now: the point a fisher aims the mouse at.
+const aimAt = (selector) =>
+  app.browser.execute((selector) => {
+    const box = document.querySelector(selector).getBoundingClientRect();
+    return { x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2) };
+  }, selector);
+// A press of the mouse where it was aimed a moment before: whatever lies there now gets
+// it. After a failed turn the assistant's status is read again, and the setup card that
+// may bring opens above the transcript whenever that answer comes.
+const pressAt = ({ x, y }) =>
+  app.browser.action('pointer').move({ x, y, origin: 'viewport' }).down().up().perform();
+// Resolves once the page has drawn a frame: what the fisher sees.
+const frameDrawn = () =>
+  app.browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
+const setupCardShown = () =>
+  app.browser.execute(() => !!document.querySelector('[data-testid="assistant-setup"]'));
+
+// The assistant's status read again, as the connection dialog does as it opens; the
+// dialog is closed once `settled` holds.
+async function readStatus(settled, what) {
+  await $('[data-testid="assistant-settings"]').click();
+  await $('[data-testid="assistant-connection"]').waitForDisplayed({ timeout: 5000 });
+  await waitFor(settled, 15000, what);
+  await app.browser.keys('Escape');
+  await $('[data-testid="assistant-connection"]').waitForExist({ reverse: true, timeout: 5000 });
+}
+// Read with the link up: no setup card stands above the transcript.
+const statusReady = () => readStatus(async () => !(await setupCardShown()), 'the setup card to close');
 
 // Until no turn runs any more.
 const turnEnded = () =>
@@ -184,7 +207,7 @@ test('asking again removes the old answer and asks the same question as a new tu
   await app.screenshot('assistant-chat-en');
 });
 
-test('a question sent while the transcript is scrolled up ends with its answer in view', async () => {
+test('a setup card that opens above a transcript scrolled up moves nothing in view, and a question sent then ends with its answer in view', async () => {
   // An answer longer than the panel, then the reader scrolls back to the top.
   const long = Array.from(
     { length: 40 },
@@ -195,6 +218,29 @@ test('a question sent while the transcript is scrolled up ends with its answer i
     document.querySelector('[data-testid="assistant-transcript"]').scrollTop = 0;
   });
   await $('.sv-as-to-bottom').waitForDisplayed({ timeout: 5000 });
+
+  // The setup card opens above it (the assistant's service fails its status): what the
+  // reader has in view stays where it is on the screen.
+  await frameDrawn();
+  const read = await app.browser.execute(() => {
+    const box = document.querySelector('[data-testid="assistant-transcript"]').getBoundingClientRect();
+    const line = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+    line.dataset.e2eRead = 'true';
+    return line.getBoundingClientRect().top;
+  });
+  const inView = () =>
+    app.browser.execute(() => document.querySelector('[data-e2e-read]').getBoundingClientRect().top);
+  await app.standin.call('POST', '/__standin/scenario', {
+    rules: [{ pathPrefix: '/api/v1/ai/status', status: 503, json: { message: 'maintenance' }, times: null }],
+  });
+  try {
+    await readStatus(setupCardShown, 'the setup card');
+    await frameDrawn();
+    assert.equal(await inView(), read);
+  } finally {
+    await app.standin.call('DELETE', '/__standin/scenario');
+  }
+  await statusReady();
 
   const transcript = await ask('When is slack water at Vũng Tàu?', 'Slack water at 14:20 today.');
   assert.deepEqual(transcript.at(-1), ['assistant', 'Slack water at 14:20 today.']);
@@ -387,16 +433,26 @@ const UNREACHABLE = {
   'vi-VN': 'Không kết nối được máy chủ Pelora. Kiểm tra mạng (Internet/VSAT) rồi thử lại.',
 };
 
-test('a question whose turn failed before it was stored is asked again by Retry, and by an edit', async () => {
+test('a question whose turn failed before it was stored is asked again by Retry, pressed where it was aimed before the setup card opened above the transcript, and by an edit', async () => {
   // A short-lived access token, so that every question renews the sign-in first; the
   // stand-in then fails renewals until the turn has failed, as a dropped satellite link
   // does. Not a single failure: the map's own requests renew the sign-in too and could
   // take it before the question does.
   await $('[data-testid="assistant-tab-chat"]').click();
   await app.standin.call('POST', '/__standin/config', { accessTtlSeconds: 30 });
-  const failRenewals = () =>
+  // Each renewal fails after `delayMs`: the status read after a failed turn renews too,
+  // so its setup card then opens that long after the failure is shown.
+  const failRenewals = (delayMs = 0) =>
     app.standin.call('POST', '/__standin/scenario', {
-      rules: [{ path: '/api/v1/auth/refresh', status: 503, json: { message: 'maintenance' }, times: null }],
+      rules: [
+        {
+          path: '/api/v1/auth/refresh',
+          status: 503,
+          json: { message: 'maintenance' },
+          delayMs,
+          times: null,
+        },
+      ],
     });
   const linkBack = () => app.standin.call('DELETE', '/__standin/scenario');
   try {
@@ -413,15 +469,21 @@ test('a question whose turn failed before it was stored is asked again by Retry,
     for (const [tag, question, answer] of cases) {
       await app.chooseLanguage(tag);
       await app.browser.execute(() => document.querySelector('[data-testid="assistant-new"]').click());
-      await failRenewals();
+      await statusReady();
+      await failRenewals(3000);
       await app.askAssistant(question);
       assert.equal(await shownFailure(), UNREACHABLE[tag]);
+      // Retry aimed at before the setup card opens above the transcript, and pressed after.
+      const retry = await aimAt('[data-testid="assistant-ask-again"]');
+      assert.equal(await setupCardShown(), false, 'the setup card is not open yet');
+      await waitFor(setupCardShown, 30000, 'the setup card');
       await linkBack();
       assert.deepEqual(await storedTranscript(question), []);
+      await app.fontsLoaded();
       await app.screenshot(`assistant-failed-before-stored-${tag}`);
 
       await app.scriptAiRounds([answered(answer)]);
-      await pressAfterFailure('[data-testid="assistant-ask-again"]');
+      await pressAt(retry);
       await waitFor(
         async () => (await settledTranscript()).at(-1)?.[1] === answer,
         30000,
@@ -443,8 +505,9 @@ test('a question whose turn failed before it was stored is asked again by Retry,
     await failRenewals();
     await app.askAssistant('Gió?');
     assert.equal(await shownFailure(), UNREACHABLE['vi-VN']);
+    const edit = await aimAt('[data-testid="assistant-edit"]');
     await linkBack();
-    await pressAfterFailure('[data-testid="assistant-edit"]');
+    await pressAt(edit);
     await $('[data-testid="assistant-editing"]').waitForDisplayed({ timeout: 5000 });
     await app.scriptAiRounds([answered('Gió đông bắc cấp 3.')]);
     await app.askAssistant('Gió đêm nay thế nào?');
@@ -559,11 +622,12 @@ test('Regenerate and Edit while the sign-in cannot be renewed keep the question 
         'Retry in view',
       );
       await app.screenshot(`assistant-${action}-failed-${tag}`);
+      const retry = await aimAt('[data-testid="assistant-ask-again"]');
 
       // With the link back, Retry asks it again and the new answer takes the place of both.
       await linkBack();
       await app.scriptAiRounds([answered(newAnswer)]);
-      await pressAfterFailure('[data-testid="assistant-ask-again"]');
+      await pressAt(retry);
       await waitFor(
         async () => (await settledTranscript()).at(-1)?.[1] === newAnswer,
         30000,

@@ -326,7 +326,7 @@ test('closures: a day whose list cannot be had leaves the areas of an earlier da
   }
 });
 
-test('zones: drawn with clicks, drawn again with the tool off and on, saved, drawn after the save and deleted with the trash button and the Delete key, listed after a restart, summarised and archived; the ruler measures three clicks', async () => {
+test('zones: drawn with clicks, drawn again with the tool off and on, saved, drawn after the save, a second beside it in the drawer until the first is picked, deleted with the trash button and the Delete key, listed after a restart, summarised and archived; the ruler measures three clicks', async () => {
   const standin = await startStandin();
   const env = { PELORA_MAPDATA_URL: standin.url };
   const name = 'Hon Tre bank';
@@ -399,7 +399,7 @@ test('zones: drawn with clicks, drawn again with the tool off and on, saved, dra
       );
 
       // The save ends the tool; on again, it draws the next zone. Beside it a second shape
-      // drawn with the tool's own button leaves the drawer on the first.
+      // drawn with the tool's own button is the drawer's, until a click on the first.
       const afterSave = [
         [109.2, 11.85],
         [109.5, 11.85],
@@ -415,9 +415,11 @@ test('zones: drawn with clicks, drawn again with the tool off and on, saved, dra
       await drawPolygon(first, afterSave);
       await waitForDrawing(first, afterSave, 'the zone drawn after the save');
       await drawPolygon(first, beside, { another: true });
-      await waitForDrawing(first, afterSave, 'the first of two shapes in the drawer');
-      // The first deleted with the trash button: the drawing is the one the tool still holds.
+      await waitForDrawing(first, beside, 'the shape drawn with the tool’s button in the drawer');
+      await screenshotsEnVi(first, 'zones-another');
       await clickOnChart(first, [109.35, 11.91]);
+      await waitForDrawing(first, afterSave, 'the first shape picked again in the drawer');
+      // The first deleted with the trash button: the drawing is the one the tool still holds.
       await first.browser.$('button[title="Delete the selected zone (Delete key)"]').click();
       await waitForDrawing(first, beside, 'the shape left after a delete');
       await screenshotsEnVi(first, 'zones-deleted');

@@ -19,6 +19,7 @@ test('the authenticated proxy answers a signed-out page with its own 401 and ref
     resolved: {
       status: 401,
       json: { errorCode: 'signed_out', message: 'Your Pelora session has ended. Please sign in again.' },
+      body: 'json',
     },
   });
   assert.deepEqual(await app.invoke('pelora_api', { method: 'POST', path: '/api/v1/auth/login' }), {

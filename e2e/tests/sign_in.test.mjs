@@ -134,12 +134,34 @@ test('sign-in with a forced password change, sign-out, registration with the cod
     await app.quit();
   }
 
-  // The next start restores the session from the Secret Service: no sign-in screen.
+  // The next start restores the session from the Secret Service: no sign-in screen. In a
+  // harbour a filtering proxy answers its first renewal with a 403 page of its own: the
+  // backend refused nothing, so the stored sign-in stays and the next renewal renews it.
+  const refreshPath = '/api/v1/auth/refresh';
+  const renewalsBefore = (await standin.call('GET', `/__standin/requests?path=${refreshPath}`)).length;
+  await standin.call('POST', '/__standin/scenario', {
+    rules: [
+      {
+        path: refreshPath,
+        status: 403,
+        body: '<html><body>Blocked by the harbour network</body></html>',
+        contentType: 'text/html',
+      },
+    ],
+  });
   const second = await startApp({ backendUrl: standin.url });
   try {
     await second.openPage();
     await workspace(second);
     assert.equal(await second.gateScreen(), null);
+    const status = (await second.invoke('pelora_session', { language: 'en' })).resolved;
+    assert.equal(status.signedIn, true);
+    assert.equal(status.user?.email, 'new.mate@pelora.test');
+    const renewals = (await standin.call('GET', `/__standin/requests?path=${refreshPath}`)).length;
+    assert.ok(
+      renewals - renewalsBefore >= 2,
+      `${renewals - renewalsBefore} renewals: the page's, then the backend's`,
+    );
   } finally {
     await second.quit();
   }

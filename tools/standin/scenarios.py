@@ -3,8 +3,9 @@
 A rule names the requests it applies to (method and exact path, or a path prefix) and
 how often (times, default 1; null for every matching request). It may delay the answer
 (delayMs), replace it (status with json, body text or bodyBase64, contentType, headers) or drop the
-connection without answering (drop), or break off after the status and part of the body
-(truncate). A rule with only a delay lets the real handler
+connection without answering (drop), or break off after the status and the body (truncate:
+true promises one byte more in Content-Length; "chunked" sends the body as a chunk and
+closes before the last one). A rule with only a delay lets the real handler
 answer afterwards. Rules apply in the order they were added; the first match wins.
 """
 
@@ -24,7 +25,7 @@ class Rule:
         self.status = spec.get("status")
         self.delay_ms = spec.get("delayMs", 0)
         self.drop = bool(spec.get("drop", False))
-        self.truncate = bool(spec.get("truncate", False))
+        self.truncate = spec.get("truncate", False)
         self.headers = spec.get("headers", {})
         if "bodyBase64" in spec:  # bytes that are not text, such as invalid UTF-8
             self.body = base64.b64decode(spec["bodyBase64"])
@@ -50,7 +51,9 @@ class Rule:
             return Answer(0, drop=True)
         if self.status is None:
             return None
-        return Answer(self.status, self.body, self.content_type, self.headers, truncate=self.truncate)
+        if self.truncate == "chunked":
+            return Answer(self.status, b"", self.content_type, self.headers, stream=[("chunk", self.body), ("close",)])
+        return Answer(self.status, self.body, self.content_type, self.headers, truncate=bool(self.truncate))
 
 
 class Scenarios:

@@ -239,14 +239,23 @@ export function ChatTab({ language, visible }: { language: Language; visible: bo
     if (element && stickRef.current) element.scrollTop = element.scrollHeight;
   }, [messages, visible, toEnd]);
 
-  // The transcript's box shrinks under it when a card opens above it (the setup card a
-  // failed question brings): one that follows its end keeps its last lines in view.
+  // A card that opens above the transcript (the setup card the status read after a failed
+  // question may bring) moves its box's top down: what the transcript shows stays where
+  // it is on the screen, under a pointer aimed at it a moment before. One that follows its
+  // end keeps its end in place, and a short one sits at its box's end (the stylesheet);
+  // one scrolled back moves by as much as its top did since the last frame drawn (the
+  // observer's first call comes with the first frame: nothing was aimed at before).
   const hasMessages = messages.length > 0;
   useEffect(() => {
     const element = list.current;
     if (!element || typeof ResizeObserver === 'undefined') return;
+    let top: number | null = null;
     const observer = new ResizeObserver(() => {
+      const now = element.getBoundingClientRect().top;
+      const moved = top === null ? 0 : now - top;
+      top = now;
       if (stickRef.current) element.scrollTop = element.scrollHeight;
+      else if (moved !== 0) element.scrollTop += moved;
     });
     observer.observe(element);
     return () => observer.disconnect();

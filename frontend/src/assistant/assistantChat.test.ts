@@ -224,6 +224,7 @@ describe('assistant chat', () => {
     ['Retry', 'fails before it begins'],
     ['Edit', 'fails before it begins'],
     ['Retry', 'is stopped before it begins'],
+    ['Edit', 'is stopped before it begins'],
     ['Edit', 'begins and is answered'],
     ['Retry', 'begins and then fails'],
   ] as const)('%s of a stored question, whose new turn %s', async (action, outcome) => {
@@ -293,6 +294,10 @@ describe('assistant chat', () => {
       await asking;
       expect(shown()).toEqual(before);
       expect(chat.useChat.getState().title).toBe('Gió');
+      // An edit's words go back into the composer, editing the question still shown.
+      expect(chat.useChat.getState()).toMatchObject(
+        action === 'Edit' ? { draft: question, editingId: 'u2' } : { draft: '', editingId: null },
+      );
     } else {
       native.emit({ kind: 'conversation', request_id: r, conversation_id: 'c1', title: 'Gió' });
       expect(shown()).toEqual([...stored, asked, [request.assistantMessageId, 'assistant', false]]);

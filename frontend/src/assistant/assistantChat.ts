@@ -271,10 +271,18 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
       });
       const stored = reply.message;
       if (stored === null) {
-        // Stopped before the answer began: nothing was replaced, nothing is left of it.
-        useChat.setState((state) => ({
-          messages: state.messages.filter((message) => message.id !== asked.id && message.id !== answer.id),
-        }));
+        // Stopped before the answer began: nothing was replaced, nothing is left of it
+        // but what was typed, back in the composer (unless the user typed on meanwhile),
+        // editing the question it was to replace while that is shown.
+        useChat.setState((state) => {
+          const messages = state.messages.filter(
+            (message) => message.id !== asked.id && message.id !== answer.id,
+          );
+          if (!options.fromComposer || state.draft.trim()) return { messages };
+          const editingId =
+            replaces !== undefined && messages.some((message) => message.id === replaces) ? replaces : null;
+          return { messages, draft: question, editingId };
+        });
       } else {
         takePlace();
         useChat.setState({ title: reply.title });

@@ -19,6 +19,14 @@ import { useLanguage } from '../i18n/LocaleProvider';
 import { Spinner } from '../ui/Spinner';
 import { currentPosition } from './geolocation';
 import { keepDrawing, keptDrawing } from './zones/drawingKeeper';
+import {
+  NO_SHAPE,
+  shapeDrawn,
+  shapesDeleted,
+  shapesPicked,
+  type ShapeChoice,
+  type ShapeId,
+} from './zones/shapeChoice';
 import { useMapStore, type LonLat } from './mapStore';
 import { navigationTextOf } from './navigation/navigationTexts';
 import { ruler, useRuler } from './navigation/ruler';
@@ -31,11 +39,18 @@ function projectionName(map: MapLibreMap): string {
   return (map.getProjection() as { name?: string } | undefined)?.name ?? 'mercator';
 }
 
-// The outer ring of the first shape the polygon tool holds; none when it holds none.
-function heldRing(control: MapboxDraw): LonLat[] {
-  const feature = control.getAll().features[0];
+type DrawEvent = { features?: Array<{ id?: ShapeId }> };
+
+// The outer ring of the shape `id` the polygon tool holds; none for none.
+function ringOf(control: MapboxDraw, id: ShapeId | null): LonLat[] {
+  const feature = id === null ? undefined : control.get(String(id));
   return (feature?.geometry.coordinates as LonLat[][] | undefined)?.[0] ?? [];
 }
+
+const idsOf = (event: DrawEvent): ShapeId[] =>
+  (event.features ?? []).flatMap((feature) => (feature.id === undefined ? [] : [feature.id]));
+
+const sameRing = (a: readonly LonLat[], b: readonly LonLat[]) => JSON.stringify(a) === JSON.stringify(b);
 
 function ToolButton(props: {
   title: string;
@@ -162,20 +177,31 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
     });
     // Under the zoom and compass: the chart's top left lies under the layer rail.
     map.addControl(control as never, 'top-right');
-    // The current drawing is always what the tool holds, also after a delete (its trash
-    // button or the Delete key), which may leave another shape or none.
-    const hold = () => setSelectedPolygon(heldRing(control));
-    const drawn = () => {
-      hold();
+    // The current drawing follows what the fisher drew, changed or picked last
+    // (`shapeChoice`); a ring like the one shown is not handed out again, so a zone the
+    // assistant was told to leave out stays out until the drawing really changes.
+    let choice = NO_SHAPE;
+    const follow = (next: ShapeChoice) => {
+      choice = next;
+      const current = ringOf(control, choice.current);
+      if (!sameRing(current, useMapStore.getState().selectedPolygon)) setSelectedPolygon(current);
+    };
+    const drawn = (event: DrawEvent) => {
+      for (const id of idsOf(event)) follow(shapeDrawn(choice, id));
       setOpenPolygonDrawer(true);
     };
-    const selected = (event: { features?: unknown[] }) => {
-      if (event.features?.length) setOpenPolygonDrawer(true);
+    const selected = (event: DrawEvent) => {
+      const picked = idsOf(event);
+      if (picked.length === 0) return;
+      follow(shapesPicked(choice, picked));
+      setOpenPolygonDrawer(true);
     };
-    const handlers: Array<[string, (event: { features?: unknown[] }) => void]> = [
+    // A delete (the trash button or the Delete key) may leave other shapes, or none.
+    const deleted = () => follow(shapesDeleted(choice, idsOf(control.getAll()), control.getSelectedIds()));
+    const handlers: Array<[string, (event: DrawEvent) => void]> = [
       ['draw.create', drawn],
       ['draw.update', drawn],
-      ['draw.delete', hold],
+      ['draw.delete', deleted],
       ['draw.selectionchange', selected],
     ];
     for (const [type, handler] of handlers) map.on(type, handler);
@@ -189,7 +215,12 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
     };
     if (ring) {
       console.info(`pelora: the drawn area was given back after a restart (${ring.length} points)`);
-      control.add({ type: 'Feature', properties: {}, geometry: { type: 'Polygon', coordinates: [ring] } });
+      const [id] = control.add({
+        type: 'Feature',
+        properties: {},
+        geometry: { type: 'Polygon', coordinates: [ring] },
+      });
+      choice = shapeDrawn(NO_SHAPE, id);
       setSelectedPolygon(ring);
     }
     setPolygonOn(true);

@@ -20,6 +20,8 @@ declare module '@mapbox/mapbox-gl-draw' {
     onAdd(map: unknown): HTMLElement;
     onRemove(map: unknown): void;
     getAll(): { type: 'FeatureCollection'; features: DrawFeature[] };
+    get(featureId: string): DrawFeature | undefined;
+    getSelectedIds(): string[];
     add(feature: DrawFeature): Array<string | number>;
     deleteAll(): this;
     changeMode(mode: string): this;

@@ -1,0 +1,253 @@
+// What every reader of the backend's answers makes of answers that are not the backend's
+// word: a harbour's sign-in page, an empty body, a body cut off after its head, JSON of
+// another shape, and a proxy's refusals. No success is read from them, and nothing the
+// fisher holds (the stored sign-in above all) is given up for them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/account/auth_state.h"
+#include "app/account/session.h"
+#include "app/tests/auth_fakes.h"
+#include "app/tests/router_call.h"
+#include "app/tests/standin_fixture.h"
+
+namespace pelora {
+namespace {
+
+using testing::call_command;
+using testing::CommandOutcome;
+
+constexpr const char* kUnreachableEn =
+    "Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.";
+constexpr const char* kNotConfiguredEn = "AI is not configured on the Pelora server yet. Contact your administrator.";
+constexpr const char* kPage = "<!doctype html><html><body><h1>Wi-Fi cảng cá</h1>Đăng nhập để dùng mạng.</body></html>";
+
+class AnswerReaders : public testing::StandinTest {
+ public:
+  // The stand-in as seeded, and nobody signed in here.
+  void fresh() {
+    server_->reset();
+    entry_ = std::make_shared<testing::MemoryCredentialEntry>();
+    state_.auth = std::make_shared<AuthState>(entry_);
+  }
+
+  void sign_in() {
+    const auto outcome = call_command(state_, "pelora_login", {{"login", "captain"}, {"password", "sea-breeze-42"}});
+    ASSERT_TRUE(outcome.ok) << outcome.text;
+  }
+
+  std::optional<SessionTokens> session() {
+    std::lock_guard lock(state_.auth->session_lock);
+    return state_.auth->session;
+  }
+
+  CommandOutcome run(const char* command, Json args) {
+    args["language"] = "en";
+    return call_command(state_, command, args);
+  }
+
+  // A command's outcome: "success", or its failure as the unreachable text or another.
+  static std::string verdict(const CommandOutcome& outcome) {
+    if (outcome.ok) return "success";
+    const Json& text = outcome.value.is_object() ? outcome.value["message"] : outcome.value;
+    return text == kUnreachableEn ? "unreachable" : "failure";
+  }
+
+  std::shared_ptr<testing::MemoryCredentialEntry> entry_;
+  AppState state_;
+};
+
+// A reader: the request whose answer it reads, the answer it reads as a success (cut off
+// in the row that cuts answers), and what it made of the row's answer.
+struct Reader {
+  const char* name;
+  const char* method;
+  const char* path;
+  bool signed_in;
+  Json good;
+  std::function<std::string(AnswerReaders&)> read;
+};
+
+TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
+  const Json three =
+      Json::array({{{"lng", 104.8}, {"lat", 8.4}}, {{"lng", 104.9}, {"lat", 8.4}}, {{"lng", 104.9}, {"lat", 8.5}}});
+  const Reader readers[] = {
+      {"renewal",
+       "POST",
+       "/api/v1/auth/refresh",
+       true,
+       {{"result", {{"accessToken", "at-new"}, {"refreshToken", "rt-new"}}}},
+       // Kept: the session and the stored sign-in as they were, renewed by the backend
+       // once it answers again.
+       [](AnswerReaders& t) -> std::string {
+         const std::string refresh = t.session()->refresh_token;
+         (void)force_token_refresh(*t.state_.auth);
+         const auto after = t.session();
+         if (!after && !t.entry_->stored()) return "cleared";
+         if (!after || after->refresh_token != refresh || t.entry_->stored() != refresh) return "renewed";
+         const auto again = force_token_refresh(*t.state_.auth);
+         return again.ok() && again->has_value() && t.entry_->stored() != refresh ? "kept" : "kept, never renewed";
+       }},
+      {"sign-in",
+       "POST",
+       "/api/v1/auth/login",
+       false,
+       {{"result", {{"accessToken", "at-new"}, {"refreshToken", "rt-new"}}}},
+       [](AnswerReaders& t) {
+         return verdict(t.run("pelora_login", {{"login", "captain"}, {"password", "sea-breeze-42"}}));
+       }},
+      {"user record",
+       "GET",
+       "/api/v1/me",
+       true,
+       {{"result", {{"id", "u-1001"}, {"username", "someone-else"}}}},
+       [](AnswerReaders& t) -> std::string {
+         const Json before = t.session()->user;
+         const auto changed =
+             t.run("pelora_change_password", {{"currentPassword", "sea-breeze-42"}, {"newPassword", "new-password-1"}});
+         if (!changed.ok) return "password not changed";
+         return t.session()->user == before ? "kept" : "replaced";
+       }},
+      {"password change",
+       "POST",
+       "/api/v1/auth/change-password",
+       true,
+       {{"result", {{"ok", true}}}},
+       [](AnswerReaders& t) {
+         return verdict(t.run("pelora_change_password",
+                              {{"currentPassword", "sea-breeze-42"}, {"newPassword", "new-password-1"}}));
+       }},
+      {"sign-out",
+       "POST",
+       "/api/v1/auth/logout",
+       true,
+       {{"result", {{"ok", true}}}},
+       [](AnswerReaders& t) -> std::string {
+         const auto outcome = t.run("pelora_logout", Json::object());
+         return outcome.ok && !t.session() && !t.entry_->stored() ? "signed out" : "still signed in";
+       }},
+      {"code sent",
+       "POST",
+       "/api/v1/auth/register/resend",
+       false,
+       {{"result", {{"expires_in_seconds", 900}, {"resend_after_seconds", 60}}}},
+       [](AnswerReaders& t) {
+         return verdict(t.run("pelora_register_resend", {{"email", "sea@pelora.test"}}));
+       }},
+      {"sign-up",
+       "GET",
+       "/api/v1/public/catalog",
+       false,
+       {{"result", {{"signup", {{"enabled", true}}}}}},
+       [](AnswerReaders& t) { return verdict(t.run("pelora_public_catalog", Json::object())); }},
+      {"zones list",
+       "GET",
+       "/api/v1/fishing-zones",
+       true,
+       {{"result", Json::array()}},
+       [](AnswerReaders& t) { return verdict(t.run("pelora_zones_list", Json::object())); }},
+      {"zone create",
+       "POST",
+       "/api/v1/fishing-zones",
+       true,
+       {{"result", {{"id", "zone_0009"}, {"name", "Hòn Khoai"}}}},
+       [three](AnswerReaders& t) {
+         return verdict(t.run("pelora_zone_create", {{"zone", {{"coordinates", three}}}}));
+       }},
+      {"zone archive",
+       "DELETE",
+       "/api/v1/fishing-zones/zone_0001",
+       true,
+       {{"result", {{"archived", true}}}},
+       [](AnswerReaders& t) {
+         return verdict(t.run("pelora_zone_archive", {{"id", "zone_0001"}}));
+       }},
+      {"page proxy",
+       "GET",
+       "/api/v1/me/profile",
+       true,
+       {{"result", {{"id", "u-1001"}}}},
+       [](AnswerReaders& t) -> std::string {
+         const auto reply = t.run("pelora_api", {{"method", "GET"}, {"path", "/api/v1/me/profile"}});
+         return reply.value.contains("body") ? reply.value["body"].get<std::string>() : "no body member";
+       }},
+      {"assistant status",
+       "GET",
+       "/api/v1/ai/status",
+       true,
+       {{"result", {{"configured", true}}}},
+       [](AnswerReaders& t) -> std::string {
+         const Json status = t.run("assistant_status", Json::object()).value;
+         if (status["configured"] == true) return "ready";
+         if (status["message"] == kUnreachableEn) return "unreachable";
+         return status["message"] == kNotConfiguredEn ? "not configured" : "refused";
+       }},
+  };
+
+  const char* const html = "text/html; charset=utf-8";
+  const struct {
+    const char* name;
+    Json answer;  // the scripted rule's answer; "truncate" cuts the reader's own good answer
+    std::vector<const char*> cells;
+  } rows[] = {
+      // renewal, sign-in, user record, password change, sign-out, code sent, sign-up,
+      // zones list, zone create, zone archive, page proxy, assistant status
+      {"a sign-in page with 200",
+       {{"status", 200}, {"body", kPage}, {"contentType", html}},
+       {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
+        "unreachable", "unreachable", "unreadable", "unreachable"}},
+      {"an empty 200",
+       {{"status", 200}},
+       {"kept", "unreachable", "kept", "success", "signed out", "unreachable", "unreachable", "unreachable",
+        "unreachable", "success", "empty", "unreachable"}},
+      {"the reader's answer cut after its head",
+       {{"status", 200}, {"truncate", true}},
+       {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
+        "unreachable", "unreachable", "unreadable", "unreachable"}},
+      {"JSON of another shape",
+       {{"status", 200}, {"json", {{"ok", true}}}},
+       {"kept", "unreachable", "kept", "success", "signed out", "success", "success", "unreachable", "failure",
+        "success", "json", "unreachable"}},
+      {"a proxy's 403 page",
+       {{"status", 403}, {"body", kPage}, {"contentType", html}},
+       {"kept", "failure", "kept", "failure", "signed out", "failure", "unreachable", "failure", "failure", "failure",
+        "unreadable", "refused"}},
+      // A backend without a catalogue offers no sign-up, whatever its 404 says.
+      {"a 404 page",
+       {{"status", 404}, {"body", kPage}, {"contentType", html}},
+       {"kept", "failure", "kept", "failure", "signed out", "failure", "success", "failure", "failure", "failure",
+        "unreadable", "refused"}},
+      {"a proxy's 407 page",
+       {{"status", 407}, {"body", kPage}, {"contentType", html}},
+       {"kept", "failure", "kept", "failure", "signed out", "failure", "unreachable", "failure", "failure", "failure",
+        "unreadable", "refused"}},
+      {"a gateway's JSON 403 without an error code",
+       {{"status", 403}, {"json", {{"message", "Forbidden"}}}},
+       {"kept", "failure", "kept", "failure", "signed out", "failure", "unreachable", "failure", "failure", "failure",
+        "json", "refused"}},
+  };
+
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.cells.size(), std::size(readers)) << row.name;
+    for (std::size_t i = 0; i < std::size(readers); ++i) {
+      const Reader& reader = readers[i];
+      SCOPED_TRACE(std::string(row.name) + " to the " + reader.name);
+      fresh();
+      if (reader.signed_in) {
+        ASSERT_NO_FATAL_FAILURE(sign_in());
+      }
+      Json rule = row.answer;
+      rule["method"] = reader.method;
+      rule["path"] = reader.path;
+      if (rule.contains("truncate")) rule["json"] = reader.good;
+      server_->script(Json::array({rule}));
+      EXPECT_EQ(reader.read(*this), row.cells[i]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pelora
