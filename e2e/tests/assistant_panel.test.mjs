@@ -769,7 +769,8 @@ test('the panel in every language', async () => {
 const HARBOUR_PAGE =
   '<!doctype html><html><head><title>Harbour Wi-Fi</title></head>' +
   '<body><form action="/login"><p>Sign in to use the harbour network.</p></form></body></html>';
-const UNREADABLE_REPLY = "The reply from the AI Assistant's server could not be read. Check the network and try again.";
+const UNREADABLE_REPLY =
+  "The reply from the AI Assistant's server could not be read. Check the network and try again.";
 const NO_CLOSURES = {
   'en-US': 'No areas could be loaded. The app keeps trying.',
   'vi-VN': 'Chưa tải được vùng cấm nào. Ứng dụng vẫn đang thử lại.',
@@ -837,7 +838,13 @@ test("behind a harbour's sign-in page answering for every request: the closures 
 
   await app.standin.call('POST', '/__standin/scenario', {
     rules: [
-      { pathPrefix: '/', times: null, status: 200, contentType: 'text/html; charset=utf-8', body: HARBOUR_PAGE },
+      {
+        pathPrefix: '/',
+        times: null,
+        status: 200,
+        contentType: 'text/html; charset=utf-8',
+        body: HARBOUR_PAGE,
+      },
     ],
   });
   try {
