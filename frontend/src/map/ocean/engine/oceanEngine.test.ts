@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { asMap, MapDouble } from '../../testing/mapDouble';
+import { UnreadableAnswerError } from '../answerShapes';
 import { noteNetworkSuccess } from '../networkState';
 import { OceanRequestError } from '../oceanClient';
 import { setOfflineStore } from '../offlineStore';
@@ -289,6 +290,17 @@ describe('the stack on the map', () => {
         failure: { reason: 'tiles', layerId: 'ocean-temp-depth', status: 503 },
       },
     ]);
+  });
+
+  it('counts a page answered in the host’s place as the host not answering', async () => {
+    const map = testMap();
+    const { engine, client } = start(map);
+    client.contours.mockRejectedValueOnce(new UnreadableAnswerError('https://h.test/api/ocean/x/contours'));
+    const errors: ErrorEvent[] = [];
+    engine.on('error', (e) => errors.push(e));
+    engine.setLayers([temp('iso', { presentation: 'isoline' })]);
+    await settle();
+    expect(errors.map((e) => e.failure)).toEqual([{ reason: 'request', layerId: 'ocean-temp-depth' }]);
   });
 
   it('turns flow particles into arrows while the user prefers reduced motion', () => {

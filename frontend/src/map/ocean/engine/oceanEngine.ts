@@ -6,6 +6,7 @@ import type { Map as MapLibreMap, MapSourceDataEvent } from 'maplibre-gl';
 
 import { watchDayTurn } from '../../dayTurn';
 import { localDayOf } from '../../mapDay';
+import { UnreadableAnswerError } from '../answerShapes';
 import { automaticRange } from '../colourScales';
 import { isMultiDepth } from '../layerDepth';
 import { onNetworkBack } from '../networkState';
@@ -404,7 +405,9 @@ export class OceanEngine {
   private failureOf(uid: string, error: unknown, message: string): LayerFailure {
     const layerId = this.stack.find((i) => i.uid === uid || i.uid + COMPANION_SUFFIX === uid)?.layerId;
     if (error instanceof OceanRequestError) return { reason: 'request', layerId, status: error.status };
-    if (isNetworkFailure(error)) return { reason: 'request', layerId };
+    // A page of the network in front of the host is the host not answering.
+    if (isNetworkFailure(error) || error instanceof UnreadableAnswerError)
+      return { reason: 'request', layerId };
     return { reason: 'other', detail: message };
   }
 

@@ -113,7 +113,15 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
     const controller = new AbortController();
     running.current = controller;
     setOutcome(null);
-    setProgress({ done: 0, total: items.length, bytes: 0, failed: 0, storageFull: 0, storageUnavailable: 0 });
+    setProgress({
+      done: 0,
+      total: items.length,
+      bytes: 0,
+      failed: 0,
+      storageFull: 0,
+      storageUnavailable: 0,
+      unreadable: 0,
+    });
     // Items already stored fresh count as done from the first report on.
     let skipped: number | null = null;
     const onProgress = (next: TripProgress) => {
