@@ -716,12 +716,21 @@ export class OceanEngine {
     this.safely(() => (handler.reload ? handler.reload() : handler.refresh(true)));
   }
 
-  // The host answers again: every handler drawing what the store stood in for asks for
-  // it anew. Read before the answer that says so is taken (it may be one of theirs), and
-  // asked once the current step is over.
+  private heldFromStore(handler: LayerHandler): boolean {
+    try {
+      return handler.heldFromStore ? handler.heldFromStore() : handler.storeDay() !== undefined;
+    } catch (error) {
+      console.warn('[ocean] map update failed', error);
+      return false;
+    }
+  }
+
+  // The host answers again: every handler showing what the store stood in for, drawn now
+  // or kept by the map out of sight, asks for it anew. Read before the answer that says
+  // so is taken (it may be one of theirs), and asked once the current step is over.
   private onNetworkBack = (): void => {
     if (this.destroyed || !this.attached) return;
-    const stale = [...this.handlers.values()].filter((handler) => this.storeDayOf(handler) !== undefined);
+    const stale = [...this.handlers.values()].filter((handler) => this.heldFromStore(handler));
     if (stale.length === 0) return;
     queueMicrotask(() => {
       if (this.destroyed || !this.attached) return;
