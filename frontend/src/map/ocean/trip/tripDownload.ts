@@ -32,6 +32,17 @@ export interface TripProgress {
   unreadable: number;
 }
 
+// A download's progress before any item is processed.
+export const noProgress = (total: number): TripProgress => ({
+  done: 0,
+  total,
+  bytes: 0,
+  failed: 0,
+  storageFull: 0,
+  storageUnavailable: 0,
+  unreadable: 0,
+});
+
 type StorageFailure = 'full' | 'unavailable';
 
 const storageFailure = (outcome: StoreOutcome): StorageFailure | null =>
@@ -68,15 +79,7 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
   if (!cache.available) {
     // Nothing is fetched that could not be kept. Reported as a start with nothing found
     // stored, then every item processed and not stored.
-    const start = {
-      done: 0,
-      total: items.length,
-      bytes: 0,
-      failed: 0,
-      storageFull: 0,
-      storageUnavailable: 0,
-      unreadable: 0,
-    };
+    const start = noProgress(items.length);
     options.onProgress?.({ ...start });
     const progress = { ...start, done: items.length, failed: items.length, storageUnavailable: items.length };
     options.onProgress?.({ ...progress });
@@ -90,15 +93,7 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
     (entry) => isFresh(entry, now),
   );
   const todo = items.filter((item) => !known.has(item.key));
-  const progress: TripProgress = {
-    done: items.length - todo.length,
-    total: items.length,
-    bytes: 0,
-    failed: 0,
-    storageFull: 0,
-    storageUnavailable: 0,
-    unreadable: 0,
-  };
+  const progress: TripProgress = { ...noProgress(items.length), done: items.length - todo.length };
   options.onProgress?.({ ...progress });
 
   let next = 0;
