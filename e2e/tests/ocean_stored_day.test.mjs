@@ -1,6 +1,7 @@
 // A layer the offline store draws from another day than the map's: its row in the Ocean
 // panel and its legend name the day drawn, in English and Vietnamese, for as long as it
-// is so; once the host answers again the layer is asked for anew and the mark goes.
+// is so; once the host answers again the layer is asked for anew and the mark goes, also
+// when the layer was hidden while the host came back.
 import assert from 'node:assert/strict';
 import { after, test } from 'node:test';
 
@@ -22,6 +23,17 @@ function setHostMode(base, mode) {
     headers: { 'content-type': 'application/json' },
     body: JSON.stringify({ mode }),
   });
+}
+
+// The tiles each source of the field `uid` draws, as the engine reads them from the map
+// library (null where it could not).
+function drawnTiles(uid) {
+  return app.browser.execute((id) => {
+    const sources = Object.keys(window.__PELORA_CHART__.getStyle().sources);
+    return sources
+      .filter((source) => source.startsWith(`oceano-${id}-color-src-`))
+      .map((source) => window.__PELORA_OCEAN__.drawnTiles(source));
+  }, uid);
 }
 
 // The day marks of the row and the legend of `uid`, in that order (null where none).
@@ -88,6 +100,18 @@ test('a layer drawn from another day’s stored data names that day until the ho
     'the tiles of the stored day to be kept',
   );
   assert.deepEqual(await marks('sst'), [null, null]);
+  // The engine reads the tiles drawn from the map library's own tile list, not its
+  // fallback of every tile the store stood in for: a library that tells them otherwise
+  // fails here.
+  await waitFor(
+    async () => {
+      const drawn = await drawnTiles('sst');
+      assert.ok(drawn.length > 0 && drawn.every(Array.isArray), `tiles drawn: ${JSON.stringify(drawn)}`);
+      return drawn.some((tiles) => tiles.some((t) => t.z === ZOOM + 1 && t.x === x && t.y === y));
+    },
+    30000,
+    'the sea tile among the tiles the map library draws',
+  );
 
   // At sea: the host cannot be reached, and the map goes to today.
   await setHostMode(base, 'down');
@@ -136,4 +160,63 @@ test('a layer drawn from another day’s stored data names that day until the ho
     90000,
     'the marks to go once the host answers',
   );
+
+  // At sea again on the next day, the field drawn from the store. Hidden, it draws no
+  // tile: the map library keeps its tiles out of sight and would draw them again when it
+  // is shown, without asking for them.
+  const next = spec.times[at + 1];
+  assert.ok(next, `the host lists a day after ${asked}`);
+  await app.browser.execute(
+    (centre, zoom) => void window.__PELORA_CHART__.jumpTo({ center: centre, zoom }),
+    OPEN_SEA_CENTRE,
+    ZOOM,
+  );
+  await setHostMode(base, 'down');
+  await setOceanStack(app, stack, { time: next, depth: 0 });
+  // Settled: one slot of the field, drawing the store's tiles (no new day still to swap in).
+  await waitFor(
+    async () => (await drawnTiles('sst')).length === 1 && (await marks('sst')).every((text) => text !== null),
+    30000,
+    'the field to draw the stored data on the next day',
+  );
+  const lines = {
+    uid: 'lines',
+    layerId: 'ocean-temp-depth',
+    presentation: 'isoline',
+    visible: true,
+    opacity: 1,
+  };
+  await setOceanStack(app, [{ ...stack[0], visible: false }, lines], { time: next, depth: 0 });
+  await waitFor(
+    async () => (await drawnTiles('sst')).every((tiles) => tiles.length === 0),
+    10000,
+    'the hidden field to draw no tile',
+  );
+  // The host comes back while the field is hidden: the lines, asked for at the next move
+  // of the chart, are its answer.
+  await setHostMode(base, 'up');
+  await app.browser.execute(
+    (centre) => void window.__PELORA_CHART__.jumpTo({ center: centre }),
+    [OPEN_SEA_CENTRE[0] + 0.01, OPEN_SEA_CENTRE[1]],
+  );
+  await waitFor(
+    () =>
+      app.browser.execute(
+        () => window.__PELORA_CHART__.querySourceFeatures('oceano-lines-iso-src').length > 0,
+      ),
+    30000,
+    'the lines of the host',
+  );
+  // Shown again where it was: asked for anew, so the mark goes without a move.
+  await setOceanStack(app, [stack[0], lines], { time: next, depth: 0 });
+  await waitFor(
+    async () => (await marks('sst')).every((text) => text === null),
+    30000,
+    'the marks to go once the field is shown with the host back',
+  );
+  await app.fontsLoaded();
+  await app.screenshot('ocean-link-back-vi');
+  await app.chooseLanguage('en-US');
+  await app.fontsLoaded();
+  await app.screenshot('ocean-link-back-en');
 });

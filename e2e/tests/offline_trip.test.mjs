@@ -1,6 +1,8 @@
 // A trip downloaded through its dialog as a user does, then the map-data host gone and the
 // application started again: the colour layer still draws the stored sea and the cursor
-// readout's question is answered from the stored tiles.
+// readout's question is answered from the stored tiles. Between the two, a longer trip
+// whose tiles the harbour's network answers with a page of its own: those parts are not
+// stored, and the dialog says why, in the language chosen after.
 import assert from 'node:assert/strict';
 import { after, test } from 'node:test';
 
@@ -107,6 +109,50 @@ test('a trip downloaded in port still draws and answers at sea after a restart',
   );
   const storedText = await app.browser.$('[data-trip-stored]').getText();
   assert.match(storedText, /^On this computer: [\d.]+ MB · last download \d\d\/\d\d, \d\d:\d\d$/);
+
+  // Three days: the days after today are fetched, and every zoom-4 tile of them is a
+  // sign-in page of the harbour's network (the chart at zoom 5 never asks for one).
+  const page = '<!doctype html><html><body><form>Harbour Wi-Fi: sign in</form></body></html>';
+  await hostJson(`${base}/__standin/scenario`, {
+    method: 'POST',
+    body: JSON.stringify({
+      rules: [
+        {
+          method: 'GET',
+          pathPrefix: '/api/ocean/ocean-temp-depth/values/4/',
+          status: 200,
+          contentType: 'text/html; charset=utf-8',
+          body: page,
+          times: null,
+        },
+      ],
+    }),
+  });
+  // How a download ended, as the dialog says it.
+  const downloadEnded = async () => {
+    await app.browser.$('[data-trip-start]').click();
+    return waitFor(
+      () =>
+        app.browser.execute(() => {
+          const busy = document.querySelector('[data-trip-start]')?.getAttribute('aria-busy') === 'true';
+          const shown = document.querySelector('[data-trip-outcome]');
+          return !busy && shown
+            ? { type: shown.getAttribute('data-trip-outcome'), text: shown.textContent }
+            : null;
+        }),
+      120000,
+      'the longer trip to end with parts not stored',
+    );
+  };
+  await (await inDialog('3 days')).click();
+  const outcome = await downloadEnded();
+  assert.equal(outcome.type, 'warning');
+  assert.match(
+    outcome.text,
+    /Downloaded [\d.]+ MB; (\d+) parts were not saved[^]*\1 parts were not saved: what came back was not map data \(a sign-in or filter page of this network may have answered\)\./,
+  );
+  await app.fontsLoaded();
+  await app.screenshot('offline-trip-not-map-data-en');
   // The dialog again in Vietnamese, with what is stored now.
   await app.browser.$('[data-trip-close]').click();
   await app.browser.$('[data-testid="trip-dialog"]').waitForExist({ reverse: true, timeout: 10000 });
@@ -120,6 +166,17 @@ test('a trip downloaded in port still draws and answers at sea after a restart',
   );
   await app.fontsLoaded();
   await app.screenshot('offline-trip-dialog-vi');
+  // Tried again behind the same page: only the parts not stored are asked for, and none
+  // of them is stored.
+  const again = await downloadEnded();
+  assert.equal(again.type, 'error');
+  assert.match(
+    again.text,
+    /^Chưa lưu được dữ liệu nào cho chuyến đi\.[^]*\d+ phần không lưu được vì nội dung nhận được không phải dữ liệu bản đồ/,
+  );
+  await hostJson(`${base}/__standin/scenario`, { method: 'DELETE' });
+  await app.fontsLoaded();
+  await app.screenshot('offline-trip-not-map-data-vi');
 
   // The host goes away with its stand-in; the application starts again with nothing to
   // reach at the map-data host's address.

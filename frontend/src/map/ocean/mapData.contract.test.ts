@@ -2,11 +2,13 @@
 // The client's requests against the stand-in map-data host (tools/standin): the URLs the
 // builders make are the ones the host serves, and what it answers decodes as the page
 // expects. Runs the stand-in on 127.0.0.1 for the whole file.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { IDBFactory } from 'fake-indexeddb';
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { UnreadableAnswerError } from './answerShapes';
 import { fetchDataToken } from './dataToken';
 import { setDataToken } from '../../http/dataToken';
 import { configureMapDataHost } from './mapDataHost';
-import { isOffline, noteNetworkSuccess } from './networkState';
+import { isOffline, noteNetworkSuccess, noteStoreStoodIn, onNetworkBack } from './networkState';
 import {
   fetchCatalog,
   fetchContours,
@@ -17,10 +19,15 @@ import {
   fetchStats,
 } from './oceanClient';
 import { oceanTilePixels, oceanTileUrl } from './oceanProtocol';
-import { demTileUrl, statsUrl, valuesTileUrl } from './oceanUrls';
+import { catalogUrl, contoursUrl, demTileUrl, samplesUrl, statsUrl, valuesTileUrl } from './oceanUrls';
+import { OfflineCache, openDatabase } from './offline/offlineCache';
+import { cacheAsOceanStore } from './offline/openCache';
 import { setOfflineStore } from './offlineStore';
 import { makeColourRamp } from './colourScales';
-import { decodeValueTile, valueAt, ValueTileLoader } from './valueTiles';
+import { downloadTrip } from './trip/tripDownload';
+import { tripOutcome } from './trip/tripOutcome';
+import { localDay, planItems, type TripPlan } from './trip/tripPlan';
+import { decodeValueTile, valueAt, valueTileKey, ValueTileLoader } from './valueTiles';
 import type { OceanCatalog } from './types';
 import { startStandin, type Standin } from './testing/standin.mjs';
 
@@ -261,4 +268,113 @@ describe('data token', () => {
     setDataToken(token);
     await expect(fetchCatalog()).resolves.toHaveProperty('layers');
   });
+});
+
+// Behind a harbour's network the host's addresses may be answered with 200 by a page of
+// the network's own (a sign-in page, a filtering proxy), or with JSON of another shape.
+// Neither is the host's answer: what is stored for use at sea stays, the store stands in
+// as for a failed request, and the host is not taken to be back.
+describe('a page in place of the host’s answer', () => {
+  const PAGE = '<!doctype html><html><body><form>Sign in to the harbour Wi-Fi</form></body></html>';
+  const HOUR = 3_600_000;
+  let cache: OfflineCache;
+  let clock: { now: number };
+  let hostBack: ReturnType<typeof vi.fn>;
+  let stopListening: () => void;
+
+  // Every request of the address's path answered so from now on.
+  const answerWith = (url: string, answer: Record<string, unknown>) =>
+    control('scenario', {
+      rules: [{ method: 'GET', path: new URL(url).pathname, status: 200, times: null, ...answer }],
+    });
+  const page = { body: PAGE, contentType: 'text/html; charset=utf-8' };
+
+  beforeEach(async () => {
+    clock = { now: Date.now() };
+    cache = new OfflineCache(await openDatabase(new IDBFactory()), { now: () => clock.now });
+    setOfflineStore(cacheAsOceanStore(async () => cache));
+    // The store stood in before: the host's own answer would now say it is back.
+    noteStoreStoodIn();
+    hostBack = vi.fn();
+    stopListening = onNetworkBack(hostBack);
+  });
+
+  afterAll(() => stopListening?.());
+
+  it('leaves the tile stored for the trip, stands in for it, and is a failed item of the trip', async () => {
+    const now = new Date();
+    const specs = Object.fromEntries(catalog.layers.map((l) => [l.id, l]));
+    const plan: TripPlan = {
+      bbox: [110.9, 11.9, 111.1, 12.1],
+      entries: [
+        { uid: 'sst', layerId: 'ocean-temp-depth', presentation: 'color', visible: true, zoomValues: false },
+      ],
+      specs,
+      depth: 0,
+      days: 2,
+    };
+    // Downloaded for the trip 7 hours ago: tomorrow's forecast is asked again now.
+    clock.now = now.getTime() - 7 * HOUR;
+    await downloadTrip(plan, { cache: async () => cache, now: () => now });
+    clock.now = now.getTime();
+    const url = planItems(plan, now).find(
+      (item) => item.kind === 'tile' && valueTileKey(item.url)!.time > localDay(now),
+    )!.url;
+    const kept = await decodeValueTile(await (await fetch(url)).arrayBuffer());
+    await answerWith(url, page);
+
+    const shown = await new ValueTileLoader().load(url);
+    expect(shown.q16).toEqual(kept.q16);
+    const known: number[] = [];
+    const result = await downloadTrip(plan, {
+      cache: async () => cache,
+      now: () => now,
+      onProgress: (p) => known.push(p.done),
+    });
+    expect(result).toMatchObject({ failed: 1, unreadable: 1 });
+    expect(tripOutcome(result, known[0], 'en')).toMatchObject({
+      type: 'warning',
+      detail:
+        '1 part was not saved: what came back was not map data (a sign-in or filter page of this network may have answered). Sign in to the network or use another connection, then try again.',
+    });
+    const stored = await cache.findValueTile(valueTileKey(url)!);
+    expect((await decodeValueTile(stored!.data)).q16).toEqual(kept.q16);
+    expect(hostBack).not.toHaveBeenCalled();
+  });
+
+  // Addresses made once the host is known.
+  const box = [108, 8, 114, 14] as const;
+  it.each([
+    ['a catalog without layers', () => catalogUrl(), { json: { ok: true } }],
+    [
+      'statistics of another shape',
+      () => statsUrl('ocean-temp-depth', { bbox: box }, { time: DAY }),
+      { json: {} },
+    ],
+    [
+      'isolines without features',
+      () => contoursUrl('ocean-temp-depth', { time: DAY, bbox: box, count: 6, zoom: 6 }),
+      { json: { type: 'FeatureCollection' } },
+    ],
+    [
+      'arrows answered by a page',
+      () => samplesUrl('ocean-currents', { time: DAY, bbox: box, zoom: 5 }),
+      page,
+    ],
+  ])(
+    '%s: the stored answer stands in and stays, and without one the request fails',
+    async (_, address, answer) => {
+      const url = address();
+      const good = (await (await fetch(url)).json()) as unknown;
+      expect(await cache.storeOceanAnswer(url, good)).toBe('stored');
+      await answerWith(url, answer);
+
+      await expect(fetchOceanJson(url)).resolves.toEqual(good);
+      expect((await cache.storedOceanAnswer(url))?.answer).toEqual(good);
+      expect(hostBack).not.toHaveBeenCalled();
+      setOfflineStore(null);
+      await expect(fetchOceanJson(url)).rejects.toBeInstanceOf(UnreadableAnswerError);
+      expect(isOffline()).toBe(false);
+    },
+  );
 });

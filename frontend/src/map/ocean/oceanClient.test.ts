@@ -107,11 +107,12 @@ describe('fetchOceanJson', () => {
     setDataToken('tok');
     const store = memoryStore({});
     setOfflineStore(store);
+    const catalog = { layers: [], palettes: [] };
     const fetchMock = vi.fn<(url: string, init: RequestInit) => Promise<Response>>(async () =>
-      json(200, { ok: 1 }),
+      json(200, catalog),
     );
     vi.stubGlobal('fetch', fetchMock);
-    await expect(fetchOceanJson(url)).resolves.toEqual({ ok: 1 });
+    await expect(fetchOceanJson(url)).resolves.toEqual(catalog);
     expect(fetchMock.mock.calls[0][1]).toMatchObject({
       method: 'GET',
       headers: { accept: 'application/json', Authorization: 'Bearer tok' },

@@ -1,7 +1,8 @@
 // JSON requests to the map-data host, with the offline cache as the fallback when the
-// network or the host fails.
+// network or the host fails, or when what comes back is not the host's answer.
 
 import { MapDataTimeoutError, requestMapData } from '../../http/mapDataRequest';
+import { isOceanAnswer, UnreadableAnswerError } from './answerShapes';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess, noteStoreStoodIn } from './networkState';
 import { offlineStore } from './offlineStore';
 import {
@@ -51,13 +52,28 @@ async function errorText(response: Response): Promise<string> {
   return `${response.status} ${response.statusText}`;
 }
 
-type JsonAnswer<T> = { ok: true; body: T } | { ok: false; status: number; statusText: string; text: string };
+// A body that is not JSON: a page of the network in front of the host.
+const NOT_JSON = Symbol('not JSON');
+
+type JsonAnswer<T> =
+  { ok: true; body: T | typeof NOT_JSON } | { ok: false; status: number; statusText: string; text: string };
+
+// A body cut off on its way is the network failing (the browser's type error), not a
+// body that is no JSON.
+async function jsonBody(response: Response): Promise<unknown> {
+  try {
+    return (await response.json()) as unknown;
+  } catch (error) {
+    if (error instanceof SyntaxError) return NOT_JSON;
+    throw error;
+  }
+}
 
 // The answer and its body are read inside the request's time limit.
 function getJson<T>(url: string, signal?: AbortSignal): Promise<JsonAnswer<T>> {
   return requestMapData(url, { signal, accept: 'application/json' }, async (response) =>
     response.ok
-      ? { ok: true as const, body: (await response.json()) as T }
+      ? { ok: true as const, body: (await jsonBody(response)) as T | typeof NOT_JSON }
       : {
           ok: false as const,
           status: response.status,
@@ -115,9 +131,18 @@ export async function fetchOceanJson<T = unknown>(url: string, signal?: AbortSig
     }
     throw new OceanRequestError(answer.text, answer.status);
   }
+  const body = answer.body;
+  if (body === NOT_JSON || !isOceanAnswer(url, body)) {
+    // Not the host's answer, though it came with 200: taken as a failed request. The
+    // store stands in, nothing is stored over what it holds, and the host is not taken
+    // to be back.
+    const stored = await storedAnswer(url);
+    if (stored !== undefined) return stored as T;
+    throw new UnreadableAnswerError(url);
+  }
   noteNetworkSuccess();
-  void cache.storeOceanAnswer(url, answer.body).catch(() => undefined);
-  return answer.body;
+  void cache.storeOceanAnswer(url, body).catch(() => undefined);
+  return body;
 }
 
 export const fetchCatalog = (signal?: AbortSignal) => fetchOceanJson<OceanCatalog>(catalogUrl(), signal);
@@ -161,6 +186,7 @@ export async function fetchProfile(
     throw new Error(`${answer.status} ${answer.statusText}`);
   }
   const body = answer.body;
+  if (body === NOT_JSON) throw new UnreadableAnswerError(url);
   return body && Array.isArray(body.depths) && Array.isArray(body.values)
     ? { depths: body.depths, values: body.values }
     : null;

@@ -2,38 +2,11 @@
 import { describe, expect, it } from 'vitest';
 import { decodeValueTileHere, type DecodedTile } from './valueTileDecode';
 import { ValueTileDecoder, type DecodeAnswer, type DecodeRequest } from './valueTileWorkerClient';
+import { rgbaPng } from './testing/pngTile';
 
-// A 3 × 2 RGBA PNG: on each row two codes with data, then one without (alpha below 128),
-// filter 0; its chunks' checksums are left zero (the decoder does not read them).
-async function smallPng(): Promise<ArrayBuffer> {
-  const rows = [
-    [0, 1, 2, 0, 255, 255, 254, 9, 255, 7, 7, 7, 127],
-    [0, 0, 0, 0, 128, 10, 20, 30, 200, 0, 0, 0, 0],
-  ].flat();
-  const stream = new Blob([new Uint8Array(rows)]).stream().pipeThrough(new CompressionStream('deflate'));
-  const idat = new Uint8Array(await new Response(stream).arrayBuffer());
-  const chunk = (type: string, body: Uint8Array) => {
-    const out = new Uint8Array(12 + body.length);
-    new DataView(out.buffer).setUint32(0, body.length);
-    out.set(
-      [...type].map((c) => c.charCodeAt(0)),
-      4,
-    );
-    out.set(body, 8);
-    return out;
-  };
-  const header = new Uint8Array(13);
-  new DataView(header.buffer).setUint32(0, 3);
-  new DataView(header.buffer).setUint32(4, 2);
-  header.set([8, 6, 0, 0, 0], 8);
-  const parts = [
-    new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10]),
-    chunk('IHDR', header),
-    chunk('IDAT', idat),
-    chunk('IEND', new Uint8Array(0)),
-  ];
-  return new Blob(parts).arrayBuffer();
-}
+// A 3 × 2 RGBA PNG: on each row two codes with data, then one without (alpha below 128).
+const smallPng = () =>
+  rgbaPng(3, 2, [1, 2, 0, 255, 255, 254, 9, 255, 7, 7, 7, 127, 0, 0, 0, 128, 10, 20, 30, 200, 0, 0, 0, 0]);
 
 const EXPECTED = { width: 3, height: 2, q16: [0x0102, 0xfffe, 0, 0, 0x0a14, 0], opaque: [1, 1, 0, 1, 1, 0] };
 

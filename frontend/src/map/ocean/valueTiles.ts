@@ -1,7 +1,9 @@
 // Value tiles: PNG images of the map-data host whose pixels code one field (red and
 // green hold a 16-bit code, alpha below 128 means no data). They are decoded once, kept
 // in memory, shared between the tile requests that want them, and fall back to a stored
-// tile (or a cut-out of a stored ancestor) when the host cannot be reached.
+// tile (or a cut-out of a stored ancestor) when the host cannot be reached. Only bytes
+// that decoded are the host's tile: a page of the network in front of the host, answered
+// with 200, is a failed request, never stored over the tile kept for use at sea.
 //
 // Memory keeps only what the host answered to an address: a stored tile stands in for
 // the day it has while the host cannot be reached, and the next request of the address
@@ -13,6 +15,7 @@ import { localDayOf } from '../mapDay';
 import { LruCache } from './lru';
 import { requestMapData } from '../../http/mapDataRequest';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess, noteStoreStoodIn } from './networkState';
+import { UnreadableAnswerError } from './answerShapes';
 import { isNetworkFailure } from './oceanClient';
 import { tileAddressKey } from './offline/cacheKeys';
 import { offlineStore, type StoredValueTile, type ValueTileKey } from './offlineStore';
@@ -109,9 +112,12 @@ interface Fetched {
   storeDay?: string;
 }
 
-async function offlineTile(key: ValueTileKey): Promise<Fetched | null> {
+async function offlineTile(url: string, key: ValueTileKey): Promise<Fetched | null> {
   const stored = await offlineStore().offlineValueTile(key);
   if (!stored) return null;
+  // Noted before the store counts as having stood in: a host answer that comes between
+  // the two finds the tile noted and asks for it again.
+  noteTileServed(url, stored.day);
   noteStoreStoodIn();
   if (stored.z === key.z && stored.width === key.size && stored.height === key.size) {
     const tile = {
@@ -255,8 +261,11 @@ export class ValueTileLoader {
     };
     download.promise = this.fetchTile(url, controller.signal).then(
       ({ tile, storeDay }) => {
-        noteTileServed(url, storeDay ?? null);
-        if (storeDay === undefined) this.tiles.set(url, this.rememberedOf(url, tile));
+        // The store's tiles are noted as the store gives them (offlineTile).
+        if (storeDay === undefined) {
+          noteTileServed(url, null);
+          this.tiles.set(url, this.rememberedOf(url, tile));
+        }
         this.settle(url, download);
         return tile;
       },
@@ -282,7 +291,7 @@ export class ValueTileLoader {
   private async fetchTile(url: string, signal: AbortSignal): Promise<Fetched> {
     const key = valueTileKey(url);
     if (key && isOffline()) {
-      const stored = await offlineTile(key);
+      const stored = await offlineTile(url, key);
       if (stored) return stored;
     }
     let bytes: ArrayBuffer;
@@ -294,22 +303,31 @@ export class ValueTileLoader {
     } catch (error) {
       if (error instanceof TileRefusal) {
         if (key && (error.status === 502 || error.status === 503 || error.status === 504)) {
-          const stored = await offlineTile(key);
+          const stored = await offlineTile(url, key);
           if (stored) return stored;
         }
         throw error;
       }
       if (!isNetworkFailure(error) || !key) throw error;
       noteNetworkFailure();
-      const stored = await offlineTile(key);
+      const stored = await offlineTile(url, key);
       if (stored) return stored;
       throw error;
+    }
+    let tile: DecodedTile;
+    try {
+      tile = await this.decode(bytes);
+    } catch (error) {
+      // Not a tile, though it came with 200: taken as a failed request, as a 503 is.
+      const stored = key && (await offlineTile(url, key));
+      if (stored) return stored;
+      throw new UnreadableAnswerError(url, error);
     }
     noteNetworkSuccess();
     void offlineStore()
       .storeValueTile(url, bytes)
       .catch(() => undefined);
-    return { tile: await this.decode(bytes) };
+    return { tile };
   }
 }
 

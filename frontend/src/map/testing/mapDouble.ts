@@ -51,9 +51,18 @@ export class MapDouble {
   images = new Map<string, { image: unknown; options: unknown }>();
   // Sources that report they are still loading tiles.
   loadingSources = new Set<string>();
-  // The tiles each source draws now (z, x, y), as the map's tile managers tell them.
+  // The tiles each source draws now (z, x, y), as the map's tile managers tell them,
+  // while one of its layers is shown.
   drawnTiles = new Map<string, [number, number, number][]>();
   private listeners = new Map<string, Set<Listener>>();
+  // Whether a source had a shown layer at the last frame, as MapLibre 5 reckons it at
+  // each frame (`Style.update`): a source none of whose layers is shown loads no tile
+  // and puts the tiles it drew into its cache, from which they come back without a
+  // request at the frame after one of its layers is shown again; the frame that changes
+  // it says so with a "sourcedata" event of the type "visibility". A source no frame has
+  // seen yet is reckoned as it is.
+  private usedAtFrame = new Map<string, boolean>();
+  private frame: ReturnType<typeof setTimeout> | null = null;
   private isLoaded: boolean;
   private canvas: { width: number; height: number };
 
@@ -163,6 +172,7 @@ export class MapDouble {
   removeLayer(id: string): this {
     this.layers = this.layers.filter((l) => l.id !== id);
     this.calls.push({ op: 'removeLayer', id });
+    this.nextFrame();
     return this;
   }
   getSource(id: string): SourceSpecification | undefined {
@@ -202,6 +212,7 @@ export class MapDouble {
   removeSource(id: string): this {
     delete this.sources[id];
     this.drawnTiles.delete(id);
+    this.usedAtFrame.delete(id);
     this.calls.push({ op: 'removeSource', id });
     return this;
   }
@@ -210,6 +221,7 @@ export class MapDouble {
     if (!layer) throw new Error(`layer "${id}" not found`);
     layer.layout = { ...layer.layout, [name]: value };
     this.calls.push({ op: 'setLayoutProperty', id, name, value });
+    if (name === 'visibility') this.nextFrame();
     return this;
   }
   getLayoutProperty(id: string, name: string): unknown {
@@ -233,12 +245,37 @@ export class MapDouble {
     return (this.getLayer(id) as { filter?: unknown } | undefined)?.filter;
   }
 
+  // ---- frames ----
+  // A change of what is shown takes effect at the next frame, which MapLibre draws
+  // soon after; here on the next turn of the timers.
+  private nextFrame(): void {
+    this.frame ??= setTimeout(() => this.renderFrame(), 0);
+  }
+  renderFrame(): void {
+    if (this.frame !== null) clearTimeout(this.frame);
+    this.frame = null;
+    const before = this.usedAtFrame;
+    this.usedAtFrame = new Map(Object.keys(this.sources).map((id) => [id, this.shown(id)]));
+    for (const [sourceId, used] of this.usedAtFrame)
+      if ((before.get(sourceId) ?? used) !== used)
+        this.fire('sourcedata', { sourceId, dataType: 'source', sourceDataType: 'visibility' });
+  }
+  private shown(sourceId: string): boolean {
+    return this.layers.some(
+      (l) =>
+        'source' in l &&
+        l.source === sourceId &&
+        (l.layout as { visibility?: string } | undefined)?.visibility !== 'none',
+    );
+  }
+
   // The part of MapLibre's style that knows which tiles a source draws.
   get style(): { tileManagers: Record<string, TileManagerDouble> } {
     const tileManagers: Record<string, TileManagerDouble> = {};
     for (const id of Object.keys(this.sources)) {
+      const used = this.usedAtFrame.get(id) ?? this.shown(id);
       const tiles = new Map(
-        (this.drawnTiles.get(id) ?? []).map(([z, x, y]) => [`${z}/${x}/${y}`, { z, x, y }]),
+        (used ? (this.drawnTiles.get(id) ?? []) : []).map(([z, x, y]) => [`${z}/${x}/${y}`, { z, x, y }]),
       );
       tileManagers[id] = {
         getRenderableIds: () => [...tiles.keys()],

@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { asMap, MapDouble } from '../../testing/mapDouble';
+import { UnreadableAnswerError } from '../answerShapes';
 import { noteNetworkSuccess } from '../networkState';
 import { OceanRequestError } from '../oceanClient';
 import { setOfflineStore } from '../offlineStore';
@@ -289,6 +290,17 @@ describe('the stack on the map', () => {
         failure: { reason: 'tiles', layerId: 'ocean-temp-depth', status: 503 },
       },
     ]);
+  });
+
+  it('counts a page answered in the host’s place as the host not answering', async () => {
+    const map = testMap();
+    const { engine, client } = start(map);
+    client.contours.mockRejectedValueOnce(new UnreadableAnswerError('https://h.test/api/ocean/x/contours'));
+    const errors: ErrorEvent[] = [];
+    engine.on('error', (e) => errors.push(e));
+    engine.setLayers([temp('iso', { presentation: 'isoline' })]);
+    await settle();
+    expect(errors.map((e) => e.failure)).toEqual([{ reason: 'request', layerId: 'ocean-temp-depth' }]);
   });
 
   it('turns flow particles into arrows while the user prefers reduced motion', () => {
@@ -759,15 +771,21 @@ describe('the day of the data drawn', () => {
       setOfflineStore(null);
     });
 
-    // The map library draws tiles of an instance's slot: each asked of the tile loader,
-    // as the ocean protocol does, then drawn beside those the slot drew before.
-    async function draw(map: MapDouble, uid: string, slot: number, tiles: [number, number, number][]) {
+    // The map library asks for tiles of an instance's slot: each of the tile loader, as
+    // the ocean protocol does.
+    async function ask(map: MapDouble, uid: string, slot: number, tiles: [number, number, number][]) {
       const sourceId = `oceano-${uid}-color-src-${slot}`;
       const { valueUrl } = splitOceanTileUrl((map.getSource(sourceId) as { tiles: string[] }).tiles[0]);
       for (const [z, x, y] of tiles)
         await loader.load(
           valueUrl.replace('{z}', String(z)).replace('{x}', String(x)).replace('{y}', String(y)),
         );
+      return sourceId;
+    }
+
+    // ... and draws them beside those the slot drew before.
+    async function draw(map: MapDouble, uid: string, slot: number, tiles: [number, number, number][]) {
+      const sourceId = await ask(map, uid, slot, tiles);
       map.drawnTiles.set(sourceId, [...(map.drawnTiles.get(sourceId) ?? []), ...tiles]);
       map.fire('sourcedata', { sourceId, tile: {} });
       await vi.advanceTimersByTimeAsync(0);
@@ -892,6 +910,31 @@ describe('the day of the data drawn', () => {
         expect(told).toEqual({ a: null });
       },
     );
+
+    it('asks again for a tile the store gave before the host answered and the map drew after', async () => {
+      const map = testMap();
+      const { engine } = start(map, { client: undefined });
+      const told = marks(engine);
+      link = 'cut';
+      engine.setView({ time: '2025-06-02' });
+      engine.setLayers([
+        temp('a', manual),
+        { uid: 'c', layerId: 'ocean-currents', presentation: 'color', ...manual },
+      ]);
+      await vi.advanceTimersByTimeAsync(0);
+      await ask(map, 'a', 1, [[6, 50, 28]]);
+      await vi.advanceTimersByTimeAsync(31_000);
+      link = 'up';
+      // The host answers another layer's tile while the store's is still on its way to the chart.
+      await draw(map, 'c', 1, [[6, 50, 28]]);
+      map.drawnTiles.set('oceano-a-color-src-1', [[6, 50, 28]]);
+      map.fire('sourcedata', { sourceId: 'oceano-a-color-src-1', tile: {} });
+      await vi.advanceTimersByTimeAsync(0);
+      expect(told.a).toBe(STORED_DAY);
+      expect(map.getSource('oceano-a-color-src-2')).toBeDefined();
+      await draw(map, 'a', 2, [[6, 50, 28]]);
+      expect(told).toEqual({ a: null });
+    });
 
     it.each([
       ['the link is back and the statistics are answered first', 'cut', 'stats'],

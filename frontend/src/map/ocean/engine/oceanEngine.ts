@@ -6,6 +6,7 @@ import type { Map as MapLibreMap, MapSourceDataEvent } from 'maplibre-gl';
 
 import { watchDayTurn } from '../../dayTurn';
 import { localDayOf } from '../../mapDay';
+import { UnreadableAnswerError } from '../answerShapes';
 import { automaticRange } from '../colourScales';
 import { isMultiDepth } from '../layerDepth';
 import { onNetworkBack } from '../networkState';
@@ -404,7 +405,9 @@ export class OceanEngine {
   private failureOf(uid: string, error: unknown, message: string): LayerFailure {
     const layerId = this.stack.find((i) => i.uid === uid || i.uid + COMPANION_SUFFIX === uid)?.layerId;
     if (error instanceof OceanRequestError) return { reason: 'request', layerId, status: error.status };
-    if (isNetworkFailure(error)) return { reason: 'request', layerId };
+    // A page of the network in front of the host is the host not answering.
+    if (isNetworkFailure(error) || error instanceof UnreadableAnswerError)
+      return { reason: 'request', layerId };
     return { reason: 'other', detail: message };
   }
 
@@ -713,12 +716,21 @@ export class OceanEngine {
     this.safely(() => (handler.reload ? handler.reload() : handler.refresh(true)));
   }
 
-  // The host answers again: every handler drawing what the store stood in for asks for
-  // it anew. Read before the answer that says so is taken (it may be one of theirs), and
-  // asked once the current step is over.
+  private heldFromStore(handler: LayerHandler): boolean {
+    try {
+      return handler.heldFromStore ? handler.heldFromStore() : handler.storeDay() !== undefined;
+    } catch (error) {
+      console.warn('[ocean] map update failed', error);
+      return false;
+    }
+  }
+
+  // The host answers again: every handler showing what the store stood in for, drawn now
+  // or kept by the map out of sight, asks for it anew. Read before the answer that says
+  // so is taken (it may be one of theirs), and asked once the current step is over.
   private onNetworkBack = (): void => {
     if (this.destroyed || !this.attached) return;
-    const stale = [...this.handlers.values()].filter((handler) => this.storeDayOf(handler) !== undefined);
+    const stale = [...this.handlers.values()].filter((handler) => this.heldFromStore(handler));
     if (stale.length === 0) return;
     queueMicrotask(() => {
       if (this.destroyed || !this.attached) return;

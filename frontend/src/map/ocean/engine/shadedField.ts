@@ -211,6 +211,18 @@ export class ShadedFieldHandler implements LayerHandler {
     return earliestDay([...days, storeDayOf(this.statsInUse())]);
   }
 
+  // Every tile of the slots' addresses the store stood in for counts, drawn or not: the
+  // map library keeps a hidden field's tiles, and tiles panned out of view or not drawn
+  // yet, and draws them again without asking.
+  private slotsHoldStoreTiles(): boolean {
+    return [this.current, this.pending].some((slot) => slot && storeDaysOf(slot.valueUrl).length > 0);
+  }
+
+  heldFromStore(): boolean {
+    if (!this.attached || !this.visible) return false;
+    return this.slotsHoldStoreTiles() || storeDayOf(this.statsInUse()) !== undefined;
+  }
+
   // ---- slots ----
 
   private addSlot(url: string): Slot {
@@ -513,7 +525,7 @@ export class ShadedFieldHandler implements LayerHandler {
     const becameVisible = old.visible === false && instance.visible !== false;
     // The map keeps the tiles of a hidden field and draws them again when it is shown:
     // those the store stood in for are asked for anew.
-    if (becameVisible && this.current && this.storeTileDays(this.current).length > 0) this.reload();
+    if (becameVisible && this.slotsHoldStoreTiles()) this.reload();
     const depthChanged = old.depth !== instance.depth;
     if (this.isColour) {
       const scaleChanged =

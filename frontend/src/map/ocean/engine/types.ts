@@ -172,6 +172,10 @@ export interface LayerHandler {
   // The day of the offline store's data among what the handler draws now (the earliest
   // when several); none while all of it is the host's.
   storeDay(): string | undefined;
+  // Whether what the handler shows holds the offline store's data, drawn now or not: a
+  // tile the store stood in for that the map library keeps out of sight (panned away,
+  // not drawn yet) comes back without a request. Without it, what `storeDay` names.
+  heldFromStore?(): boolean;
   // Only shaded colour fields have a colour scale.
   colorScale?(): (ColourScale & { visible: boolean }) | undefined;
 }

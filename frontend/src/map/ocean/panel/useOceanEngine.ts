@@ -4,6 +4,7 @@
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { useEffect, useState } from 'react';
 
+import { drawnTiles } from '../engine/mapUtils';
 import { OceanEngine } from '../engine/oceanEngine';
 import type { ErrorEvent, LayerInstance } from '../engine/types';
 import { createParticles } from '../particles/particleHandler';
@@ -33,6 +34,9 @@ declare global {
       // The chart's decoding (in the value-tile worker) and the same in the page itself.
       decodeValueTile: typeof decodeValueTile;
       decodeValueTileHere: typeof decodeValueTileHere;
+      // The tiles a source of the chart draws, as the engine reads them from the map
+      // library (null where it cannot).
+      drawnTiles(sourceId: string): ReturnType<typeof drawnTiles>;
     };
   }
 }
@@ -97,6 +101,7 @@ export function useOceanEngine(
       errors,
       decodeValueTile,
       decodeValueTileHere,
+      drawnTiles: (sourceId) => drawnTiles(map, sourceId),
     });
     setState({ engine, failed: null });
     return () => {

@@ -23,7 +23,7 @@ import {
   setBackgroundDownload,
   subscribeBackgroundDownload,
 } from './backgroundDownload';
-import { downloadTrip, type TripProgress } from './tripDownload';
+import { downloadTrip, noProgress, type TripProgress } from './tripDownload';
 import { tripOutcome, type TripOutcome } from './tripOutcome';
 import { estimateBytes, planDays, planItems, type TripPlan } from './tripPlan';
 import { visibleEntries, viewArea } from './tripSources';
@@ -113,7 +113,7 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
     const controller = new AbortController();
     running.current = controller;
     setOutcome(null);
-    setProgress({ done: 0, total: items.length, bytes: 0, failed: 0, storageFull: 0, storageUnavailable: 0 });
+    setProgress(noProgress(items.length));
     // Items already stored fresh count as done from the first report on.
     let skipped: number | null = null;
     const onProgress = (next: TripProgress) => {

@@ -30,6 +30,7 @@ const complete: TripProgress = {
   failed: 0,
   storageFull: 0,
   storageUnavailable: 0,
+  unreadable: 0,
 };
 
 function harness(result: () => Promise<TripProgress> = async () => complete, offline = false) {
@@ -112,6 +113,7 @@ describe('the automatic download', () => {
   it.each([
     ['the storage was full', { failed: 4, storageFull: 4 }],
     ['the storage could not be used', { failed: 4, storageUnavailable: 4 }],
+    ['answers were not the host’s data', { failed: 1, unreadable: 1 }],
   ])('does not count a run as complete when %s', async (_, more) => {
     const { download, stop } = harness(async () => ({ ...complete, ...more }));
     await vi.advanceTimersByTimeAsync(FIRST_ATTEMPT_MS);

@@ -121,8 +121,9 @@ export function startBackgroundDownload(
     try {
       const progress: TripProgress = await download(plan, { signal: controller.signal, quiet: true });
       // Complete only when every item was processed and nothing failed to be stored: a
-      // full or unusable storage is tried again at the next attempt.
-      const stored = progress.storageFull + progress.storageUnavailable === 0;
+      // full or unusable storage, or answers that were not the host's data (a page of the
+      // network in front of it), are tried again at the next attempt.
+      const stored = progress.storageFull + progress.storageUnavailable + progress.unreadable === 0;
       if (!controller.signal.aborted && progress.done === progress.total && stored)
         write(AUTO_AT_KEY, String(clock()));
     } catch (error) {

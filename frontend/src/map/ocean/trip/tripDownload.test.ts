@@ -11,6 +11,7 @@ import { startStandin, type Standin } from '../testing/standin.mjs';
 import { testLayerSpec } from '../testing/layerSpec';
 import type { OceanCatalog } from '../types';
 import { quotaDatabase } from '../testing/quotaDatabase';
+import { rgbaPng } from '../testing/pngTile';
 import { downloadTrip, type TripProgress } from './tripDownload';
 import { tripOutcome } from './tripOutcome';
 import { planItems, type TripPlan } from './tripPlan';
@@ -33,7 +34,9 @@ function scripted(answer: (url: string, call: number) => Response | Promise<Resp
   return { fetch, calls };
 }
 
-const tileResponse = () => new Response(new Uint8Array(1000), { status: 200 });
+// A value tile of 2 × 2 pixels in a file of 1000 bytes.
+const TILE = await rgbaPng(2, 2, new Uint8Array(16).fill(255), 1000);
+const tileResponse = () => new Response(TILE.slice(0), { status: 200 });
 
 describe('a trip download from the stand-in host', () => {
   let standin: Standin;
@@ -172,6 +175,7 @@ describe('a trip download', () => {
       failed: total - 5,
       storageFull: total - 5,
       storageUnavailable: 0,
+      unreadable: 0,
     });
     expect((await cache.listEntries()).length).toBe(5);
     // The workers in flight when the first write failed, no more.
@@ -203,6 +207,7 @@ describe('a trip download', () => {
       failed: total,
       storageFull: 0,
       storageUnavailable: total,
+      unreadable: 0,
     });
     expect(tripOutcome(result, seen[0].done, 'vi')).toEqual({
       type: 'error',
@@ -249,8 +254,26 @@ describe('a trip download', () => {
           '1 part was not saved: this computer cannot store offline data at the moment. 2 parts could not be downloaded; try again on a better connection.',
       },
     ],
+    [
+      { failed: 4, unreadable: 4 },
+      6,
+      {
+        type: 'error',
+        title: 'Nothing was saved for the trip.',
+        detail:
+          '4 parts were not saved: what came back was not map data (a sign-in or filter page of this network may have answered). Sign in to the network or use another connection, then try again.',
+      },
+    ],
   ])('ending with %j of 10 (%i found stored) says %j', (more, known, expected) => {
-    const result = { done: 10, total: 10, bytes: 1_234_567, storageFull: 0, storageUnavailable: 0, ...more };
+    const result = {
+      done: 10,
+      total: 10,
+      bytes: 1_234_567,
+      storageFull: 0,
+      storageUnavailable: 0,
+      unreadable: 0,
+      ...more,
+    };
     expect(tripOutcome(result, known, 'en')).toEqual(expected);
   });
 });

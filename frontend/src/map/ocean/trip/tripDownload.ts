@@ -2,11 +2,16 @@
 // six requests at a time. Items stored fresh are skipped with one look-up of all keys,
 // so a second run fetches only what failed or went stale. Only what the cache stored
 // counts: a write that did not land is a failed item with its cause, and once the
-// storage is full or cannot be used nothing more is fetched for it.
+// storage is full or cannot be used nothing more is fetched for it. Only the host's data
+// is stored: a tile that does not decode, or a document of another shape (a page of the
+// network in front of the host, answered with 200), is a failed item with its cause and
+// leaves what the cache holds for its key.
 import { requestMapData } from '../../../http/mapDataRequest';
+import { isOceanAnswer } from '../answerShapes';
 import type { CacheEntry, OfflineCache, StoreOutcome } from '../offline/offlineCache';
 import { openCache } from '../offline/openCache';
 import { isNetworkFailure } from '../oceanClient';
+import { decodeValueTile } from '../valueTileWorkerClient';
 import { localDay, planItems, tripWindow, type PlanItem, type TripPlan } from './tripPlan';
 
 export const DOWNLOAD_WORKERS = 6;
@@ -23,7 +28,20 @@ export interface TripProgress {
   // Of the failed items, those not stored because the storage is full, or cannot be used.
   storageFull: number;
   storageUnavailable: number;
+  // Of the failed items, those whose answer was not the host's data.
+  unreadable: number;
 }
+
+// A download's progress before any item is processed.
+export const noProgress = (total: number): TripProgress => ({
+  done: 0,
+  total,
+  bytes: 0,
+  failed: 0,
+  storageFull: 0,
+  storageUnavailable: 0,
+  unreadable: 0,
+});
 
 type StorageFailure = 'full' | 'unavailable';
 
@@ -40,6 +58,16 @@ export interface DownloadOptions {
   fetch?: typeof fetch;
 }
 
+const NOT_JSON = Symbol('not JSON');
+
+function parsedJson(text: string): unknown {
+  try {
+    return JSON.parse(text) as unknown;
+  } catch {
+    return NOT_JSON;
+  }
+}
+
 export function isFresh(entry: Pick<CacheEntry, 'time' | 'savedAt'>, now: Date): boolean {
   return entry.time <= localDay(now) || now.getTime() - entry.savedAt < FORECAST_FRESH_MS;
 }
@@ -51,14 +79,7 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
   if (!cache.available) {
     // Nothing is fetched that could not be kept. Reported as a start with nothing found
     // stored, then every item processed and not stored.
-    const start = {
-      done: 0,
-      total: items.length,
-      bytes: 0,
-      failed: 0,
-      storageFull: 0,
-      storageUnavailable: 0,
-    };
+    const start = noProgress(items.length);
     options.onProgress?.({ ...start });
     const progress = { ...start, done: items.length, failed: items.length, storageUnavailable: items.length };
     options.onProgress?.({ ...progress });
@@ -72,14 +93,7 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
     (entry) => isFresh(entry, now),
   );
   const todo = items.filter((item) => !known.has(item.key));
-  const progress: TripProgress = {
-    done: items.length - todo.length,
-    total: items.length,
-    bytes: 0,
-    failed: 0,
-    storageFull: 0,
-    storageUnavailable: 0,
-  };
+  const progress: TripProgress = { ...noProgress(items.length), done: items.length - todo.length };
   options.onProgress?.({ ...progress });
 
   let next = 0;
@@ -104,6 +118,16 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
     } else progress.failed += 1;
   };
 
+  const unreadable = () => {
+    progress.failed += 1;
+    progress.unreadable += 1;
+  };
+  const decodes = (bytes: ArrayBuffer) =>
+    decodeValueTile(bytes).then(
+      () => true,
+      () => false,
+    );
+
   const fetchOne = async (item: PlanItem) => {
     try {
       const body = await requestMapData<ArrayBuffer | string | null>(
@@ -117,9 +141,13 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
       if (body === null) {
         progress.failed += 1;
       } else if (typeof body !== 'string') {
-        stored(await cache.storeValueTile(item.url, body, pin), body.byteLength);
+        if (await decodes(body)) stored(await cache.storeValueTile(item.url, body, pin), body.byteLength);
+        else unreadable();
       } else {
-        stored(await cache.storeOceanAnswer(item.url, JSON.parse(body) as unknown, pin), body.length);
+        const answer = parsedJson(body);
+        if (answer !== NOT_JSON && isOceanAnswer(item.url, answer))
+          stored(await cache.storeOceanAnswer(item.url, answer, pin), body.length);
+        else unreadable();
       }
     } catch (error) {
       if (aborted()) return false;

@@ -125,6 +125,15 @@ export const TRIP_TEXTS = {
     'zh-CN': '{n} 个数据块未能保存：本机目前无法存储离线数据。',
     'zh-TW': '{n} 個資料塊未能儲存：本機目前無法儲存離線資料。',
   },
+  unreadable: {
+    vi: '{n} phần không lưu được vì nội dung nhận được không phải dữ liệu bản đồ (có thể trang đăng nhập hoặc trang lọc của mạng này đã trả lời). Hãy đăng nhập vào mạng hoặc dùng kết nối khác rồi thử lại.',
+    en: '{n, plural, one {# part was} other {# parts were}} not saved: what came back was not map data (a sign-in or filter page of this network may have answered). Sign in to the network or use another connection, then try again.',
+    th: 'บันทึกไม่ได้ {n} ส่วน เพราะสิ่งที่ได้รับกลับมาไม่ใช่ข้อมูลแผนที่ (อาจเป็นหน้าลงชื่อเข้าใช้หรือหน้ากรองของเครือข่ายนี้ที่ตอบกลับมา) ลงชื่อเข้าใช้เครือข่ายหรือใช้การเชื่อมต่ออื่น แล้วลองอีกครั้ง',
+    'zh-CN':
+      '{n} 个数据块未能保存：收到的不是地图数据（可能是此网络的登录页或过滤页面作了应答）。请登录该网络或改用其他连接，然后重试。',
+    'zh-TW':
+      '{n} 個資料塊未能儲存：收到的不是地圖資料（可能是此網路的登入頁或過濾頁面作了回應）。請登入該網路或改用其他連線，然後重試。',
+  },
   networkFailed: {
     vi: '{n} phần không tải được, hãy thử lại khi mạng tốt hơn.',
     en: '{n, plural, one {# part} other {# parts}} could not be downloaded; try again on a better connection.',

@@ -1,0 +1,41 @@
+// What a JSON answer of the map-data host must hold to be its answer, by the kind of
+// request: the members the page reads. In a harbour, and on many boats, the network in
+// front of the host answers for it: a sign-in page, a filtering proxy's page, a web
+// app's own page, all with 200. Such a body, or JSON of another shape, is no answer:
+// it is neither drawn, nor stored for use at sea, nor a sign that the host is back.
+import { answerKey, type AnswerKind } from './offline/cacheKeys';
+
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
+
+const hasFeatures = (body: unknown) => isObject(body) && Array.isArray(body.features);
+
+const SHAPES: Record<AnswerKind, (body: unknown) => boolean> = {
+  catalog: (body) => isObject(body) && Array.isArray(body.layers) && Array.isArray(body.palettes),
+  contours: hasFeatures,
+  samples: hasFeatures,
+  stats: (body) => isObject(body) && typeof body.count === 'number',
+  point: (body) => isObject(body) && isObject(body.values),
+};
+
+// Whether `body` (parsed JSON) has the shape of the host's answer to `url`. An address of
+// no known kind takes any JSON.
+export function isOceanAnswer(url: string, body: unknown): boolean {
+  const kind = answerKey(url)?.kind;
+  return kind === undefined ? true : SHAPES[kind](body);
+}
+
+// A 200 of the map-data host whose body is not the answer asked for: not JSON, JSON of
+// another shape, or a value tile that does not decode. Callers take it as a failed
+// request. A catalog without its lists is "invalid catalog", as its readers say.
+export class UnreadableAnswerError extends Error {
+  constructor(url: string, cause?: unknown) {
+    super(
+      answerKey(url)?.kind === 'catalog'
+        ? 'invalid catalog'
+        : `The map-data host's answer is not the data asked for: ${url}`,
+      { cause },
+    );
+    this.name = 'UnreadableAnswerError';
+  }
+}
