@@ -788,7 +788,8 @@ const TRIP_NOT_SAVED = {
 };
 
 // A trip of today over the chart's view, downloaded through the dialog of the Ocean panel;
-// gives the outcome the dialog shows once it has ended: its kind, its title and its detail.
+// gives the outcome the dialog shows once it has ended: its kind, its title, its detail and
+// whether a notice says it again (over the dialog, where it would hide the dialog's title).
 async function downloadTripOfToday(tag) {
   await $('[data-right-tab="layers"]').click();
   await $('[data-testid="trip-download-open"]').click();
@@ -804,7 +805,10 @@ async function downloadTripOfToday(tag) {
     // The alert's words: its title, then its detail.
     const words = outcome.querySelector('[role="alert"] > div');
     const title = words.firstElementChild.textContent;
-    return [outcome.dataset.tripOutcome, title, words.textContent.slice(title.length)];
+    const repeated = [...document.querySelectorAll('[data-sonner-toast]')].some((toast) =>
+      toast.textContent.includes(title),
+    );
+    return [outcome.dataset.tripOutcome, title, words.textContent.slice(title.length), repeated];
   });
 }
 
@@ -889,10 +893,11 @@ test("behind a harbour's sign-in page answering for every request: the closures 
       await app.fontsLoaded();
       await app.screenshot(`harbour-page-closures-${tag}`);
 
-      const [kind, title, detail] = await downloadTripOfToday(tag);
+      const [kind, title, detail, repeated] = await downloadTripOfToday(tag);
       assert.equal(kind, 'error');
       assert.equal(title, TRIP_NOT_SAVED[tag].title);
       assert.match(detail, TRIP_NOT_SAVED[tag].detail);
+      assert.equal(repeated, false, 'the open dialog says it alone');
       await closeTripDialog();
     }
   } finally {

@@ -86,6 +86,9 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
   const [progress, setProgress] = useState<TripProgress | null>(null);
   const [outcome, setOutcome] = useState<TripOutcome | null>(null);
   const running = useRef<AbortController | null>(null);
+  // Read when a download ends, which may be after the dialog was closed.
+  const shown = useRef(open);
+  shown.current = open;
   const { usage, available } = useCacheUsage();
   const auto = useAutoDownload();
 
@@ -125,17 +128,21 @@ export function TripDialog({ open, onOpenChange, specs }: TripDialogProps) {
       if (controller.signal.aborted) return;
       const ended = tripOutcome(result, skipped ?? 0, language);
       const known = skipped ?? 0;
-      notify.open({
-        type: ended.type,
-        content: (l) => tripOutcome(result, known, l).title,
-        description: ended.detail && ((l) => tripOutcome(result, known, l).detail),
-        duration: ended.detail ? EXPLAINED_NOTICE_S : undefined,
-      });
-      // A failure stays in the dialog too: a notice is gone after a few seconds.
-      if (ended.type !== 'success') setOutcome(ended);
+      // A failure stays in the dialog: a notice is gone after a few seconds. While the
+      // dialog is open it says so itself, and a notice over it would hide its title.
+      const kept = ended.type !== 'success';
+      if (kept) setOutcome(ended);
+      if (!kept || !shown.current) {
+        notify.open({
+          type: ended.type,
+          content: (l) => tripOutcome(result, known, l).title,
+          description: ended.detail && ((l) => tripOutcome(result, known, l).detail),
+          duration: ended.detail ? EXPLAINED_NOTICE_S : undefined,
+        });
+      }
     } catch (error) {
       console.warn('[offline] trip download', error);
-      notify.error((l) => tripText(l)('failed'));
+      if (!shown.current) notify.error((l) => tripText(l)('failed'));
       setOutcome({ type: 'error', title: text('failed') });
     } finally {
       if (running.current === controller) running.current = null;
