@@ -319,30 +319,55 @@ describe('the devices section', () => {
   });
 });
 
-// Answers that came back but are not the backend's: a harbour network's sign-in page, a
-// body the link dropped after its head, an empty body, JSON of another kind. Each is
-// given as `pelora_api` hands it to the page (the empty one as an older native does,
-// without `body`) and as the page's own fetch of the announcements reads it.
-const NOT_ANSWERS: Array<{ name: string; reply: Reply; response: string }> = [
-  {
-    name: 'a sign-in page',
-    reply: { status: 200, json: null, body: 'unreadable' },
-    response: '<!doctype html><title>Harbour Wi-Fi</title><form action="/login"></form>',
-  },
-  { name: 'an empty body', reply: { status: 200, json: null }, response: '' },
-  {
-    name: 'a body cut after its head',
-    reply: { status: 200, json: null, body: 'unreadable' },
-    response: '{"result":[{"id":"ice","title_vi":"Bă',
-  },
-  {
-    name: 'JSON of another kind',
-    reply: { status: 200, json: { ok: true }, body: 'json' },
-    response: '{"ok":true}',
-  },
-];
+// Answers that came back where the backend's was due: a harbour network's sign-in page, a
+// redirect that turned the request away, a body the link dropped after its head, an empty
+// body, JSON of another kind. Each is given as `pelora_api` hands it to the page (the
+// empty one as an older native does, without `body`) and as the page's own fetch of the
+// announcements reads it; `says` is what an action failing on it says, `panel` what a load
+// failing on it says.
+interface Answer {
+  name: string;
+  reply: Reply;
+  response: { status: number; body: string };
+  says: string;
+  panel: string;
+}
 
 const UNREADABLE = 'The answer could not be read';
+const UNREACHABLE = 'Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.';
+const OFFLINE = 'Cannot reach the Pelora server. Check the network and try again.';
+
+const unread = (name: string, reply: Reply, body: string): Answer => ({
+  name,
+  reply,
+  response: { status: 200, body },
+  says: UNREADABLE,
+  panel: UNREADABLE,
+});
+// The native follows no redirect; the web view's fetch hands on one without a Location.
+const redirect = (status: number): Answer => ({
+  name: `a ${status} with an empty body`,
+  reply: { status, json: null, body: 'empty' },
+  response: { status, body: '' },
+  says: UNREACHABLE,
+  panel: OFFLINE,
+});
+
+const ANSWERS: Answer[] = [
+  unread(
+    'a sign-in page',
+    { status: 200, json: null, body: 'unreadable' },
+    '<!doctype html><title>Harbour Wi-Fi</title><form action="/login"></form>',
+  ),
+  ...[302, 303, 307].map(redirect),
+  unread('an empty body', { status: 200, json: null }, ''),
+  unread(
+    'a body cut after its head',
+    { status: 200, json: null, body: 'unreadable' },
+    '{"result":[{"id":"ice","title_vi":"Bă',
+  ),
+  unread('JSON of another kind', { status: 200, json: { ok: true }, body: 'json' }, '{"ok":true}'),
+];
 
 const sessionsAnswer = ok({
   result: {
@@ -362,21 +387,23 @@ function deviceRow(id: string) {
   return document.querySelector(`[data-device="${id}"]`) as HTMLElement | null;
 }
 
-// Each caller meets one of those answers where the backend's was due, and shows the
-// failure where its failures are shown, replacing nothing shown or kept.
+// Each caller meets each of those answers where the backend's was due. One it can take
+// as done (`done`: an action that reads nothing of the answer, or only a profile in it)
+// is done; any other is a failure shown where its failures are shown, replacing nothing
+// shown or kept.
 const CALLERS: Array<{
   name: string;
-  skip: string[];
-  meet: (reply: Reply, response: string) => Promise<void>;
+  done: string[];
+  meet: (answer: Answer, done: boolean) => Promise<void>;
 }> = [
   {
     name: 'the profile read',
-    skip: [],
-    meet: async (reply) => {
-      api = () => Promise.resolve(reply);
+    done: [],
+    meet: async (answer) => {
+      api = () => Promise.resolve(answer.reply);
       renderCentre('profile');
       const failure = await screen.findByRole('alert');
-      expect(failure.textContent).toContain(UNREADABLE);
+      expect(failure.textContent).toContain(answer.panel);
       expect(document.querySelector('[data-profile-form]')).toBeNull();
       // Once the backend answers again, Retry asks it.
       api = () => ok({ result: profile });
@@ -387,16 +414,28 @@ const CALLERS: Array<{
   {
     // A save needs no answer: an empty one is the backend's "done".
     name: 'the profile save',
-    skip: ['an empty body'],
-    meet: async (reply) => {
-      api = (method) => (method === 'GET' ? ok({ result: profile }) : Promise.resolve(reply));
+    done: ['an empty body'],
+    meet: async (answer, done) => {
+      api = (method) => (method === 'GET' ? ok({ result: profile }) : Promise.resolve(answer.reply));
       renderCentre('profile');
       await screen.findByDisplayValue('Hải Âu 27');
       fireEvent.change(field('name'), { target: { value: 'Nguyễn Văn Bình' } });
       chooseOption(field('locale'), /Tiếng Việt/);
       const form = document.querySelector('[data-profile-form]') as HTMLElement;
       fireEvent.click(within(form).getByRole('button', { name: 'Save changes' }));
-      expect((await within(form).findByRole('alert')).textContent).toBe(UNREADABLE);
+      if (done) {
+        await screen.findByText('Profile saved');
+        expect(within(form).queryByRole('alert')).toBeNull();
+        expect(document.querySelector('[data-account-menu]')?.getAttribute('aria-label')).toBe(
+          'Account: Nguyễn Văn Bình',
+        );
+        // The form is the saved profile now: nothing is left to save.
+        await waitFor(() =>
+          expect(within(form).getByRole('button', { name: 'Save changes' })).toHaveProperty('disabled', true),
+        );
+        return;
+      }
+      expect((await within(form).findByRole('alert')).textContent).toBe(answer.says);
       expect(screen.queryByText('Profile saved')).toBeNull();
       expect(field('name').value).toBe('Nguyễn Văn Bình');
       expect(within(form).getByRole('button', { name: 'Save changes' })).toHaveProperty('disabled', false);
@@ -409,17 +448,17 @@ const CALLERS: Array<{
   },
   {
     name: 'the devices list shown again',
-    skip: [],
-    meet: async (reply) => {
+    done: [],
+    meet: async (answer) => {
       api = (_method, path) => (path === '/api/v1/me/sessions' ? sessionsAnswer : ok({ result: profile }));
       renderCentre('devices');
       await screen.findByText('Galaxy A54');
       api = (_method, path) =>
-        path === '/api/v1/me/sessions' ? Promise.resolve(reply) : ok({ result: profile });
+        path === '/api/v1/me/sessions' ? Promise.resolve(answer.reply) : ok({ result: profile });
       act(() => useAccountCentre.setState({ section: 'profile' }));
       act(() => useAccountCentre.setState({ section: 'devices' }));
       const note = await screen.findByRole('alert');
-      expect(note.textContent).toContain(UNREADABLE);
+      expect(note.textContent).toContain(answer.panel);
       expect(note.textContent).toContain('The list below is the one last loaded.');
       expect(deviceRow('s-7')).toBeTruthy();
       expect(screen.queryByText('No other devices.')).toBeNull();
@@ -428,15 +467,20 @@ const CALLERS: Array<{
   {
     // Signing a device out reads nothing of the answer: empty or any JSON is done.
     name: 'a device signed out',
-    skip: ['an empty body', 'JSON of another kind'],
-    meet: async (reply) => {
-      api = (method) => (method === 'DELETE' ? Promise.resolve(reply) : sessionsAnswer);
+    done: ['an empty body', 'JSON of another kind'],
+    meet: async (answer, done) => {
+      api = (method) => (method === 'DELETE' ? Promise.resolve(answer.reply) : sessionsAnswer);
       renderCentre('devices');
       await screen.findByText('Galaxy A54');
       fireEvent.click(within(deviceRow('s-7')!).getByRole('button', { name: 'Sign out' }));
       const confirm = await screen.findByRole('alertdialog', { name: 'Sign out Galaxy A54?' });
       fireEvent.click(within(confirm).getByRole('button', { name: 'Sign out' }));
-      await screen.findByText(UNREADABLE);
+      if (done) {
+        await screen.findByText('Galaxy A54 signed out');
+        expect(deviceRow('s-7')).toBeNull();
+        return;
+      }
+      await screen.findByText(answer.says);
       expect(screen.queryByText('Galaxy A54 signed out')).toBeNull();
       expect(deviceRow('s-7')).toBeTruthy();
       expect(useAccountCentre.getState().devices?.map((session) => session.id)).toEqual(['s-2', 's-7']);
@@ -444,10 +488,13 @@ const CALLERS: Array<{
   },
   {
     name: 'the announcements fetched again',
-    skip: [],
-    meet: async (_reply, response) => {
-      let body = JSON.stringify({ result: [{ id: 'storm', level: 'warning', title_vi: 'Bão số 3' }] });
-      const fetched = vi.fn(() => Promise.resolve(new Response(body, { status: 200 })));
+    done: [],
+    meet: async (answer) => {
+      let response = {
+        status: 200,
+        body: JSON.stringify({ result: [{ id: 'storm', level: 'warning', title_vi: 'Bão số 3' }] }),
+      };
+      const fetched = vi.fn(() => Promise.resolve(new Response(response.body, { status: response.status })));
       vi.stubGlobal('fetch', fetched);
       render(
         <LocaleProvider>
@@ -455,7 +502,7 @@ const CALLERS: Array<{
         </LocaleProvider>,
       );
       await screen.findByText('Bão số 3');
-      body = response;
+      response = answer.response;
       await act(async () => {
         window.dispatchEvent(new Event('online'));
         await new Promise((resolve) => setTimeout(resolve, 0));
@@ -466,13 +513,15 @@ const CALLERS: Array<{
   },
 ];
 
-describe('answers that are not the backend’s', () => {
+describe('answers where the backend’s was due', () => {
   const cells = CALLERS.flatMap((caller) =>
-    NOT_ANSWERS.filter((answer) => !caller.skip.includes(answer.name)).map(
-      (answer) => [caller.name, answer.name, caller, answer] as const,
-    ),
+    ANSWERS.map((answer) => {
+      const done = caller.done.includes(answer.name);
+      const outcome = done ? 'is done' : 'fails and keeps what it showed';
+      return [caller.name, answer.name, outcome, caller, answer, done] as const;
+    }),
   );
-  it.each(cells)('%s, answered by %s, fails and keeps what it showed', async (_c, _a, caller, answer) => {
-    await caller.meet(answer.reply, answer.response);
+  it.each(cells)('%s, answered by %s, %s', async (_c, _a, _o, caller, answer, done) => {
+    await caller.meet(answer, done);
   });
 });

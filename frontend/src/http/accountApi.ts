@@ -1,7 +1,8 @@
 // The account centre's direct calls to the backend through `pelora_api`.
 import { languageOf, storedOrBrowserTag } from '../i18n/locale';
 import { invoke } from '../native/bridge';
-import { nativeText } from '../native/nativeTexts';
+import { BACKEND_UNREACHABLE, nativeText } from '../native/nativeTexts';
+import { isAnswerStatus } from './networkAnswer';
 import { peloraBody, type PeloraApiReply } from './routingAdapter';
 import { dispatchSignedOut } from './signedOut';
 import { UNREADABLE_ANSWER } from './unreadableAnswer';
@@ -80,6 +81,14 @@ export async function accountApiCall<T = unknown>(method: string, path: string, 
       details: { ...details, ...fields },
     } satisfies AccountApiError;
   }
+  // A redirect is the network's answer (see `networkAnswer`); its body is no account's.
+  if (!isAnswerStatus(reply.status))
+    throw {
+      message: BACKEND_UNREACHABLE[languageOf(storedOrBrowserTag())],
+      status: reply.status,
+      code: 'unreachable',
+      details: null,
+    } satisfies AccountApiError;
   if (peloraBody(reply) === 'unreadable') throw unreadableAnswer(reply.status);
   if (isObject(answer) && 'result' in answer) return answer.result as T;
   return answer as T;

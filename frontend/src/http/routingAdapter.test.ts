@@ -142,6 +142,44 @@ describe('maker hosts through desktop_api', () => {
   });
 });
 
+// A harbour portal's redirect, handed on as it came (the native proxies follow none), here
+// with a body that would read as the backend's refusal.
+describe.each([301, 302, 303, 307, 308])('a %i through either proxy', (status) => {
+  const portal = { errorCode: 'signed_out', message: 'Sign in to Harbour Wi-Fi' };
+
+  it('fails as an unreachable peer, with nothing of its body and the session kept', async () => {
+    fakeBridge((command) =>
+      command === 'pelora_api'
+        ? { status, json: portal, body: 'json' }
+        : desktopApiReply({ status, contentType: 'application/json', json: portal }),
+    );
+    const quiet = { skipErrorHandler: true };
+    await expect(
+      pageRequest('https://api.solvane.example/api/v1/fishing-zones/z1', { ...quiet, method: 'DELETE' }),
+    ).rejects.toMatchObject({
+      message: 'Không kết nối được máy chủ Pelora. Kiểm tra mạng (Internet/VSAT) rồi thử lại.',
+      response: { status, data: null },
+    });
+    await expect(
+      pageRequest('https://data.solvane.example/api/pelora/closures', quiet),
+    ).rejects.toMatchObject({
+      message: 'Không kết nối được máy chủ Solvane',
+      response: { status, data: null },
+    });
+    const error = (await accountApiCall('DELETE', '/api/v1/me/sessions/s-7').catch(
+      (e) => e,
+    )) as AccountApiError;
+    expect(error).toEqual({
+      message: 'Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.',
+      status,
+      code: 'unreachable',
+      details: null,
+    });
+    expect(isOfflineError(error)).toBe(true);
+    expect(signedOut).toBe(0);
+  });
+});
+
 describe('body normalization', () => {
   it.each([
     [null, null],

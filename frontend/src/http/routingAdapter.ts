@@ -9,9 +9,11 @@ import axios, {
 } from 'axios';
 
 import { invoke } from '../native/bridge';
+import { BACKEND_UNREACHABLE, MAKER_HOST_UNREACHABLE } from '../native/nativeTexts';
 import { storedOrBrowserTag } from '../i18n/locale';
 import { currentBackendBase } from './addresses';
 import { httpError } from './httpError';
+import { isAnswerStatus, networkAnswer } from './networkAnswer';
 import { bearerToken, decodeBase64, headerText, normalizeBody } from './requestBody';
 import { requestText } from './requestTexts';
 import { routeAddress } from './routing';
@@ -79,6 +81,7 @@ async function backendCall(config: InternalAxiosRequestConfig, path: string): Pr
     if (isSignedOutBody(body)) dispatchSignedOut();
     throw httpError(bodyMessage(body) || `HTTP ${reply.status}`, served, body, reply.status);
   }
+  if (!isAnswerStatus(reply.status)) throw networkAnswer(BACKEND_UNREACHABLE.vi, served, reply.status);
   // Every backend path the page calls answers JSON.
   if (peloraBody(reply) === 'unreadable') throw unreadableAnswer(served, body, reply.status);
   return answer(served, body, reply.status, 'application/json');
@@ -109,6 +112,7 @@ async function makerCall(config: InternalAxiosRequestConfig, url: string): Promi
   const body = replyBody(reply, config.responseType);
   if (reply.status >= 400)
     throw httpError(bodyMessage(body) || `HTTP ${reply.status}`, config, body, reply.status);
+  if (!isAnswerStatus(reply.status)) throw networkAnswer(MAKER_HOST_UNREACHABLE.vi, config, reply.status);
   return answer(config, body, reply.status, reply.contentType);
 }
 

@@ -54,9 +54,28 @@ export const DISK_FULL: Words = words(
   '磁碟已滿，無法再儲存資料。請刪除本機上的一些檔案。',
 );
 
+// What each proxy says of a peer it cannot reach: the authenticated proxy of the backend,
+// the general proxy of the maker's other hosts. The page says the same of a request the
+// network in front turned away.
+export const BACKEND_UNREACHABLE: Words = words(
+  'Không kết nối được máy chủ Pelora. Kiểm tra mạng (Internet/VSAT) rồi thử lại.',
+  'Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.',
+  'เชื่อมต่อเซิร์ฟเวอร์ Pelora ไม่ได้ ตรวจสอบเครือข่าย (อินเทอร์เน็ต/VSAT) แล้วลองอีกครั้ง',
+  '连不上 Pelora 服务器。请检查网络（互联网/VSAT）后再试。',
+  '連不上 Pelora 伺服器。請檢查網路（網際網路/VSAT）後再試。',
+);
+export const MAKER_HOST_UNREACHABLE: Words = words(
+  'Không kết nối được máy chủ Solvane',
+  'Cannot reach the Solvane server',
+  'เชื่อมต่อเซิร์ฟเวอร์ Solvane ไม่ได้',
+  '连不上 Solvane 服务器',
+  '連不上 Solvane 伺服器',
+);
+
 // Whole messages.
 export const NATIVE_MESSAGES: readonly Words[] = [
   DISK_FULL,
+  BACKEND_UNREACHABLE,
   // Updates.
   words(
     'Chưa có bản cập nhật nào để cài',
@@ -103,13 +122,7 @@ export const NATIVE_MESSAGES: readonly Words[] = [
     '不允许使用此方法',
     '不允許使用此方法',
   ),
-  words(
-    'Không kết nối được máy chủ Solvane',
-    'Cannot reach the Solvane server',
-    'เชื่อมต่อเซิร์ฟเวอร์ Solvane ไม่ได้',
-    '连不上 Solvane 服务器',
-    '連不上 Solvane 伺服器',
-  ),
+  MAKER_HOST_UNREACHABLE,
   words(
     'Không đọc được phản hồi',
     'The answer could not be read',

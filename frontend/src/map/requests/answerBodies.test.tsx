@@ -1,6 +1,7 @@
 // Behind a harbour's network a request is answered 200 with a sign-in page, a body cut
-// off after its head, an empty body, or JSON of another shape. None of them is the peer's
-// answer: each caller of the page's requests takes its failure path (its notice, the
+// off after its head, an empty body, or JSON of another shape, or is turned away by a
+// redirect that the native proxies do not follow. None of them is the peer's answer: each
+// caller of the page's requests takes its failure path (its notice, the
 // last answer kept on the chart, the request asked again), through the real request
 // helper and routing adapter over the application's bridge as the native proxies answer.
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
@@ -35,6 +36,8 @@ const PAGE =
   '<!doctype html><html><head><title>Wi-Fi</title></head><body><form>Accept the terms</form></body></html>';
 const NOT_READ = 'Không đọc được phản hồi';
 const NOT_READ_EN = 'The answer could not be read';
+const BACKEND_UNREACHABLE_EN =
+  'Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.';
 
 // A body that stops after a few bytes, as fetch reads a link that drops after the head.
 function cutResponse(): Response {
@@ -60,7 +63,20 @@ interface Row {
   helperSays: { backend: string | null; maker: string | null };
   // An archive expects no answer: an empty body, or any JSON, stays a success.
   archived: boolean;
+  // What a zone's save, list or archive says when it fails on the row.
+  says: string;
 }
+
+// A harbour portal turning the request away: a redirect with an empty body.
+const redirect = (status: number): Row => ({
+  name: `a ${status} with an empty body`,
+  pelora: { status, json: null, body: 'empty' },
+  desktop: () => desktopApiReply({ status, text: '' }),
+  style: () => new Response(null, { status }),
+  helperSays: { backend: BACKEND_UNREACHABLE_EN, maker: 'Cannot reach the Solvane server' },
+  archived: false,
+  says: BACKEND_UNREACHABLE_EN,
+});
 
 const ROWS: Row[] = [
   {
@@ -70,6 +86,7 @@ const ROWS: Row[] = [
     style: () => new Response(PAGE, { headers: { 'content-type': 'text/html' } }),
     helperSays: { backend: NOT_READ_EN, maker: NOT_READ_EN },
     archived: false,
+    says: NOT_READ_EN,
   },
   {
     name: 'an empty body',
@@ -78,6 +95,7 @@ const ROWS: Row[] = [
     style: () => new Response(''),
     helperSays: { backend: null, maker: null },
     archived: true,
+    says: NOT_READ_EN,
   },
   {
     name: 'a body cut after the head',
@@ -89,6 +107,7 @@ const ROWS: Row[] = [
     // The general proxy refuses a cut body itself, as a failed command.
     helperSays: { backend: NOT_READ_EN, maker: 'The request could not be completed' },
     archived: false,
+    says: NOT_READ_EN,
   },
   {
     name: '{"ok":true}',
@@ -97,6 +116,7 @@ const ROWS: Row[] = [
     style: () => new Response('{"ok":true}', { headers: { 'content-type': 'application/json' } }),
     helperSays: { backend: null, maker: null },
     archived: true,
+    says: NOT_READ_EN,
   },
   {
     // A native that does not say how it read the body: a page reads as no body.
@@ -106,7 +126,9 @@ const ROWS: Row[] = [
     style: () => new Response(PAGE, { headers: { 'content-type': 'text/html' } }),
     helperSays: { backend: null, maker: NOT_READ_EN },
     archived: true,
+    says: NOT_READ_EN,
   },
+  ...[302, 303, 307].map(redirect),
 ];
 
 // The peer's own answers, which every test starts from.
@@ -303,7 +325,7 @@ describe.each(ROWS)('answered with $name', (row) => {
     await openDrawer(map, (command) => (command === 'pelora_api' ? row.pelora : row.desktop()));
     fireEvent.change(screen.getByLabelText('Fishing zone name (required)'), { target: { value: 'Bãi mới' } });
     fireEvent.click(screen.getByRole('button', { name: 'Save zone' }));
-    await waitFor(() => expect(errorsSaid()).toEqual([NOT_READ_EN]));
+    await waitFor(() => expect(errorsSaid()).toEqual([row.says]));
     expect(asked('POST /api/v1/fishing-zones')).toBe(1);
     expect(notify.success).not.toHaveBeenCalled();
     expect(useMapStore.getState()).toMatchObject({ selectedPolygon: drawing, polygonClearRequestId: 0 });
@@ -318,7 +340,7 @@ describe.each(ROWS)('answered with $name', (row) => {
     expect(zonesOnChart(map)).toEqual(['zone_0001']);
     answer = (command) => (command === 'pelora_api' ? row.pelora : row.desktop());
     fireEvent.click(screen.getByRole('button', { name: 'Refresh' }));
-    await waitFor(() => expect(errorsSaid()).toEqual([NOT_READ_EN]));
+    await waitFor(() => expect(errorsSaid()).toEqual([row.says]));
     expect(screen.getByText('Bãi Hòn Khoai')).toBeTruthy();
     expect(screen.queryByText('No saved zones yet. Max 2 active zones per account.')).toBeNull();
     expect(screen.getByTestId('zone-list-failed').textContent).toBe(
@@ -353,7 +375,7 @@ describe.each(ROWS)('answered with $name', (row) => {
       await waitFor(() => expect(noticesSaid(vi.mocked(notify.success))).toEqual(['Zone archived.']));
       return;
     }
-    await waitFor(() => expect(errorsSaid()).toEqual([NOT_READ_EN]));
+    await waitFor(() => expect(errorsSaid()).toEqual([row.says]));
     expect(notify.success).not.toHaveBeenCalled();
     expect(screen.getByText('Bãi Hòn Khoai')).toBeTruthy();
   });
