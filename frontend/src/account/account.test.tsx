@@ -321,10 +321,10 @@ describe('the devices section', () => {
 
 // Answers that came back where the backend's was due: a harbour network's sign-in page, a
 // redirect that turned the request away, a body the link dropped after its head, an empty
-// body, JSON of another kind. Each is given as `pelora_api` hands it to the page (the
-// empty one as an older native does, without `body`) and as the page's own fetch of the
-// announcements reads it; `says` is what an action failing on it says, `panel` what a load
-// failing on it says.
+// body, JSON of another kind or no object at all. Each is given as `pelora_api` hands it
+// to the page (the empty one as an older native does, without `body`) and as the page's
+// own fetch of the announcements reads it; `says` is what an action failing on it says,
+// `panel` what a load failing on it says.
 interface Answer {
   name: string;
   reply: Reply;
@@ -367,6 +367,8 @@ const ANSWERS: Answer[] = [
     '{"result":[{"id":"ice","title_vi":"Bă',
   ),
   unread('JSON of another kind', { status: 200, json: { ok: true }, body: 'json' }, '{"ok":true}'),
+  unread('true', { status: 200, json: true, body: 'json' }, 'true'),
+  unread('a JSON text', { status: 200, json: 'saved', body: 'json' }, '"saved"'),
 ];
 
 const sessionsAnswer = ok({
@@ -412,9 +414,10 @@ const CALLERS: Array<{
     },
   },
   {
-    // A save needs no answer: an empty one is the backend's "done".
+    // A save answered by nothing, or by JSON that is no object, is done with nothing to
+    // merge.
     name: 'the profile save',
-    done: ['an empty body'],
+    done: ['an empty body', 'true', 'a JSON text'],
     meet: async (answer, done) => {
       api = (method) => (method === 'GET' ? ok({ result: profile }) : Promise.resolve(answer.reply));
       renderCentre('profile');
@@ -467,7 +470,7 @@ const CALLERS: Array<{
   {
     // Signing a device out reads nothing of the answer: empty or any JSON is done.
     name: 'a device signed out',
-    done: ['an empty body', 'JSON of another kind'],
+    done: ['an empty body', 'JSON of another kind', 'true', 'a JSON text'],
     meet: async (answer, done) => {
       api = (method) => (method === 'DELETE' ? Promise.resolve(answer.reply) : sessionsAnswer);
       renderCentre('devices');

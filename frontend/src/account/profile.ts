@@ -24,17 +24,24 @@ const PROFILE_MEMBERS = [
   'home_port',
 ];
 
+function isObject(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
 // The backend's profile names some of its members; an object that names none (`{"ok":
 // true}`, `{}`) is another answer, and a form filled from it would save empty fields
 // over the account's real ones.
 export function isProfile(value: unknown): value is Profile {
-  if (typeof value !== 'object' || value === null || Array.isArray(value)) return false;
-  return PROFILE_MEMBERS.some((member) => member in value);
+  return isObject(value) && PROFILE_MEMBERS.some((member) => member in value);
 }
 
-// A save is answered by the saved profile, or by nothing.
-export function isSaveAnswer(value: unknown): value is Profile | null | undefined {
-  return value === null || value === undefined || isProfile(value);
+// What a save may be answered with: the saved profile, nothing, or JSON that is no object
+// (`true`, a text, a list), which says the save is done and holds nothing to merge. An
+// object that names no member of a profile is another answer.
+export type SaveAnswer = Profile | null | undefined | boolean | number | string | unknown[];
+
+export function isSaveAnswer(value: unknown): value is SaveAnswer {
+  return !isObject(value) || isProfile(value);
 }
 
 export const TEXT_FIELDS = ['name', 'phone', 'vessel_name', 'vessel_reg_no', 'home_port'] as const;
@@ -72,9 +79,10 @@ export function profileUpdate(form: ProfileForm): ProfileUpdate {
   return update;
 }
 
-// The profile after a save: the old one, the sent values, then what the backend answered.
-export function savedProfile(old: Profile, sent: ProfileUpdate, answer: Profile | null | undefined): Profile {
-  return { ...old, ...sent, ...answer };
+// The profile after a save: the old one, the sent values, then the profile the backend
+// answered, when it answered one.
+export function savedProfile(old: Profile, sent: ProfileUpdate, answer: SaveAnswer): Profile {
+  return { ...old, ...sent, ...(isProfile(answer) ? answer : {}) };
 }
 
 // Initials of a name: the first letters of its first and last words, or its first two
