@@ -2,10 +2,10 @@
 // data (2xx, of the shape asked for) or refuses with its own JSON error ({"detail": …},
 // any 4xx or 5xx). Everything else was said by the network in front of it, whatever the
 // status: a proxy's or a sign-in portal's page, an empty body, a redirect, a proxy asking
-// for its own sign-in (407). The network's answer is met as a cut link is: the offline store stands
-// in with what it holds, marked with its day, and the address is asked again once the
-// host answers. Every ocean read (value tiles, JSON answers, depth profiles, the trip
-// download) takes its answers through here.
+// for its own sign-in (407). The network's answer is met as a cut link is: the offline
+// store stands in with what it holds, marked with its day, and the address is asked
+// again once the host answers. Every ocean read (value tiles, JSON answers, depth
+// profiles, the trip download) takes its answers through here.
 import { isOceanAnswer } from './answerShapes';
 import { tileAddressKey } from './offline/cacheKeys';
 import type { DecodedTile } from './valueTileDecode';
