@@ -14,7 +14,8 @@ const SHAPES: Record<AnswerKind, (body: unknown) => boolean> = {
   catalog: (body) => isObject(body) && Array.isArray(body.layers) && Array.isArray(body.palettes),
   contours: hasFeatures,
   samples: hasFeatures,
-  stats: (body) => isObject(body) && typeof body.count === 'number',
+  // A null count is the host's answer for a view with no data.
+  stats: (body) => isObject(body) && (typeof body.count === 'number' || body.count === null),
   point: (body) => isObject(body) && isObject(body.values),
 };
 
@@ -25,9 +26,10 @@ export function isOceanAnswer(url: string, body: unknown): boolean {
   return kind === undefined ? true : SHAPES[kind](body);
 }
 
-// A 200 of the map-data host whose body is not the answer asked for: not JSON, JSON of
-// another shape, or a value tile that does not decode. Callers take it as a failed
-// request. A catalog without its lists is "invalid catalog", as its readers say.
+// A 2xx of the map-data host whose body is not the answer asked for: not JSON, JSON of
+// another shape, or a picture that is not a value tile of the size asked for. Callers
+// take it as a failed request. A catalog without its lists is "invalid catalog", as its
+// readers say.
 export class UnreadableAnswerError extends Error {
   constructor(url: string, cause?: unknown) {
     super(

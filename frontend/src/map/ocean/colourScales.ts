@@ -203,7 +203,7 @@ export function pivotOf(
   stats: OceanStats | null | undefined,
 ): number | undefined {
   if (instance.centerOn === 'median') {
-    return stats && stats.count > 0 && Number.isFinite(stats.p50) ? (stats.p50 as number) : undefined;
+    return stats && (stats.count ?? 0) > 0 && Number.isFinite(stats.p50) ? (stats.p50 as number) : undefined;
   }
   return Number.isFinite(spec.center) ? spec.center : undefined;
 }

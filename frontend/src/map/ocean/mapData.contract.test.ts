@@ -17,12 +17,15 @@ import {
   fetchProfile,
   fetchSamples,
   fetchStats,
+  storeDayOf,
 } from './oceanClient';
 import { oceanTilePixels, oceanTileUrl } from './oceanProtocol';
 import { catalogUrl, contoursUrl, demTileUrl, samplesUrl, statsUrl, valuesTileUrl } from './oceanUrls';
 import { OfflineCache, openDatabase } from './offline/offlineCache';
 import { cacheAsOceanStore } from './offline/openCache';
 import { setOfflineStore } from './offlineStore';
+import { tileStoreDay } from './servedDays';
+import { rgbaPng } from './testing/pngTile';
 import { makeColourRamp } from './colourScales';
 import { downloadTrip } from './trip/tripDownload';
 import { tripOutcome } from './trip/tripOutcome';
@@ -32,6 +35,8 @@ import type { OceanCatalog } from './types';
 import { startStandin, type Standin } from './testing/standin.mjs';
 
 const DAY = '2025-06-01';
+// What an image-blanking filter answers for a blocked picture, as the stand-in sends it.
+const BLANK = btoa(String.fromCharCode(...new Uint8Array(await rgbaPng(1, 1, [255, 255, 255, 0]))));
 const SEA = { lon: 111, lat: 12 }; // off south-central Vietnam
 const LAND = { lon: 106.7, lat: 13 }; // the Central Highlands
 
@@ -301,80 +306,148 @@ describe('a page in place of the host’s answer', () => {
 
   afterAll(() => stopListening?.());
 
-  it('leaves the tile stored for the trip, stands in for it, and is a failed item of the trip', async () => {
-    const now = new Date();
-    const specs = Object.fromEntries(catalog.layers.map((l) => [l.id, l]));
-    const plan: TripPlan = {
-      bbox: [110.9, 11.9, 111.1, 12.1],
-      entries: [
-        { uid: 'sst', layerId: 'ocean-temp-depth', presentation: 'color', visible: true, zoomValues: false },
-      ],
-      specs,
-      depth: 0,
-      days: 2,
-    };
-    // Downloaded for the trip 7 hours ago: tomorrow's forecast is asked again now.
-    clock.now = now.getTime() - 7 * HOUR;
-    await downloadTrip(plan, { cache: async () => cache, now: () => now });
-    clock.now = now.getTime();
-    const url = planItems(plan, now).find(
-      (item) => item.kind === 'tile' && valueTileKey(item.url)!.time > localDay(now),
-    )!.url;
-    const kept = await decodeValueTile(await (await fetch(url)).arrayBuffer());
-    await answerWith(url, page);
+  it.each([
+    ['a sign-in page with 200', () => page],
+    ['a proxy’s 403 page', () => ({ ...page, status: 403 })],
+    ['an image filter’s 1 × 1 picture', () => ({ bodyBase64: BLANK, contentType: 'image/png' })],
+  ])(
+    '%s: leaves the tile stored for the trip, stands in for it with its day, is a failed item of the trip, and is asked again once the host answers',
+    async (_, answer) => {
+      const now = new Date();
+      const specs = Object.fromEntries(catalog.layers.map((l) => [l.id, l]));
+      const plan: TripPlan = {
+        bbox: [110.9, 11.9, 111.1, 12.1],
+        entries: [
+          {
+            uid: 'sst',
+            layerId: 'ocean-temp-depth',
+            presentation: 'color',
+            visible: true,
+            zoomValues: false,
+          },
+        ],
+        specs,
+        depth: 0,
+        days: 2,
+      };
+      // Downloaded for the trip 7 hours ago: tomorrow's forecast is asked again now.
+      clock.now = now.getTime() - 7 * HOUR;
+      await downloadTrip(plan, { cache: async () => cache, now: () => now });
+      clock.now = now.getTime();
+      const url = planItems(plan, now).find(
+        (item) => item.kind === 'tile' && valueTileKey(item.url)!.time > localDay(now),
+      )!.url;
+      const { z, x, y, time } = valueTileKey(url)!;
+      const template = url.replace(`/${z}/${x}/${y}.png`, '/{z}/{x}/{y}.png');
+      const kept = await decodeValueTile(await (await fetch(url)).arrayBuffer());
+      await answerWith(url, answer());
 
-    const shown = await new ValueTileLoader().load(url);
-    expect(shown.q16).toEqual(kept.q16);
-    const known: number[] = [];
-    const result = await downloadTrip(plan, {
-      cache: async () => cache,
-      now: () => now,
-      onProgress: (p) => known.push(p.done),
-    });
-    expect(result).toMatchObject({ failed: 1, unreadable: 1 });
-    expect(tripOutcome(result, known[0], 'en')).toMatchObject({
-      type: 'warning',
-      detail:
-        '1 part was not saved: what came back was not map data (a sign-in or filter page of this network may have answered). Sign in to the network or use another connection, then try again.',
-    });
-    const stored = await cache.findValueTile(valueTileKey(url)!);
-    expect((await decodeValueTile(stored!.data)).q16).toEqual(kept.q16);
-    expect(hostBack).not.toHaveBeenCalled();
-  });
+      const loader = new ValueTileLoader();
+      const shown = await loader.load(url);
+      expect(shown.q16).toEqual(kept.q16);
+      expect(tileStoreDay(template, z, x, y)).toBe(time);
+      const known: number[] = [];
+      const result = await downloadTrip(plan, {
+        cache: async () => cache,
+        now: () => now,
+        onProgress: (p) => known.push(p.done),
+      });
+      expect(result).toMatchObject({ failed: 1, unreadable: 1 });
+      expect(tripOutcome(result, known[0], 'en')).toMatchObject({
+        type: 'warning',
+        detail:
+          '1 part was not saved: what came back was not map data (a sign-in or filter page of this network may have answered). Sign in to the network or use another connection, then try again.',
+      });
+      const stored = await cache.findValueTile(valueTileKey(url)!);
+      expect((await decodeValueTile(stored!.data)).q16).toEqual(kept.q16);
+      expect(hostBack).not.toHaveBeenCalled();
+
+      // The host answers again.
+      await control('reset', {});
+      await loader.load(url);
+      expect(hostBack).toHaveBeenCalled();
+      expect(tileStoreDay(template, z, x, y)).toBeUndefined();
+    },
+  );
 
   // Addresses made once the host is known.
   const box = [108, 8, 114, 14] as const;
+  const statistics = () => statsUrl('ocean-temp-depth', { bbox: box }, { time: DAY });
+  const isolines = () => contoursUrl('ocean-temp-depth', { time: DAY, bbox: box, count: 6, zoom: 6 });
+  const unreadable = UnreadableAnswerError;
   it.each([
-    ['a catalog without layers', () => catalogUrl(), { json: { ok: true } }],
-    [
-      'statistics of another shape',
-      () => statsUrl('ocean-temp-depth', { bbox: box }, { time: DAY }),
-      { json: {} },
-    ],
-    [
-      'isolines without features',
-      () => contoursUrl('ocean-temp-depth', { time: DAY, bbox: box, count: 6, zoom: 6 }),
-      { json: { type: 'FeatureCollection' } },
-    ],
+    ['a catalog without layers', () => catalogUrl(), { json: { ok: true } }, unreadable],
+    ['statistics of another shape', statistics, { json: {} }, unreadable],
+    ['isolines without features', isolines, { json: { type: 'FeatureCollection' } }, unreadable],
     [
       'arrows answered by a page',
       () => samplesUrl('ocean-currents', { time: DAY, bbox: box, zoom: 5 }),
       page,
+      unreadable,
     ],
+    ['statistics answered by a proxy’s 403 page', statistics, { ...page, status: 403 }, '403 Forbidden'],
+    ['isolines answered by a proxy’s 407 page', isolines, { ...page, status: 407 }, TypeError],
+    ['statistics answered by an empty 404', statistics, { status: 404 }, '404 Not Found'],
   ])(
-    '%s: the stored answer stands in and stays, and without one the request fails',
-    async (_, address, answer) => {
+    '%s: the stored answer stands in with its day and stays, without one the request fails, and the host is asked again once it answers',
+    async (_, address, answer, failure) => {
       const url = address();
       const good = (await (await fetch(url)).json()) as unknown;
       expect(await cache.storeOceanAnswer(url, good)).toBe('stored');
       await answerWith(url, answer);
 
-      await expect(fetchOceanJson(url)).resolves.toEqual(good);
+      const stood = await fetchOceanJson(url);
+      expect(stood).toEqual(good);
+      expect(storeDayOf(stood)).toBe(url.includes(`time=${DAY}`) ? DAY : undefined);
       expect((await cache.storedOceanAnswer(url))?.answer).toEqual(good);
       expect(hostBack).not.toHaveBeenCalled();
       setOfflineStore(null);
-      await expect(fetchOceanJson(url)).rejects.toBeInstanceOf(UnreadableAnswerError);
-      expect(isOffline()).toBe(false);
+      const failed = fetchOceanJson(url);
+      if (typeof failure === 'string') await expect(failed).rejects.toThrow(failure);
+      else await expect(failed).rejects.toBeInstanceOf(failure);
+      // Node's fetch takes a 407 for the link failing, as no proxy was asked for.
+      expect(isOffline()).toBe(failure === TypeError);
+
+      noteNetworkSuccess();
+      noteStoreStoodIn();
+      setOfflineStore(cacheAsOceanStore(async () => cache));
+      await control('reset', {});
+      const fresh = await fetchOceanJson(url);
+      expect(storeDayOf(fresh)).toBeUndefined();
+      expect(hostBack).toHaveBeenCalled();
     },
   );
+});
+
+// What the host itself answers stays its answer: a view without data, and its refusal.
+describe('the host’s own answers', () => {
+  const url = () => statsUrl('ocean-temp-depth', { bbox: [108, 8, 114, 14] }, { time: DAY });
+
+  it.each([
+    [
+      'statistics of a view without data (a null count)',
+      { status: 200, json: { count: null, min: null, max: null, p2: null, p50: null, p98: null } },
+      { count: null },
+    ],
+    [
+      'a refusal with its JSON error',
+      { status: 404, json: { detail: 'Unknown layer x' } },
+      'Unknown layer x',
+    ],
+  ])('%s: the store does not stand in', async (_, answer, expected) => {
+    const cache = new OfflineCache(await openDatabase(new IDBFactory()));
+    setOfflineStore(cacheAsOceanStore(async () => cache));
+    const good = (await (await fetch(url())).json()) as unknown;
+    expect(await cache.storeOceanAnswer(url(), good)).toBe('stored');
+    await control('scenario', {
+      rules: [{ method: 'GET', path: new URL(url()).pathname, times: null, ...answer }],
+    });
+    const asked = fetchStats('ocean-temp-depth', { bbox: [108, 8, 114, 14] }, { time: DAY });
+    if (typeof expected === 'string') await expect(asked).rejects.toThrow(expected);
+    else {
+      const stats = await asked;
+      expect(stats).toMatchObject(expected);
+      expect(storeDayOf(stats)).toBeUndefined();
+    }
+  });
 });

@@ -1,8 +1,8 @@
 // Whether the page counts as offline: the browser says so, or a request to the
 // map-data host failed at the network level less than 30 s ago. And whether the offline
-// store stood in for the host since it last answered (a cut link, or a host that
-// answered 502, 503 or 504): once the host answers again, what the store stood in for
-// is to be asked for anew.
+// store stood in for the host since it last answered (a cut link, a host that answered
+// 502, 503 or 504, or the network in front of it answering in its place): once the host
+// answers again, what the store stood in for is to be asked for anew.
 
 const FAILURE_WINDOW_MS = 30_000;
 let lastFailure: number | null = null;
@@ -13,8 +13,9 @@ export function noteNetworkFailure(): void {
   lastFailure = Date.now();
 }
 
-// The offline store answered in place of the host. A host that refuses with 5xx is not
-// a cut link, so the page does not count as offline for it.
+// The offline store answered in place of the host. Neither a host that refuses with 5xx
+// nor a network that answers in its place is a cut link, so the page does not count as
+// offline for them: the host is asked first at the next request.
 export function noteStoreStoodIn(): void {
   storeStoodIn = true;
 }

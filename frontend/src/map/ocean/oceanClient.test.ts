@@ -120,22 +120,72 @@ describe('fetchOceanJson', () => {
     expect(store.stored).toEqual([url]);
   });
 
-  it.each([
+  const PAGE = '<html><body>Access denied by the ship’s proxy</body></html>';
+  const page = (status: number, statusText = '') =>
+    new Response(PAGE, { status, statusText, headers: { 'content-type': 'text/html' } });
+
+  it.each<[string, 'offline' | 'network' | (() => Response), unknown, unknown, number]>([
     ['a stored answer offline, without a request', 'offline', { cached: 1 }, { cached: 1 }, 0],
     ['a stored answer after a network failure', 'network', { cached: 2 }, { cached: 2 }, 1],
     ['the network error when nothing is stored', 'network', undefined, 'TypeError', 1],
-    ['a stored answer for 503', 503, { cached: 3 }, { cached: 3 }, 1],
-    ['the status line for 503 with nothing stored', 503, undefined, '503 Service Unavailable', 1],
-    ['the detail text', 400, { cached: 4 }, 'bad bbox', 1],
-    ['an object detail as JSON', 422, undefined, '{"loc":["bbox"],"msg":"x"}', 1],
+    [
+      'a stored answer for 503',
+      () => json(503, { other: 1 }, 'Service Unavailable'),
+      { cached: 3 },
+      { cached: 3 },
+      1,
+    ],
+    [
+      'the status line for 503 with nothing stored',
+      () => json(503, { other: 1 }, 'Service Unavailable'),
+      undefined,
+      '503 Service Unavailable',
+      1,
+    ],
+    ['the detail text', () => json(400, { detail: 'bad bbox' }, 'Bad Request'), { cached: 4 }, 'bad bbox', 1],
+    [
+      'an object detail as JSON',
+      () => json(422, { detail: { loc: ['bbox'], msg: 'x' } }),
+      undefined,
+      '{"loc":["bbox"],"msg":"x"}',
+      1,
+    ],
+    // The network in front of the host answers in its place: the store stands in.
+    ['a stored answer for a proxy’s 403 page', () => page(403, 'Forbidden'), { cached: 6 }, { cached: 6 }, 1],
+    [
+      'a stored answer for a proxy’s 407, JSON or not',
+      () => json(407, { detail: 'x' }),
+      { cached: 7 },
+      { cached: 7 },
+      1,
+    ],
+    [
+      'a stored answer for an empty 404',
+      () => new Response('', { status: 404 }),
+      { cached: 8 },
+      { cached: 8 },
+      1,
+    ],
+    [
+      'a stored answer for a redirect',
+      () => new Response(null, { status: 302 }),
+      { cached: 9 },
+      { cached: 9 },
+      1,
+    ],
+    [
+      'the status line for a 403 page with nothing stored',
+      () => page(403, 'Forbidden'),
+      undefined,
+      '403 Forbidden',
+      1,
+    ],
   ])('gives %s', async (_name, failure, cached, expected, requests) => {
     setOfflineStore(memoryStore(cached === undefined ? {} : { [url]: cached }));
     if (failure === 'offline') noteNetworkFailure();
     const fetchMock = vi.fn(async () => {
-      if (failure === 'network' || failure === 'offline') throw new TypeError('Load failed');
-      if (failure === 503) return json(503, { other: 1 }, 'Service Unavailable');
-      if (failure === 400) return json(400, { detail: 'bad bbox' }, 'Bad Request');
-      return json(422, { detail: { loc: ['bbox'], msg: 'x' } });
+      if (typeof failure !== 'function') throw new TypeError('Load failed');
+      return failure();
     });
     vi.stubGlobal('fetch', fetchMock);
     const result = fetchOceanJson(url);
@@ -145,7 +195,7 @@ describe('fetchOceanJson', () => {
       await expect(result).resolves.toEqual(expected);
     }
     expect(fetchMock).toHaveBeenCalledTimes(requests);
-    if (failure === 'network') expect(isOffline()).toBe(true);
+    expect(isOffline()).toBe(failure === 'network' || failure === 'offline');
   });
 
   it('passes an abort on without counting it as a network failure', async () => {
@@ -168,7 +218,12 @@ describe('fetchOceanJson', () => {
           );
           abortion.catch(reject);
           if (stallIn === 'body')
-            resolve({ ok: true, status: 200, json: () => abortion } as unknown as Response);
+            resolve({
+              ok: true,
+              status: 200,
+              json: () => abortion,
+              text: () => abortion,
+            } as unknown as Response);
         }),
     );
 
@@ -231,13 +286,26 @@ describe('fetchOceanJson', () => {
 
 describe('fetchProfile', () => {
   it.each<[number, unknown, unknown]>([
-    [404, null, {}],
+    [404, null, { detail: 'ocean-depth has no depth levels' }],
     [400, null, {}],
     [200, null, { depths: [0] }],
     [200, { depths: [0, 10], values: [28, null] }, { depths: [0, 10], values: [28, null], layer: 'x' }],
   ])('status %s gives %j', async (status, expected, body) => {
     vi.stubGlobal('fetch', async () => json(status, body));
     await expect(fetchProfile('sst', 10, 106)).resolves.toEqual(expected);
+  });
+
+  // Not "no profile here": the place is asked again.
+  it.each([
+    [
+      'a proxy’s 404 page',
+      () => new Response('<html>Not Found</html>', { status: 404, statusText: 'Not Found' }),
+    ],
+    ['an empty 400', () => new Response('', { status: 400, statusText: 'Bad Request' })],
+    ['a sign-in page with 200', () => new Response('<html>Sign in</html>', { status: 200 })],
+  ])('fails for %s in the host’s place', async (_, answer) => {
+    vi.stubGlobal('fetch', async () => answer());
+    await expect(fetchProfile('sst', 10, 106)).rejects.toThrow();
   });
 
   it('gives null without network and fails on other statuses', async () => {

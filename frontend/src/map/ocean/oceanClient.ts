@@ -1,8 +1,10 @@
 // JSON requests to the map-data host, with the offline cache as the fallback when the
-// network or the host fails, or when what comes back is not the host's answer.
+// network or the host fails, or when what comes back is not the host's answer
+// (`hostAnswer.ts`).
 
 import { MapDataTimeoutError, requestMapData } from '../../http/mapDataRequest';
-import { isOceanAnswer, UnreadableAnswerError } from './answerShapes';
+import { UnreadableAnswerError } from './answerShapes';
+import { readJsonAnswer, statusLine, storeStandsIn, type HostAnswer } from './hostAnswer';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess, noteStoreStoodIn } from './networkState';
 import { offlineStore } from './offlineStore';
 import {
@@ -20,8 +22,6 @@ import {
 } from './oceanUrls';
 import type { DepthProfile, OceanCatalog, OceanFeatureCollection, OceanStats, PointAnswer } from './types';
 
-const RETRYABLE = new Set([502, 503, 504]);
-
 // Browsers reject fetch with a TypeError when the host cannot be reached; a host that
 // gives no answer within the time limit counts the same.
 export function isNetworkFailure(error: unknown): boolean {
@@ -38,49 +38,19 @@ export class OceanRequestError extends Error {
   }
 }
 
-async function errorText(response: Response): Promise<string> {
-  try {
-    const body = (await response.json()) as unknown;
-    if (body && typeof body === 'object' && 'detail' in body) {
-      const detail = (body as { detail: unknown }).detail;
-      if (detail !== undefined && detail !== null)
-        return typeof detail === 'string' ? detail : JSON.stringify(detail);
-    }
-  } catch {
-    // not JSON: fall back to the status line
-  }
-  return `${response.status} ${response.statusText}`;
-}
-
-// A body that is not JSON: a page of the network in front of the host.
-const NOT_JSON = Symbol('not JSON');
-
-type JsonAnswer<T> =
-  { ok: true; body: T | typeof NOT_JSON } | { ok: false; status: number; statusText: string; text: string };
-
-// A body cut off on its way is the network failing (the browser's type error), not a
-// body that is no JSON.
-async function jsonBody(response: Response): Promise<unknown> {
-  try {
-    return (await response.json()) as unknown;
-  } catch (error) {
-    if (error instanceof SyntaxError) return NOT_JSON;
-    throw error;
-  }
-}
-
 // The answer and its body are read inside the request's time limit.
-function getJson<T>(url: string, signal?: AbortSignal): Promise<JsonAnswer<T>> {
-  return requestMapData(url, { signal, accept: 'application/json' }, async (response) =>
-    response.ok
-      ? { ok: true as const, body: (await jsonBody(response)) as T | typeof NOT_JSON }
-      : {
-          ok: false as const,
-          status: response.status,
-          statusText: response.statusText,
-          text: await errorText(response),
-        },
+function getJson(url: string, signal?: AbortSignal): Promise<HostAnswer<unknown>> {
+  return requestMapData(url, { signal, accept: 'application/json' }, (response) =>
+    readJsonAnswer(url, response),
   );
+}
+
+// The failure of an answer that was not the host's, when nothing stands in for it: a 2xx
+// that is not the answer asked for, or the status the network in front answered with.
+function notTheHosts(url: string, answer: HostAnswer<unknown>): Error {
+  return answer.status >= 200 && answer.status < 300
+    ? new UnreadableAnswerError(url)
+    : new OceanRequestError(statusLine(answer), answer.status);
 }
 
 // The offline store's answers given in place of the host's, with the day each is for
@@ -114,9 +84,9 @@ export async function fetchOceanJson<T = unknown>(url: string, signal?: AbortSig
     const stored = await storedAnswer(url);
     if (stored !== undefined) return stored as T;
   }
-  let answer: JsonAnswer<T>;
+  let answer: HostAnswer<unknown>;
   try {
-    answer = await getJson<T>(url, signal);
+    answer = await getJson(url, signal);
   } catch (error) {
     if (!isNetworkFailure(error)) throw error;
     noteNetworkFailure();
@@ -124,25 +94,20 @@ export async function fetchOceanJson<T = unknown>(url: string, signal?: AbortSig
     if (stored !== undefined) return stored as T;
     throw error;
   }
-  if (!answer.ok) {
-    if (RETRYABLE.has(answer.status)) {
-      const stored = await storedAnswer(url);
-      if (stored !== undefined) return stored as T;
-    }
-    throw new OceanRequestError(answer.text, answer.status);
+  if (answer.kind === 'data') {
+    noteNetworkSuccess();
+    void cache.storeOceanAnswer(url, answer.body).catch(() => undefined);
+    return answer.body as T;
   }
-  const body = answer.body;
-  if (body === NOT_JSON || !isOceanAnswer(url, body)) {
-    // Not the host's answer, though it came with 200: taken as a failed request. The
-    // store stands in, nothing is stored over what it holds, and the host is not taken
-    // to be back.
+  // The network's answer, or the host unavailable: the store stands in, nothing is
+  // stored over what it holds, and the host is not taken to be back.
+  if (storeStandsIn(answer)) {
     const stored = await storedAnswer(url);
     if (stored !== undefined) return stored as T;
-    throw new UnreadableAnswerError(url);
   }
-  noteNetworkSuccess();
-  void cache.storeOceanAnswer(url, body).catch(() => undefined);
-  return body;
+  throw answer.kind === 'error'
+    ? new OceanRequestError(answer.text, answer.status)
+    : notTheHosts(url, answer);
 }
 
 export const fetchCatalog = (signal?: AbortSignal) => fetchOceanJson<OceanCatalog>(catalogUrl(), signal);
@@ -165,7 +130,9 @@ export const fetchSamples = (layer: string, opts: SampleOptions = {}, signal?: A
   fetchOceanJson<OceanFeatureCollection>(samplesUrl(layer, opts), signal);
 
 // A depth profile, or null where the host has none (not found, a layer without depth
-// levels, or no network); never from the offline cache.
+// levels, or no network); never from the offline cache. An answer the network in front
+// gave in the host's place fails: it says nothing of the water here, so it is not taken
+// for "no profile" and the place is asked again.
 export async function fetchProfile(
   layer: string,
   lat: number,
@@ -174,19 +141,19 @@ export async function fetchProfile(
   signal?: AbortSignal,
 ): Promise<DepthProfile | null> {
   const url = profileUrl(layer, lat, lon, opts.time);
-  let answer: JsonAnswer<Partial<DepthProfile> | null>;
+  let answer: HostAnswer<unknown>;
   try {
     answer = await getJson(url, signal);
   } catch (error) {
     if (isNetworkFailure(error)) return null;
     throw error;
   }
-  if (!answer.ok) {
+  if (answer.kind === 'network') throw notTheHosts(url, answer);
+  if (answer.kind === 'error') {
     if (answer.status === 404 || answer.status === 400) return null;
-    throw new Error(`${answer.status} ${answer.statusText}`);
+    throw new Error(statusLine(answer));
   }
-  const body = answer.body;
-  if (body === NOT_JSON) throw new UnreadableAnswerError(url);
+  const body = answer.body as Partial<DepthProfile> | null;
   return body && Array.isArray(body.depths) && Array.isArray(body.values)
     ? { depths: body.depths, values: body.values }
     : null;

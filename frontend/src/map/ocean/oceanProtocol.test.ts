@@ -65,8 +65,8 @@ describe('colouring', () => {
   });
 
   it('recolours a tile in memory for a new ramp without downloading it again', async () => {
-    // Two pixels: code 65535 (40 °C) and no data.
-    const tile = decodeRgba([255, 255, 0, 255, 9, 9, 9, 0], 2, 1);
+    // Two rows of two pixels: code 65535 (40 °C) and no data.
+    const tile = decodeRgba([255, 255, 0, 255, 9, 9, 9, 0, 255, 255, 0, 255, 9, 9, 9, 0], 2, 2);
     const decode = vi.fn(async () => tile);
     const fetchMock = vi.fn(async () => new Response(new Uint8Array([1])));
     vi.stubGlobal('fetch', fetchMock);
@@ -75,8 +75,8 @@ describe('colouring', () => {
     const second = oceanTileUrl(VALUE_URL, makeColourRamp({ stops: BW, t0: 0, t1: 40 }), ENC);
     const a = await oceanTilePixels(first, undefined, loader);
     const b = await oceanTilePixels(second, undefined, loader);
-    expect(Array.from(a.rgba)).toEqual([255, 140, 26, 115, 0, 0, 0, 0]);
-    expect(Array.from(b.rgba)).toEqual([255, 255, 255, 255, 0, 0, 0, 0]);
+    expect(Array.from(a.rgba)).toEqual([255, 140, 26, 115, 0, 0, 0, 0, 255, 140, 26, 115, 0, 0, 0, 0]);
+    expect(Array.from(b.rgba)).toEqual([255, 255, 255, 255, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0]);
     expect(fetchMock).toHaveBeenCalledTimes(1);
   });
 

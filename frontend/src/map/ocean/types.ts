@@ -48,7 +48,8 @@ export interface OceanCatalog {
 }
 
 export interface OceanStats {
-  count: number;
+  // Null where the host has no data for the view.
+  count: number | null;
   min: number | null;
   max: number | null;
   p2: number | null;

@@ -1,12 +1,16 @@
+// @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { noteNetworkFailure, noteNetworkSuccess } from './networkState';
-import { setOfflineStore, type StoredValueTile, type ValueTileKey } from './offlineStore';
+import { hostTile } from './hostAnswer';
+import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
+import { setOfflineStore, type StoredValueTile } from './offlineStore';
 import { forgetServed, tileStoreDay } from './servedDays';
 import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
+import { rgbaPng } from './testing/pngTile';
 import {
   ABANDON_GRACE_MS,
   codeQuantity,
   decodeRgba,
+  decodeValueTile,
   resampleFromAncestor,
   valueAt,
   valueTileKey,
@@ -177,24 +181,6 @@ describe('shared downloads', () => {
     expect(tiles.downloadsInFlight).toBe(0);
   });
 
-  it('fails with the HTTP status, and uses a stored tile for 503', async () => {
-    const stored = synthetic(3, 6, 3, 2);
-    const asked: ValueTileKey[] = [];
-    setOfflineStore({
-      cachedOceanAnswer: async () => undefined,
-      storeOceanAnswer: async () => undefined,
-      storeValueTile: async () => undefined,
-      offlineValueTile: async (key) => (asked.push(key), key.time === 'x' ? undefined : stored),
-    });
-    fetchMock.mockImplementation(
-      async () => new Response('', { status: 503, statusText: 'Service Unavailable' }),
-    );
-    await expect(loader().load(url)).resolves.toMatchObject({ q16: stored.q16 });
-    fetchMock.mockImplementation(async () => new Response('', { status: 404 }));
-    await expect(loader().load(url)).rejects.toThrow(/^HTTP 404$/);
-    expect(asked).toHaveLength(1);
-  });
-
   it('takes the stored tile first while offline', async () => {
     noteNetworkFailure();
     setOfflineStore({
@@ -206,6 +192,87 @@ describe('shared downloads', () => {
     const tile = await loader().load(url);
     expect(tile.width).toBe(2);
     expect(fetchMock).not.toHaveBeenCalled();
+  });
+});
+
+// What an image-blanking filter answers for a blocked picture.
+const BLANK = await rgbaPng(1, 1, [255, 255, 255, 0]);
+
+// What came back in place of a tile: the host's refusal stays its answer; the network's
+// answer (a page or an empty body, whatever the status, a picture of another size) and
+// the host unavailable are met with the stored tile, as a cut link is.
+describe('answers that are not the tile', () => {
+  const url = 'https://h.test/api/ocean/sst/values/3/6/3.png?size=2';
+  const stored = synthetic(3, 6, 3, 2);
+  const html = (status: number, statusText: string) =>
+    new Response('<html>Blocked by the harbour filter</html>', {
+      status,
+      statusText,
+      headers: { 'content-type': 'text/html' },
+    });
+  let asked: number;
+
+  beforeEach(() => {
+    noteNetworkSuccess();
+    asked = 0;
+  });
+  afterEach(() => {
+    vi.unstubAllGlobals();
+    setOfflineStore(null);
+  });
+
+  const withStore = (tile: StoredValueTile | undefined) =>
+    setOfflineStore({
+      cachedOceanAnswer: async () => undefined,
+      storeOceanAnswer: async () => undefined,
+      storeValueTile: async () => {
+        throw new Error('not the host’s tile: never stored');
+      },
+      offlineValueTile: async () => (asked++, tile),
+    });
+
+  it.each<[string, () => Response, boolean, RegExp | null]>([
+    [
+      'the host unavailable (503)',
+      () => new Response('', { status: 503, statusText: 'Service Unavailable' }),
+      true,
+      null,
+    ],
+    ['a proxy’s 403 page', () => html(403, 'Forbidden'), true, null],
+    ['a proxy asking for its sign-in (407)', () => html(407, 'Proxy Authentication Required'), true, null],
+    ['an empty 404', () => new Response('', { status: 404 }), true, null],
+    ['a 1 × 1 picture of an image filter', () => new Response(BLANK.slice(0)), true, null],
+    [
+      'the host’s own 404',
+      () => new Response('{"detail":"Unknown layer sst"}', { status: 404, statusText: 'Not Found' }),
+      false,
+      /^HTTP 404 Not Found$/,
+    ],
+    ['a proxy’s 403 page, nothing stored', () => html(403, 'Forbidden'), false, /^HTTP 403 Forbidden$/],
+    ['a 1 × 1 picture, nothing stored', () => new Response(BLANK.slice(0)), false, /not the data asked for/],
+  ])('%s', async (name, answer, standsIn, failure) => {
+    withStore(name.includes('nothing stored') ? undefined : stored);
+    vi.stubGlobal('fetch', async () => answer());
+    const loading = new ValueTileLoader().load(url);
+    if (standsIn) await expect(loading).resolves.toMatchObject({ q16: stored.q16 });
+    else await expect(loading).rejects.toThrow(failure!);
+    expect(asked).toBe(name.startsWith('the host’s own') ? 0 : 1);
+    expect(isOffline()).toBe(false);
+  });
+
+  it('draws and stores a tile of the size asked for', async () => {
+    const bytes = await rgbaPng(2, 2, new Uint8Array(16).fill(255));
+    expect(await hostTile(url, bytes, decodeValueTile)).toMatchObject({ width: 2 });
+    const kept: string[] = [];
+    setOfflineStore({
+      cachedOceanAnswer: async () => undefined,
+      storeOceanAnswer: async () => undefined,
+      storeValueTile: async (address) => void kept.push(address),
+      offlineValueTile: async () => undefined,
+    });
+    vi.stubGlobal('fetch', async () => new Response(bytes.slice(0)));
+    await expect(new ValueTileLoader().load(url)).resolves.toMatchObject({ width: 2, height: 2 });
+    expect(kept).toEqual([url]);
   });
 });
 

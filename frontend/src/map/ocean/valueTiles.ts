@@ -1,9 +1,11 @@
 // Value tiles: PNG images of the map-data host whose pixels code one field (red and
 // green hold a 16-bit code, alpha below 128 means no data). They are decoded once, kept
 // in memory, shared between the tile requests that want them, and fall back to a stored
-// tile (or a cut-out of a stored ancestor) when the host cannot be reached. Only bytes
-// that decoded are the host's tile: a page of the network in front of the host, answered
-// with 200, is a failed request, never stored over the tile kept for use at sea.
+// tile (or a cut-out of a stored ancestor) when the host cannot be reached or the network
+// in front of it answers in its place (`hostAnswer.ts`). Only bytes that decode to a tile
+// of the size asked for are the host's tile: a page, or a blocked picture's stand-in
+// image, is a failed request, never drawn and never stored over the tile kept for use
+// at sea.
 //
 // Memory keeps only what the host answered to an address: a stored tile stands in for
 // the day it has while the host cannot be reached, and the next request of the address
@@ -16,6 +18,7 @@ import { LruCache } from './lru';
 import { requestMapData } from '../../http/mapDataRequest';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess, noteStoreStoodIn } from './networkState';
 import { UnreadableAnswerError } from './answerShapes';
+import { hostTile, readTileAnswer, storeStandsIn, type HostAnswer } from './hostAnswer';
 import { isNetworkFailure } from './oceanClient';
 import { tileAddressKey } from './offline/cacheKeys';
 import { offlineStore, type StoredValueTile, type ValueTileKey } from './offlineStore';
@@ -39,7 +42,8 @@ export function codeQuantity(q: number, encoding: ValueEncoding): number {
   return encoding.min + ((q * 256 + Math.floor(q / 256)) * (encoding.max - encoding.min)) / 16_777_215;
 }
 
-// A refusal of the host. The status rides along, so the map's error event can name it.
+// A tile refused, by the host or by the network in front of it with nothing stored to
+// stand in. The status rides along, so the map's error event can name it.
 class TileRefusal extends Error {
   constructor(
     readonly status: number,
@@ -294,40 +298,32 @@ export class ValueTileLoader {
       const stored = await offlineTile(url, key);
       if (stored) return stored;
     }
-    let bytes: ArrayBuffer;
+    let answer: HostAnswer<ArrayBuffer>;
     try {
-      bytes = await requestMapData(url, { signal }, async (response) => {
-        if (!response.ok) throw new TileRefusal(response.status, response.statusText);
-        return response.arrayBuffer();
-      });
+      answer = await requestMapData(url, { signal }, readTileAnswer);
     } catch (error) {
-      if (error instanceof TileRefusal) {
-        if (key && (error.status === 502 || error.status === 503 || error.status === 504)) {
-          const stored = await offlineTile(url, key);
-          if (stored) return stored;
-        }
-        throw error;
-      }
       if (!isNetworkFailure(error) || !key) throw error;
       noteNetworkFailure();
       const stored = await offlineTile(url, key);
       if (stored) return stored;
       throw error;
     }
-    let tile: DecodedTile;
-    try {
-      tile = await this.decode(bytes);
-    } catch (error) {
-      // Not a tile, though it came with 200: taken as a failed request, as a 503 is.
+    const tile = answer.kind === 'data' ? await hostTile(url, answer.body, this.decode) : null;
+    if (answer.kind === 'data' && tile) {
+      noteNetworkSuccess();
+      void offlineStore()
+        .storeValueTile(url, answer.body)
+        .catch(() => undefined);
+      return { tile };
+    }
+    // Not the host's tile (a page, an empty body or a picture of another size in its
+    // place), or the host unavailable: the store stands in, as for a cut link.
+    if (answer.kind === 'data' || storeStandsIn(answer)) {
       const stored = key && (await offlineTile(url, key));
       if (stored) return stored;
-      throw new UnreadableAnswerError(url, error);
     }
-    noteNetworkSuccess();
-    void offlineStore()
-      .storeValueTile(url, bytes)
-      .catch(() => undefined);
-    return { tile };
+    if (answer.kind === 'data') throw new UnreadableAnswerError(url);
+    throw new TileRefusal(answer.status, answer.statusText);
   }
 }
 

@@ -713,11 +713,12 @@ describe('the day of the data drawn', () => {
 
   // The chart at sea, its statistics, lines and tiles asked through the page's own client
   // and tile loader (the map library's tile requests played here): the offline store
-  // stands in while the link is cut or the host answers 503, then the host answers again.
+  // stands in while the link is cut, the host answers 503 or a proxy answers in its place,
+  // then the host answers again.
   describe('at sea', () => {
     // The store's statistics are the host's too, so no new colours ask for new tiles.
     const STORED_DAY = '2025-06-01';
-    let link: 'cut' | 503 | 'up';
+    let link: 'cut' | 503 | 'proxy page' | 'up';
     let loader: ValueTileLoader;
 
     beforeEach(() => {
@@ -731,6 +732,11 @@ describe('the day of the data drawn', () => {
         vi.fn(async (url: string) => {
           if (link === 'cut') throw new TypeError('Load failed');
           if (link === 503) return new Response('', { status: 503, statusText: 'Service Unavailable' });
+          if (link === 'proxy page')
+            return new Response('<html>Blocked by the ship’s proxy</html>', {
+              status: 403,
+              statusText: 'Forbidden',
+            });
           if (url.includes('/values/')) return new Response(new Uint8Array([1]));
           return new Response(JSON.stringify(url.includes('/stats?') ? STATS : LINES), {
             headers: { 'content-type': 'application/json' },
@@ -755,13 +761,15 @@ describe('the day of the data drawn', () => {
           opaque: new Uint8Array(4).fill(1),
         }),
       });
+      // The host's tiles are of the size the engine asks for.
+      const size = 256;
       loader = new ValueTileLoader({
         decode: async () => ({
-          width: 2,
-          height: 2,
-          q16: new Uint16Array(4).fill(65535),
-          opaque: new Uint8Array(4).fill(1),
-          bytes: 12,
+          width: size,
+          height: size,
+          q16: new Uint16Array(size * size).fill(65535),
+          opaque: new Uint8Array(size * size).fill(1),
+          bytes: size * size * 3,
         }),
       });
     });
@@ -939,6 +947,8 @@ describe('the day of the data drawn', () => {
     it.each([
       ['the link is back and the statistics are answered first', 'cut', 'stats'],
       ['the host answered 503, then answers a tile', 503, 'tile'],
+      ['a proxy answered with its 403 page, then the host answers a tile', 'proxy page', 'tile'],
+      ['a proxy answered with its 403 page, then the host answers the statistics', 'proxy page', 'stats'],
       ["one tile of the host is drawn beside the store's", 'cut', 'tile'],
     ] as const)('%s: the mark stays until the host’s data is drawn', async (_name, outage, first) => {
       const map = testMap();

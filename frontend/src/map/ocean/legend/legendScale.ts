@@ -20,7 +20,7 @@ export function legendDomain(spec: ScaleSpec, range: Range, stats?: OceanStats |
   const transfer = transferOf(spec);
   let a = forward(transfer, Math.min(range[0], range[1]));
   let b = forward(transfer, Math.max(range[0], range[1]));
-  if (stats && stats.count > 0) {
+  if (stats && (stats.count ?? 0) > 0) {
     if (typeof stats.p2 === 'number' && Number.isFinite(stats.p2))
       a = Math.min(a, forward(transfer, stats.p2));
     if (typeof stats.p98 === 'number' && Number.isFinite(stats.p98))

@@ -122,7 +122,7 @@ export function RangeEditor({ instance, spec, range, stats, onChange }: Props) {
     onChange(fromDisplay(spec, typedBound(spec, [lo, hi], which, value)));
 
   const band =
-    stats && stats.count > 0 && stats.p2 !== null && stats.p98 !== null
+    stats && (stats.count ?? 0) > 0 && stats.p2 !== null && stats.p98 !== null
       ? toDisplay(spec, [stats.p2, stats.p98])
       : null;
 

@@ -12,7 +12,7 @@ export function barDomain(
   const t = (v: number) => forward(transfer, v);
   let lo = t(range[0]);
   let hi = t(range[1]);
-  if (stats && stats.count > 0 && stats.p2 !== null && stats.p98 !== null) {
+  if (stats && (stats.count ?? 0) > 0 && stats.p2 !== null && stats.p98 !== null) {
     lo = Math.min(lo, t(stats.p2));
     hi = Math.max(hi, t(stats.p98));
   }

@@ -8,10 +8,13 @@ export async function rgbaPng(
   rgba: ArrayLike<number>,
   fileBytes = 0,
 ): Promise<ArrayBuffer> {
-  const rows: number[] = [];
+  const rows = new Uint8Array(height * (width * 4 + 1));
   for (let y = 0; y < height; y++)
-    rows.push(0, ...Array.from(rgba).slice(y * width * 4, (y + 1) * width * 4));
-  const stream = new Blob([new Uint8Array(rows)]).stream().pipeThrough(new CompressionStream('deflate'));
+    rows.set(
+      Array.from({ length: width * 4 }, (_, i) => rgba[y * width * 4 + i]),
+      y * (width * 4 + 1) + 1,
+    );
+  const stream = new Response(rows).body!.pipeThrough(new CompressionStream('deflate'));
   const idat = new Uint8Array(await new Response(stream).arrayBuffer());
   const chunk = (type: string, body: Uint8Array) => {
     const out = new Uint8Array(12 + body.length);
@@ -35,5 +38,7 @@ export async function rgbaPng(
   ];
   const length = parts.reduce((sum, part) => sum + part.length, 0);
   if (fileBytes > length) parts.push(new Uint8Array(fileBytes - length));
-  return new Blob(parts).arrayBuffer();
+  const file = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+  parts.reduce((at, part) => (file.set(part, at), at + part.length), 0);
+  return file.buffer;
 }

@@ -1,6 +1,9 @@
+import { IDBFactory } from 'fake-indexeddb';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { loadMapDataHost } from '../mapDataHost';
+import { configureMapDataHost, loadMapDataHost } from '../mapDataHost';
+import { OfflineCache, openDatabase } from '../offline/offlineCache';
+import { testLayerSpec } from '../testing/layerSpec';
 import type { Bbox } from '../oceanUrls';
 import {
   ATTEMPT_EVERY_MS,
@@ -12,7 +15,7 @@ import {
   startBackgroundDownload,
   subscribeBackgroundDownload,
 } from './backgroundDownload';
-import type { TripProgress } from './tripDownload';
+import { downloadTrip, type TripProgress } from './tripDownload';
 import type { TripPlan } from './tripPlan';
 
 const MINUTE = 60_000;
@@ -31,6 +34,7 @@ const complete: TripProgress = {
   storageFull: 0,
   storageUnavailable: 0,
   unreadable: 0,
+  refused: 0,
 };
 
 function harness(result: () => Promise<TripProgress> = async () => complete, offline = false) {
@@ -114,6 +118,8 @@ describe('the automatic download', () => {
     ['the storage was full', { failed: 4, storageFull: 4 }],
     ['the storage could not be used', { failed: 4, storageUnavailable: 4 }],
     ['answers were not the host’s data', { failed: 1, unreadable: 1 }],
+    ['every item met the host unavailable (5xx)', { failed: 4 }],
+    ['the host refused some for good and could not serve one now', { failed: 3, refused: 2 }],
   ])('does not count a run as complete when %s', async (_, more) => {
     const { download, stop } = harness(async () => ({ ...complete, ...more }));
     await vi.advanceTimersByTimeAsync(FIRST_ATTEMPT_MS);
@@ -121,6 +127,57 @@ describe('the automatic download', () => {
     expect(localStorage.getItem(AUTO_AT_KEY)).toBeNull();
     await vi.advanceTimersByTimeAsync(ATTEMPT_EVERY_MS);
     expect(download).toHaveBeenCalledTimes(2);
+    stop();
+  });
+
+  it('counts a run as complete when all it did not store the host refused for good', async () => {
+    const { download, stop } = harness(async () => ({ ...complete, failed: 2, refused: 2 }));
+    await vi.advanceTimersByTimeAsync(FIRST_ATTEMPT_MS);
+    expect(download).toHaveBeenCalledTimes(1);
+    expect(localStorage.getItem(AUTO_AT_KEY)).toBe(String(Date.now()));
+    stop();
+  });
+
+  // The real download against scripted answers, its cache in a fake IndexedDB that runs
+  // on the real event loop.
+  it.each([
+    ['a sign-in page with 200', 200],
+    ['a proxy’s 403 page', 403],
+  ])('behind %s, asks for one item per attempt and does not count the run', async (_, status) => {
+    vi.useRealTimers();
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });
+    vi.setSystemTime(new Date(2026, 5, 10, 8));
+    configureMapDataHost('http://127.0.0.1:9');
+    const plan: TripPlan = {
+      ...PLAN,
+      specs: { sst: testLayerSpec('sst', { times: ['2026-06-10'], maxNativeZoom: 6 }) },
+      days: 1,
+    };
+    const cache = new OfflineCache(await openDatabase(new IDBFactory()));
+    const asked: string[] = [];
+    const runs: Promise<TripProgress>[] = [];
+    const stop = startBackgroundDownload(() => plan, {
+      download: (p, options) => {
+        const run = downloadTrip(p, {
+          ...options,
+          cache: async () => cache,
+          fetch: (async (url: RequestInfo | URL) => {
+            asked.push(String(url));
+            return new Response('<html>Sign in to the marina Wi-Fi</html>', { status });
+          }) as typeof fetch,
+        });
+        runs.push(run);
+        return run;
+      },
+      offline: () => false,
+    });
+    await vi.advanceTimersByTimeAsync(FIRST_ATTEMPT_MS);
+    expect(await runs[0]).toMatchObject({ done: 1, unreadable: 1 });
+    expect(asked).toHaveLength(1);
+    expect(localStorage.getItem(AUTO_AT_KEY)).toBeNull();
+    await vi.advanceTimersByTimeAsync(ATTEMPT_EVERY_MS);
+    await runs[1];
+    expect(asked).toHaveLength(2);
     stop();
   });
 

@@ -95,6 +95,14 @@ export function automaticArea({ region, boat, lastTrip, view, now }: AutomaticAr
   return region;
 }
 
+// A run is complete when every item was processed and each one not stored was refused
+// by the host for good. Anything else is tried again at the next attempt: a full or
+// unusable storage, the network answering in the host's place (a run behind it stops at
+// the first such answer), the host unavailable (5xx) or asking for time.
+function isComplete(progress: TripProgress): boolean {
+  return progress.done === progress.total && progress.failed === progress.refused;
+}
+
 export interface BackgroundOptions {
   download?: typeof downloadTrip;
   offline?: () => boolean;
@@ -120,12 +128,7 @@ export function startBackgroundDownload(
     running = controller;
     try {
       const progress: TripProgress = await download(plan, { signal: controller.signal, quiet: true });
-      // Complete only when every item was processed and nothing failed to be stored: a
-      // full or unusable storage, or answers that were not the host's data (a page of the
-      // network in front of it), are tried again at the next attempt.
-      const stored = progress.storageFull + progress.storageUnavailable + progress.unreadable === 0;
-      if (!controller.signal.aborted && progress.done === progress.total && stored)
-        write(AUTO_AT_KEY, String(clock()));
+      if (!controller.signal.aborted && isComplete(progress)) write(AUTO_AT_KEY, String(clock()));
     } catch (error) {
       console.warn('[offline] background download', error);
     } finally {

@@ -34,9 +34,18 @@ function scripted(answer: (url: string, call: number) => Response | Promise<Resp
   return { fetch, calls };
 }
 
-// A value tile of 2 × 2 pixels in a file of 1000 bytes.
-const TILE = await rgbaPng(2, 2, new Uint8Array(16).fill(255), 1000);
+// A value tile of the trip's size, 256 × 256 pixels, in a file of 1000 bytes.
+const TILE = await rgbaPng(256, 256, new Uint8Array(256 * 256 * 4).fill(255), 1000);
 const tileResponse = () => new Response(TILE.slice(0), { status: 200 });
+// What the network in front of the host may answer in its place.
+const BLANK = await rgbaPng(1, 1, [255, 255, 255, 0]);
+const PAGE = '<html><body>Sign in to the marina Wi-Fi</body></html>';
+const IN_THE_HOSTS_PLACE: [string, () => Response][] = [
+  ['a sign-in page with 200', () => new Response(PAGE, { status: 200 })],
+  ['a proxy’s 403 page', () => new Response(PAGE, { status: 403, statusText: 'Forbidden' })],
+  ['a proxy asking for its sign-in (407)', () => new Response('', { status: 407 })],
+  ['an image filter’s 1 × 1 picture', () => new Response(BLANK.slice(0), { status: 200 })],
+];
 
 describe('a trip download from the stand-in host', () => {
   let standin: Standin;
@@ -111,18 +120,58 @@ describe('a trip download', () => {
     expect((await cache.listEntries()).length).toBe(total - result.failed);
   });
 
-  it('in the background, stops at the first network error; a stop by the user counts nothing after it', async () => {
+  // A run behind a network that answers so, into a fresh cache.
+  async function behind(answer: () => Promise<Response> | Response, quiet = false) {
     const cache = await freshCache({ now: NOW.getTime() });
-    const down = scripted(() => Promise.reject(new TypeError('Load failed')));
-    const quiet = await downloadTrip(plan, {
+    const host = scripted(answer);
+    const result = await downloadTrip(plan, {
       cache: async () => cache,
-      fetch: down.fetch,
+      fetch: host.fetch,
       now: () => NOW,
-      quiet: true,
+      quiet,
     });
-    expect(quiet.done).toBeLessThan(total);
-    expect(down.calls.length).toBeLessThanOrEqual(6);
+    return { result, calls: host.calls, entries: await cache.listEntries() };
+  }
 
+  it.each<[string, () => Promise<Response> | Response]>([
+    ['a network error', () => Promise.reject(new TypeError('Load failed'))],
+    ...IN_THE_HOSTS_PLACE,
+  ])('in the background, stops at %s after the first request', async (_, answer) => {
+    const { result, calls, entries } = await behind(answer, true);
+    expect(result).toMatchObject({ done: 1, failed: 1 });
+    expect(calls).toHaveLength(1);
+    expect(entries).toEqual([]);
+  });
+
+  it.each(IN_THE_HOSTS_PLACE)(
+    'started by hand, judges every item and says why none was saved behind %s',
+    async (_, answer) => {
+      const { result, calls, entries } = await behind(answer);
+      expect(calls).toHaveLength(total);
+      expect(result).toMatchObject({ done: total, failed: total, unreadable: total, refused: 0 });
+      expect(entries).toEqual([]);
+      expect(tripOutcome(result, 0, 'en')).toEqual({
+        type: 'error',
+        title: 'Nothing was saved for the trip.',
+        detail: `${total} parts were not saved: what came back was not map data (a sign-in or filter page of this network may have answered). Sign in to the network or use another connection, then try again.`,
+      });
+    },
+  );
+
+  it('counts what the host refused for good apart from what it could not serve now', async () => {
+    const cache = await freshCache({ now: NOW.getTime() });
+    const statuses = [404, 503, 429, 500];
+    const host = scripted((_, call) =>
+      call <= statuses.length
+        ? new Response('{"detail":"no"}', { status: statuses[call - 1] })
+        : tileResponse(),
+    );
+    const result = await downloadTrip(plan, { cache: async () => cache, fetch: host.fetch, now: () => NOW });
+    expect(result).toMatchObject({ done: total, failed: 4, refused: 1, unreadable: 0 });
+  });
+
+  it('a stop by the user counts nothing after it', async () => {
+    const cache = await freshCache({ now: NOW.getTime() });
     const controller = new AbortController();
     const aborting = scripted((_, call) => {
       if (call === 3) controller.abort();
@@ -176,6 +225,7 @@ describe('a trip download', () => {
       storageFull: total - 5,
       storageUnavailable: 0,
       unreadable: 0,
+      refused: 0,
     });
     expect((await cache.listEntries()).length).toBe(5);
     // The workers in flight when the first write failed, no more.
@@ -208,6 +258,7 @@ describe('a trip download', () => {
       storageFull: 0,
       storageUnavailable: total,
       unreadable: 0,
+      refused: 0,
     });
     expect(tripOutcome(result, seen[0].done, 'vi')).toEqual({
       type: 'error',
@@ -272,6 +323,7 @@ describe('a trip download', () => {
       storageFull: 0,
       storageUnavailable: 0,
       unreadable: 0,
+      refused: 0,
       ...more,
     };
     expect(tripOutcome(result, known, 'en')).toEqual(expected);

@@ -3,11 +3,12 @@
 // so a second run fetches only what failed or went stale. Only what the cache stored
 // counts: a write that did not land is a failed item with its cause, and once the
 // storage is full or cannot be used nothing more is fetched for it. Only the host's data
-// is stored: a tile that does not decode, or a document of another shape (a page of the
-// network in front of the host, answered with 200), is a failed item with its cause and
+// is stored (`hostAnswer.ts`): an answer the network in front of the host gave in its
+// place (a page or an empty body, whatever its status, a document of another shape, a
+// picture that is not a tile of the size asked for) is a failed item with its cause and
 // leaves what the cache holds for its key.
 import { requestMapData } from '../../../http/mapDataRequest';
-import { isOceanAnswer } from '../answerShapes';
+import { hostTile, readJsonAnswer, readTileAnswer, type HostAnswer } from '../hostAnswer';
 import type { CacheEntry, OfflineCache, StoreOutcome } from '../offline/offlineCache';
 import { openCache } from '../offline/openCache';
 import { isNetworkFailure } from '../oceanClient';
@@ -28,8 +29,12 @@ export interface TripProgress {
   // Of the failed items, those not stored because the storage is full, or cannot be used.
   storageFull: number;
   storageUnavailable: number;
-  // Of the failed items, those whose answer was not the host's data.
+  // Of the failed items, those whose answer was not the host's: the network in front of
+  // it answered in its place.
   unreadable: number;
+  // Of the failed items, those the host refused with an error of its own that asking
+  // again soon would not change (a 4xx; a timeout and "too many requests" aside).
+  refused: number;
 }
 
 // A download's progress before any item is processed.
@@ -41,6 +46,7 @@ export const noProgress = (total: number): TripProgress => ({
   storageFull: 0,
   storageUnavailable: 0,
   unreadable: 0,
+  refused: 0,
 });
 
 type StorageFailure = 'full' | 'unavailable';
@@ -51,22 +57,17 @@ const storageFailure = (outcome: StoreOutcome): StorageFailure | null =>
 export interface DownloadOptions {
   signal?: AbortSignal;
   onProgress?: (progress: TripProgress) => void;
-  // The background run: a network error ends it (the next attempt comes soon enough).
+  // The background run: it asks for one item before the others, and a network error or
+  // an answer the network gave in the host's place ends it (the rest would meet the
+  // same, and the next attempt comes soon enough).
   quiet?: boolean;
   now?: () => Date;
   cache?: () => Promise<OfflineCache>;
   fetch?: typeof fetch;
 }
 
-const NOT_JSON = Symbol('not JSON');
-
-function parsedJson(text: string): unknown {
-  try {
-    return JSON.parse(text) as unknown;
-  } catch {
-    return NOT_JSON;
-  }
-}
+// A refusal that asking again soon would not change.
+const refusedForGood = (status: number) => status >= 400 && status < 500 && status !== 408 && status !== 429;
 
 export function isFresh(entry: Pick<CacheEntry, 'time' | 'savedAt'>, now: Date): boolean {
   return entry.time <= localDay(now) || now.getTime() - entry.savedAt < FORECAST_FRESH_MS;
@@ -118,36 +119,31 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
     } else progress.failed += 1;
   };
 
-  const unreadable = () => {
+  const notTheHosts = () => {
     progress.failed += 1;
     progress.unreadable += 1;
+    if (options.quiet) stopped = true;
   };
-  const decodes = (bytes: ArrayBuffer) =>
-    decodeValueTile(bytes).then(
-      () => true,
-      () => false,
-    );
 
   const fetchOne = async (item: PlanItem) => {
     try {
-      const body = await requestMapData<ArrayBuffer | string | null>(
+      const answer = await requestMapData<HostAnswer<unknown>>(
         item.url,
         { signal: options.signal, fetch: options.fetch },
-        async (response) => {
-          if (!response.ok) return null;
-          return item.kind === 'tile' ? response.arrayBuffer() : response.text();
-        },
+        (response) => (item.kind === 'tile' ? readTileAnswer(response) : readJsonAnswer(item.url, response)),
       );
-      if (body === null) {
+      if (answer.kind === 'error') {
         progress.failed += 1;
-      } else if (typeof body !== 'string') {
-        if (await decodes(body)) stored(await cache.storeValueTile(item.url, body, pin), body.byteLength);
-        else unreadable();
+        if (refusedForGood(answer.status)) progress.refused += 1;
+      } else if (answer.kind === 'network') {
+        notTheHosts();
+      } else if (item.kind === 'doc') {
+        stored(await cache.storeOceanAnswer(item.url, answer.body, pin), answer.size);
       } else {
-        const answer = parsedJson(body);
-        if (answer !== NOT_JSON && isOceanAnswer(item.url, answer))
-          stored(await cache.storeOceanAnswer(item.url, answer, pin), body.length);
-        else unreadable();
+        const bytes = answer.body as ArrayBuffer;
+        if (await hostTile(item.url, bytes, decodeValueTile))
+          stored(await cache.storeValueTile(item.url, bytes, pin), answer.size);
+        else notTheHosts();
       }
     } catch (error) {
       if (aborted()) return false;
@@ -157,15 +153,20 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
     return true;
   };
 
-  const worker = async () => {
-    while (!stopped && storageStop === null && !aborted() && next < todo.length) {
-      const item = todo[next++];
-      if (await fetchOne(item)) {
-        progress.done += 1;
-        options.onProgress?.({ ...progress });
-      }
+  const goesOn = () => !stopped && storageStop === null && !aborted() && next < todo.length;
+  const takeNext = async () => {
+    const item = todo[next++];
+    if (await fetchOne(item)) {
+      progress.done += 1;
+      options.onProgress?.({ ...progress });
     }
   };
+  const worker = async () => {
+    while (goesOn()) await takeNext();
+  };
+  // The background run asks for its first item alone: behind a network that answers in
+  // the host's place, or with no link at all, an attempt then costs one request.
+  if (options.quiet && goesOn()) await takeNext();
   await Promise.all(Array.from({ length: Math.min(DOWNLOAD_WORKERS, todo.length) }, worker));
   if (storageStop !== null && !aborted() && next < todo.length) {
     // What was left would not have been stored either.

@@ -1,0 +1,111 @@
+// Whose word came back from an address of the map-data host. The host answers with its
+// data (2xx, of the shape asked for) or refuses with its own JSON error ({"detail": …},
+// any 4xx or 5xx). Everything else was said by the network in front of it, whatever the
+// status: a proxy's or a sign-in portal's page, an empty body, a redirect, a proxy asking
+// for its own sign-in (407). The network's answer is met as a cut link is: the offline
+// store stands in with what it holds, marked with its day, and the address is asked
+// again once the host answers. Every ocean read (value tiles, JSON answers, depth
+// profiles, the trip download) takes its answers through here.
+import { isOceanAnswer } from './answerShapes';
+import { tileAddressKey } from './offline/cacheKeys';
+import type { DecodedTile } from './valueTileDecode';
+
+interface Status {
+  status: number;
+  statusText: string;
+}
+
+export type HostAnswer<T> =
+  // The host's data; `size` counts its bytes (tiles) or its text (JSON).
+  | (Status & { kind: 'data'; body: T; size: number })
+  // The host's own error, with the text it gives: its `detail`, else the status line.
+  | (Status & { kind: 'error'; text: string })
+  // Not the host's word.
+  | (Status & { kind: 'network' });
+
+// The host's own word that it cannot answer now, which the offline store stands in for.
+const HOST_UNAVAILABLE = new Set([502, 503, 504]);
+// Proxy Authentication Required comes from a proxy by definition, whatever its body.
+const PROXY_SIGN_IN = 407;
+
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
+
+const NOT_JSON = Symbol('not JSON');
+
+function parsed(text: string): unknown {
+  try {
+    return JSON.parse(text) as unknown;
+  } catch {
+    return NOT_JSON;
+  }
+}
+
+export const statusLine = ({ status, statusText }: Status) => `${status} ${statusText}`;
+
+// The error of a 4xx or 5xx whose body is a JSON object: its `detail` (text as it is,
+// anything else as JSON), else the status line. Anything else is not the host's.
+async function refusal(response: Response): Promise<HostAnswer<never>> {
+  const status = { status: response.status, statusText: response.statusText };
+  // A body cut off on its way rejects with the browser's type error: the network failing.
+  const body = parsed(await response.text());
+  if (response.status < 400 || response.status === PROXY_SIGN_IN || !isObject(body))
+    return { ...status, kind: 'network' };
+  const detail = body.detail;
+  const text =
+    detail === undefined || detail === null
+      ? statusLine(status)
+      : typeof detail === 'string'
+        ? detail
+        : JSON.stringify(detail);
+  return { ...status, kind: 'error', text };
+}
+
+// A JSON answer of the host: parsed, and of the shape `url` asks for (`answerShapes.ts`).
+export async function readJsonAnswer(url: string, response: Response): Promise<HostAnswer<unknown>> {
+  if (!response.ok) return refusal(response);
+  const text = await response.text();
+  const body = parsed(text);
+  const status = { status: response.status, statusText: response.statusText };
+  if (body === NOT_JSON || !isOceanAnswer(url, body)) return { ...status, kind: 'network' };
+  return { ...status, kind: 'data', body, size: text.length };
+}
+
+// The bytes of a tile answer. Whether they are the host's tile is known once they are
+// decoded: `hostTile`.
+export async function readTileAnswer(response: Response): Promise<HostAnswer<ArrayBuffer>> {
+  if (!response.ok) return refusal(response);
+  const body = await response.arrayBuffer();
+  return {
+    status: response.status,
+    statusText: response.statusText,
+    kind: 'data',
+    body,
+    size: body.byteLength,
+  };
+}
+
+// The value tile in `bytes` when it is the host's: it decodes, and it is of the size its
+// address asks for (512 unless the address says otherwise). An image-blanking filter
+// answers a blocked picture with a 1 × 1 PNG: it decodes, but it is not the tile, and
+// drawn or stored it would leave the layer blank at sea. Null for anything else.
+export async function hostTile(
+  url: string,
+  bytes: ArrayBuffer,
+  decode: (bytes: ArrayBuffer) => Promise<DecodedTile>,
+): Promise<DecodedTile | null> {
+  let tile: DecodedTile;
+  try {
+    tile = await decode(bytes);
+  } catch {
+    return null;
+  }
+  const size = tileAddressKey(url)?.size;
+  return size === undefined || (tile.width === size && tile.height === size) ? tile : null;
+}
+
+// Whether the offline store stands in for this answer: the network's, or the host's own
+// word that it cannot answer now.
+export function storeStandsIn(answer: HostAnswer<unknown>): boolean {
+  return answer.kind === 'network' || (answer.kind === 'error' && HOST_UNAVAILABLE.has(answer.status));
+}
