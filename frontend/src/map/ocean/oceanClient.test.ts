@@ -308,11 +308,11 @@ describe('fetchProfile', () => {
     await expect(fetchProfile('sst', 10, 106)).rejects.toThrow();
   });
 
-  it('gives null without network and fails on other statuses', async () => {
+  it('fails without network and on other statuses', async () => {
     vi.stubGlobal('fetch', async () => {
       throw new TypeError('Load failed');
     });
-    await expect(fetchProfile('sst', 10, 106)).resolves.toBeNull();
+    await expect(fetchProfile('sst', 10, 106)).rejects.toThrow('Load failed');
     vi.stubGlobal('fetch', async () => json(500, {}, 'Internal Server Error'));
     await expect(fetchProfile('sst', 10, 106)).rejects.toThrow('500 Internal Server Error');
   });

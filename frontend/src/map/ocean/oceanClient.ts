@@ -130,9 +130,10 @@ export const fetchSamples = (layer: string, opts: SampleOptions = {}, signal?: A
   fetchOceanJson<OceanFeatureCollection>(samplesUrl(layer, opts), signal);
 
 // A depth profile, or null where the host has none (not found, a layer without depth
-// levels, or no network); never from the offline cache. An answer the network in front
-// gave in the host's place fails: it says nothing of the water here, so it is not taken
-// for "no profile" and the place is asked again.
+// levels); never from the offline cache. A cut link, and an answer the network in front
+// gave in the host's place, fail: they say nothing of the water here, so they are not
+// remembered as "no profile" for the place, nor counted towards the pause after empty
+// answers, and the place is asked again once the link is back.
 export async function fetchProfile(
   layer: string,
   lat: number,
@@ -141,13 +142,7 @@ export async function fetchProfile(
   signal?: AbortSignal,
 ): Promise<DepthProfile | null> {
   const url = profileUrl(layer, lat, lon, opts.time);
-  let answer: HostAnswer<unknown>;
-  try {
-    answer = await getJson(url, signal);
-  } catch (error) {
-    if (isNetworkFailure(error)) return null;
-    throw error;
-  }
+  const answer: HostAnswer<unknown> = await getJson(url, signal);
   if (answer.kind === 'network') throw notTheHosts(url, answer);
   if (answer.kind === 'error') {
     if (answer.status === 404 || answer.status === 400) return null;
