@@ -104,6 +104,25 @@ async function waitForDrawing(app, corners, what) {
   });
 }
 
+// How many shapes the polygon tool draws on the chart.
+const toolShapes = (app) =>
+  app.browser.executeAsync((done) => {
+    const map = window.__PELORA_CHART__;
+    const sources = ['mapbox-gl-draw-cold', 'mapbox-gl-draw-hot'].map((id) => map.getSource(id));
+    Promise.all(sources.map((source) => source?.getData() ?? { features: [] })).then((all) =>
+      done(
+        new Set(
+          all
+            .flatMap((data) => data.features)
+            .filter((feature) => feature.properties.meta === 'feature')
+            .map((feature) => feature.properties.id),
+        ).size,
+      ),
+    );
+  });
+
+const nameField = 'input[aria-label="Fishing zone name (required)"]';
+
 // Screenshots of the chart as it is, in English and in Vietnamese.
 async function screenshotsEnVi(app, name) {
   await chartDrawn(app, 1);
@@ -326,7 +345,7 @@ test('closures: a day whose list cannot be had leaves the areas of an earlier da
   }
 });
 
-test('zones: drawn with clicks, drawn again with the tool off and on, saved, drawn after the save, a second beside it in the drawer until the first is picked, deleted with the trash button and the Delete key, listed after a restart, summarised and archived; the ruler measures three clicks', async () => {
+test('zones: drawn with clicks, drawn again with the tool off and on, saved, drawn after the save, a second beside it in the drawer, saved alone with the first left drawn under its own name, a third beside it until the first is picked, deleted with the trash button and the Delete key, listed after a restart, summarised and archived; the ruler measures three clicks', async () => {
   const standin = await startStandin();
   const env = { PELORA_MAPDATA_URL: standin.url };
   const name = 'Hon Tre bank';
@@ -372,34 +391,36 @@ test('zones: drawn with clicks, drawn again with the tool off and on, saved, dra
       await drawPolygon(first, secondZone);
       await waitForDrawing(first, secondZone, 'the second zone in the drawer');
       await screenshotsEnVi(first, 'zones-second');
-      await first.browser.$('input[aria-label="Fishing zone name (required)"]').setValue(name);
+      await first.browser.$(nameField).setValue(name);
       await first.browser.$('button=Save zone').click();
-      await waitFor(
-        () =>
-          first.browser.execute(
-            (n) =>
-              [...document.querySelectorAll('.pl-zone-card-name')].some((node) => node.textContent === n),
-            name,
-          ),
-        10000,
-        'the saved zone in the list',
-      );
+      const listed = (zoneName) =>
+        waitFor(
+          () =>
+            first.browser.execute(
+              (n) =>
+                [...document.querySelectorAll('.pl-zone-card-name')].some((node) => node.textContent === n),
+              zoneName,
+            ),
+          10000,
+          `${zoneName} in the list`,
+        );
+      // The zones the stand-in was asked to make: name and ring.
+      const creates = async () =>
+        (await standin.call('GET', `/__standin/requests?path=${encodeURIComponent('/api/v1/fishing-zones')}`))
+          .filter((request) => request.method === 'POST')
+          .map(({ json }) => ({ name: json.name, ring: json.coordinates.map(({ lng, lat }) => [lng, lat]) }));
+      await listed(name);
       await first.fontsLoaded();
       await first.screenshot('zones-en');
-      const saved = await standin.call(
-        'GET',
-        `/__standin/requests?path=${encodeURIComponent('/api/v1/fishing-zones')}`,
-      );
-      const created = saved.find((request) => request.method === 'POST');
-      assert.equal(created.json.name, name);
-      assert.equal(created.json.coordinates.length, 4);
-      assert.ok(
-        nearArea(ringArea(created.json.coordinates.map(({ lng, lat }) => [lng, lat])), secondZone),
-        'the second zone saved',
-      );
+      const [created] = await creates();
+      assert.equal(created.name, name);
+      assert.equal(created.ring.length, 4);
+      assert.ok(nearArea(ringArea(created.ring), secondZone), 'the second zone saved');
 
-      // The save ends the tool; on again, it draws the next zone. Beside it a second shape
-      // drawn with the tool's own button is the drawer's, until a click on the first.
+      // The save of the only shape ends the tool; on again, it draws the next zone. Beside
+      // it a second shape drawn with the tool's own button is the drawer's, without the
+      // first one's name; saved, it alone leaves the chart, and the first, unsaved, is the
+      // drawer's again, with its own name.
       const afterSave = [
         [109.2, 11.85],
         [109.5, 11.85],
@@ -414,17 +435,41 @@ test('zones: drawn with clicks, drawn again with the tool off and on, saved, dra
       ];
       await drawPolygon(first, afterSave);
       await waitForDrawing(first, afterSave, 'the zone drawn after the save');
+      const afterSaveName = 'Hon Khoai';
+      await first.browser.$(nameField).setValue(afterSaveName);
       await drawPolygon(first, beside, { another: true });
       await waitForDrawing(first, beside, 'the shape drawn with the tool’s button in the drawer');
+      assert.equal(await first.browser.$(nameField).getValue(), '');
+      const besideName = 'Bai Can reef';
+      await first.browser.$(nameField).setValue(besideName);
       await screenshotsEnVi(first, 'zones-another');
+      await first.browser.$('button=Save zone').click();
+      await listed(besideName);
+      await waitForDrawing(first, afterSave, 'the shape drawn before the one saved, in the drawer');
+      await waitFor(async () => (await toolShapes(first)) === 1, 10000, 'the one shape left on the chart');
+      assert.equal(await first.browser.$(nameField).getValue(), afterSaveName);
+      const besideSaved = (await creates()).at(-1);
+      assert.equal(besideSaved.name, besideName);
+      assert.ok(nearArea(ringArea(besideSaved.ring), beside), 'the shape drawn with the tool’s button saved');
+      await screenshotsEnVi(first, 'zones-saved-beside');
+
+      // A third beside the first is the drawer's, until a click on the first.
+      const third = [
+        [109.1, 12.1],
+        [109.25, 12.1],
+        [109.25, 12.25],
+        [109.1, 12.25],
+      ];
+      await drawPolygon(first, third, { another: true });
+      await waitForDrawing(first, third, 'the third shape in the drawer');
       await clickOnChart(first, [109.35, 11.91]);
       await waitForDrawing(first, afterSave, 'the first shape picked again in the drawer');
       // The first deleted with the trash button: the drawing is the one the tool still holds.
       await first.browser.$('button[title="Delete the selected zone (Delete key)"]').click();
-      await waitForDrawing(first, beside, 'the shape left after a delete');
+      await waitForDrawing(first, third, 'the shape left after a delete');
       await screenshotsEnVi(first, 'zones-deleted');
       // The last deleted with the Delete key on the chart: no drawing, nothing to save.
-      await clickOnChart(first, [109.375, 12.175]);
+      await clickOnChart(first, [109.175, 12.175]);
       await first.browser.execute(() => document.querySelector('.maplibregl-canvas').focus());
       await first.browser.keys('Delete');
       await waitFor(

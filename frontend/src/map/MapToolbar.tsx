@@ -23,6 +23,7 @@ import {
   NO_SHAPE,
   shapeDrawn,
   shapesDeleted,
+  shapeSaved,
   shapesPicked,
   type ShapeChoice,
   type ShapeId,
@@ -121,9 +122,13 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
   const [globe, setGlobe] = useState(false);
   const [locating, setLocating] = useState(false);
   const [polygonOn, setPolygonOn] = useState(false);
-  const tool = useRef<{ control: MapboxDraw; detach: () => void } | null>(null);
+  const tool = useRef<{
+    control: MapboxDraw;
+    detach: () => void;
+    removeShape: (id: ShapeId) => void;
+  } | null>(null);
   const clearId = useMapStore((s) => s.polygonClearRequestId);
-  const { setSelectedPolygon, setOpenPolygonDrawer } = useMapStore.getState();
+  const { setSelectedPolygon, setShapes, setOpenPolygonDrawer } = useMapStore.getState();
 
   useEffect(() => {
     const read = () => setGlobe(projectionName(map) === 'globe');
@@ -139,15 +144,21 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
     current.detach();
     current.control.deleteAll();
     map.removeControl(current.control as never);
+    setShapes([], null);
   };
 
-  useEffect(() => {
-    if (clearId === 0 || !tool.current) return;
+  // Every shape off the chart and the tool off.
+  const endTool = () => {
+    if (!tool.current) return;
     tool.current.control.deleteAll();
     tool.current.control.changeMode('simple_select');
     stopDrawing();
     setPolygonOn(false);
     setSelectedPolygon([]);
+  };
+
+  useEffect(() => {
+    if (clearId !== 0) endTool();
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [clearId]);
 
@@ -183,6 +194,9 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
     let choice = NO_SHAPE;
     const follow = (next: ShapeChoice) => {
       choice = next;
+      const shapes = useMapStore.getState();
+      if (shapes.currentShape !== choice.current || shapes.drawnShapes !== choice.drawn)
+        setShapes(choice.drawn, choice.current);
       const current = ringOf(control, choice.current);
       if (!sameRing(current, useMapStore.getState().selectedPolygon)) setSelectedPolygon(current);
     };
@@ -198,6 +212,15 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
     };
     // A delete (the trash button or the Delete key) may leave other shapes, or none.
     const deleted = () => follow(shapesDeleted(choice, idsOf(control.getAll()), control.getSelectedIds()));
+    // A shape saved as a zone leaves the chart alone: the others stay to be saved in turn.
+    // With none left the tool ends, as "Clear drawing" ends it.
+    const removeShape = (id: ShapeId) => {
+      if (!control.get(String(id))) return;
+      control.delete(String(id));
+      const left = idsOf(control.getAll());
+      if (left.length === 0) endTool();
+      else follow(shapeSaved(choice, id, left));
+    };
     const handlers: Array<[string, (event: DrawEvent) => void]> = [
       ['draw.create', drawn],
       ['draw.update', drawn],
@@ -212,6 +235,7 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
       detach: () => {
         for (const [type, handler] of handlers) map.off(type, handler);
       },
+      removeShape,
     };
     if (ring) {
       console.info(`pelora: the drawn area was given back after a restart (${ring.length} points)`);
@@ -220,8 +244,7 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
         properties: {},
         geometry: { type: 'Polygon', coordinates: [ring] },
       });
-      choice = shapeDrawn(NO_SHAPE, id);
-      setSelectedPolygon(ring);
+      follow(shapeDrawn(NO_SHAPE, id));
     }
     setPolygonOn(true);
     setOpenPolygonDrawer(true);
@@ -236,6 +259,8 @@ export function MapToolbar({ map }: { map: MapLibreMap }) {
     }
     return useMapStore.subscribe((state, before) => {
       if (state.selectedPolygon !== before.selectedPolygon) keepDrawing(state.selectedPolygon);
+      if (state.shapeRemoval !== before.shapeRemoval && state.shapeRemoval)
+        tool.current?.removeShape(state.shapeRemoval.shape);
     });
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [map]);

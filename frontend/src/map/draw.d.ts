@@ -23,6 +23,7 @@ declare module '@mapbox/mapbox-gl-draw' {
     get(featureId: string): DrawFeature | undefined;
     getSelectedIds(): string[];
     add(feature: DrawFeature): Array<string | number>;
+    delete(featureIds: string | string[]): this;
     deleteAll(): this;
     changeMode(mode: string): this;
     static constants: { classes: Record<string, string> };

@@ -318,18 +318,49 @@ describe.each(ROWS)('answered with $name', (row) => {
     }
   });
 
-  it('a zone saved: the failure notice, and the drawing kept to save again', async () => {
-    const map = new MapDouble({ loaded: true });
-    const drawing = ring.slice(0, 3) as [number, number][];
+  // The zone may have been made all the same: the list is asked again before the drawing
+  // can be saved again, and tells.
+  const drawing = ring.slice(0, 3) as [number, number][];
+  const MADE = { id: 'zone_0002', name: 'Bãi mới', coordinates: drawing.map(([lng, lat]) => ({ lng, lat })) };
+  async function saveDrawing(map: MapDouble, listedAfter: Promise<PeloraApiReply>) {
     useMapStore.setState({ selectedPolygon: drawing });
     await openDrawer(map, (command) => (command === 'pelora_api' ? row.pelora : row.desktop()));
+    const before = answer;
+    answer = (command, args) =>
+      args.method === 'GET' && args.path === '/api/v1/fishing-zones' ? listedAfter : before(command, args);
     fireEvent.change(screen.getByLabelText('Fishing zone name (required)'), { target: { value: 'Bãi mới' } });
     fireEvent.click(screen.getByRole('button', { name: 'Save zone' }));
     await waitFor(() => expect(errorsSaid()).toEqual([row.says]));
     expect(asked('POST /api/v1/fishing-zones')).toBe(1);
+  }
+
+  it('a zone saved: the failure notice, and the drawing kept to save again once the list was asked again', async () => {
+    let listed = () => {};
+    const list = new Promise<PeloraApiReply>(
+      (resolve) => (listed = () => resolve(peloraOk({ result: [ZONE] }))),
+    );
+    await saveDrawing(new MapDouble({ loaded: true }), list);
+    const button = screen.getByRole('button', { name: 'Save zone' }) as HTMLButtonElement;
+    await waitFor(() => expect(asked('GET /api/v1/fishing-zones')).toBe(2));
+    expect(button.disabled).toBe(true);
+    listed();
+    await waitFor(() => expect(button.disabled).toBe(false));
     expect(notify.success).not.toHaveBeenCalled();
+    expect(notify.open).not.toHaveBeenCalled();
     expect(useMapStore.getState()).toMatchObject({ selectedPolygon: drawing, polygonClearRequestId: 0 });
     expect((screen.getByLabelText('Fishing zone name (required)') as HTMLInputElement).value).toBe('Bãi mới');
+  });
+
+  it('a zone saved and then listed: saved after all, its notice in place of the failure, the drawing gone', async () => {
+    await saveDrawing(new MapDouble({ loaded: true }), Promise.resolve(peloraOk({ result: [ZONE, MADE] })));
+    await waitFor(() => expect(noticesSaid(vi.mocked(notify.open))).toEqual(['Fishing zone saved.']));
+    expect(vi.mocked(notify.open).mock.calls[0][0]).toMatchObject({
+      key: vi.mocked(notify.error).mock.results[0].value,
+      type: 'success',
+    });
+    expect(useMapStore.getState()).toMatchObject({ selectedPolygon: [], polygonClearRequestId: 1 });
+    expect(screen.getByText('Bãi mới')).toBeTruthy();
+    expect(asked('POST /api/v1/fishing-zones')).toBe(1);
   });
 
   it('the zone list: the zones listed and drawn stay, and the drawer says the list could not be refreshed', async () => {

@@ -22,6 +22,7 @@ import {
   errorMessage,
   formatNumber,
   isTooLarge,
+  isZoneMadeOf,
   MAX_ZONE_AREA_KM2,
   readZones,
   ringAreaKm2,
@@ -30,6 +31,7 @@ import {
   type SavedZone,
   type ZoneSummary,
 } from './zoneGeometry';
+import { formDropped, formOf, formsKept, formTyped, NO_FORMS, type DrawingForms } from './drawingForms';
 import { drawZones } from './zoneLayers';
 import { ZoneSummaryDialog } from './ZoneSummaryDialog';
 import { zoneTextOf, type ZoneText } from './zoneTexts';
@@ -65,21 +67,38 @@ function useZoneLayers(map: MapLibreMap | null, zones: SavedZone[], selectedId: 
   }, [map, zones, selectedId]);
 }
 
-function CurrentDrawing({ text, onSaved }: { text: ZoneText; onSaved: () => void }) {
+// The zone list asked again; the zones read, or null when the list could not be had.
+type Reload = (options?: { quiet?: boolean }) => Promise<SavedZone[] | null>;
+
+function CurrentDrawing({ text, reload }: { text: ZoneText; reload: Reload }) {
   const polygon = useMapStore((s) => s.selectedPolygon);
+  const shape = useMapStore((s) => s.currentShape);
+  const drawn = useMapStore((s) => s.drawnShapes);
   const ring = useMemo(() => cleanRing(polygon), [polygon]);
   const area = ring ? ringAreaKm2(ring) : 0;
   const tooLarge = isTooLarge(area);
-  const [name, setName] = useState('');
-  const [note, setNote] = useState('');
+  const [forms, setForms] = useState<DrawingForms>(NO_FORMS);
+  const { name, note } = formOf(forms, shape);
   const [saving, setSaving] = useState(false);
+
+  useEffect(() => setForms((before) => formsKept(before, drawn, shape)), [drawn, shape]);
+
+  const type = (typed: { name: string } | { note: string }) =>
+    setForms((before) => formTyped(before, shape, typed));
 
   const clear = () => {
     const store = useMapStore.getState();
     store.requestClearPolygon();
     store.setSelectedPolygon([]);
-    setName('');
-    setNote('');
+    setForms(NO_FORMS);
+  };
+
+  // The shape a zone was saved from leaves the chart with its words; a ring that no
+  // shape holds goes as the whole drawing does.
+  const saved = (from: typeof shape) => {
+    if (from === null) return clear();
+    setForms((before) => formDropped(before, from));
+    useMapStore.getState().requestShapeRemoval(from);
   };
 
   const save = async () => {
@@ -89,6 +108,8 @@ function CurrentDrawing({ text, onSaved }: { text: ZoneText; onSaved: () => void
       notify.warning((l) => zoneTextOf(l)('error.name'));
       return;
     }
+    // The drawing shown now is the one saved, whichever is current when the answer comes.
+    const from = shape;
     setSaving(true);
     try {
       const trimmedNote = note.trim();
@@ -98,10 +119,19 @@ function CurrentDrawing({ text, onSaved }: { text: ZoneText; onSaved: () => void
         metadata: trimmedNote ? { note: trimmedNote } : undefined,
       });
       notify.success((l) => zoneTextOf(l)('saved.ok'));
-      clear();
-      onSaved();
+      saved(from);
+      void reload();
     } catch (error) {
-      notify.error((l) => errorMessage(error, zoneTextOf(l)('error.save'), l));
+      const notice = notify.error((l) => errorMessage(error, zoneTextOf(l)('error.save'), l));
+      // A save whose answer was lost or could not be read may still have made the zone.
+      // The list is asked again before the drawing can be saved a second time: a zone it
+      // shows under this name with these corners is this save, and the drawing goes as
+      // after any save; otherwise it stays to be saved again.
+      const zones = await reload({ quiet: true });
+      if (zones?.some((zone) => isZoneMadeOf(zone, trimmed, ring))) {
+        notify.open({ key: notice, type: 'success', content: (l) => zoneTextOf(l)('saved.ok') });
+        saved(from);
+      }
     } finally {
       setSaving(false);
     }
@@ -128,7 +158,7 @@ function CurrentDrawing({ text, onSaved }: { text: ZoneText; onSaved: () => void
             aria-label={text('current.name')}
             value={name}
             maxLength={120}
-            onChange={(e) => setName(e.target.value)}
+            onChange={(e) => type({ name: e.target.value })}
           />
           <TextArea
             className="tw-py-1.5"
@@ -136,7 +166,7 @@ function CurrentDrawing({ text, onSaved }: { text: ZoneText; onSaved: () => void
             placeholder={text('current.note')}
             aria-label={text('current.note')}
             value={note}
-            onChange={(e) => setNote(e.target.value)}
+            onChange={(e) => type({ note: e.target.value })}
           />
         </>
       )}
@@ -189,12 +219,13 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
 
   useZoneLayers(map, zones, selectedId);
 
-  const load = async () => {
+  // `quiet`: a failure is said in the list alone, after the failure of a save said its own.
+  const load: Reload = async ({ quiet = false } = {}) => {
     const request = ++latest.current;
     setLoading(true);
     try {
       const list = readZones(await listSavedZones());
-      if (request !== latest.current) return;
+      if (request !== latest.current) return list;
       setZones((before) => {
         const summaries = new Map(before.map((z) => [z.id, z.latestSummary]));
         return list.map((z) => ({ ...z, latestSummary: summaries.get(z.id) }));
@@ -203,10 +234,12 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
         current !== null && list.some((z) => z.id === current) ? current : (list[0]?.id ?? null),
       );
       setLoadFailed(false);
+      return list;
     } catch (error) {
-      if (request !== latest.current) return;
+      if (request !== latest.current) return null;
       setLoadFailed(true);
-      notify.error((l) => errorMessage(error, zoneTextOf(l)('error.load'), l));
+      if (!quiet) notify.error((l) => errorMessage(error, zoneTextOf(l)('error.load'), l));
+      return null;
     } finally {
       if (request === latest.current) setLoading(false);
     }
@@ -317,7 +350,7 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
             ))}
           </TabList>
           <TabPanel value="zones" className="pl-zone-body">
-            <CurrentDrawing text={text} onSaved={() => void load()} />
+            <CurrentDrawing text={text} reload={load} />
             <section className="pl-zone-saved">
               <div className="pl-zone-row is-head">
                 <h3>{text('saved.title')}</h3>

@@ -104,6 +104,25 @@ export function ringAreaKm2(ring: readonly LonLat[]): number {
   return Math.abs((sum * EARTH_RADIUS_KM * EARTH_RADIUS_KM) / 2);
 }
 
+// A metre or so: a backend that rounds or reorders the corners it was sent still gives
+// the same zone, while two drawings by hand never agree that closely.
+const SAME_CORNER_DEGREES = 1e-5;
+
+// Whether the listed `zone` is the one made from `name` and `ring`: the same trimmed name
+// and the same corners, from any corner on and in either direction.
+export function isZoneMadeOf(zone: SavedZone, name: string, ring: readonly LonLat[]): boolean {
+  const listed = zoneRing(zone);
+  if (zone.name?.trim() !== name.trim() || !listed || listed.length !== ring.length) return false;
+  const near = (a: LonLat, b: LonLat) =>
+    Math.abs(a[0] - b[0]) <= SAME_CORNER_DEGREES && Math.abs(a[1] - b[1]) <= SAME_CORNER_DEGREES;
+  const start = listed.findIndex((corner) => near(corner, ring[0]));
+  if (start < 0) return false;
+  const size = listed.length;
+  const walk = (step: number) =>
+    ring.every((corner, i) => near(corner, listed[(((start + step * i) % size) + size) % size]));
+  return walk(1) || walk(-1);
+}
+
 // Judged on the area as shown (one decimal): a drawing shown as 5000.0 km² can be saved.
 export function isTooLarge(areaKm2: number): boolean {
   return Math.round(areaKm2 * 10) / 10 > MAX_ZONE_AREA_KM2;

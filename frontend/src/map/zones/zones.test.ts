@@ -8,6 +8,7 @@ import {
   errorMessage,
   formatNumber,
   isTooLarge,
+  isZoneMadeOf,
   readZones,
   ringAreaKm2,
   zoneAreaKm2,
@@ -78,6 +79,37 @@ describe('a zone ring', () => {
     expect(cleanRing([RING[0], RING[1], RING[0]])).toBeNull();
     expect(cleanRing(RING.slice(0, 2))).toBeNull();
     expect(zoneRing({ polygonGeoJson: null, coordinates: undefined })).toBeNull();
+  });
+});
+
+// A save whose answer could not be read is found in the zone list by its name and corners.
+describe('a listed zone made of a drawing', () => {
+  const made = (zone: object) => isZoneMadeOf({ id: 'z1', ...zone }, ' Hon Tre ', RING);
+  it.each([
+    ['its corners as sent', { name: 'Hon Tre', coordinates: RING.map(([lng, lat]) => ({ lng, lat })) }, true],
+    [
+      'closed, from another corner and the other way round',
+      {
+        name: 'Hon Tre',
+        polygonGeoJson: { type: 'Polygon', coordinates: [[RING[1], RING[0], RING[2], RING[1]]] },
+      },
+      true,
+    ],
+    [
+      'rounded to six decimals',
+      { name: 'Hon Tre', coordinates: RING.map(([x, y]) => [x + 4e-7, y - 4e-7]) },
+      true,
+    ],
+    ['another name', { name: 'Hon Tre 2', coordinates: RING }, false],
+    [
+      'a corner a hundred metres away',
+      { name: 'Hon Tre', coordinates: [RING[0], RING[1], [108.8, 10.701]] },
+      false,
+    ],
+    ['a corner more', { name: 'Hon Tre', coordinates: [...RING, [108.3, 10.6]] }, false],
+    ['no ring', { name: 'Hon Tre' }, false],
+  ])('%s: %s', (_, zone, expected) => {
+    expect(made(zone)).toBe(expected);
   });
 });
 
