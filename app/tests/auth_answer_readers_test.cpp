@@ -1,8 +1,8 @@
 // What every reader of the backend's answers makes of answers that are not the backend's
-// word: a harbour's sign-in page, an empty body, a body cut off after its head, JSON of
-// another shape, and a proxy's refusals. No success is read from them, and nothing the
-// fisher holds (the stored sign-in above all) is given up for them. Beside them, the
-// backend's own refusals, which do end a renewed sign-in.
+// word: a harbour's sign-in page or its redirect, an empty body, a body cut off after its
+// head, JSON of another shape, and a proxy's refusals. No success is read from them, and
+// nothing the fisher holds (the stored sign-in above all) is given up for them. Beside
+// them, the backend's own refusals, which do end a renewed sign-in.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -172,8 +172,13 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
        "/api/v1/me/profile",
        true,
        {{"result", {{"id", "u-1001"}}}},
+       // How the page is to read the reply: its body as read, or the backend not reached.
        [](AnswerReaders& t) -> std::string {
          const auto reply = t.run("pelora_api", {{"method", "GET"}, {"path", "/api/v1/me/profile"}});
+         if (reply.value["status"] == 503 && reply.value["json"]["errorCode"] == "unreachable" &&
+             reply.value["json"]["message"] == kUnreachableEn) {
+           return "unreachable";
+         }
          return reply.value.contains("body") ? reply.value["body"].get<std::string>() : "no body member";
        }},
       {"assistant status",
@@ -253,6 +258,14 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
        {"kept", "failure", "kept", "failure", "signed out", "failure", "unreachable", "failure", "failure", "failure",
         "empty", "refused"}},
   };
+  // A harbour portal's redirect: the client follows none, and no reader takes it for a
+  // success; the page proxy hands the page an unreachable backend, not an empty answer.
+  for (const int status : {302, 303, 307}) {
+    rows.push_back({"a portal's empty " + std::to_string(status),
+                    {{"status", status}, {"headers", {{"Location", "http://portal.invalid/login"}}}},
+                    {"kept", "unreachable", "kept", "unreachable", "signed out", "failure", "unreachable", "failure",
+                     "failure", "failure", "unreachable", "refused"}});
+  }
 
   for (const auto& row : rows) {
     ASSERT_EQ(row.cells.size(), std::size(readers)) << row.name;
