@@ -23,16 +23,19 @@ std::int64_t seconds_since_epoch(SystemTime t) {
 
 std::int64_t unix_seconds(const AuthState& auth) { return seconds_since_epoch(auth.clock()); }
 
-// Only the backend's own refusal of the renewal ends the sign-in for good: a 4xx with its
-// JSON error, {errorCode, message}. The same status from a harbour's sign-in page or a
-// filtering proxy (403, 404, 407) refuses nothing: the backend never saw the token. 408
-// and 429 say "not now", not "no": the stored sign-in must survive them.
+// The renewal's answer ends the sign-in for good (the session and the stored sign-in go)
+// only when it is the backend's refusal: a 4xx whose body is a JSON object (the backend's
+// error, with or without `errorCode`: a sign-in revoked from another computer may come
+// back as {"message": ...} alone), or a 400 or 401 with no body at all. The same status
+// from the network in front is no refusal, for the backend never saw the token: a page
+// (a harbour's sign-in page, a filtering proxy's), an empty 403 or 404, or any 407. JSON
+// that is no object is taken for such a page too, as the backend's errors are objects. 408
+// and 429 say "not now", not "no". The stored sign-in survives all of these.
 bool refuses_renewal(const BackendAnswer& answer) {
   const std::uint16_t status = answer.status;
-  if (status < 400 || status > 499 || status == 408 || status == 429) return false;
-  if (answer.body != AnswerBody::json || !answer.json.is_object()) return false;
-  const auto code = answer.json.find("errorCode");
-  return code != answer.json.end() && code->is_string() && !code->get_ref<const std::string&>().empty();
+  if (status < 400 || status > 499 || status == 407 || status == 408 || status == 429) return false;
+  if (answer.body == AnswerBody::json) return answer.json.is_object();
+  return answer.body == AnswerBody::empty && (status == 400 || status == 401);
 }
 
 // Called with the session lock held.

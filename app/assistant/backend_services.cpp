@@ -30,23 +30,4 @@ Json unwrap_result(Json body) {
   return body;
 }
 
-Result<ServiceAnswer, AccessFailure> call_backend_service(AuthState& auth, HttpMethod method, std::string_view target,
-                                                          const std::optional<Json>& body,
-                                                          std::optional<std::chrono::milliseconds> time_limit) {
-  auto answer = authorized_request(auth, method, target, body, time_limit);
-  if (!answer) return Failure<AccessFailure>{answer.error()};
-  ServiceAnswer read;
-  read.status = answer->status;
-  if (read.status >= 200 && read.status <= 299) {
-    read.kind = ServiceAnswer::Kind::data;
-    read.value = unwrap_result(std::move(answer->json));
-  } else if (read.status == 404) {
-    read.kind = ServiceAnswer::Kind::not_offered;
-  } else {
-    read.kind = ServiceAnswer::Kind::refused;
-    read.value = std::move(answer->json);
-  }
-  return read;
-}
-
 }  // namespace pelora

@@ -1,20 +1,13 @@
 // The backend services the assistant calls besides the gateway's stream: where each
-// lives, and the answer forms every caller relies on. A 2xx answer whose only member is
-// `result` stands for that member; 404 means the backend does not offer the data; 401
-// is renewed once by the session before anything reaches the caller.
+// lives, and the envelope of their answers: a 2xx answer whose only member is `result`
+// stands for that member.
 #pragma once
 
-#include <chrono>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/account/auth_state.h"
-#include "app/account/session.h"
-#include "app/http/http_client.h"
 #include "core/base/json_text.h"
-#include "core/base/result.h"
 
 namespace pelora::backend_service {
 
@@ -39,24 +32,7 @@ std::optional<std::string> saved_zone_path(std::string_view zone_id);
 
 namespace pelora {
 
-// An answer of a backend service as its callers read it.
-struct ServiceAnswer {
-  enum class Kind {
-    data,         // 2xx: `value` is the body, unwrapped
-    not_offered,  // 404
-    refused,      // any other status: `value` is the body as JSON (null when not JSON)
-  };
-  Kind kind = Kind::data;
-  std::uint16_t status = 0;
-  Json value;
-};
-
 // The body standing for a 2xx answer: the `result` member when it is the only one.
 Json unwrap_result(Json body);
-
-// Sends one request to the backend as the signed-in user (see authorized_request).
-Result<ServiceAnswer, AccessFailure> call_backend_service(
-    AuthState& auth, HttpMethod method, std::string_view target, const std::optional<Json>& body = std::nullopt,
-    std::optional<std::chrono::milliseconds> time_limit = std::nullopt);
 
 }  // namespace pelora

@@ -60,9 +60,11 @@ bool is_point_summary(const Json& data) {
   return false;
 }
 
+// A null count is the host's own answer for a box with no data in it: statistics that say
+// "nothing here", which the tools word as not available, not a lookup that failed.
 bool is_layer_stats(const Json& data) {
   const Json* count = member_of(data, "count");
-  return count != nullptr && count->is_number();
+  return count != nullptr && (count->is_number() || count->is_null());
 }
 
 bool is_zone_summary(const Json& data) { return has_array(data, "layerSummaries"); }

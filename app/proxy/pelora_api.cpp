@@ -37,9 +37,16 @@ std::string session_ended_text(UiLanguage language) {
       .pick(language);
 }
 
+// The backend never redirects an API call, and the client follows no redirect: a 3xx
+// comes from the network in front (a harbour portal's 302, 303 or 307), so the backend
+// was not reached. The page reads a reply by its status, and would take a 3xx for done.
+bool is_redirect(std::uint16_t status) { return status >= 300 && status <= 399; }
+
 Answer proxy_answer(const AccessResult& answer, UiLanguage language) {
-  if (answer) return Answer::value(proxy_reply(answer->status, OrderedJson(answer->json), answer->body));
-  if (answer.error() == AccessFailure::signed_out) {
+  if (answer && !is_redirect(answer->status)) {
+    return Answer::value(proxy_reply(answer->status, OrderedJson(answer->json), answer->body));
+  }
+  if (!answer && answer.error() == AccessFailure::signed_out) {
     return Answer::value(synthetic_reply(401, "signed_out", session_ended_text(language)));
   }
   return Answer::value(synthetic_reply(503, "unreachable", unreachable_text(language)));

@@ -3,7 +3,8 @@
 // the session's authorized request, and whatever the backend answers comes back as
 // {status, json, body}, where body ("json", "empty" or "unreadable") says how the body
 // came. An unreachable backend and an ended session come back the same way, as two
-// answers made up here (body "json"); only a refused method or path fails the command.
+// answers made up here (body "json"); a redirect, which only the network in front sends,
+// comes back as the unreachable backend. Only a refused method or path fails the command.
 #pragma once
 
 #include "app/lib/app_state.h"

@@ -18,6 +18,7 @@
 #include "core/store/own_mmsi.h"
 #include "core/store/utc_time.h"
 #include "core/store/vessel_upsert.h"
+#include "core/tests/stored_own_mmsi.h"
 #include "core/tests/temp_folder.h"
 #include "core/tests/track_day_counts.h"
 
@@ -25,6 +26,7 @@ namespace pelora {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::stored_own_mmsi;
 namespace enc = ais::testing;
 
 // One class A position report of `mmsi` at 10.5 N 106.75 E, 8.5 kn, course 45.
@@ -393,7 +395,7 @@ TEST_F(AisCommandsTest, SeedingTheDemoTwiceLeavesOneDemo) {
     EXPECT_EQ(
         count("SELECT COUNT(*) FROM ais_targets WHERE cog = 0 AND heading = 0 AND mmsi = " + std::to_string(mmsi)), 1);
   }
-  EXPECT_EQ(load_own_mmsi(store()).value(), 574110001u);
+  EXPECT_EQ(stored_own_mmsi(store()).value(), 574110001u);
 
   const Json vessels = ok("list_vessels", {{"from", seeded.at("from")}, {"to", seeded.at("to")}});
   ASSERT_EQ(vessels.size(), 3u);
@@ -470,7 +472,7 @@ TEST_F(AisCommandsTest, TheOwnMmsiIsSetOrCleared) {
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(ok("set_own_mmsi", c.args).is_null());
-    EXPECT_EQ(load_own_mmsi(store()).value(), c.stored) << c.args.dump();
+    EXPECT_EQ(stored_own_mmsi(store()).value(), c.stored) << c.args.dump();
   }
   EXPECT_EQ(error("set_own_mmsi", {{"mmsi", -1}}),
             "invalid args `mmsi` for command `set_own_mmsi`: invalid value: integer `-1`, expected u32");

@@ -588,6 +588,7 @@ TEST_F(AssistantStatus, ReportsHowFarTheCheckGot) {
   EXPECT_EQ(ready["configured"], true);
   EXPECT_EQ(ready["message"], nullptr);
   EXPECT_EQ(ready["backendUrl"], server_->http_base());
+  EXPECT_EQ(server_->requests("/api/v1/ai/status").at(0)["query"], "model=assistant");
 
   server_->configure(Json{{"aiConfigured", false}});
   const Json unconfigured = status();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -223,6 +224,46 @@ TEST_F(ZoneConditions, AnswersOfAnotherShapeAreFailedBranches) {
     for (const auto& record : result->output["species"]) EXPECT_EQ(record["habitat_in_zone"], nullptr);
     EXPECT_EQ(result->output["environment"], Json::array());
     EXPECT_EQ(result->output["closures"], Json::array());
+  }
+}
+
+// The statistics of a box the host holds no data for come with a null count: the host's
+// answer, told as "not available" and "no habitat mapped", while a count of another kind
+// or none is no statistics at all.
+TEST_F(ZoneConditions, ANullCountIsTheHostsAnswerForABoxWithoutData) {
+  attach("z1", "Bãi H");
+  const std::string not_available =
+      "current speed statistics are not available for this zone on this Pelora data server";
+  const std::string failed = "current speed statistics failed: unreadable Pelora data";
+  const Json no_habitat = {
+      {"cells", 0}, {"high_share_pct", 0.0}, {"note", "no habitat mapped for this species inside the zone"}};
+  const struct {
+    const char* name;
+    Json stats;
+    bool answered;
+  } rows[] = {
+      {"the host's null count",
+       {{"count", nullptr}, {"min", nullptr}, {"max", nullptr}, {"p50", nullptr}, {"date", "2026-04-20"}},
+       true},
+      {"a count of 0", {{"count", 0}}, true},
+      {"a count written as text", {{"count", "12"}, {"mean", 3.1}}, false},
+      {"no count", {{"mean", 3.1}}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    server_->script(
+        Json::array({{{"path", "/api/ocean/fish-habitat-ca_thu/stats"}, {"status", 200}, {"json", row.stats}},
+                     {{"path", "/api/ocean/ocean-currents/stats"}, {"status", 200}, {"json", row.stats}}}));
+    const auto result = zone({{"species_ids", {"ca_thu"}}});
+    ASSERT_TRUE(result.ok()) << result.error();
+    const Json& gaps = result->output["data_gap"];
+    const auto has = [&gaps](const std::string& sentence) {
+      return std::find(gaps.begin(), gaps.end(), Json(sentence)) != gaps.end();
+    };
+    EXPECT_EQ(has(not_available), row.answered) << gaps;
+    EXPECT_EQ(has(failed), !row.answered) << gaps;
+    EXPECT_EQ(has("habitat statistics failed for: ca_thu"), !row.answered) << gaps;
+    EXPECT_EQ(result->output["species"][0]["habitat_in_zone"], row.answered ? no_habitat : Json(nullptr));
   }
 }
 

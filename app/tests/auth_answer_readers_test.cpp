@@ -1,12 +1,14 @@
 // What every reader of the backend's answers makes of answers that are not the backend's
-// word: a harbour's sign-in page, an empty body, a body cut off after its head, JSON of
-// another shape, and a proxy's refusals. No success is read from them, and nothing the
-// fisher holds (the stored sign-in above all) is given up for them.
+// word: a harbour's sign-in page or its redirect, an empty body, a body cut off after its
+// head, JSON of another shape, and a proxy's refusals. No success is read from them, and
+// nothing the fisher holds (the stored sign-in above all) is given up for them. Beside
+// them, the backend's own refusals, which do end a renewed sign-in.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/account/auth_state.h"
 #include "app/account/session.h"
@@ -170,8 +172,13 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
        "/api/v1/me/profile",
        true,
        {{"result", {{"id", "u-1001"}}}},
+       // How the page is to read the reply: its body as read, or the backend not reached.
        [](AnswerReaders& t) -> std::string {
          const auto reply = t.run("pelora_api", {{"method", "GET"}, {"path", "/api/v1/me/profile"}});
+         if (reply.value["status"] == 503 && reply.value["json"]["errorCode"] == "unreachable" &&
+             reply.value["json"]["message"] == kUnreachableEn) {
+           return "unreachable";
+         }
          return reply.value.contains("body") ? reply.value["body"].get<std::string>() : "no body member";
        }},
       {"assistant status",
@@ -188,11 +195,12 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
   };
 
   const char* const html = "text/html; charset=utf-8";
-  const struct {
-    const char* name;
+  struct Row {
+    std::string name;
     Json answer;  // the scripted rule's answer; "truncate" cuts the reader's own good answer
     std::vector<const char*> cells;
-  } rows[] = {
+  };
+  std::vector<Row> rows = {
       // renewal, sign-in, user record, password change, sign-out, code sent, sign-up,
       // zones list, zone create, zone archive, page proxy, assistant status
       {"a sign-in page with 200",
@@ -224,17 +232,46 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
        {{"status", 407}, {"body", kPage}, {"contentType", html}},
        {"kept", "failure", "kept", "failure", "signed out", "failure", "unreachable", "failure", "failure", "failure",
         "unreadable", "refused"}},
+      // JSON with a 4xx is the backend's word, with or without its error code: the renewal
+      // it refuses ends the sign-in.
       {"a gateway's JSON 403 without an error code",
        {{"status", 403}, {"json", {{"message", "Forbidden"}}}},
+       {"cleared", "failure", "kept", "failure", "signed out", "failure", "unreachable", "failure", "failure",
+        "failure", "json", "refused"}},
+      // The backend's refusals of a sign-in revoked elsewhere. A 401 to an authorized request
+      // is renewed and the request sent again, which the backend then answers (the zone to
+      // archive is none of this account's).
+      {"a bare 401",
+       {{"status", 401}},
+       {"cleared", "failure", "kept", "failure", "signed out", "failure", "unreachable", "success", "success",
+        "failure", "json", "refused"}},
+      {"a 401 with a message alone",
+       {{"status", 401}, {"json", {{"message", "Signed out from another device"}}}},
+       {"cleared", "failure", "kept", "failure", "signed out", "failure", "unreachable", "success", "success",
+        "failure", "json", "refused"}},
+      {"a 400 with an error code",
+       {{"status", 400}, {"json", {{"errorCode", "validation_failed"}, {"message", "Bad request"}}}},
+       {"cleared", "failure", "kept", "failure", "signed out", "failure", "unreachable", "failure", "failure",
+        "failure", "json", "refused"}},
+      {"an empty 403",
+       {{"status", 403}},
        {"kept", "failure", "kept", "failure", "signed out", "failure", "unreachable", "failure", "failure", "failure",
-        "json", "refused"}},
+        "empty", "refused"}},
   };
+  // A harbour portal's redirect: the client follows none, and no reader takes it for a
+  // success; the page proxy hands the page an unreachable backend, not an empty answer.
+  for (const int status : {302, 303, 307}) {
+    rows.push_back({"a portal's empty " + std::to_string(status),
+                    {{"status", status}, {"headers", {{"Location", "http://portal.invalid/login"}}}},
+                    {"kept", "unreachable", "kept", "unreachable", "signed out", "failure", "unreachable", "failure",
+                     "failure", "failure", "unreachable", "refused"}});
+  }
 
   for (const auto& row : rows) {
     ASSERT_EQ(row.cells.size(), std::size(readers)) << row.name;
     for (std::size_t i = 0; i < std::size(readers); ++i) {
       const Reader& reader = readers[i];
-      SCOPED_TRACE(std::string(row.name) + " to the " + reader.name);
+      SCOPED_TRACE(row.name + " to the " + reader.name);
       fresh();
       if (reader.signed_in) {
         ASSERT_NO_FATAL_FAILURE(sign_in());

@@ -151,8 +151,7 @@ TEST_F(Session, AStoredSignInGoesOnlyToTheBackendItWasMadeWith) {
   ASSERT_TRUE(token->has_value());
   EXPECT_EQ(server_->requests(kRefresh).at(0)["json"]["refreshToken"], stored);
   EXPECT_EQ(keyring.entry(own)->stored(), session_of(back)->refresh_token);
-  server_->script(Json::array(
-      {{{"path", kRefresh}, {"status", 401}, {"json", {{"errorCode", "invalid_refresh_token"}, {"message", "no"}}}}}));
+  server_->script(Json::array({{{"path", kRefresh}, {"status", 401}}}));
   AuthState refused(keyring.opener());
   EXPECT_FALSE(valid_access_token(refused).value().has_value());
   EXPECT_EQ(keyring.entry(own)->stored(), std::nullopt);
@@ -180,9 +179,31 @@ TEST_F(Session, RefreshOutcomes) {
        Want::none_and_cleared,
        ""},
       {"400", {{"status", 400}, {"json", {{"errorCode", "validation_failed"}}}}, Want::none_and_cleared, ""},
-      // Not the backend's refusal: its errors carry their code.
-      {"401 without a body", {{"status", 401}}, Want::failure_and_kept, "HTTP 401"},
+      // A sign-in revoked from another computer, in the backend's other words.
+      {"401 without a body", {{"status", 401}}, Want::none_and_cleared, ""},
+      {"400 without a body", {{"status", 400}}, Want::none_and_cleared, ""},
+      {"401 with a message alone",
+       {{"status", 401}, {"json", {{"message", "Signed out from another device"}}}},
+       Want::none_and_cleared,
+       ""},
+      {"404 with a JSON error",
+       {{"status", 404}, {"json", {{"message", "Unknown token"}}}},
+       Want::none_and_cleared,
+       ""},
+      // The network's answers, not the backend's: a page, an empty 403 or 404, any 407,
+      // and JSON that is no object.
       {"400 not JSON", {{"status", 400}, {"body", "bad"}}, Want::failure_and_kept, "HTTP 400"},
+      {"403 without a body", {{"status", 403}}, Want::failure_and_kept, "HTTP 403"},
+      {"404 without a body", {{"status", 404}}, Want::failure_and_kept, "HTTP 404"},
+      {"407 with a JSON error",
+       {{"status", 407}, {"json", {{"errorCode", "proxy_auth"}, {"message", "Proxy sign-in needed"}}}},
+       Want::failure_and_kept,
+       "Proxy sign-in needed"},
+      {"403 with a JSON text", {{"status", 403}, {"json", "Forbidden"}}, Want::failure_and_kept, "HTTP 403"},
+      {"302 to a portal",
+       {{"status", 302}, {"headers", {{"Location", "http://portal.invalid/login"}}}},
+       Want::failure_and_kept,
+       "HTTP 302"},
       {"408", {{"status", 408}}, Want::failure_and_kept, "HTTP 408"},
       {"429", {{"status", 429}, {"json", {{"message", "Slow down"}}}}, Want::failure_and_kept, "Slow down"},
       {"500 with message",

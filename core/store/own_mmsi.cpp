@@ -45,12 +45,6 @@ Result<OwnMmsi> read_own_mmsi(AisSession& session) {
   return own_mmsi_from(**select);
 }
 
-Result<OwnMmsi> load_own_mmsi(const AisStore& store) {
-  auto session = lock_ais_session(store);
-  if (!session) return fail(std::move(session).error());
-  return read_own_mmsi(*session);
-}
-
 namespace {
 
 Status run_with_mmsi(db::Connection& db, std::string_view sql, std::uint32_t mmsi) {

@@ -20,10 +20,6 @@ std::optional<std::uint32_t> parse_mmsi_setting(std::string_view text);
 Result<OwnMmsi> read_own_mmsi(db::Connection& db);
 Result<OwnMmsi> read_own_mmsi(AisSession& session);
 
-// Takes the store's lock for the one read: for callers that need nothing else, instead
-// of the whole store statistics.
-Result<OwnMmsi> load_own_mmsi(const AisStore& store);
-
 // Sets or clears the setting, and takes the own flag off the vessel the previous setting
 // marked; setting flags the new one. One transaction: on a failure nothing changed.
 Status store_own_mmsi(const AisStore& store, OwnMmsi mmsi);

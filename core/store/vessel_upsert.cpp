@@ -148,12 +148,4 @@ Result<bool> upsert_target(const AisStore& store, TargetUpdate update) {
   return store.writes->noted(upsert_one(*locked, std::move(update)));
 }
 
-Result<bool> upsert_link_target(const AisStore& store, std::string_view link_key, TargetUpdate update,
-                                std::optional<std::string>& last_error) {
-  update.source_device_id = std::string(link_key);
-  auto written = upsert_target(store, std::move(update));
-  if (!written) last_error = written.error();
-  return written;
-}
-
 }  // namespace pelora

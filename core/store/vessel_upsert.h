@@ -32,9 +32,4 @@ Result<bool> write_target_update(AisSession& session, TargetUpdate update, OwnMm
 // first failure ends the round. Their track samples are not made up afterwards.
 void store_unsaved_rows(AisSession& session, std::size_t at_most);
 
-// A link worker's write: the update is credited to `link_key`; a failure's text replaces
-// whatever `last_error` held, for the link's status.
-Result<bool> upsert_link_target(const AisStore& store, std::string_view link_key, TargetUpdate update,
-                                std::optional<std::string>& last_error);
-
 }  // namespace pelora

@@ -10,12 +10,14 @@
 #include "core/store/store_stats.h"
 #include "core/store/vessel_history.h"
 #include "core/store/vessel_positions.h"
+#include "core/tests/stored_own_mmsi.h"
 
 namespace pelora {
 namespace {
 
 using testing::at;
 using testing::position_report;
+using testing::stored_own_mmsi;
 
 class QueriesTest : public testing::AisStoreTest {
  protected:
@@ -285,7 +287,7 @@ TEST_F(QueriesTest, TheOwnMmsiMarksOneVesselAndGivesItBack) {
   };
   for (const auto& step : steps) {
     step.act();
-    EXPECT_EQ(load_own_mmsi(store_).value(), step.setting) << step.what;
+    EXPECT_EQ(stored_own_mmsi(store_).value(), step.setting) << step.what;
     EXPECT_EQ(own_flags_of_1_and_2(), step.flags) << step.what;
     EXPECT_EQ(own_position_mmsi(), step.own) << step.what;
   }
@@ -300,7 +302,7 @@ TEST_F(QueriesTest, AFailedOwnMmsiWriteChangesNeitherTheSettingNorAFlag) {
     auto refused = store_own_mmsi(store_, mmsi);
     ASSERT_FALSE(refused.ok()) << (mmsi ? "set" : "clear");
     EXPECT_EQ(refused.error(), "refused");
-    EXPECT_EQ(load_own_mmsi(store_).value(), 1u);
+    EXPECT_EQ(stored_own_mmsi(store_).value(), 1u);
     EXPECT_EQ(own_flags_of_1_and_2(), std::pair(std::int64_t{1}, std::int64_t{0}));
   }
 

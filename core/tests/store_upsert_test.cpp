@@ -15,12 +15,14 @@
 #include "core/store/target_write_batch.h"
 #include "core/store/utc_time.h"
 #include "core/store/vessel_upsert.h"
+#include "core/tests/stored_own_mmsi.h"
 
 namespace pelora {
 namespace {
 
 using testing::at;
 using testing::position_report;
+using testing::stored_own_mmsi;
 
 constexpr std::uint32_t kVessel = 574001234;
 
@@ -262,21 +264,6 @@ TEST_F(UpsertTest, StoreFailuresReachTheCaller) {
   ASSERT_FALSE(written.ok());
   EXPECT_EQ(written.error(), "own MMSI setting is not a number: my boat");
   EXPECT_FALSE(row(kVessel));
-
-  // A link worker keeps the newest failure for its status.
-  std::optional<std::string> last_error = "older failure";
-  auto linked = upsert_link_target(store_, "udp:10110",
-                                   position_report(kVessel, at("2026-03-01T10:00:00.000Z"), 10.0, 106.0), last_error);
-  EXPECT_FALSE(linked.ok());
-  EXPECT_EQ(last_error, "own MMSI setting is not a number: my boat");
-
-  exec("DELETE FROM app_settings");
-  last_error.reset();
-  EXPECT_TRUE(upsert_link_target(store_, "tcp:192.168.1.20:10110",
-                                 position_report(kVessel, at("2026-03-01T10:00:00.000Z"), 10.0, 106.0), last_error)
-                  .ok());
-  EXPECT_FALSE(last_error);
-  EXPECT_EQ(row(kVessel)->source, "tcp:192.168.1.20:10110");
 }
 
 TEST_F(UpsertTest, APoisonedLockRefusesEveryone) {
@@ -288,7 +275,7 @@ TEST_F(UpsertTest, APoisonedLockRefusesEveryone) {
   auto written = upsert_target(store_, position_report(kVessel, at("2026-03-01T10:00:00.000Z"), 10.0, 106.0));
   ASSERT_FALSE(written.ok());
   EXPECT_EQ(written.error(), "AIS database lock poisoned");
-  EXPECT_EQ(load_own_mmsi(store_).error(), "AIS database lock poisoned");
+  EXPECT_EQ(stored_own_mmsi(store_).error(), "AIS database lock poisoned");
 }
 
 TEST_F(UpsertTest, ABatchKeepsTheUpdatesBeforeAFailureAndNothingOfIt) {
