@@ -192,6 +192,18 @@ export class App {
     );
   }
 
+  // Whether an element at `xpath` is in the page now. Asked inside the page in one step:
+  // a driver's element lookup can meet the element as it leaves (a list redrawn after a
+  // change) and fail on a stale handle instead of answering.
+  hasXPath(xpath) {
+    return this.browser.execute(
+      (at) =>
+        document.evaluate(at, document, null, XPathResult.FIRST_ORDERED_NODE_TYPE, null).singleNodeValue !==
+        null,
+      xpath,
+    );
+  }
+
   // The sign-in screen shown (`sign-in`, `register`, `change-password`), or null.
   gateScreen() {
     return this.browser.execute(

@@ -543,11 +543,7 @@ test('zones: drawn with clicks, drawn again with the tool off and on, saved, dra
       await second.browser.keys('Escape');
       await second.browser.$(`${card}//button[text()="Xóa"]`).click();
       await second.browser.$('button=Lưu trữ').click();
-      await waitFor(
-        async () => !(await second.browser.$(card).isExisting()),
-        10000,
-        'the archived zone to leave the list',
-      );
+      await waitFor(async () => !(await second.hasXPath(card)), 10000, 'the archived zone to leave the list');
 
       // A typed waypoint: refused out of range, then listed and marked on the chart.
       await second.clickTab('navigation');
