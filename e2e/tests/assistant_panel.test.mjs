@@ -5,6 +5,7 @@ import { chartDrawn, chartScript, waitForChart } from '../driver/chart.mjs';
 import { startApp, waitFor } from '../driver/app.mjs';
 
 const RESPONSES = '/api/v1/ai/responses';
+const REFRESH = '/api/v1/auth/refresh';
 const MODEL = 'pelora-e2e';
 
 let app;
@@ -446,7 +447,7 @@ test('a question whose turn failed before it was stored is asked again by Retry,
     app.standin.call('POST', '/__standin/scenario', {
       rules: [
         {
-          path: '/api/v1/auth/refresh',
+          path: REFRESH,
           status: 503,
           json: { message: 'maintenance' },
           delayMs,
@@ -539,9 +540,11 @@ test('Regenerate and Edit while the sign-in cannot be renewed keep the question 
   // reach the service, as on a dropped satellite link.
   const dropRenewals = () =>
     app.standin.call('POST', '/__standin/scenario', {
-      rules: [{ path: '/api/v1/auth/refresh', drop: true, times: null }],
+      rules: [{ path: REFRESH, drop: true, times: null }],
     });
   const linkBack = () => app.standin.call('DELETE', '/__standin/scenario');
+  const requestPaths = async () =>
+    (await app.standin.call('GET', '/__standin/requests?brief=1')).map((entry) => entry.path);
   const signIn = async (accessTtlSeconds) => {
     await app.standin.call('POST', '/__standin/config', { accessTtlSeconds });
     const signedIn = await app.invoke('pelora_login', {
@@ -588,9 +591,11 @@ test('Regenerate and Edit while the sign-in cannot be renewed keep the question 
         ['user', question],
         ['assistant', answer],
       ];
-      await expire[expired]();
+      // Renewals are dropped first: a request of the page's own (weather keys, say) that
+      // met the expiry before them would renew the sign-in and the question would pass.
       await dropRenewals();
-      const gatewayBefore = (await app.standinRequests(RESPONSES)).length;
+      await expire[expired]();
+      const logBefore = (await requestPaths()).length;
       if (action === 'regenerate') {
         await $('[data-testid="assistant-ask-again"]').click();
       } else {
@@ -603,9 +608,16 @@ test('Regenerate and Edit while the sign-in cannot be renewed keep the question 
       assert.deepEqual(await settledTranscript(), [...kept, ['user', edited], ['error', '']]);
       assert.deepEqual(await storedTranscript(question), kept);
       // The turn failed on the renewal: before the gateway was asked when the sign-in had
-      // expired here, after the gateway refused it when it had expired at the service.
-      const gatewayAsked = (await app.standinRequests(RESPONSES)).length > gatewayBefore;
-      assert.equal(gatewayAsked, expired === 'service');
+      // expired here, after the gateway refused it when it had expired at the service,
+      // unless a request of the page's own met that refusal first: its renewal, refused,
+      // marks the sign-in expired here too.
+      const since = (await requestPaths()).slice(logBefore);
+      const gatewayAsked = since.includes(RESPONSES);
+      const metFirstByPage = since
+        .slice(0, Math.max(0, since.indexOf(REFRESH)))
+        .some((path) => path.startsWith('/api/') && path !== RESPONSES);
+      if (expired === 'here') assert.equal(gatewayAsked, false, since.join(' '));
+      else assert.ok(gatewayAsked || metFirstByPage, since.join(' '));
       // Its Retry in view, where the transcript follows its end.
       await waitFor(
         () =>
