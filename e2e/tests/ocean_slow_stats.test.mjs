@@ -57,7 +57,9 @@ after(async () => {
 });
 
 test('the default preset shows the sea temperature while statistics are slower than the pans', async () => {
-  await waitFor(temperature, 30000, 'the default preset on the chart');
+  // Drawn once its first statistics have been waited for a moment; on a busy machine that
+  // moment can end well after the field is there, so the pans start from the field drawn.
+  await waitFor(async () => (await temperature())?.drawn, 30000, 'the default preset drawn on the chart');
   await setDelays({ stats: STATS_DELAY_MS });
   // Pans east and west by a fifth of the chart, each leaving the area asked about: no
   // statistics ever come, and the field shows all the same, in its default range.
