@@ -5,7 +5,7 @@
 // it is neither drawn, nor stored for use at sea, nor a sign that the host is back.
 import { answerKey, type AnswerKind } from './offline/cacheKeys';
 
-const isObject = (value: unknown): value is Record<string, unknown> =>
+export const isObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
 
 const hasFeatures = (body: unknown) => isObject(body) && Array.isArray(body.features);

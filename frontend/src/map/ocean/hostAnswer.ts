@@ -6,7 +6,7 @@
 // store stands in with what it holds, marked with its day, and the address is asked
 // again once the host answers. Every ocean read (value tiles, JSON answers, depth
 // profiles, the trip download) takes its answers through here.
-import { isOceanAnswer } from './answerShapes';
+import { isObject, isOceanAnswer } from './answerShapes';
 import { tileAddressKey } from './offline/cacheKeys';
 import type { DecodedTile } from './valueTileDecode';
 
@@ -27,9 +27,6 @@ export type HostAnswer<T> =
 const HOST_UNAVAILABLE = new Set([502, 503, 504]);
 // Proxy Authentication Required comes from a proxy by definition, whatever its body.
 const PROXY_SIGN_IN = 407;
-
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
 
 const NOT_JSON = Symbol('not JSON');
 
