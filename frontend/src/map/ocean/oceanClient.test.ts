@@ -3,7 +3,7 @@ import { loadOceanCatalog, oceanCatalogState, resetOceanCatalog } from './catalo
 import { dataTokenHeader, setDataToken } from '../../http/dataToken';
 import { MAP_DATA_TIME_LIMIT_MS, MapDataTimeoutError } from '../../http/mapDataRequest';
 import { configureMapDataHost } from './mapDataHost';
-import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
+import { isOffline, noteNetworkFailure, noteNetworkSuccess, onNetworkBack } from './networkState';
 import { fetchOceanJson, fetchProfile, storeDayOf } from './oceanClient';
 import { setOfflineStore, type OfflineOceanStore } from './offlineStore';
 import { StatsCache } from './engine/statsCache';
@@ -245,34 +245,52 @@ describe('fetchOceanJson', () => {
     expect(isOffline()).toBe(true);
   });
 
-  it('marks a stored answer with its day, and asks the host again once it answers', async () => {
-    vi.useFakeTimers();
-    const where = { bbox: [108, 8, 114, 14] as const };
-    const asked = statsUrl('ocean-temp-depth', where, { time: '2025-06-01' });
-    setOfflineStore({
-      ...memoryStore({}),
-      cachedOceanAnswer: async (url) =>
-        url === asked ? { answer: { count: 1, p50: 27 }, day: '2025-05-30' } : undefined,
-    });
-    let linkUp = false;
-    const fetchMock = vi.fn(async () => {
-      if (!linkUp) throw new TypeError('Load failed');
-      return json(200, { count: 2, p50: 29 });
-    });
-    vi.stubGlobal('fetch', fetchMock);
-    const stats = new StatsCache();
-    const ask = () => stats.get('ocean-temp-depth', where, { time: '2025-06-01' });
-    const stored = await ask();
-    expect(stored).toMatchObject({ p50: 27 });
-    expect(storeDayOf(stored)).toBe('2025-05-30');
-    await vi.advanceTimersByTimeAsync(30_000);
-    linkUp = true;
-    const fresh = await ask();
-    expect(fresh).toMatchObject({ p50: 29 });
-    expect(storeDayOf(fresh)).toBeUndefined();
-    expect(await ask()).toBe(fresh);
-    expect(fetchMock).toHaveBeenCalledTimes(2);
-  });
+  it.each([
+    ['its data', []],
+    ['503 first, which the store stands in for again', [503]],
+  ])(
+    'marks a stored answer with its day, and asks the host again once it answers: %s',
+    async (_, firstAnswers: number[]) => {
+      vi.useFakeTimers();
+      const where = { bbox: [108, 8, 114, 14] as const };
+      const asked = statsUrl('ocean-temp-depth', where, { time: '2025-06-01' });
+      setOfflineStore({
+        ...memoryStore({}),
+        cachedOceanAnswer: async (url) =>
+          url === asked ? { answer: { count: 1, p50: 27 }, day: '2025-05-30' } : undefined,
+      });
+      let linkUp = false;
+      const answers = [...firstAnswers];
+      const fetchMock = vi.fn(async () => {
+        if (!linkUp) throw new TypeError('Load failed');
+        const status = answers.shift();
+        return status ? json(status, { detail: 'busy' }) : json(200, { count: 2, p50: 29 });
+      });
+      vi.stubGlobal('fetch', fetchMock);
+      const back = vi.fn();
+      const stopListening = onNetworkBack(back);
+      const stats = new StatsCache();
+      const ask = () => stats.get('ocean-temp-depth', where, { time: '2025-06-01' });
+      const stored = await ask();
+      expect(stored).toMatchObject({ p50: 27 });
+      expect(storeDayOf(stored)).toBe('2025-05-30');
+      await vi.advanceTimersByTimeAsync(30_000);
+      linkUp = true;
+      for (let i = 0; i < firstAnswers.length; i++) {
+        const again = await ask();
+        expect(again).toMatchObject({ p50: 27 });
+        expect(storeDayOf(again)).toBe('2025-05-30');
+        expect(back).not.toHaveBeenCalled();
+      }
+      const fresh = await ask();
+      expect(fresh).toMatchObject({ p50: 29 });
+      expect(storeDayOf(fresh)).toBeUndefined();
+      expect(back).toHaveBeenCalledTimes(1);
+      expect(await ask()).toBe(fresh);
+      expect(fetchMock).toHaveBeenCalledTimes(2 + firstAnswers.length);
+      stopListening();
+    },
+  );
 
   it('counts as offline for 30 s after a network failure', () => {
     vi.useFakeTimers();

@@ -1,7 +1,7 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { hostTile } from './hostAnswer';
-import { isOffline, noteNetworkFailure, noteNetworkSuccess } from './networkState';
+import { isOffline, noteNetworkFailure, noteNetworkSuccess, onNetworkBack } from './networkState';
 import { setOfflineStore, type StoredValueTile } from './offlineStore';
 import { forgetServed, tileStoreDay } from './servedDays';
 import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
@@ -316,21 +316,44 @@ describe('tiles remembered', () => {
   // Fresh tiles are all opaque; the stored one has its code at (0, 0).
   const loader = () => new ValueTileLoader({ decode: async () => tileOf() });
 
-  it('asks the host again for a tile the offline store stood in for, once the link is back', async () => {
-    const tiles = loader();
-    linkUp = false;
-    const offline = await tiles.load(dated);
-    expect(offline.q16[1]).toBe(100);
-    expect(tileStoreDay(template, 3, 6, 3)).toBe('2025-05-30');
-    await vi.advanceTimersByTimeAsync(31_000);
-    linkUp = true;
-    const fresh = await tiles.load(dated);
-    expect(fresh.q16[1]).toBe(65535);
-    expect(fetchMock).toHaveBeenCalledTimes(2);
-    expect(tileStoreDay(template, 3, 6, 3)).toBeUndefined();
-    expect(await tiles.load(dated)).toBe(fresh);
-    expect(fetchMock).toHaveBeenCalledTimes(2);
-  });
+  it.each([
+    ['its tile', []],
+    ['503 first, which the store stands in for again', [503]],
+  ])(
+    'asks the host again for a tile the offline store stood in for, once the link is back: %s',
+    async (_, firstAnswers: number[]) => {
+      const answers = [...firstAnswers];
+      fetchMock.mockImplementation(async () => {
+        if (!linkUp) throw new TypeError('Failed to fetch');
+        const status = answers.shift();
+        return status
+          ? new Response(JSON.stringify({ detail: 'busy' }), { status })
+          : new Response(new Uint8Array([1]));
+      });
+      const back = vi.fn();
+      const stopListening = onNetworkBack(back);
+      const tiles = loader();
+      linkUp = false;
+      const offline = await tiles.load(dated);
+      expect(offline.q16[1]).toBe(100);
+      expect(tileStoreDay(template, 3, 6, 3)).toBe('2025-05-30');
+      await vi.advanceTimersByTimeAsync(31_000);
+      linkUp = true;
+      for (let i = 0; i < firstAnswers.length; i++) {
+        expect((await tiles.load(dated)).q16[1]).toBe(100);
+        expect(tileStoreDay(template, 3, 6, 3)).toBe('2025-05-30');
+        expect(back).not.toHaveBeenCalled();
+      }
+      const fresh = await tiles.load(dated);
+      expect(fresh.q16[1]).toBe(65535);
+      expect(fetchMock).toHaveBeenCalledTimes(2 + firstAnswers.length);
+      expect(tileStoreDay(template, 3, 6, 3)).toBeUndefined();
+      expect(back).toHaveBeenCalledTimes(1);
+      expect(await tiles.load(dated)).toBe(fresh);
+      expect(fetchMock).toHaveBeenCalledTimes(2 + firstAnswers.length);
+      stopListening();
+    },
+  );
 
   it('keeps a tile of the latest day only on the local day it came, a dated tile on', async () => {
     const tiles = loader();
