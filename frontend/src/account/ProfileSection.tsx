@@ -21,7 +21,6 @@ import {
   formChanged,
   formOf,
   isProfile,
-  isSaveAnswer,
   MAX_FIELD_LENGTH,
   profileUpdate,
   savedProfile,
@@ -83,7 +82,7 @@ function ProfileFields({
     setSaving(true);
     setError(null);
     try {
-      const answer = answerOfShape(await accountApiCall('PUT', '/api/v1/me/profile', sent), isSaveAnswer);
+      const answer = await accountApiCall('PUT', '/api/v1/me/profile', sent);
       const before = formOf(profile).locale;
       onSaved(savedProfile(profile, sent, answer), sent.locale !== before ? sent.locale : null);
       notify.success((l) => accountText(l, 'profileSaved'));

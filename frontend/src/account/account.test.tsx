@@ -367,6 +367,12 @@ const ANSWERS: Answer[] = [
     '{"result":[{"id":"ice","title_vi":"Bă',
   ),
   unread('JSON of another kind', { status: 200, json: { ok: true }, body: 'json' }, '{"ok":true}'),
+  unread('an empty object', { status: 200, json: {}, body: 'json' }, '{}'),
+  unread(
+    'a message alone',
+    { status: 200, json: { message: 'Profile updated' }, body: 'json' },
+    '{"message":"Profile updated"}',
+  ),
   unread('true', { status: 200, json: true, body: 'json' }, 'true'),
   unread('a JSON text', { status: 200, json: 'saved', body: 'json' }, '"saved"'),
 ];
@@ -415,9 +421,16 @@ const CALLERS: Array<{
   },
   {
     // A save answered by nothing, or by JSON that is no object, is done with nothing to
-    // merge.
+    // merge; any object is merged, members of a profile or not.
     name: 'the profile save',
-    done: ['an empty body', 'true', 'a JSON text'],
+    done: [
+      'an empty body',
+      'JSON of another kind',
+      'an empty object',
+      'a message alone',
+      'true',
+      'a JSON text',
+    ],
     meet: async (answer, done) => {
       api = (method) => (method === 'GET' ? ok({ result: profile }) : Promise.resolve(answer.reply));
       renderCentre('profile');
@@ -470,7 +483,14 @@ const CALLERS: Array<{
   {
     // Signing a device out reads nothing of the answer: empty or any JSON is done.
     name: 'a device signed out',
-    done: ['an empty body', 'JSON of another kind', 'true', 'a JSON text'],
+    done: [
+      'an empty body',
+      'JSON of another kind',
+      'an empty object',
+      'a message alone',
+      'true',
+      'a JSON text',
+    ],
     meet: async (answer, done) => {
       api = (method) => (method === 'DELETE' ? Promise.resolve(answer.reply) : sessionsAnswer);
       renderCentre('devices');

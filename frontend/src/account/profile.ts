@@ -1,5 +1,6 @@
 // The account's profile as the account centre edits it.
 import { languageOf, type Language } from '../i18n/locale';
+import { isObject } from '../json/isObject';
 
 // The backend's profile; members this page does not know are kept as they came.
 export type Profile = Record<string, unknown> & {
@@ -24,24 +25,11 @@ const PROFILE_MEMBERS = [
   'home_port',
 ];
 
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
 // The backend's profile names some of its members; an object that names none (`{"ok":
 // true}`, `{}`) is another answer, and a form filled from it would save empty fields
 // over the account's real ones.
 export function isProfile(value: unknown): value is Profile {
   return isObject(value) && PROFILE_MEMBERS.some((member) => member in value);
-}
-
-// What a save may be answered with: the saved profile, nothing, or JSON that is no object
-// (`true`, a text, a list), which says the save is done and holds nothing to merge. An
-// object that names no member of a profile is another answer.
-export type SaveAnswer = Profile | null | undefined | boolean | number | string | unknown[];
-
-export function isSaveAnswer(value: unknown): value is SaveAnswer {
-  return !isObject(value) || isProfile(value);
 }
 
 export const TEXT_FIELDS = ['name', 'phone', 'vessel_name', 'vessel_reg_no', 'home_port'] as const;
@@ -79,10 +67,12 @@ export function profileUpdate(form: ProfileForm): ProfileUpdate {
   return update;
 }
 
-// The profile after a save: the old one, the sent values, then the profile the backend
-// answered, when it answered one.
-export function savedProfile(old: Profile, sent: ProfileUpdate, answer: SaveAnswer): Profile {
-  return { ...old, ...sent, ...(isProfile(answer) ? answer : {}) };
+// The profile after a save: the old one, the sent values, then the backend's answer when
+// it is an object. A save may be answered with the saved profile, or with any other
+// object (`{}`, `{"message": "Profile updated"}`), nothing, or JSON that is no object,
+// all of which say the save is done: only a page, a cut body or a redirect fail it.
+export function savedProfile(old: Profile, sent: ProfileUpdate, answer: unknown): Profile {
+  return { ...old, ...sent, ...(isObject(answer) ? answer : {}) };
 }
 
 // Initials of a name: the first letters of its first and last words, or its first two

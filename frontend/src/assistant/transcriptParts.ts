@@ -1,16 +1,13 @@
 // The live answer's parts, built from the event stream in the shapes the native side
 // stores, so an answer being written and the same answer reloaded look alike.
 import type { AssistantEvent, MessagePart } from './assistantApi';
+import { isObject } from '../json/isObject';
 
 // Gives the open reasoning part its duration once something else follows it.
 export function closeReasoning(parts: MessagePart[], now: number): MessagePart[] {
   const last = parts.at(-1);
   if (last?.type !== 'thinking' || last.ms !== undefined || last.startedAt === undefined) return parts;
   return [...parts.slice(0, -1), { ...last, ms: now - last.startedAt }];
-}
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
 // The card a "propose" map action becomes: the action's members, with its own type.

@@ -6,6 +6,7 @@ import { isAnswerStatus } from './networkAnswer';
 import { peloraBody, type PeloraApiReply } from './routingAdapter';
 import { dispatchSignedOut } from './signedOut';
 import { UNREADABLE_ANSWER } from './unreadableAnswer';
+import { isObject } from '../json/isObject';
 
 export interface AccountApiError {
   message: string;
@@ -26,10 +27,6 @@ export function failureText(failure: unknown, fallback: string): string {
   if (typeof failure === 'string' && failure) return nativeText(failure);
   const message = (failure as { message?: unknown } | null)?.message;
   return typeof message === 'string' && message ? nativeText(message) : fallback;
-}
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
 // An answer that came back but is not the backend's: a sign-in page in front of the

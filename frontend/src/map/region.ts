@@ -2,6 +2,7 @@
 // application knows: plain data and pure functions.
 import { COUNTRY_NAMES, names, type CountryCode } from '../i18n/countries';
 import type { Language } from '../i18n/locale';
+import { isObject } from '../json/isObject';
 
 export type Box = [west: number, south: number, east: number, north: number];
 export type Names = Record<Language, string>;
@@ -166,10 +167,6 @@ function setText(value: unknown): string | undefined {
   if (typeof value !== 'string') return undefined;
   const trimmed = value.trim();
   return trimmed ? trimmed : undefined;
-}
-
-function isObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
 function readNames(item: Record<string, unknown>, builtIn: Names | undefined, last: string): Names {

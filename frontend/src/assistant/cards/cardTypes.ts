@@ -1,6 +1,7 @@
 // The cards of an answer as the page reads them. Stored answers come back from disk and
 // live ones from the event stream; either way a card is outside data, so each is read
 // member by member and anything malformed is left out rather than trusted.
+import { isObject, type JsonObject } from '../../json/isObject';
 
 export type ChartKind = 'bar' | 'line' | 'area' | 'scatter' | 'pie';
 export type PointKind = 'own' | 'vessel' | 'spot' | 'hotspot' | 'point';
@@ -50,11 +51,7 @@ export type Card = ChartCard | MapCard | ProposalCard;
 const CHART_KINDS: readonly string[] = ['bar', 'line', 'area', 'scatter', 'pie'];
 const POINT_KINDS: readonly string[] = ['own', 'vessel', 'spot', 'hotspot', 'point'];
 
-type Loose = Record<string, unknown>;
-
-function isObject(value: unknown): value is Loose {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
+type Loose = JsonObject;
 
 const text = (value: unknown): string => (typeof value === 'string' ? value : '');
 const textOrNull = (value: unknown): string | null => (typeof value === 'string' ? value : null);

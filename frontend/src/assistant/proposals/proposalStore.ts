@@ -5,6 +5,7 @@ import { create } from 'zustand';
 
 import type { MapSetupResult } from '../../workspace/setup/mapSetupTypes';
 import { browserKeyStore, type KeyStore } from '../keyStore';
+import { isObject } from '../../json/isObject';
 
 export const PROPOSALS_KEY = 'sv-assistant-proposals';
 export const MAX_STORED = 200;
@@ -18,9 +19,6 @@ export type StoredProposalState =
 export type ProposalState = StoredProposalState | { state: 'applying' };
 
 export type ProposalStates = Record<string, ProposalState>;
-
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
 
 // A stored result list: distinct texts of 1 to 120 characters, at most 60; null when it
 // is not a list at all.

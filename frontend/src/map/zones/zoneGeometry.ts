@@ -104,17 +104,24 @@ export function ringAreaKm2(ring: readonly LonLat[]): number {
   return Math.abs((sum * EARTH_RADIUS_KM * EARTH_RADIUS_KM) / 2);
 }
 
-// A metre or so: a backend that rounds or reorders the corners it was sent still gives
-// the same zone, while two drawings by hand never agree that closely.
-const SAME_CORNER_DEGREES = 1e-5;
+// A few tens of metres: a backend that rounds the corners it was sent (to 4 decimals is
+// about 11 m) or reorders them still gives the same zone, while two drawings by hand under
+// the same name never agree that closely at every corner.
+const SAME_CORNER_METRES = 30;
+
+// The distance between two corners so close that the plane around them is flat enough.
+function cornerMetres([lon1, lat1]: LonLat, [lon2, lat2]: LonLat): number {
+  const east = radians(lon2 - lon1) * Math.cos(radians((lat1 + lat2) / 2));
+  const north = radians(lat2 - lat1);
+  return Math.hypot(east, north) * EARTH_RADIUS_KM * 1000;
+}
 
 // Whether the listed `zone` is the one made from `name` and `ring`: the same trimmed name
 // and the same corners, from any corner on and in either direction.
 export function isZoneMadeOf(zone: SavedZone, name: string, ring: readonly LonLat[]): boolean {
   const listed = zoneRing(zone);
   if (zone.name?.trim() !== name.trim() || !listed || listed.length !== ring.length) return false;
-  const near = (a: LonLat, b: LonLat) =>
-    Math.abs(a[0] - b[0]) <= SAME_CORNER_DEGREES && Math.abs(a[1] - b[1]) <= SAME_CORNER_DEGREES;
+  const near = (a: LonLat, b: LonLat) => cornerMetres(a, b) <= SAME_CORNER_METRES;
   const start = listed.findIndex((corner) => near(corner, ring[0]));
   if (start < 0) return false;
   const size = listed.length;

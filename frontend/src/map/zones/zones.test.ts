@@ -100,6 +100,12 @@ describe('a listed zone made of a drawing', () => {
       { name: 'Hon Tre', coordinates: RING.map(([x, y]) => [x + 4e-7, y - 4e-7]) },
       true,
     ],
+    [
+      // A drawn corner's last kept decimal moved by one: about 11 m each way.
+      'rounded to four decimals',
+      { name: 'Hon Tre', coordinates: RING.map(([x, y]) => [x + 1e-4, y - 1e-4]) },
+      true,
+    ],
     ['another name', { name: 'Hon Tre 2', coordinates: RING }, false],
     [
       'a corner a hundred metres away',

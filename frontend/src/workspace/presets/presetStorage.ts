@@ -2,6 +2,7 @@
 // preset or layer is dropped, the rest stay.
 import { PRESENTATIONS, type LayerInstance } from '../../map/ocean/stack/instances';
 import type { WorkspaceUi } from '../workspaceUi';
+import { isObject } from '../../json/isObject';
 
 export const PRESETS_STORAGE_KEY = 'pelora.workspace.presets.v1';
 export const MAX_SAVED_PRESETS = 30;
@@ -35,9 +36,6 @@ export interface StoredPresetState {
   current?: PresetRef;
 }
 
-type Raw = Record<string, unknown>;
-const isObject = (value: unknown): value is Raw =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
 const isFiniteNumber = (value: unknown): value is number =>
   typeof value === 'number' && Number.isFinite(value);
 const isId = (value: unknown): value is string => typeof value === 'string' && PRESET_ID.test(value);
