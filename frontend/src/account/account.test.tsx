@@ -377,6 +377,16 @@ const ANSWERS: Answer[] = [
   unread('a JSON text', { status: 200, json: 'saved', body: 'json' }, '"saved"'),
 ];
 
+// The answers of that table that are the backend's: nothing, or JSON of any shape.
+const NOTHING_OR_ANY_JSON = [
+  'an empty body',
+  'JSON of another kind',
+  'an empty object',
+  'a message alone',
+  'true',
+  'a JSON text',
+];
+
 const sessionsAnswer = ok({
   result: {
     items: [
@@ -423,14 +433,7 @@ const CALLERS: Array<{
     // A save answered by nothing, or by JSON that is no object, is done with nothing to
     // merge; any object is merged, members of a profile or not.
     name: 'the profile save',
-    done: [
-      'an empty body',
-      'JSON of another kind',
-      'an empty object',
-      'a message alone',
-      'true',
-      'a JSON text',
-    ],
+    done: NOTHING_OR_ANY_JSON,
     meet: async (answer, done) => {
       api = (method) => (method === 'GET' ? ok({ result: profile }) : Promise.resolve(answer.reply));
       renderCentre('profile');
@@ -483,14 +486,7 @@ const CALLERS: Array<{
   {
     // Signing a device out reads nothing of the answer: empty or any JSON is done.
     name: 'a device signed out',
-    done: [
-      'an empty body',
-      'JSON of another kind',
-      'an empty object',
-      'a message alone',
-      'true',
-      'a JSON text',
-    ],
+    done: NOTHING_OR_ANY_JSON,
     meet: async (answer, done) => {
       api = (method) => (method === 'DELETE' ? Promise.resolve(answer.reply) : sessionsAnswer);
       renderCentre('devices');
