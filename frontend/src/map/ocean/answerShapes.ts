@@ -4,6 +4,7 @@
 // app's own page, all with 200. Such a body, or JSON of another shape, is no answer:
 // it is neither drawn, nor stored for use at sea, nor a sign that the host is back.
 import { answerKey, type AnswerKind } from './offline/cacheKeys';
+import type { DepthProfile } from './types';
 
 export const isObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === 'object' && value !== null && !Array.isArray(value);
@@ -24,6 +25,12 @@ const SHAPES: Record<AnswerKind, (body: unknown) => boolean> = {
 export function isOceanAnswer(url: string, body: unknown): boolean {
   const kind = answerKey(url)?.kind;
   return kind === undefined ? true : SHAPES[kind](body);
+}
+
+// A depth profile's answer holds both lists; a null is the host's word that it has none
+// for the place. Profiles are never stored, so their answers have no kind above.
+export function isProfileAnswer(body: unknown): body is DepthProfile | null {
+  return body === null || (isObject(body) && Array.isArray(body.depths) && Array.isArray(body.values));
 }
 
 // A 2xx of the map-data host whose body is not the answer asked for: not JSON, JSON of

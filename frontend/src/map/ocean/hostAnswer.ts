@@ -1,7 +1,8 @@
 // Whose word came back from an address of the map-data host. The host answers with its
-// data (2xx, of the shape asked for) or refuses with its own JSON error ({"detail": …},
-// any 4xx or 5xx). Everything else was said by the network in front of it, whatever the
-// status: a proxy's or a sign-in portal's page, an empty body, a redirect, a proxy asking
+// data (2xx, of the shape asked for) or refuses with its own JSON error (a 4xx or 5xx
+// whose body is an object with `detail`). Everything else was said by the network in
+// front of it, whatever the status: a proxy's or a sign-in portal's page, an empty body,
+// JSON of its own (a filter's {"error": "blocked"} with 403), a redirect, a proxy asking
 // for its own sign-in (407). The network's answer is met as a cut link is: the offline
 // store stands in with what it holds, marked with its day, and the address is asked
 // again once the host answers. Every ocean read (value tiles, JSON answers, depth
@@ -40,21 +41,25 @@ function parsed(text: string): unknown {
 
 export const statusLine = ({ status, statusText }: Status) => `${status} ${statusText}`;
 
-// The error of a 4xx or 5xx whose body is a JSON object: its `detail` (text as it is,
-// anything else as JSON), else the status line. Anything else is not the host's.
+// The error of a 4xx or 5xx whose body is a JSON object with `detail`: its text as it
+// is, anything else as JSON (the status line for a null). Any other body is not the
+// host's: proxies and filters answer JSON of their own too, and taking theirs for the
+// host's refusal would show it in place of the stored answer and count the trip's items
+// as refused for good.
 async function refusal(response: Response): Promise<HostAnswer<never>> {
   const status = { status: response.status, statusText: response.statusText };
   // A body cut off on its way rejects with the browser's type error: the network failing.
   const body = parsed(await response.text());
-  if (response.status < 400 || response.status === PROXY_SIGN_IN || !isObject(body))
+  if (
+    response.status < 400 ||
+    response.status === PROXY_SIGN_IN ||
+    !isObject(body) ||
+    body.detail === undefined
+  )
     return { ...status, kind: 'network' };
   const detail = body.detail;
   const text =
-    detail === undefined || detail === null
-      ? statusLine(status)
-      : typeof detail === 'string'
-        ? detail
-        : JSON.stringify(detail);
+    detail === null ? statusLine(status) : typeof detail === 'string' ? detail : JSON.stringify(detail);
   return { ...status, kind: 'error', text };
 }
 
@@ -82,6 +87,18 @@ export async function readTileAnswer(response: Response): Promise<HostAnswer<Arr
   };
 }
 
+// The causes of failed decodings logged so far. A page in a tile's place fails the same
+// way every time; a fault of the web view itself (no 2D canvas) fails every tile as if a
+// portal had answered, and only the log tells the two apart.
+const loggedDecodeFailures = new Set<string>();
+
+function logDecodeFailure(error: unknown): void {
+  const cause = error instanceof Error ? error.message : String(error);
+  if (loggedDecodeFailures.has(cause)) return;
+  loggedDecodeFailures.add(cause);
+  console.warn('[ocean] a value tile did not decode', error);
+}
+
 // The value tile in `bytes` when it is the host's: it decodes, and it is of the size its
 // address asks for (512 unless the address says otherwise). An image-blanking filter
 // answers a blocked picture with a 1 × 1 PNG: it decodes, but it is not the tile, and
@@ -94,7 +111,8 @@ export async function hostTile(
   let tile: DecodedTile;
   try {
     tile = await decode(bytes);
-  } catch {
+  } catch (error) {
+    logDecodeFailure(error);
     return null;
   }
   const size = tileAddressKey(url)?.size;

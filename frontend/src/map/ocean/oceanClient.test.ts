@@ -180,6 +180,35 @@ describe('fetchOceanJson', () => {
       '403 Forbidden',
       1,
     ],
+    // JSON without `detail` is a proxy's or a filter's, not the host's refusal.
+    [
+      'a stored answer for a filter’s JSON 403',
+      () => json(403, { error: 'blocked' }, 'Forbidden'),
+      { cached: 10 },
+      { cached: 10 },
+      1,
+    ],
+    [
+      'a stored answer for a JSON 404 without detail',
+      () => json(404, { error: 'no route' }, 'Not Found'),
+      { cached: 11 },
+      { cached: 11 },
+      1,
+    ],
+    [
+      'the status line for a filter’s JSON 403 with nothing stored',
+      () => json(403, { error: 'blocked' }, 'Forbidden'),
+      undefined,
+      '403 Forbidden',
+      1,
+    ],
+    [
+      'the host’s own 404, stored answer or not',
+      () => json(404, { detail: 'Unknown layer sst' }, 'Not Found'),
+      { cached: 12 },
+      'Unknown layer sst',
+      1,
+    ],
   ])('gives %s', async (_name, failure, cached, expected, requests) => {
     setOfflineStore(memoryStore(cached === undefined ? {} : { [url]: cached }));
     if (failure === 'offline') noteNetworkFailure();
@@ -305,8 +334,8 @@ describe('fetchOceanJson', () => {
 describe('fetchProfile', () => {
   it.each<[number, unknown, unknown]>([
     [404, null, { detail: 'ocean-depth has no depth levels' }],
-    [400, null, {}],
-    [200, null, { depths: [0] }],
+    [400, null, { detail: 'lat is required' }],
+    [200, null, null],
     [200, { depths: [0, 10], values: [28, null] }, { depths: [0, 10], values: [28, null], layer: 'x' }],
   ])('status %s gives %j', async (status, expected, body) => {
     vi.stubGlobal('fetch', async () => json(status, body));
@@ -320,7 +349,11 @@ describe('fetchProfile', () => {
       () => new Response('<html>Not Found</html>', { status: 404, statusText: 'Not Found' }),
     ],
     ['an empty 400', () => new Response('', { status: 400, statusText: 'Bad Request' })],
+    ['a filter’s JSON 404', () => json(404, { error: 'blocked' }, 'Not Found')],
+    ['a JSON 400 without detail', () => json(400, {}, 'Bad Request')],
     ['a sign-in page with 200', () => new Response('<html>Sign in</html>', { status: 200 })],
+    ['JSON of another shape with 200', () => json(200, { ok: true })],
+    ['depths without values with 200', () => json(200, { depths: [0] })],
   ])('fails for %s in the host’s place', async (_, answer) => {
     vi.stubGlobal('fetch', async () => answer());
     await expect(fetchProfile('sst', 10, 106)).rejects.toThrow();
@@ -331,7 +364,7 @@ describe('fetchProfile', () => {
       throw new TypeError('Load failed');
     });
     await expect(fetchProfile('sst', 10, 106)).rejects.toThrow('Load failed');
-    vi.stubGlobal('fetch', async () => json(500, {}, 'Internal Server Error'));
+    vi.stubGlobal('fetch', async () => json(500, { detail: 'boom' }, 'Internal Server Error'));
     await expect(fetchProfile('sst', 10, 106)).rejects.toThrow('500 Internal Server Error');
   });
 });

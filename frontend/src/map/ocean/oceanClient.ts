@@ -3,7 +3,8 @@
 // (`hostAnswer.ts`).
 
 import { MapDataTimeoutError, requestMapData } from '../../http/mapDataRequest';
-import { UnreadableAnswerError } from './answerShapes';
+import { isAnswerStatus } from '../../http/networkAnswer';
+import { isProfileAnswer, UnreadableAnswerError } from './answerShapes';
 import { readJsonAnswer, statusLine, storeStandsIn, type HostAnswer } from './hostAnswer';
 import { isOffline, noteNetworkFailure, noteNetworkSuccess, noteStoreStoodIn } from './networkState';
 import { offlineStore } from './offlineStore';
@@ -47,8 +48,8 @@ function getJson(url: string, signal?: AbortSignal): Promise<HostAnswer<unknown>
 
 // The failure of an answer that was not the host's, when nothing stands in for it: a 2xx
 // that is not the answer asked for, or the status the network in front answered with.
-function notTheHosts(url: string, answer: HostAnswer<unknown>): Error {
-  return answer.status >= 200 && answer.status < 300
+function networksAnswerFailure(url: string, answer: HostAnswer<unknown>): Error {
+  return isAnswerStatus(answer.status)
     ? new UnreadableAnswerError(url)
     : new OceanRequestError(statusLine(answer), answer.status);
 }
@@ -107,7 +108,7 @@ export async function fetchOceanJson<T = unknown>(url: string, signal?: AbortSig
   }
   throw answer.kind === 'error'
     ? new OceanRequestError(answer.text, answer.status)
-    : notTheHosts(url, answer);
+    : networksAnswerFailure(url, answer);
 }
 
 export const fetchCatalog = (signal?: AbortSignal) => fetchOceanJson<OceanCatalog>(catalogUrl(), signal);
@@ -129,11 +130,12 @@ export const fetchContours = (layer: string, opts: ContourOptions = {}, signal?:
 export const fetchSamples = (layer: string, opts: SampleOptions = {}, signal?: AbortSignal) =>
   fetchOceanJson<OceanFeatureCollection>(samplesUrl(layer, opts), signal);
 
-// A depth profile, or null where the host has none (not found, a layer without depth
-// levels); never from the offline cache. A cut link, and an answer the network in front
-// gave in the host's place, fail: they say nothing of the water here, so they are not
-// remembered as "no profile" for the place, nor counted towards the pause after empty
-// answers, and the place is asked again once the link is back.
+// A depth profile, or null where the host has none (its own refusal with 404 or 400, a
+// layer without depth levels, or a JSON null); never from the offline cache. A cut link,
+// and an answer the network in front gave in the host's place (JSON without both lists
+// among them), fail: they say nothing of the water here, so they are not remembered as
+// "no profile" for the place, nor counted towards the pause after empty answers, and the
+// place is asked again once the link is back.
 export async function fetchProfile(
   layer: string,
   lat: number,
@@ -143,13 +145,12 @@ export async function fetchProfile(
 ): Promise<DepthProfile | null> {
   const url = profileUrl(layer, lat, lon, opts.time);
   const answer: HostAnswer<unknown> = await getJson(url, signal);
-  if (answer.kind === 'network') throw notTheHosts(url, answer);
+  if (answer.kind === 'network') throw networksAnswerFailure(url, answer);
   if (answer.kind === 'error') {
     if (answer.status === 404 || answer.status === 400) return null;
     throw new Error(statusLine(answer));
   }
-  const body = answer.body as Partial<DepthProfile> | null;
-  return body && Array.isArray(body.depths) && Array.isArray(body.values)
-    ? { depths: body.depths, values: body.values }
-    : null;
+  const body = answer.body;
+  if (!isProfileAnswer(body)) throw new UnreadableAnswerError(url);
+  return body && { depths: body.depths, values: body.values };
 }

@@ -241,6 +241,12 @@ describe('answers that are not the tile', () => {
     ['a proxy’s 403 page', () => html(403, 'Forbidden'), true, null],
     ['a proxy asking for its sign-in (407)', () => html(407, 'Proxy Authentication Required'), true, null],
     ['an empty 404', () => new Response('', { status: 404 }), true, null],
+    [
+      'a filter’s JSON 403',
+      () => new Response('{"error":"blocked"}', { status: 403, statusText: 'Forbidden' }),
+      true,
+      null,
+    ],
     ['a 1 × 1 picture of an image filter', () => new Response(BLANK.slice(0)), true, null],
     [
       'the host’s own 404',
@@ -273,6 +279,19 @@ describe('answers that are not the tile', () => {
     vi.stubGlobal('fetch', async () => new Response(bytes.slice(0)));
     await expect(new ValueTileLoader().load(url)).resolves.toMatchObject({ width: 2, height: 2 });
     expect(kept).toEqual([url]);
+  });
+
+  it('logs once the cause of a decoding fault of the web view itself, which fails every tile', async () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const bytes = await rgbaPng(2, 2, new Uint8Array(16).fill(255));
+    const noCanvas = async (): Promise<DecodedTile> => {
+      throw new Error('2D canvas unavailable');
+    };
+    expect(await hostTile(url, bytes, noCanvas)).toBeNull();
+    expect(await hostTile(url, bytes, noCanvas)).toBeNull();
+    const logged = warn.mock.calls.filter(([, cause]) => String(cause).includes('2D canvas unavailable'));
+    expect(logged).toHaveLength(1);
+    warn.mockRestore();
   });
 });
 

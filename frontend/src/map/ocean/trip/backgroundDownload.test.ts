@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { configureMapDataHost, loadMapDataHost } from '../mapDataHost';
 import { OfflineCache, openDatabase } from '../offline/offlineCache';
 import { testLayerSpec } from '../testing/layerSpec';
+import { rgbaPng } from '../testing/pngTile';
 import type { Bbox } from '../oceanUrls';
 import {
   ATTEMPT_EVERY_MS,
@@ -16,7 +17,7 @@ import {
   subscribeBackgroundDownload,
 } from './backgroundDownload';
 import { downloadTrip, type TripProgress } from './tripDownload';
-import type { TripPlan } from './tripPlan';
+import { planItems, type TripPlan } from './tripPlan';
 
 const MINUTE = 60_000;
 const HOUR = 60 * MINUTE;
@@ -139,46 +140,109 @@ describe('the automatic download', () => {
   });
 
   // The real download against scripted answers, its cache in a fake IndexedDB that runs
-  // on the real event loop.
-  it.each([
-    ['a sign-in page with 200', 200],
-    ['a proxy’s 403 page', 403],
-  ])('behind %s, asks for one item per attempt and does not count the run', async (_, status) => {
-    vi.useRealTimers();
-    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });
-    vi.setSystemTime(new Date(2026, 5, 10, 8));
-    configureMapDataHost('http://127.0.0.1:9');
+  // on the real event loop. Two layers over three days; whatever the host or the network
+  // in front of it does not refuse, the host answers with its data.
+  describe('against scripted answers', () => {
+    const START = new Date(2026, 5, 10, 8);
+    const days = ['2026-06-10', '2026-06-11', '2026-06-12'];
     const plan: TripPlan = {
-      ...PLAN,
-      specs: { sst: testLayerSpec('sst', { times: ['2026-06-10'], maxNativeZoom: 6 }) },
-      days: 1,
-    };
-    const cache = new OfflineCache(await openDatabase(new IDBFactory()));
-    const asked: string[] = [];
-    const runs: Promise<TripProgress>[] = [];
-    const stop = startBackgroundDownload(() => plan, {
-      download: (p, options) => {
-        const run = downloadTrip(p, {
-          ...options,
-          cache: async () => cache,
-          fetch: (async (url: RequestInfo | URL) => {
-            asked.push(String(url));
-            return new Response('<html>Sign in to the marina Wi-Fi</html>', { status });
-          }) as typeof fetch,
-        });
-        runs.push(run);
-        return run;
+      bbox: PLAN.bbox,
+      entries: [
+        { uid: 'a', layerId: 'sst', presentation: 'color' },
+        { uid: 'b', layerId: 'chl', presentation: 'color' },
+      ],
+      specs: {
+        sst: testLayerSpec('sst', { times: days, maxNativeZoom: 6 }),
+        chl: testLayerSpec('chl', { times: days, maxNativeZoom: 6 }),
       },
-      offline: () => false,
-    });
-    await vi.advanceTimersByTimeAsync(FIRST_ATTEMPT_MS);
-    expect(await runs[0]).toMatchObject({ done: 1, unreadable: 1 });
-    expect(asked).toHaveLength(1);
-    expect(localStorage.getItem(AUTO_AT_KEY)).toBeNull();
-    await vi.advanceTimersByTimeAsync(ATTEMPT_EVERY_MS);
-    await runs[1];
-    expect(asked).toHaveLength(2);
-    stop();
+      days: 3,
+    };
+    const items = planItems(plan, START);
+    const sstItems = items.filter((item) => item.layerId === 'sst').length;
+    const page = (status: number) => () =>
+      new Response('<html>Sign in to the marina Wi-Fi</html>', { status });
+    const hostSays = (status: number, detail: string) => () =>
+      new Response(JSON.stringify({ detail }), { status, headers: { 'content-type': 'application/json' } });
+    const unavailable = hostSays(503, 'The map-data service is temporarily unavailable.');
+    // Attempts 2 minutes after start and every 15 minutes: 8 within two hours.
+    const TWO_HOURS_OF_ATTEMPTS = 8;
+
+    // Outside the web view the tiles are decoded in code, which reads the PNG through a
+    // blob's stream: jsdom's blobs have none, the web view's and Node's (the one fetch
+    // answers with) do.
+    beforeEach(async () => vi.stubGlobal('Blob', (await new Response('').blob()).constructor));
+    afterEach(() => vi.unstubAllGlobals());
+
+    it.each<[string, (url: string) => Response | undefined, number, number]>([
+      ['a sign-in page with 200', page(200), 1, 1],
+      ['a proxy’s 403 page', page(403), 1, 1],
+      // The host's "not now": one request a layer.
+      ['the host unavailable (503)', unavailable, 2, 2],
+      ['the host asking for time (429)', hostSays(429, 'Too many requests'), 2, 2],
+      ['the host not taking the data token (401)', hostSays(401, 'A valid data token is required.'), 2, 2],
+      // The other layer is stored at the first attempt, and stays fresh.
+      [
+        'one layer unavailable',
+        (url) => (url.includes('/chl/') ? unavailable() : undefined),
+        sstItems + 1,
+        1,
+      ],
+    ])(
+      'behind %s, costs few requests an attempt, counts no run, and the first attempt after the host answers again completes it',
+      async (_, refusal, first, later) => {
+        vi.useRealTimers();
+        vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });
+        vi.setSystemTime(START);
+        configureMapDataHost('http://127.0.0.1:9');
+        const tile = await rgbaPng(256, 256, new Uint8Array(256 * 256 * 4).fill(255));
+        const cache = new OfflineCache(await openDatabase(new IDBFactory()));
+        // The requests of each attempt.
+        const asked: number[] = [];
+        let refusing = true;
+        const runs: Promise<TripProgress>[] = [];
+        const stop = startBackgroundDownload(() => plan, {
+          download: (p, options) => {
+            const attempt = asked.push(0) - 1;
+            const run = downloadTrip(p, {
+              ...options,
+              cache: async () => cache,
+              fetch: (async (input: RequestInfo | URL) => {
+                const url = String(input);
+                asked[attempt] += 1;
+                return (
+                  (refusing ? refusal(url) : undefined) ??
+                  (url.includes('/values/')
+                    ? new Response(tile.slice(0))
+                    : new Response('{"type":"FeatureCollection","features":[]}'))
+                );
+              }) as typeof fetch,
+            });
+            runs.push(run);
+            return run;
+          },
+          offline: () => false,
+        });
+        for (let attempt = 0; attempt < TWO_HOURS_OF_ATTEMPTS; attempt++) {
+          await vi.advanceTimersByTimeAsync(attempt === 0 ? FIRST_ATTEMPT_MS : ATTEMPT_EVERY_MS);
+          await runs[attempt];
+        }
+        expect(asked).toEqual([first, ...Array<number>(TWO_HOURS_OF_ATTEMPTS - 1).fill(later)]);
+        // Two hours of it cost less than one plan.
+        expect(asked.reduce((sum, n) => sum + n, 0)).toBeLessThan(items.length);
+        expect(localStorage.getItem(AUTO_AT_KEY)).toBeNull();
+
+        // The cache's keys hold the host's address.
+        const keys = planItems(plan, START).map((item) => item.key);
+        const stored = (await cache.knownEntries(keys, () => true)).size;
+        refusing = false;
+        await vi.advanceTimersByTimeAsync(ATTEMPT_EVERY_MS);
+        await runs[TWO_HOURS_OF_ATTEMPTS];
+        expect(asked[TWO_HOURS_OF_ATTEMPTS]).toBe(items.length - stored);
+        expect((await cache.knownEntries(keys, () => true)).size).toBe(items.length);
+        expect(localStorage.getItem(AUTO_AT_KEY)).toBe(String(Date.now()));
+        stop();
+      },
+    );
   });
 
   it('does not start a second run beside a running one, and stopping aborts it', async () => {

@@ -1,6 +1,9 @@
 // The automatic trip download: while the page is online, the layers that are on are
 // kept downloaded around the boat for today and the next two days, at most once in
-// 6 hours. The user switches it off under "pelora.offline.auto".
+// 6 hours. The user switches it off under "pelora.offline.auto". An attempt that left
+// something to fetch again is followed by another 15 minutes later, so each one is a
+// quiet run (`downloadTrip`), which costs a request or a few while the host or the
+// network in front of it cannot answer.
 import { isBox } from '../../region';
 import { automaticDownloadAllowed } from '../mapDataHost';
 import { isOffline } from '../networkState';
@@ -98,7 +101,9 @@ export function automaticArea({ region, boat, lastTrip, view, now }: AutomaticAr
 // A run is complete when every item was processed and each one not stored was refused
 // by the host for good. Anything else is tried again at the next attempt: a full or
 // unusable storage, the network answering in the host's place (a run behind it stops at
-// the first such answer), the host unavailable (5xx) or asking for time.
+// the first such answer), the host failing (5xx) or saying "not now" (unavailable,
+// asking for time, or not taking a data token that may be renewed by then; the items of
+// a layer it said so for are not asked in that run).
 function isComplete(progress: TripProgress): boolean {
   return progress.done === progress.total && progress.failed === progress.refused;
 }

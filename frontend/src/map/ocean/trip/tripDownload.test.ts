@@ -44,6 +44,10 @@ const IN_THE_HOSTS_PLACE: [string, () => Response][] = [
   ['a sign-in page with 200', () => new Response(PAGE, { status: 200 })],
   ['a proxy’s 403 page', () => new Response(PAGE, { status: 403, statusText: 'Forbidden' })],
   ['a proxy asking for its sign-in (407)', () => new Response('', { status: 407 })],
+  [
+    'a filter’s JSON 403',
+    () => new Response('{"error":"blocked"}', { status: 403, statusText: 'Forbidden' }),
+  ],
   ['an image filter’s 1 × 1 picture', () => new Response(BLANK.slice(0), { status: 200 })],
 ];
 
@@ -112,7 +116,7 @@ describe('a trip download', () => {
   it('counts refused items as failed and goes on', async () => {
     const cache = await freshCache({ now: NOW.getTime() });
     const host = scripted((_, call) =>
-      call % 2 === 0 ? new Response('{}', { status: 503 }) : tileResponse(),
+      call % 2 === 0 ? new Response('{"detail":"busy"}', { status: 503 }) : tileResponse(),
     );
     const result = await downloadTrip(plan, { cache: async () => cache, fetch: host.fetch, now: () => NOW });
     expect(result.done).toBe(total);
@@ -121,7 +125,7 @@ describe('a trip download', () => {
   });
 
   // A run behind a network that answers so, into a fresh cache.
-  async function behind(answer: () => Promise<Response> | Response, quiet = false) {
+  async function behind(answer: Parameters<typeof scripted>[0], quiet = false) {
     const cache = await freshCache({ now: NOW.getTime() });
     const host = scripted(answer);
     const result = await downloadTrip(plan, {
@@ -143,6 +147,17 @@ describe('a trip download', () => {
     expect(entries).toEqual([]);
   });
 
+  it('in the background, goes on past one item’s failure and one refused for good', async () => {
+    const { result, calls, entries } = await behind((_, call) => {
+      if (call === 1) return new Response('{"detail":"boom"}', { status: 500 });
+      if (call === 2) return new Response('{"detail":"no data"}', { status: 404 });
+      return tileResponse();
+    }, true);
+    expect(calls).toHaveLength(total);
+    expect(result).toMatchObject({ done: total, failed: 2, refused: 1 });
+    expect(entries).toHaveLength(total - 2);
+  });
+
   it.each(IN_THE_HOSTS_PLACE)(
     'started by hand, judges every item and says why none was saved behind %s',
     async (_, answer) => {
@@ -160,14 +175,14 @@ describe('a trip download', () => {
 
   it('counts what the host refused for good apart from what it could not serve now', async () => {
     const cache = await freshCache({ now: NOW.getTime() });
-    const statuses = [404, 503, 429, 500];
+    const statuses = [404, 503, 429, 500, 401];
     const host = scripted((_, call) =>
       call <= statuses.length
         ? new Response('{"detail":"no"}', { status: statuses[call - 1] })
         : tileResponse(),
     );
     const result = await downloadTrip(plan, { cache: async () => cache, fetch: host.fetch, now: () => NOW });
-    expect(result).toMatchObject({ done: total, failed: 4, refused: 1, unreadable: 0 });
+    expect(result).toMatchObject({ done: total, failed: 5, refused: 1, unreadable: 0 });
   });
 
   it('a stop by the user counts nothing after it', async () => {

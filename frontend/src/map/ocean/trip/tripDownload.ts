@@ -7,6 +7,13 @@
 // place (a page or an empty body, whatever its status, a document of another shape, a
 // picture that is not a tile of the size asked for) is a failed item with its cause and
 // leaves what the cache holds for its key.
+//
+// The background run is quiet: it costs little while the host cannot answer, since it
+// comes again every 15 minutes until it is complete. A cut link or the network's answer
+// ends it. It asks for one item of a layer before the layer's others, and a layer the
+// host says "not now" for (unavailable, asking for time, a data token it did not take)
+// waits for the next attempt while the other layers go on: with the whole host down an
+// attempt costs one request a layer.
 import { requestMapData } from '../../../http/mapDataRequest';
 import { hostTile, readJsonAnswer, readTileAnswer, type HostAnswer } from '../hostAnswer';
 import type { CacheEntry, OfflineCache, StoreOutcome } from '../offline/offlineCache';
@@ -33,7 +40,7 @@ export interface TripProgress {
   // it answered in its place.
   unreadable: number;
   // Of the failed items, those the host refused with an error of its own that asking
-  // again soon would not change (a 4xx; a timeout and "too many requests" aside).
+  // again soon would not change (a 4xx but its "not now").
   refused: number;
 }
 
@@ -57,17 +64,33 @@ const storageFailure = (outcome: StoreOutcome): StorageFailure | null =>
 export interface DownloadOptions {
   signal?: AbortSignal;
   onProgress?: (progress: TripProgress) => void;
-  // The background run: it asks for one item before the others, and a network error or
-  // an answer the network gave in the host's place ends it (the rest would meet the
-  // same, and the next attempt comes soon enough).
+  // The background run: it asks for one item of each layer before the layer's others; a
+  // layer the host says "not now" for is asked no more, and a network error or an
+  // answer the network gave in the host's place ends it (the rest would meet the same,
+  // and the next attempt comes soon enough).
   quiet?: boolean;
   now?: () => Date;
   cache?: () => Promise<OfflineCache>;
   fetch?: typeof fetch;
 }
 
+// The host's own word that it cannot answer now: unavailable, timed out, asking for
+// time, or not taking the data token, which the keeper may have renewed by the next
+// attempt.
+const NOT_NOW = new Set([401, 408, 429, 502, 503, 504]);
+
 // A refusal that asking again soon would not change.
-const refusedForGood = (status: number) => status >= 400 && status < 500 && status !== 408 && status !== 429;
+const refusedForGood = (status: number) => status >= 400 && status < 500 && !NOT_NOW.has(status);
+
+// The first item of each layer, in the plan's order.
+function firstOfEachLayer(items: readonly PlanItem[]): PlanItem[] {
+  const seen = new Set<string>();
+  return items.filter((item) => {
+    if (seen.has(item.layerId)) return false;
+    seen.add(item.layerId);
+    return true;
+  });
+}
 
 export function isFresh(entry: Pick<CacheEntry, 'time' | 'savedAt'>, now: Date): boolean {
   return entry.time <= localDay(now) || now.getTime() - entry.savedAt < FORECAST_FRESH_MS;
@@ -97,8 +120,11 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
   const progress: TripProgress = { ...noProgress(items.length), done: items.length - todo.length };
   options.onProgress?.({ ...progress });
 
-  let next = 0;
   let stopped = false;
+  // Items asked for, or being asked for.
+  const taken = new Set<PlanItem>();
+  // The layers the host said "not now" for in this quiet run.
+  const paused = new Set<string>();
   // Set by the first write that found the storage full or unusable.
   let storageStop: StorageFailure | null = null;
   const aborted = () => options.signal?.aborted === true;
@@ -119,7 +145,7 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
     } else progress.failed += 1;
   };
 
-  const notTheHosts = () => {
+  const countNetworksAnswer = () => {
     progress.failed += 1;
     progress.unreadable += 1;
     if (options.quiet) stopped = true;
@@ -135,15 +161,16 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
       if (answer.kind === 'error') {
         progress.failed += 1;
         if (refusedForGood(answer.status)) progress.refused += 1;
+        else if (options.quiet && NOT_NOW.has(answer.status)) paused.add(item.layerId);
       } else if (answer.kind === 'network') {
-        notTheHosts();
+        countNetworksAnswer();
       } else if (item.kind === 'doc') {
         stored(await cache.storeOceanAnswer(item.url, answer.body, pin), answer.size);
       } else {
         const bytes = answer.body as ArrayBuffer;
         if (await hostTile(item.url, bytes, decodeValueTile))
           stored(await cache.storeValueTile(item.url, bytes, pin), answer.size);
-        else notTheHosts();
+        else countNetworksAnswer();
       }
     } catch (error) {
       if (aborted()) return false;
@@ -153,24 +180,35 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
     return true;
   };
 
-  const goesOn = () => !stopped && storageStop === null && !aborted() && next < todo.length;
-  const takeNext = async () => {
-    const item = todo[next++];
-    if (await fetchOne(item)) {
-      progress.done += 1;
-      options.onProgress?.({ ...progress });
-    }
+  const goesOn = () => !stopped && storageStop === null && !aborted();
+  // Six workers take the items not taken yet in turn, but for a paused layer's.
+  const fetchEach = async (items: readonly PlanItem[]) => {
+    let next = 0;
+    const worker = async () => {
+      while (goesOn() && next < items.length) {
+        const item = items[next++];
+        if (taken.has(item) || paused.has(item.layerId)) continue;
+        taken.add(item);
+        if (await fetchOne(item)) {
+          progress.done += 1;
+          options.onProgress?.({ ...progress });
+        }
+      }
+    };
+    await Promise.all(Array.from({ length: Math.min(DOWNLOAD_WORKERS, items.length) }, worker));
   };
-  const worker = async () => {
-    while (goesOn()) await takeNext();
-  };
-  // The background run asks for its first item alone: behind a network that answers in
-  // the host's place, or with no link at all, an attempt then costs one request.
-  if (options.quiet && goesOn()) await takeNext();
-  await Promise.all(Array.from({ length: Math.min(DOWNLOAD_WORKERS, todo.length) }, worker));
-  if (storageStop !== null && !aborted() && next < todo.length) {
+  if (options.quiet) {
+    // The very first item alone: behind a network that answers in the host's place, or
+    // with no link at all, an attempt then costs one request. Then one of each other
+    // layer, before any layer's others.
+    const firsts = firstOfEachLayer(todo);
+    await fetchEach(firsts.slice(0, 1));
+    await fetchEach(firsts.slice(1));
+  }
+  await fetchEach(todo);
+  const left = todo.length - taken.size;
+  if (storageStop !== null && !aborted() && left > 0) {
     // What was left would not have been stored either.
-    const left = todo.length - next;
     notStored(storageStop, left);
     progress.done += left;
     options.onProgress?.({ ...progress });
