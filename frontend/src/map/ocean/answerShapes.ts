@@ -3,11 +3,9 @@
 // front of the host answers for it: a sign-in page, a filtering proxy's page, a web
 // app's own page, all with 200. Such a body, or JSON of another shape, is no answer:
 // it is neither drawn, nor stored for use at sea, nor a sign that the host is back.
+import { isObject } from '../../json/isObject';
 import { answerKey, type AnswerKind } from './offline/cacheKeys';
 import type { DepthProfile } from './types';
-
-export const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
 
 const hasFeatures = (body: unknown) => isObject(body) && Array.isArray(body.features);
 

@@ -7,7 +7,8 @@
 // store stands in with what it holds, marked with its day, and the address is asked
 // again once the host answers. Every ocean read (value tiles, JSON answers, depth
 // profiles, the trip download) takes its answers through here.
-import { isObject, isOceanAnswer } from './answerShapes';
+import { isObject } from '../../json/isObject';
+import { isOceanAnswer } from './answerShapes';
 import { tileAddressKey } from './offline/cacheKeys';
 import type { DecodedTile } from './valueTileDecode';
 
