@@ -88,16 +88,18 @@ Answer pelora_public_catalog(AppState&, const CommandArgs& args) {
   auto language = language_arg(args);
   if (!language) return Answer::error(language.error());
   auto answer = backend_request("/api/v1/public/catalog", std::nullopt);
-  // A page in the catalogue's place, whatever its status, says nothing of sign-up: no
-  // "sign-up opens soon" for it.
+  // The network's answer in the catalogue's place (a page, whatever its status, a redirect,
+  // an empty 404) says nothing of sign-up: no "sign-up opens soon" for it.
   if (!reached_backend(answer)) return Answer::error(unreachable_text(*language));
 
   OrderedJson catalog = OrderedJson::object();
   catalog["signupEnabled"] = false;
   catalog["countries"] = nullptr;
   catalog["regions"] = nullptr;
-  // A backend without a catalogue offers no self-registration.
-  if (answer->status == 404 || answer->status == 405 || answer->status == 501) return Answer::value(catalog);
+  // A backend without a catalogue offers no self-registration. A page with a 501 is a
+  // proxy's, not the backend's word.
+  const bool no_catalogue = answer->status == 404 || answer->status == 405 || answer->status == 501;
+  if (no_catalogue && answer->body != AnswerBody::unreadable) return Answer::value(catalog);
   if (answer->status != 200) return Answer::error(unreachable_text(*language));
 
   // The backend's 200 as it comes: without the members read (an empty body among them)

@@ -287,6 +287,12 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
        {{"status", 403}},
        {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
         "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable"}},
+      // The backend's 404s are its error objects: a bare one is no catalogue missing, and no
+      // data not offered.
+      {"an empty 404",
+       {{"status", 404}},
+       {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
+        "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable"}},
       // A portal's "network authentication required".
       {"a portal's 511 page",
        {{"status", 511}, {"body", kPage}, {"contentType", html}},
