@@ -269,35 +269,6 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
        {{"status", 200}, {"json", {{"ok", true}}}},
        {"kept", "unreachable", "kept", "success", "signed out", "success", "unreachable", "success", "unreachable",
         "failure", "success", "json", "unreachable", "unreadable", "failure"}},
-      // The network's 4xx: the backend was not reached, whatever the status says.
-      {"a proxy's 403 page",
-       {{"status", 403}, {"body", kPage}, {"contentType", html}},
-       {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
-        "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable"}},
-      // A proxy's 404 page is no backend without a catalogue, nor data not offered.
-      {"a 404 page",
-       {{"status", 404}, {"body", kPage}, {"contentType", html}},
-       {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
-        "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable"}},
-      {"a proxy's 407 page",
-       {{"status", 407}, {"body", kPage}, {"contentType", html}},
-       {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
-        "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable"}},
-      {"an empty 403",
-       {{"status", 403}},
-       {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
-        "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable"}},
-      // The backend's 404s are its error objects: a bare one is no catalogue missing, and no
-      // data not offered.
-      {"an empty 404",
-       {{"status", 404}},
-       {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
-        "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable"}},
-      // A portal's "network authentication required".
-      {"a portal's 511 page",
-       {{"status", 511}, {"body", kPage}, {"contentType", html}},
-       {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
-        "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable"}},
       // JSON with a 4xx is the backend's word, with or without its error code: the renewal
       // it refuses ends the sign-in.
       {"a JSON 403 without an error code, the backend's refusal",
@@ -330,15 +301,32 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
        {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
         "failure", "failure", "failure", "unreadable", "refused", "Pelora API 502", "failure"}},
   };
-  // A harbour portal's redirect: the client follows none, and every reader takes it for
-  // the network's answer it is; the page proxy hands the page an unreachable backend.
-  for (const int status : {302, 303, 307}) {
-    rows.push_back(
-        {"a portal's empty " + std::to_string(status),
-         {{"status", status}, {"headers", {{"Location", "http://portal.invalid/login"}}}},
-         {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
-          "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable"}});
-  }
+  // The network's answers outside 2xx: the backend was not reached, whatever the status
+  // says. Every reader fails them with its words for a server out of reach (the page proxy
+  // hands the page an unreachable backend), and nothing is cleared or renewed for them.
+  const std::vector<const char*> unreached = {"kept",        "unreachable", "kept",        "unreachable",
+                                              "signed out",  "unreachable", "unreachable", "unreachable",
+                                              "unreachable", "unreachable", "unreachable", "unreachable",
+                                              "unreachable", "unreachable", "unreachable"};
+  const struct {
+    const char* name;
+    Json answer;
+  } network[] = {
+      {"a proxy's 403 page", {{"status", 403}, {"body", kPage}, {"contentType", html}}},
+      // No backend without a catalogue, nor data not offered.
+      {"a 404 page", {{"status", 404}, {"body", kPage}, {"contentType", html}}},
+      {"a proxy's 407 page", {{"status", 407}, {"body", kPage}, {"contentType", html}}},
+      {"an empty 403", {{"status", 403}}},
+      // The backend's 404s are its error objects.
+      {"an empty 404", {{"status", 404}}},
+      // A portal's "network authentication required".
+      {"a portal's 511 page", {{"status", 511}, {"body", kPage}, {"contentType", html}}},
+      // A harbour portal's redirects: the client follows none.
+      {"a portal's empty 302", {{"status", 302}, {"headers", {{"Location", "http://portal.invalid/login"}}}}},
+      {"a portal's empty 303", {{"status", 303}, {"headers", {{"Location", "http://portal.invalid/login"}}}}},
+      {"a portal's empty 307", {{"status", 307}, {"headers", {{"Location", "http://portal.invalid/login"}}}}},
+  };
+  for (const auto& answer : network) rows.push_back({answer.name, answer.answer, unreached});
 
   for (const auto& row : rows) {
     ASSERT_EQ(row.cells.size(), std::size(readers)) << row.name;
