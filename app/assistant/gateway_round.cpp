@@ -66,7 +66,7 @@ RoundResult run_gateway_round(const RoundContext& context, const TurnInput& inpu
     bool too_long = false;
     RefusalBody refusal;
     auto on_piece = [&](const AnswerHead& head, std::string_view piece) {
-      if (head.status < 200 || head.status > 299) {
+      if (!is_success_status(head.status)) {
         if (refusal.text.size() + piece.size() > kMaxErrorBody) {
           refusal.readable = false;
           return false;
