@@ -1,7 +1,6 @@
 #include "app/account/account_client.h"
 
 #include "app/account/backend_base.h"
-#include "core/base/unicode_text.h"
 
 namespace pelora {
 namespace {
@@ -49,32 +48,6 @@ bool trust_extra_ca_in_account_client(std::string ca_file) {
 
 Result<const HttpClient*> account_http_client() { return shared_client().get(); }
 
-std::string_view answer_body_name(AnswerBody body) {
-  switch (body) {
-    case AnswerBody::json:
-      return "json";
-    case AnswerBody::empty:
-      return "empty";
-    case AnswerBody::unreadable:
-      break;
-  }
-  return "unreadable";
-}
-
-BackendAnswer read_backend_answer(const HttpResponse& response) {
-  BackendAnswer answer{response.status, nullptr, AnswerBody::unreadable};
-  if (!response.body_complete) return answer;
-  if (response.body.empty()) {
-    answer.body = AnswerBody::empty;
-    return answer;
-  }
-  Json json = parse_json_text(to_valid_utf8(response.body));
-  if (json.is_discarded()) return answer;
-  answer.json = std::move(json);
-  answer.body = AnswerBody::json;
-  return answer;
-}
-
 Result<BackendAnswer> send_json_request(HttpMethod method, std::string_view base, std::string_view path,
                                         const std::optional<Json>& body, std::optional<std::string_view> bearer_token,
                                         std::optional<std::chrono::milliseconds> time_limit,
@@ -103,6 +76,10 @@ Result<BackendAnswer> backend_request(std::string_view path, const std::optional
                                       std::optional<std::string_view> bearer_token) {
   return send_json_request(body ? HttpMethod::post : HttpMethod::get, backend_base_url(), path, body, bearer_token,
                            std::nullopt);
+}
+
+bool reached_backend(const Result<BackendAnswer>& answer) {
+  return answer && answer_word(*answer) != AnswerWord::network;
 }
 
 }  // namespace pelora

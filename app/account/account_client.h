@@ -9,30 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/account/backend_answer.h"
 #include "app/http/http_client.h"
 #include "core/base/json_text.h"
 #include "core/base/result.h"
 
 namespace pelora {
-
-// How an answer's body came. Only a body read whole that parsed is the backend's word: a
-// harbour's sign-in page, a filtering proxy's refusal or an answer cut off after its head
-// says nothing of what the backend holds, whatever its status.
-enum class AnswerBody {
-  json,        // read whole and parsed as JSON
-  empty,       // read whole, and no bytes (a 204)
-  unreadable,  // cut off (or over the size limit), not JSON (a page), or nested too deeply
-};
-
-// "json", "empty" or "unreadable", as the page is told.
-std::string_view answer_body_name(AnswerBody body);
-
-// An exchange that reached the backend, whatever its status.
-struct BackendAnswer {
-  std::uint16_t status = 0;
-  Json json;  // the body as JSON; null unless `body` is json
-  AnswerBody body = AnswerBody::empty;
-};
 
 // Connect 15 s, whole request 30 s; http is allowed because the base address rules let
 // it through to this computer only.
@@ -60,8 +42,9 @@ inline constexpr std::string_view kRequestCancelled = "request cancelled";
 Result<BackendAnswer> backend_request(std::string_view path, const std::optional<Json>& body,
                                       std::optional<std::string_view> bearer_token = std::nullopt);
 
-// The answer as the backend gave it: its status, and its body read as JSON (lossy UTF-8,
-// refused when nested deeper than kMaxJsonDepth), empty, or neither.
-BackendAnswer read_backend_answer(const HttpResponse& response);
+// The exchange came back with the backend's own answer: neither a transport failure nor
+// the network's answer in its place (`answer_word`). Its readers fail every other outcome
+// as not reaching the server.
+bool reached_backend(const Result<BackendAnswer>& answer);
 
 }  // namespace pelora

@@ -52,15 +52,14 @@ std::optional<Answer> change_password_with(const std::shared_ptr<AuthState>& aut
   // a reason to refresh the session.
   auto answer = backend_request("/api/v1/auth/change-password",
                                 Json{{"currentPassword", current}, {"newPassword", next}}, bearer);
-  if (!answer) return Answer::error(unreachable_text(language));
+  // Nothing of a 200's body is read, but a page or a cut answer with its 200 is not the
+  // backend's: the password may well be unchanged.
+  if (!reached_backend(answer)) return Answer::error(unreachable_text(language));
   if (answer->status != 200) {
     const BackendError error = parse_error_answer(answer->status, answer->json);
     if (!error.code) return Answer::error(unreachable_text(language));
     return Answer::error(sign_in_error_text(*error.code, error.message, language));
   }
-  // Nothing of the body is read, but a page or a cut answer with its 200 is not the
-  // backend's: the password may well be unchanged.
-  if (answer->body == AnswerBody::unreadable) return Answer::error(unreachable_text(language));
 
   // The user object changes with the password (mustChangePassword above all); when the
   // reload fails the old one stays, which is still true enough to go on.
@@ -113,7 +112,7 @@ std::optional<Answer> pelora_login(AppState& state, const CommandArgs& args, con
   const Json body{{"client", "desktop"},    {"deviceName", device.name}, {"device_name", device.name},
                   {"device_os", device.os}, {"login", trimmed},          {"password", *password}};
   auto answer = backend_request("/api/v1/auth/login", body);
-  if (!answer) return Answer::error(unreachable_text(*language));
+  if (!reached_backend(answer)) return Answer::error(unreachable_text(*language));
   if (answer->status == 200) {
     auto tokens = parse_session_answer(answer->json, auth.clock());
     if (!tokens) return Answer::error(unreachable_text(*language));
@@ -198,7 +197,7 @@ std::optional<Answer> pelora_register_verify(AppState& state, const CommandArgs&
                   {"device_os", device.os},
                   {"email", trim_white_space(*email)}};
   auto answer = backend_request("/api/v1/auth/register/verify", body);
-  if (!answer) return Answer::error_value(account_error_json(unreachable_account_error(*language)));
+  if (!reached_backend(answer)) return Answer::error_value(account_error_json(unreachable_account_error(*language)));
   if (answer->status != 200) {
     return Answer::error_value(account_error_json(account_error_from_answer(answer->status, answer->json, *language)));
   }

@@ -48,20 +48,13 @@ OrderedJson signup_code_json(const SignupCodeInfo& info) {
   return out;
 }
 
-// The details of a 200 that is the backend's: an object, the answer's `result` or the
-// answer itself; none for a page, a cut or empty body, or JSON of another kind.
-const Json* answer_details(const BackendAnswer& answer) {
-  if (answer.body != AnswerBody::json) return nullptr;
-  const Json& details = result_or_answer(answer.json);
-  return details.is_object() ? &details : nullptr;
-}
-
-// Shared by registering and resending: only exactly 200 with its details is a success, so
-// no "code sent" is shown for an e-mail nobody asked to send.
+// Shared by registering and resending: only exactly 200 is a success, read as it comes:
+// an empty body or JSON of any kind is the backend's "sent" (with the defaults where it
+// says nothing), while a page or a cut body is the network's, so no "code sent" is shown
+// for an e-mail nobody asked to send.
 Answer signup_code_answer(const Result<BackendAnswer>& answer, UiLanguage language) {
-  if (!answer) return account_failure(unreachable_account_error(language));
+  if (!reached_backend(answer)) return account_failure(unreachable_account_error(language));
   if (answer->status != 200) return account_failure(account_error_from_answer(answer->status, answer->json, language));
-  if (answer_details(*answer) == nullptr) return account_failure(unreachable_account_error(language));
   return Answer::value(signup_code_json(read_signup_code_answer(answer->json)));
 }
 
@@ -95,23 +88,28 @@ Answer pelora_public_catalog(AppState&, const CommandArgs& args) {
   auto language = language_arg(args);
   if (!language) return Answer::error(language.error());
   auto answer = backend_request("/api/v1/public/catalog", std::nullopt);
-  if (!answer) return Answer::error(unreachable_text(*language));
+  // The network's answer in the catalogue's place (a page, whatever its status, a redirect,
+  // an empty 404) says nothing of sign-up: no "sign-up opens soon" for it.
+  if (!reached_backend(answer)) return Answer::error(unreachable_text(*language));
 
   OrderedJson catalog = OrderedJson::object();
   catalog["signupEnabled"] = false;
   catalog["countries"] = nullptr;
   catalog["regions"] = nullptr;
-  // A backend without a catalogue offers no self-registration.
-  if (answer->status == 404 || answer->status == 405 || answer->status == 501) return Answer::value(catalog);
+  // A backend without a catalogue offers no self-registration. A page with a 501 is a
+  // proxy's, not the backend's word.
+  const bool no_catalogue = answer->status == 404 || answer->status == 405 || answer->status == 501;
+  if (no_catalogue && answer->body != AnswerBody::unreadable) return Answer::value(catalog);
   if (answer->status != 200) return Answer::error(unreachable_text(*language));
 
-  // A page in the catalogue's place says nothing of sign-up: no "sign-up opens soon" for it.
-  const Json* details = answer_details(*answer);
-  if (details == nullptr) return Answer::error(unreachable_text(*language));
+  // The backend's 200 as it comes: without the members read (an empty body among them)
+  // it offers no sign-up.
+  const Json& details = result_or_answer(answer->json);
+  if (!details.is_object()) return Answer::value(catalog);
   const Json::json_pointer enabled("/signup/enabled");
-  if (details->contains(enabled) && details->at(enabled).is_boolean()) catalog["signupEnabled"] = details->at(enabled);
+  if (details.contains(enabled) && details.at(enabled).is_boolean()) catalog["signupEnabled"] = details.at(enabled);
   for (const char* key : {"countries", "regions"}) {
-    if (auto it = details->find(key); it != details->end() && it->is_array()) catalog[key] = OrderedJson(*it);
+    if (auto it = details.find(key); it != details.end() && it->is_array()) catalog[key] = OrderedJson(*it);
   }
   return Answer::value(catalog);
 }

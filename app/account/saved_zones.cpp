@@ -11,8 +11,6 @@ constexpr std::string_view kZonesPath = "/api/v1/fishing-zones";
 
 constexpr std::string_view kUnexpectedAnswer = "unexpected zone answer";
 
-bool is_success(std::uint16_t status) { return status >= 200 && status <= 299; }
-
 // The `result` of a JSON object answer; null when there is none.
 const Json* result_of(const Json& json) {
   if (!json.is_object()) return nullptr;
@@ -28,14 +26,15 @@ bool is_saved_zone(const Json* zone) {
 }
 
 // The listing's answer read: the zones, or why there are none. Only a `result` list is
-// the account's zones: a page, a cut body or JSON of another shape in its place is no
-// answer from the backend (as if it had not been reached), never a list without zones.
+// the account's zones: a page, a cut or empty body or JSON of another shape in its place
+// is no answer from the backend (as if it had not been reached), never a list without
+// zones.
 Result<Json, ZoneListFailure> saved_zones_from(const AccessResult& answer, UiLanguage language) {
-  if (!answer) return Failure<ZoneListFailure>{answer.error()};
+  if (const auto failure = backend_not_reached(answer)) return Failure<ZoneListFailure>{*failure};
   if (answer->status != 200) {
     return Failure<ZoneListFailure>{zone_api_error_text(answer->status, answer->json, language)};
   }
-  const Json* result = answer->body == AnswerBody::json ? result_of(answer->json) : nullptr;
+  const Json* result = result_of(answer->json);
   if (result == nullptr || !result->is_array()) return Failure<ZoneListFailure>{AccessFailure::unreachable};
   return *result;
 }
@@ -58,11 +57,14 @@ Answer zones_list_answer(const AccessResult& answer, UiLanguage language) {
   return Answer::value(reply);
 }
 
-// Saved only once the backend hands back the zone with its id: a page or a cut body is
-// no answer (the drawing must stay to be saved again), anything else no saved zone.
+// Saved only once the backend hands back the zone with its id: a page, a cut or empty
+// body is no answer (the drawing must stay to be saved again), anything else no saved zone.
 Answer zone_created_answer(const AccessResult& answer, UiLanguage language) {
-  if (!answer) return Answer::error(zone_access_error_text(answer.error(), language));
-  if (!is_success(answer->status)) return Answer::error(zone_api_error_text(answer->status, answer->json, language));
+  if (const auto failure = backend_not_reached(answer))
+    return Answer::error(zone_access_error_text(*failure, language));
+  if (!is_success_status(answer->status)) {
+    return Answer::error(zone_api_error_text(answer->status, answer->json, language));
+  }
   if (answer->body != AnswerBody::json) {
     return Answer::error(zone_access_error_text(AccessFailure::unreachable, language));
   }
@@ -74,10 +76,10 @@ Answer zone_created_answer(const AccessResult& answer, UiLanguage language) {
 // The body is not read (a 204 has none), but a page or a cut body with its 2xx is not the
 // backend's: the zone may well still be there.
 Answer zone_archived_answer(const AccessResult& answer, UiLanguage language) {
-  if (!answer) return Answer::error(zone_access_error_text(answer.error(), language));
-  if (!is_success(answer->status)) return Answer::error(zone_api_error_text(answer->status, answer->json, language));
-  if (answer->body == AnswerBody::unreadable) {
-    return Answer::error(zone_access_error_text(AccessFailure::unreachable, language));
+  if (const auto failure = backend_not_reached(answer))
+    return Answer::error(zone_access_error_text(*failure, language));
+  if (!is_success_status(answer->status)) {
+    return Answer::error(zone_api_error_text(answer->status, answer->json, language));
   }
   return Answer::value(Json(true));
 }

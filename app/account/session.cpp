@@ -24,18 +24,13 @@ std::int64_t seconds_since_epoch(SystemTime t) {
 std::int64_t unix_seconds(const AuthState& auth) { return seconds_since_epoch(auth.clock()); }
 
 // The renewal's answer ends the sign-in for good (the session and the stored sign-in go)
-// only when it is the backend's refusal: a 4xx whose body is a JSON object (the backend's
-// error, with or without `errorCode`: a sign-in revoked from another computer may come
-// back as {"message": ...} alone), or a 400 or 401 with no body at all. The same status
-// from the network in front is no refusal, for the backend never saw the token: a page
-// (a harbour's sign-in page, a filtering proxy's), an empty 403 or 404, or any 407. JSON
-// that is no object is taken for such a page too, as the backend's errors are objects. 408
-// and 429 say "not now", not "no". The stored sign-in survives all of these.
+// only when it is the backend's own refusal (`AnswerWord::refusal`: its error object, with
+// or without `errorCode`, as a sign-in revoked from another computer may come back as
+// {"message": ...} alone, or a bare 400 or 401). The same status from the network in front
+// is no refusal, for the backend never saw the token. 408 and 429 say "not now", not "no".
+// The stored sign-in survives all of these.
 bool refuses_renewal(const BackendAnswer& answer) {
-  const std::uint16_t status = answer.status;
-  if (status < 400 || status > 499 || status == 407 || status == 408 || status == 429) return false;
-  if (answer.body == AnswerBody::json) return answer.json.is_object();
-  return answer.body == AnswerBody::empty && (status == 400 || status == 401);
+  return answer_word(answer) == AnswerWord::refusal && answer.status != 408 && answer.status != 429;
 }
 
 // Called with the session lock held.
@@ -228,7 +223,9 @@ void send_attempt(AuthState& auth, const std::shared_ptr<Exchange>& x, int attem
     const bool cancelled = x->cancel != nullptr && x->cancel->load();
     return x->then(Failed{cancelled ? AccessFailure::cancelled : AccessFailure::unreachable});
   }
-  if (answer->status != 401) return x->then(std::move(answer).value());
+  // Only the backend's own 401 refuses the token: a proxy's 401 page renews nothing, and
+  // its reader takes it for the network's answer it is.
+  if (answer->status != 401 || answer_word(*answer) != AnswerWord::refusal) return x->then(std::move(answer).value());
   if (attempt == 2) return x->then(Failed{AccessFailure::signed_out});
   x->token(auth, TokenWant{**token}, [&auth, x](TokenResult fresh) { send_attempt(auth, x, 2, fresh); });
 }
@@ -306,6 +303,12 @@ AccessResult authorized_request(AuthState& auth, HttpMethod method, std::string_
                  std::make_shared<Exchange>(Exchange{method, "", std::string(path), body, time_limit, cancel,
                                                      [&result](AccessResult r) { result = std::move(r); }, here}));
   return std::move(*result);
+}
+
+std::optional<AccessFailure> backend_not_reached(const AccessResult& answer) {
+  if (!answer) return answer.error();
+  if (answer_word(*answer) == AnswerWord::network) return AccessFailure::unreachable;
+  return std::nullopt;
 }
 
 std::optional<SessionTokens> parse_session_answer(const Json& answer, SystemTime now) {

@@ -57,8 +57,8 @@ enum class AccessFailure {
 using AccessResult = Result<BackendAnswer, AccessFailure>;
 using AccessHandler = std::function<void(AccessResult)>;
 
-// base + path with the access token; after a 401, one forced refresh and one resend
-// of the same request to the same base. No lock is held while the request is out, and
+// base + path with the access token; after the backend's own 401 (`AnswerWord::refusal`),
+// one forced refresh and one resend of the same request to the same base. No lock is held while the request is out, and
 // waiting for a token holds no thread (see with_access_token). A `cancel` flag, when
 // given, ends the request as soon as it is set, and must outlive `then`.
 void authorized_request_then(AuthState& auth, HttpMethod method, std::string path, std::optional<Json> body,
@@ -70,6 +70,11 @@ AccessResult authorized_request(AuthState& auth, HttpMethod method, std::string_
                                 const std::optional<Json>& body,
                                 std::optional<std::chrono::milliseconds> time_limit = std::nullopt,
                                 const std::atomic<bool>* cancel = nullptr);
+
+// Why the backend's own answer did not come: the request's failure, or the network's
+// answer in its place (`answer_word`), which is the backend not reached; none when the
+// answer is the backend's.
+std::optional<AccessFailure> backend_not_reached(const AccessResult& answer);
 
 // The sign-in, code-verification and refresh answer: {"result": {accessToken,
 // refreshToken, accessTokenExpiresAt?, user?}}. Without a readable expiry the token

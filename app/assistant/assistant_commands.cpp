@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/account/auth_state.h"
+#include "app/account/backend_answer.h"
 #include "app/account/backend_base.h"
 #include "app/account/language_arg.h"
 #include "app/account/session.h"
@@ -434,17 +435,18 @@ Answer ai_status_answer(const TokenResult& token, UiLanguage language) {
       message = kBackendUnreachable.pick(language);
     } else {
       const BackendAnswer read = read_backend_answer(*answer);
-      const bool success = read.status >= 200 && read.status <= 299;
+      const AnswerWord word = answer_word(read);
       const bool has_result = read.json.is_object() && read.json.contains("result") && read.json["result"].is_object();
-      if (success && !has_result) {
-        // A harbour's sign-in page or a body cut off with its 2xx says nothing of the
-        // server's AI: not reaching the server (asked again later), never an AI that is
-        // not configured.
+      if (word == AnswerWord::network || (word == AnswerWord::data && !has_result)) {
+        // The network's answer (a portal's redirect, a proxy's 403 or 407 page, a harbour's
+        // sign-in page with its 200) or a 2xx without the status says nothing of the
+        // server's AI nor of the sign-in: not reaching the server (asked again later),
+        // never an AI that is not configured or a fisher signed out.
         message = kBackendUnreachable.pick(language);
       } else if (read.status == 401) {
         reachable = true;
         message = kNotSignedIn.pick(language);
-      } else if (success) {
+      } else if (word == AnswerWord::data) {
         reachable = true;
         signed_in = true;
         const Json& result = read.json["result"];

@@ -1,5 +1,6 @@
 #include "app/assistant/fishing_data.h"
 
+#include "app/account/backend_answer.h"
 #include "app/account/session.h"
 #include "app/assistant/backend_services.h"
 #include "app/assistant/gateway_messages.h"
@@ -28,13 +29,23 @@ LookupOutcome classify(const DataContext& context, Result<BackendAnswer, AccessF
     return LookupOutcome::failed_with(data_unreachable_text(context.language));
   }
   const std::uint16_t status = answer->status;
-  if (status >= 200 && status <= 299) {
-    // The client reads an empty, broken or non-JSON body as null: all of them unreadable.
-    if (answer->json.is_null()) return LookupOutcome::failed_with(std::string(kUnreadableData));
-    return LookupOutcome::of_data(unwrap_result(std::move(answer->json)));
+  switch (answer_word(*answer)) {
+    case AnswerWord::data:
+      // An empty body and the JSON literal null hold no data either.
+      if (answer->json.is_null()) return LookupOutcome::failed_with(std::string(kUnreadableData));
+      return LookupOutcome::of_data(unwrap_result(std::move(answer->json)));
+    case AnswerWord::network:
+      // A page with its 2xx cannot be read; any other answer of the network's (a portal's
+      // redirect, a proxy's 403 or 404 page) is the backend not reached, never its "no".
+      if (is_success_status(status)) return LookupOutcome::failed_with(std::string(kUnreadableData));
+      return LookupOutcome::failed_with(data_unreachable_text(context.language));
+    case AnswerWord::refusal:
+      if (status == 401) return LookupOutcome::failed_with(data_sign_in_text(context.language));
+      if (status == 404) return LookupOutcome::not_offered();
+      break;
+    case AnswerWord::server_error:
+      break;
   }
-  if (status == 401) return LookupOutcome::failed_with(data_sign_in_text(context.language));
-  if (status == 404) return LookupOutcome::not_offered();
   return LookupOutcome::failed_with(status_text(status));
 }
 

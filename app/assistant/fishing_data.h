@@ -72,9 +72,10 @@ inline constexpr std::string_view kUnreadableData = "unreadable Pelora data";
 
 // One request to the backend as the signed-in user, with `timeout` in place of the
 // client's whole-request limit. A 2xx answer that is not JSON (or is null) fails with
-// kUnreadableData; 404 is not_available; 401 (after the session's one renewal) the
-// sign-in text; another status "Pelora API <status>". The shape of the data is the
-// lookups' to check.
+// kUnreadableData; the backend's own 404 is not_available; 401 (after the session's one
+// renewal) the sign-in text; another answer of the backend's "Pelora API <status>"; the
+// network's answer in its place (`answer_word`: a redirect, a proxy's page) the
+// unreachable text. The shape of the data is the lookups' to check.
 LookupOutcome data_server_get(const DataContext& context, HttpMethod method, std::string_view path,
                               const QueryPairs& query, const std::optional<Json>& body, std::chrono::seconds timeout);
 

@@ -1,6 +1,7 @@
 #include "app/assistant/gateway_round.h"
 
 #include "app/account/account_errors.h"
+#include "app/account/backend_answer.h"
 #include "app/account/backend_base.h"
 #include "app/account/session.h"
 #include "app/assistant/ai_gateway_client.h"
@@ -65,7 +66,7 @@ RoundResult run_gateway_round(const RoundContext& context, const TurnInput& inpu
     bool too_long = false;
     RefusalBody refusal;
     auto on_piece = [&](const AnswerHead& head, std::string_view piece) {
-      if (head.status < 200 || head.status > 299) {
+      if (!is_success_status(head.status)) {
         if (refusal.text.size() + piece.size() > kMaxErrorBody) {
           refusal.readable = false;
           return false;
@@ -90,14 +91,18 @@ RoundResult run_gateway_round(const RoundContext& context, const TurnInput& inpu
     const StreamedResponse& response = *sent;
     if (response.end == StreamEnd::cancelled) return stream.take_success(true);
 
-    if (response.status == 401 && attempt == 1) {
-      token = force_token_refresh(context.auth, **token);
-      if (!token) return fail(unreachable_text(language));
-      if (!token->has_value()) return fail(ai_not_signed_in_text(language));
-      continue;
-    }
-    if (response.status < 200 || response.status > 299) {
+    if (!is_success_status(response.status)) {
       const bool readable = refusal.readable && response.end != StreamEnd::broken;
+      const BackendAnswer refused = read_backend_answer(HttpResponse{response.status, refusal.text, {}, readable});
+      // The network's answer in the gateway's place (a portal's redirect, a proxy's page)
+      // is the server not reached: no refusal of the gateway's, and no token to renew.
+      if (answer_word(refused) == AnswerWord::network) return fail(unreachable_text(language));
+      if (response.status == 401 && attempt == 1) {
+        token = force_token_refresh(context.auth, **token);
+        if (!token) return fail(unreachable_text(language));
+        if (!token->has_value()) return fail(ai_not_signed_in_text(language));
+        continue;
+      }
       return fail(gateway_error_message(response.status, readable ? refusal.text : "", language));
     }
 

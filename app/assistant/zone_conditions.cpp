@@ -77,7 +77,7 @@ Result<ZonePolygon> fetch_saved_zone(const ToolCallContext& context, const std::
   const auto path = backend_service::saved_zone_path(zone_id);
   if (!path) return fail(kInvalidZoneId.pick(context.language));
   auto answer = authorized_request(*context.auth, HttpMethod::get, *path, std::nullopt, std::nullopt, context.cancel);
-  if (!answer) return fail(zone_access_error_text(answer.error(), context.language));
+  if (const auto failure = backend_not_reached(answer)) return fail(zone_access_error_text(*failure, context.language));
   if (answer->status != 200) return fail(zone_api_error_text(answer->status, answer->json, context.language));
   const Json* result = member_of(answer->json, "result");
   if (result == nullptr) return fail(std::string(kUnexpectedZoneAnswer));

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/account/account_client.h"
+#include "app/account/backend_answer.h"
 #include "app/http/curl_url.h"
 #include "app/proxy/maker_client.h"
 #include "core/base/unicode_text.h"
@@ -54,9 +54,12 @@ Result<Json> admin_sign_in(const HttpClient& client, std::string_view origin, st
   if (!response) return fail(std::string(kCannotReachSignIn));
   if (!response->body_complete) return fail(std::string(kUnreadableSignIn));
   BackendAnswer read = read_backend_answer(*response);
-  const bool answered = read.status >= 200 && read.status <= 299;
+  const bool answered = is_success_status(read.status);
   // A 2xx without JSON (a harbour's sign-in page, an empty body) signs nobody in.
   if (answered && read.body != AnswerBody::json) return fail(std::string(kUnreadableSignIn));
+  // Any other answer of the network's (a portal's redirect, a proxy's page) did not come
+  // from the sign-in server: its words are no refusal of the server's.
+  if (answer_word(read) == AnswerWord::network) return fail(std::string(kCannotReachSignIn));
   if (!answered || reports_failure(read.json)) return fail(failure_text(read.json));
   return std::move(read.json);
 }

@@ -4,6 +4,7 @@
 
 #include "app/account/account_errors.h"
 #include "app/account/auth_state.h"
+#include "app/account/backend_answer.h"
 #include "app/account/language_arg.h"
 #include "app/account/session.h"
 #include "app/proxy/api_path_rule.h"
@@ -37,13 +38,17 @@ std::string session_ended_text(UiLanguage language) {
       .pick(language);
 }
 
-// The backend never redirects an API call, and the client follows no redirect: a 3xx
-// comes from the network in front (a harbour portal's 302, 303 or 307), so the backend
-// was not reached. The page reads a reply by its status, and would take a 3xx for done.
-bool is_redirect(std::uint16_t status) { return status >= 300 && status <= 399; }
+// The page reads a reply by its status. The network's answers in the backend's place
+// (`answer_word`: a portal's redirect, a proxy's 403 or 407 page, an empty 404) would be
+// read as the backend's refusals, or a redirect as done: the backend was not reached, and
+// the reply says so. A 2xx the network answered goes as it came, its body "unreadable",
+// which the page takes for no answer.
+bool hands_on(const BackendAnswer& answer) {
+  return answer_word(answer) != AnswerWord::network || is_success_status(answer.status);
+}
 
 Answer proxy_answer(const AccessResult& answer, UiLanguage language) {
-  if (answer && !is_redirect(answer->status)) {
+  if (answer && hands_on(*answer)) {
     return Answer::value(proxy_reply(answer->status, OrderedJson(answer->json), answer->body));
   }
   if (!answer && answer.error() == AccessFailure::signed_out) {

@@ -118,7 +118,9 @@ TEST_F(ClosuresTool, DisclaimerInTheLanguageElseEnglish) {
 }
 
 TEST_F(ClosuresTool, NoListAndFailures) {
-  server_->script(Json::parse(R"([{"path":"/api/pelora/closures","status":404,"times":2},
+  // The backend's own 404: it offers no closure list.
+  server_->script(Json::parse(R"([{"path":"/api/pelora/closures","status":404,"times":2,
+                                   "json":{"errorCode":"not_found","message":"No such endpoint."}},
                                   {"path":"/api/pelora/closures","status":500}])"));
   EXPECT_EQ(closures(Json::object(), UiLanguage::en).error(),
             "This Pelora data server has no closure list yet. A point lookup (get_fishing_conditions) still reports "

@@ -21,6 +21,7 @@ using std::chrono::steady_clock;
 constexpr const char* kConnectionLost = "Connection lost while receiving the AI Assistant's answer: ";
 constexpr const char* kUnreadableAnswer =
     "The reply from the AI Assistant's server could not be read. Check the network and try again.";
+constexpr const char* kUnreachable = "Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.";
 
 // Keeps the text deltas; `on_text` runs on the round's own thread as each one comes.
 class TextSink final : public AssistantEventSink {
@@ -185,6 +186,13 @@ TEST_F(GatewayRound, RefusalsAndStreamFailuresGetTheirTexts) {
       {"a refusal", R"({"status":429,"json":{"errorCode":"ai_overloaded"}})",
        "The assistant is rate limited. Wait a moment and ask again."},
       {"an error page", R"({"status":500,"body":"<html>oops</html>"})", "Pelora server error 500"},
+      // The network's answers in the gateway's place: the server not reached, and a proxy's
+      // 401 page no reason to renew the sign-in and ask again.
+      {"a portal's redirect",
+       R"({"path":"/api/v1/ai/responses","status":302,"headers":{"Location":"http://portal.invalid/login"}})",
+       kUnreachable},
+      {"a proxy's 403 page", R"({"status":403,"body":"<html>Blocked by the harbour network</html>"})", kUnreachable},
+      {"a proxy's 401 page", R"({"status":401,"body":"<html>Sign in to the harbour Wi-Fi</html>"})", kUnreachable},
       {"an error event after text",
        R"({"events":[{"text":"Half "},{"error":{"code":"boom","message":"The tide is out"}}]})",
        "AI Assistant: The tide is out"},
@@ -311,7 +319,7 @@ TEST_F(GatewayRound, AGatewayNobodyAnswersIsUnreachable) {
   testing::ScopedEnv closed("PELORA_BACKEND_URL", "http://127.0.0.1:9");
   auto result = run();
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.error(), "Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.");
+  EXPECT_EQ(result.error(), kUnreachable);
 }
 
 TEST_F(GatewayRound, TheStandInAnswersADemoQuestion) {

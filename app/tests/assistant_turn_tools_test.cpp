@@ -188,21 +188,25 @@ TEST_F(TurnTools, ARoundRunsSixteenCallsAndATurnChangesTenSpots) {
 
 // A 2xx whose body is not what a tool reads is that tool's failure, which the model
 // reads as such: never no closures, no species or no saved zones told as the backend's.
+// A page or a cut body is the network's: where a tool has words for the server not
+// reached, those.
 TEST_F(TurnTools, AnAnswerWithoutTheShapeItsToolReadsIsAFailure) {
   const struct {
     const char* name;
     const char* rule;  // the stand-in's answer, at the tool's path
+    bool networks;     // not the backend's answer at all
   } bodies[] = {
-      {"a sign-in page", R"({"status":200,"contentType":"text/html","body":"<html>Harbour Wi-Fi</html>"})"},
-      {"an empty body", R"({"status":200})"},
-      {"a body cut after its head", R"({"status":200,"json":{"result":[]},"truncate":true})"},
-      {"another service's JSON", R"({"status":200,"json":{"ok":true}})"},
+      {"a sign-in page", R"({"status":200,"contentType":"text/html","body":"<html>Harbour Wi-Fi</html>"})", true},
+      {"an empty body", R"({"status":200})", false},
+      {"a body cut after its head", R"({"status":200,"json":{"result":[]},"truncate":true})", true},
+      {"another service's JSON", R"({"status":200,"json":{"ok":true}})", false},
   };
   const struct {
     const char* tool;
     const char* path;
     Json arguments;
-    std::optional<std::string> failure;  // none: the zone listing's own words
+    std::optional<std::string> failure;                         // none: the zone listing's own words
+    std::optional<std::string> network_failure = std::nullopt;  // none: `failure`
   } tools[] = {
       {"get_fishing_closures", "/api/pelora/closures", Json::object(), "unreadable Pelora data"},
       {"get_fishing_conditions",
@@ -210,7 +214,11 @@ TEST_F(TurnTools, AnAnswerWithoutTheShapeItsToolReadsIsAFailure) {
        {{"lat", 10.5}, {"lon", 107.25}},
        "unreadable Pelora data"},
       {"list_fishing_zones", "/api/v1/fishing-zones", Json::object(), std::nullopt},
-      {"get_zone_conditions", "/api/v1/fishing-zones/z1", {{"zone_id", "z1"}}, "unexpected zone answer"},
+      {"get_zone_conditions",
+       "/api/v1/fishing-zones/z1",
+       {{"zone_id", "z1"}},
+       "unexpected zone answer",
+       "Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again."},
   };
   for (const auto& tool : tools) {
     for (const auto& body : bodies) {
@@ -227,10 +235,12 @@ TEST_F(TurnTools, AnAnswerWithoutTheShapeItsToolReadsIsAFailure) {
                                     .events = events_,
                                     .cancel = &cancel_};
       const ToolResult result = tools_.run(context, tool.tool, tool.arguments);
+      const std::optional<std::string>& failure =
+          body.networks && tool.network_failure ? tool.network_failure : tool.failure;
       if (result.ok()) {
         ADD_FAILURE() << "a success: " << result->summary;
-      } else if (tool.failure) {
-        EXPECT_EQ(result.error(), *tool.failure);
+      } else if (failure) {
+        EXPECT_EQ(result.error(), *failure);
       }
     }
   }

@@ -112,10 +112,12 @@ TEST_F(ZoneConditions, WhichZoneIsMeant) {
 TEST_F(ZoneConditions, EveryGapLeavesASentenceAndTheRestStands) {
   attach(std::nullopt, "Bãi Cạn");
   const std::string long_message(130, 'm');
+  // The backend's own 404s: data it does not offer.
   script(R"([
-      {"pathPrefix":"/api/ocean/fish-habitat-","status":404,"times":null},
+      {"pathPrefix":"/api/ocean/fish-habitat-","status":404,"times":null,
+       "json":{"errorCode":"not_found","message":"No such endpoint."}},
       {"path":"/api/ocean/ocean-currents/stats","status":200,"json":{"count":0}},
-      {"path":"/api/pelora/closures","status":404}])");
+      {"path":"/api/pelora/closures","status":404,"json":{"errorCode":"not_found","message":"No such endpoint."}}])");
   Json summary = Json::parse(R"({"result":{"layerSummaries":[
            {"layerId":"ocean-temp-depth","success":true,"unit":"degrees_C","detectedDate":"2026-04-20",
             "stats":{"min":27.123,"mean":28.006,"p50":28.1,"max":29.999}},
@@ -178,7 +180,7 @@ TEST_F(ZoneConditions, FailuresOfEveryBranchAreSentences) {
       {"path":"/api/ocean/fish-habitat-ca_chich/stats","status":502},
       {"path":"/api/ocean/ocean-currents/stats","status":500},
       {"path":"/api/pelora/closures","status":503},
-      {"path":"/api/mobile-marine/fishing-zones/summary","status":404},
+      {"path":"/api/mobile-marine/fishing-zones/summary","status":404,"json":{"errorCode":"not_found","message":"No such endpoint."}},
       {"path":"/api/pelora/species/point-summary","status":500}])");
   const auto result = zone({{"species_ids", {"ca_thu", "muc_noi", "ca_chich"}}});
   ASSERT_TRUE(result.ok()) << result.error();

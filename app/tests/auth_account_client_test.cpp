@@ -36,6 +36,9 @@ TEST_F(AccountClient, ReadsStatusAndBodyWhateverTheyAre) {
     AnswerBody body;
   } cases[] = {
       {"/api/v1/a", {{"status", 204}}, 204, nullptr, AnswerBody::empty},
+      // JSON's white space around no value is no body either; any other blank is a page's.
+      {"/api/v1/blank", {{"status", 401}, {"body", " \t\r\n"}}, 401, nullptr, AnswerBody::empty},
+      {"/api/v1/nbsp", {{"status", 401}, {"body", "\u00a0"}}, 401, nullptr, AnswerBody::unreadable},
       {"/api/v1/b",
        {{"status", 502}, {"body", "<html>Bad gateway</html>"}, {"contentType", "text/html"}},
        502,

@@ -1,8 +1,10 @@
-// What every reader of the backend's answers makes of answers that are not the backend's
-// word: a harbour's sign-in page or its redirect, an empty body, a body cut off after its
-// head, JSON of another shape, and a proxy's refusals. No success is read from them, and
-// nothing the fisher holds (the stored sign-in above all) is given up for them. Beside
-// them, the backend's own refusals, which do end a renewed sign-in.
+// What every native reader of the backend's answers makes of answers that are not the
+// backend's word: a harbour's sign-in page or its redirect, a body cut off after its head,
+// JSON of another shape, and a proxy's refusals. No success is read from them, no refusal
+// of the backend's either (they fail as not reaching the server), and nothing the fisher
+// holds (the stored sign-in above all) is given up for them. Beside them, what the backend
+// itself may answer: an empty body where a reader needs none, its own refusals, which do
+// end a renewed sign-in, and its server errors.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,7 +14,10 @@
 
 #include "app/account/auth_state.h"
 #include "app/account/session.h"
+#include "app/assistant/fishing_data.h"
+#include "app/assistant/zone_conditions.h"
 #include "app/tests/auth_fakes.h"
+#include "app/tests/captured_events.h"
 #include "app/tests/router_call.h"
 #include "app/tests/standin_fixture.h"
 
@@ -56,6 +61,28 @@ class AnswerReaders : public testing::StandinTest {
     if (outcome.ok) return "success";
     const Json& text = outcome.value.is_object() ? outcome.value["message"] : outcome.value;
     return text == kUnreachableEn ? "unreachable" : "failure";
+  }
+
+  // The assistant's closures lookup: its data, "not offered", or its failure's text.
+  std::string data_lookup() {
+    const LookupOutcome outcome =
+        fetch_closures(DataContext{*state_.auth, UiLanguage::en}, "active", std::nullopt, std::nullopt);
+    if (outcome.is_data()) return "data";
+    if (outcome.kind == LookupOutcome::Kind::not_available) return "not offered";
+    if (outcome.failure == kUnreadableData) return "unreadable";
+    return outcome.failure == data_unreachable_text(UiLanguage::en) ? "unreachable" : outcome.failure;
+  }
+
+  // The assistant's read of a saved zone named by the model, as the zone tool makes it.
+  std::string zone_lookup() {
+    PartsCollector parts;
+    testing::CapturedEvents sink;
+    const TurnEvents events{sink, "req-1"};
+    const ToolCallContext context{
+        .language = UiLanguage::en, .auth = state_.auth.get(), .parts = parts, .events = events};
+    const ToolResult read = run_zone_conditions_tool(context, {{"zone_id", "zone_0001"}});
+    if (read.ok()) return "success";
+    return read.error() == kUnreachableEn ? "unreachable" : "failure";
   }
 
   std::shared_ptr<testing::MemoryCredentialEntry> entry_;
@@ -139,6 +166,14 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
        [](AnswerReaders& t) {
          return verdict(t.run("pelora_register_resend", {{"email", "sea@pelora.test"}}));
        }},
+      {"code check",
+       "POST",
+       "/api/v1/auth/register/verify",
+       false,
+       {{"result", {{"accessToken", "at-new"}, {"refreshToken", "rt-new"}}}},
+       [](AnswerReaders& t) {
+         return verdict(t.run("pelora_register_verify", {{"email", "sea@pelora.test"}, {"code", "123456"}}));
+       }},
       {"sign-up",
        "GET",
        "/api/v1/public/catalog",
@@ -192,6 +227,18 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
          if (status["message"] == kUnreachableEn) return "unreachable";
          return status["message"] == kNotConfiguredEn ? "not configured" : "refused";
        }},
+      {"data lookup",
+       "GET",
+       "/api/pelora/closures",
+       true,
+       {{"type", "FeatureCollection"}, {"features", Json::array()}},
+       [](AnswerReaders& t) { return t.data_lookup(); }},
+      {"zone lookup",
+       "GET",
+       "/api/v1/fishing-zones/zone_0001",
+       true,
+       {{"result", {{"id", "zone_0001"}, {"polygonGeoJson", {{"type", "Polygon"}, {"coordinates", Json::array()}}}}}},
+       [](AnswerReaders& t) { return t.zone_lookup(); }},
   };
 
   const char* const html = "text/html; charset=utf-8";
@@ -201,71 +248,85 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
     std::vector<const char*> cells;
   };
   std::vector<Row> rows = {
-      // renewal, sign-in, user record, password change, sign-out, code sent, sign-up,
-      // zones list, zone create, zone archive, page proxy, assistant status
+      // renewal, sign-in, user record, password change, sign-out, code sent, code check,
+      // sign-up, zones list, zone create, zone archive, page proxy, assistant status,
+      // data lookup, zone lookup
       {"a sign-in page with 200",
        {{"status", 200}, {"body", kPage}, {"contentType", html}},
        {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
-        "unreachable", "unreachable", "unreadable", "unreachable"}},
+        "unreachable", "unreachable", "unreachable", "unreadable", "unreachable", "unreadable", "unreachable"}},
+      // The backend's 200 with nothing to say: the sign-up code sent with its defaults, and
+      // a catalogue that offers no sign-up; no use to the readers that need a body.
       {"an empty 200",
        {{"status", 200}},
-       {"kept", "unreachable", "kept", "success", "signed out", "unreachable", "unreachable", "unreachable",
-        "unreachable", "success", "empty", "unreachable"}},
+       {"kept", "unreachable", "kept", "success", "signed out", "success", "unreachable", "success", "unreachable",
+        "unreachable", "success", "empty", "unreachable", "unreadable", "failure"}},
       {"the reader's answer cut after its head",
        {{"status", 200}, {"truncate", true}},
        {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
-        "unreachable", "unreachable", "unreadable", "unreachable"}},
+        "unreachable", "unreachable", "unreachable", "unreadable", "unreachable", "unreadable", "unreachable"}},
       {"JSON of another shape",
        {{"status", 200}, {"json", {{"ok", true}}}},
-       {"kept", "unreachable", "kept", "success", "signed out", "success", "success", "unreachable", "failure",
-        "success", "json", "unreachable"}},
-      {"a proxy's 403 page",
-       {{"status", 403}, {"body", kPage}, {"contentType", html}},
-       {"kept", "failure", "kept", "failure", "signed out", "failure", "unreachable", "failure", "failure", "failure",
-        "unreadable", "refused"}},
-      // A backend without a catalogue offers no sign-up, whatever its 404 says.
-      {"a 404 page",
-       {{"status", 404}, {"body", kPage}, {"contentType", html}},
-       {"kept", "failure", "kept", "failure", "signed out", "failure", "success", "failure", "failure", "failure",
-        "unreadable", "refused"}},
-      {"a proxy's 407 page",
-       {{"status", 407}, {"body", kPage}, {"contentType", html}},
-       {"kept", "failure", "kept", "failure", "signed out", "failure", "unreachable", "failure", "failure", "failure",
-        "unreadable", "refused"}},
+       {"kept", "unreachable", "kept", "success", "signed out", "success", "unreachable", "success", "unreachable",
+        "failure", "success", "json", "unreachable", "unreadable", "failure"}},
       // JSON with a 4xx is the backend's word, with or without its error code: the renewal
       // it refuses ends the sign-in.
-      {"a gateway's JSON 403 without an error code",
+      {"a JSON 403 without an error code, the backend's refusal",
        {{"status", 403}, {"json", {{"message", "Forbidden"}}}},
-       {"cleared", "failure", "kept", "failure", "signed out", "failure", "unreachable", "failure", "failure",
-        "failure", "json", "refused"}},
+       {"cleared", "failure", "kept", "failure", "signed out", "failure", "failure", "unreachable", "failure",
+        "failure", "failure", "json", "refused", "Pelora API 403", "failure"}},
       // The backend's refusals of a sign-in revoked elsewhere. A 401 to an authorized request
       // is renewed and the request sent again, which the backend then answers (the zone to
-      // archive is none of this account's).
+      // archive and to read is none of this account's).
       {"a bare 401",
        {{"status", 401}},
-       {"cleared", "failure", "kept", "failure", "signed out", "failure", "unreachable", "success", "success",
-        "failure", "json", "refused"}},
+       {"cleared", "failure", "kept", "failure", "signed out", "failure", "failure", "unreachable", "success",
+        "success", "failure", "json", "refused", "data", "failure"}},
+      // White space alone is no body.
+      {"a 401 with white space alone",
+       {{"status", 401}, {"body", "\r\n"}},
+       {"cleared", "failure", "kept", "failure", "signed out", "failure", "failure", "unreachable", "success",
+        "success", "failure", "json", "refused", "data", "failure"}},
       {"a 401 with a message alone",
        {{"status", 401}, {"json", {{"message", "Signed out from another device"}}}},
-       {"cleared", "failure", "kept", "failure", "signed out", "failure", "unreachable", "success", "success",
-        "failure", "json", "refused"}},
+       {"cleared", "failure", "kept", "failure", "signed out", "failure", "failure", "unreachable", "success",
+        "success", "failure", "json", "refused", "data", "failure"}},
       {"a 400 with an error code",
        {{"status", 400}, {"json", {{"errorCode", "validation_failed"}, {"message", "Bad request"}}}},
-       {"cleared", "failure", "kept", "failure", "signed out", "failure", "unreachable", "failure", "failure",
-        "failure", "json", "refused"}},
-      {"an empty 403",
-       {{"status", 403}},
-       {"kept", "failure", "kept", "failure", "signed out", "failure", "unreachable", "failure", "failure", "failure",
-        "empty", "refused"}},
+       {"cleared", "failure", "kept", "failure", "signed out", "failure", "failure", "unreachable", "failure",
+        "failure", "failure", "json", "refused", "Pelora API 400", "failure"}},
+      // A 5xx stays the server's error, a page with it too: the readers keep their words.
+      {"a 502 page",
+       {{"status", 502}, {"body", kPage}, {"contentType", html}},
+       {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
+        "failure", "failure", "failure", "unreadable", "refused", "Pelora API 502", "failure"}},
   };
-  // A harbour portal's redirect: the client follows none, and no reader takes it for a
-  // success; the page proxy hands the page an unreachable backend, not an empty answer.
-  for (const int status : {302, 303, 307}) {
-    rows.push_back({"a portal's empty " + std::to_string(status),
-                    {{"status", status}, {"headers", {{"Location", "http://portal.invalid/login"}}}},
-                    {"kept", "unreachable", "kept", "unreachable", "signed out", "failure", "unreachable", "failure",
-                     "failure", "failure", "unreachable", "refused"}});
-  }
+  // The network's answers outside 2xx: the backend was not reached, whatever the status
+  // says. Every reader fails them with its words for a server out of reach (the page proxy
+  // hands the page an unreachable backend), and nothing is cleared or renewed for them.
+  const std::vector<const char*> unreached = {"kept",        "unreachable", "kept",        "unreachable",
+                                              "signed out",  "unreachable", "unreachable", "unreachable",
+                                              "unreachable", "unreachable", "unreachable", "unreachable",
+                                              "unreachable", "unreachable", "unreachable"};
+  const struct {
+    const char* name;
+    Json answer;
+  } network[] = {
+      {"a proxy's 403 page", {{"status", 403}, {"body", kPage}, {"contentType", html}}},
+      // No backend without a catalogue, nor data not offered.
+      {"a 404 page", {{"status", 404}, {"body", kPage}, {"contentType", html}}},
+      {"a proxy's 407 page", {{"status", 407}, {"body", kPage}, {"contentType", html}}},
+      {"an empty 403", {{"status", 403}}},
+      // The backend's 404s are its error objects.
+      {"an empty 404", {{"status", 404}}},
+      // A portal's "network authentication required".
+      {"a portal's 511 page", {{"status", 511}, {"body", kPage}, {"contentType", html}}},
+      // A harbour portal's redirects: the client follows none.
+      {"a portal's empty 302", {{"status", 302}, {"headers", {{"Location", "http://portal.invalid/login"}}}}},
+      {"a portal's empty 303", {{"status", 303}, {"headers", {{"Location", "http://portal.invalid/login"}}}}},
+      {"a portal's empty 307", {{"status", 307}, {"headers", {{"Location", "http://portal.invalid/login"}}}}},
+  };
+  for (const auto& answer : network) rows.push_back({answer.name, answer.answer, unreached});
 
   for (const auto& row : rows) {
     ASSERT_EQ(row.cells.size(), std::size(readers)) << row.name;

@@ -161,9 +161,13 @@ TEST_F(Registration, Catalog) {
   server_->script(Json::array({
       {{"path", path}, {"status", 200}, {"json", {{"result", yes_and_country_object}}}},
       {{"path", path}, {"status", 200}, {"json", enabled_without_result}},
-      {{"path", path}, {"status", 404}},
+      // A backend without a catalogue: its own 404, or its bare 501.
+      {{"path", path}, {"status", 404}, {"json", {{"errorCode", "not_found"}, {"message", "No such endpoint."}}}},
       {{"path", path}, {"status", 501}},
       {{"path", path}, {"status", 500}},
+      // The network's 404 and 501 in its place say nothing of sign-up.
+      {{"path", path}, {"status", 404}},
+      {{"path", path}, {"status", 501}, {"body", "<html>Not Implemented</html>"}, {"contentType", "text/html"}},
   }));
   const Json catalogs[] = {
       Json{{"signupEnabled", false}, {"countries", nullptr}, {"regions", nullptr}},
@@ -175,6 +179,10 @@ TEST_F(Registration, Catalog) {
     EXPECT_EQ(run(pelora_public_catalog, "pelora_public_catalog", Json::object(), true), want);
   EXPECT_EQ(run(pelora_public_catalog, "pelora_public_catalog", {{"language", "zh-CN"}}, false),
             "连不上 Pelora 服务器。请检查网络（互联网/VSAT）后再试。");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(run(pelora_public_catalog, "pelora_public_catalog", {{"language", "en"}}, false),
+              "Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.");
+  }
   // The reply keeps the record's member order.
   AppState state;
   EXPECT_EQ(pelora_public_catalog(state, CommandArgs("pelora_public_catalog", Json::object()))

@@ -182,6 +182,9 @@ TEST_F(Session, RefreshOutcomes) {
       // A sign-in revoked from another computer, in the backend's other words.
       {"401 without a body", {{"status", 401}}, Want::none_and_cleared, ""},
       {"400 without a body", {{"status", 400}}, Want::none_and_cleared, ""},
+      // White space alone is no body.
+      {"401 with a line end alone", {{"status", 401}, {"body", "\r\n"}}, Want::none_and_cleared, ""},
+      {"400 with blanks alone", {{"status", 400}, {"body", " \t\r\n "}}, Want::none_and_cleared, ""},
       {"401 with a message alone",
        {{"status", 401}, {"json", {{"message", "Signed out from another device"}}}},
        Want::none_and_cleared,
@@ -195,6 +198,7 @@ TEST_F(Session, RefreshOutcomes) {
       {"400 not JSON", {{"status", 400}, {"body", "bad"}}, Want::failure_and_kept, "HTTP 400"},
       {"403 without a body", {{"status", 403}}, Want::failure_and_kept, "HTTP 403"},
       {"404 without a body", {{"status", 404}}, Want::failure_and_kept, "HTTP 404"},
+      {"403 with a line end alone", {{"status", 403}, {"body", "\r\n"}}, Want::failure_and_kept, "HTTP 403"},
       {"407 with a JSON error",
        {{"status", 407}, {"json", {{"errorCode", "proxy_auth"}, {"message", "Proxy sign-in needed"}}}},
        Want::failure_and_kept,

@@ -535,6 +535,15 @@ TEST_F(MakerHosts, AdministratorSignIn) {
        {"status", 200},
        {"body", "<html>Wi-Fi</html>"},
        {"contentType", "text/html"}},
+      {{"path", "/api/v2/auth/admin/login"},
+       {"status", 302},
+       {"json", {{"message", "Đăng nhập Wi-Fi cảng"}}},
+       {"headers", {{"Location", "http://portal.invalid/login"}}}},
+      {{"path", "/api/v2/auth/admin/login"},
+       {"status", 403},
+       {"body", "<html>Blocked</html>"},
+       {"contentType", "text/html"}},
+      {{"path", "/api/v2/auth/admin/login"}, {"status", 407}, {"json", {{"message", "Proxy sign-in needed"}}}},
   }));
   const Json args{{"usr", "admin"}, {"pwd", "x"}, {"deviceInfo", ""}};
   EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Yêu cầu thất bại");
@@ -543,6 +552,11 @@ TEST_F(MakerHosts, AdministratorSignIn) {
   EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Máy chủ đăng nhập trả dữ liệu không đọc được");
   // A page with its 200 signs nobody in.
   EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Máy chủ đăng nhập trả dữ liệu không đọc được");
+  // The network's answers in the server's place (a portal's redirect, a proxy's page or its
+  // sign-in): the server was not reached, and their words are none of its.
+  for (const char* answer : {"a portal's redirect", "a proxy's 403 page", "a proxy's 407"}) {
+    EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Không kết nối được máy chủ đăng nhập") << answer;
+  }
 
   const std::size_t before = server_->requests().size();
   EXPECT_EQ(call_command(state_, "desktop_login", {{"usr", "  "}, {"pwd", "x"}, {"deviceInfo", ""}}).value,
