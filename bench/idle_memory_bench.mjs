@@ -89,8 +89,13 @@ function pageHolds(app) {
   });
 }
 
-const mb = (value) => `${value.toFixed(1)} MB`;
-const lowest = (values) => Math.min(...values);
+const mib = (value) => `${value.toFixed(1)} MiB`;
+// The lowest of the values that were measured, or NaN.
+const lowest = (values) => Math.min(...values.filter(Number.isFinite), Infinity) || NaN;
+const lowestFigure = (name, values) => {
+  const low = lowest(values);
+  if (Number.isFinite(low)) console.log(`${name} ${mib(low)}`);
+};
 
 function report(samples, heap, started) {
   const minutes = samples.at(-1).minute;
@@ -101,26 +106,26 @@ function report(samples, heap, started) {
   const frames = samples.slice(1).reduce((sum, s) => sum + s.page.frames, 0);
   console.log(`${NAME}_minutes ${minutes.toFixed(1)} min`);
   console.log(`${NAME}_frames_per_min ${(frames / minutes).toFixed(0)} frames`);
-  console.log(`${NAME}_app_rss_start ${mb(start.app.rss)}`);
-  console.log(`${NAME}_app_rss_change ${mb(end.app.rss - start.app.rss)}`);
-  console.log(`${NAME}_web_rss_start ${mb(start.web.rss)}`);
-  console.log(`${NAME}_web_rss_max ${mb(Math.max(...samples.map((s) => s.web.rss)))}`);
-  // The saw's low points: its lowest sample in the first and in the last third.
-  console.log(`${NAME}_web_rss_low_first_third ${mb(lowest(first.map((s) => s.web.rss)))}`);
-  console.log(`${NAME}_web_rss_low_last_third ${mb(lowest(last.map((s) => s.web.rss)))}`);
-  console.log(`${NAME}_web_pss_low_first_third ${mb(lowest(first.map((s) => s.web.pss)))}`);
-  console.log(`${NAME}_web_pss_low_last_third ${mb(lowest(last.map((s) => s.web.pss)))}`);
+  console.log(`${NAME}_app_rss_start ${mib(start.app.rss)}`);
+  console.log(`${NAME}_app_rss_change ${mib(end.app.rss - start.app.rss)}`);
+  console.log(`${NAME}_web_rss_start ${mib(start.web.rss)}`);
+  console.log(`${NAME}_web_rss_max ${mib(Math.max(...samples.map((s) => s.web.rss)))}`);
+  // The saw's low points: the lowest of the first and of the last third.
+  lowestFigure(`${NAME}_web_rss_low_first_third`, first.map((s) => s.web.rss));
+  lowestFigure(`${NAME}_web_rss_low_last_third`, last.map((s) => s.web.rss));
+  lowestFigure(`${NAME}_web_pss_low_first_third`, first.map((s) => s.web.pss));
+  lowestFigure(`${NAME}_web_pss_low_last_third`, last.map((s) => s.web.pss));
+  lowestFigure(`${NAME}_js_heap_low_first_third`, first.map((s) => s.heapLow));
+  lowestFigure(`${NAME}_js_heap_low_last_third`, last.map((s) => s.heapLow));
   // The collections of the idle time only: the page's start-up has its own.
-  const full = (heap?.full ?? []).filter((collection) => collection.at >= started);
+  const ends = (heap?.ends ?? []).filter((collection) => collection.at >= started);
+  const full = ends.filter((collection) => collection.full);
+  console.log(`${NAME}_js_full_collections ${full.length} collections`);
   if (full.length > 0) {
-    console.log(`${NAME}_js_full_collections ${full.length} collections`);
-    console.log(`${NAME}_js_heap_after_first_full ${mb(full[0].size)}`);
-    console.log(`${NAME}_js_heap_after_last_full ${mb(full.at(-1).size)}`);
-  } else {
-    console.log(`# ${NAME}: no full collection of the page's heap during the run`);
+    console.log(`${NAME}_js_heap_after_first_full ${mib(full[0].size)}`);
+    console.log(`${NAME}_js_heap_after_last_full ${mib(full.at(-1).size)}`);
   }
-  const heapSizes = samples.map((s) => s.heap).filter(Number.isFinite);
-  if (heapSizes.length > 0) console.log(`${NAME}_js_heap_max ${mb(Math.max(...heapSizes))}`);
+  if (ends.length > 0) console.log(`${NAME}_js_heap_max ${mib(Math.max(...ends.map((e) => e.size)))}`);
   for (const what of ['tiles', 'layers', 'sources', 'listeners', 'elements', 'timing', 'gl'])
     console.log(`${NAME}_page_${what}_change ${end.page[what] - start.page[what]} count`);
 }
@@ -165,11 +170,12 @@ await runBench(
     const { app: appPid, web: webPid } = applicationProcesses(app.driver.pid);
     if (!appPid || !webPid) throw new Error(`no application or web process (${appPid}, ${webPid})`);
     console.log(
-      '# minute, application RSS, web process RSS and PSS, page heap (as the last collection left it, and ' +
-        'as the last full one did), frames since the last sample',
+      '# minute, application RSS, web process RSS and PSS, page heap (as the last collection left it, ' +
+        'and the lowest any collection left since the last sample), frames since the last sample',
     );
     const samples = [];
     const started = Date.now();
+    let seen = started;
     for (;;) {
       const page = await pageHolds(app);
       const sample = {
@@ -177,15 +183,16 @@ await runBench(
         app: residentMemory(appPid),
         web: residentMemory(webPid),
         heap: log.page()?.size ?? NaN,
-        full: log.page()?.full.at(-1)?.size ?? NaN,
+        heapLow: lowest((log.page()?.ends ?? []).filter((e) => e.at >= seen).map((e) => e.size)),
         page,
       };
       samples.push(sample);
       console.log(
-        `# ${sample.minute.toFixed(1)} min: app ${mb(sample.app.rss)}; ` +
-          `web ${mb(sample.web.rss)}, ${mb(sample.web.pss)} PSS; ` +
-          `page heap ${mb(sample.heap)}, ${mb(sample.full)} after a full collection; ${page.frames} frames`,
+        `# ${sample.minute.toFixed(1)} min: app ${mib(sample.app.rss)}; ` +
+          `web ${mib(sample.web.rss)}, ${mib(sample.web.pss)} PSS; ` +
+          `page heap ${mib(sample.heap)}, lowest ${mib(sample.heapLow)}; ${page.frames} frames`,
       );
+      seen = Date.now();
       if (sample.minute >= MINUTES) break;
       const next = samples.length * EVERY_MS;
       await new Promise((resolve) => setTimeout(resolve, Math.max(0, started + next - Date.now())));

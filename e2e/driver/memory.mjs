@@ -50,33 +50,37 @@ export function residentMemory(pid) {
 // JavaScriptCore's collection log (JSC_logGC=1 in the web process's environment): each
 // collection of each heap (the page's, and one per worker) says its kind as it starts
 // and the heap's size as it ends. After a full collection that size is what the heap
-// still holds; after a young one it also counts old garbage not yet collected.
-// `take(line)` answers whether the line belongs to the log. Heaps collected at the same
-// time write over each other's lines, so the pieces of a line count too: text that
-// ends with a time or a size of the log and its closing bracket.
+// still holds; after a young one it also counts old garbage not yet collected, so the
+// heap's lowest size over a while is what it held then, once a full collection came.
+// `take(line)` answers whether the line belongs to the log. Every process of the web
+// engine writes the log to the same stream, a line in several writes, so lines of
+// two processes can cut into each other: the pieces count too (text that ends with a
+// time or a size of the log and its closing bracket), and a collection whose start was
+// cut counts as a young one.
 const LOG_LINE = /^(\[GC<|GC END!$|Requesting GC )|\d(ms|kb)\b.*\]$/;
 
 export class CollectionLog {
-  // Per heap: the kind of its running collection, its size after the last one, and the
-  // sizes after its full collections with the time they ended.
+  // Per heap: the kind of its running collection, its size after the last one, and every
+  // collection's end (when, the size it left, whether it was a full one).
   heaps = new Map();
 
   take(line) {
     if (!LOG_LINE.test(line)) return false;
-    const start = /^\[GC<(0x[0-9a-f]+)>: START \S+ \d+kb => (\w+)Collection/.exec(line);
+    const start = /\[GC<(0x[0-9a-f]+)>: START \S+ \d+kb => (\w+)Collection/.exec(line);
     if (start) this.heap(start[1]).kind = start[2];
-    const end = /^\[GC<(0x[0-9a-f]+)>: .*=> (\d+)kb, p=.* END\]$/.exec(line);
+    const end = /\[GC<(0x[0-9a-f]+)>: .*=> (\d+)kb, p=.* END\]$/.exec(line);
     if (end) {
       const heap = this.heap(end[1]);
       heap.size = Number(end[2]) / MIB;
-      if (heap.kind === 'Full') heap.full.push({ at: Date.now(), size: heap.size });
+      heap.ends.push({ at: Date.now(), size: heap.size, full: heap.kind === 'Full' });
+      heap.kind = null;
     }
     return true;
   }
 
   heap(id) {
     let heap = this.heaps.get(id);
-    if (!heap) this.heaps.set(id, (heap = { kind: null, size: NaN, full: [] }));
+    if (!heap) this.heaps.set(id, (heap = { kind: null, size: NaN, ends: [] }));
     return heap;
   }
 
