@@ -127,7 +127,21 @@ export function applicationLastLines() {
   return partialLine ? [...keptLines, partialLine].slice(-KEPT_LINES) : [...keptLines];
 }
 
-async function startDriver(env) {
+// The lines of a stream that `takeLine` does not take, as text to pass on; a line cut
+// across chunks waits for its end.
+function untakenLines(takeLine) {
+  let partial = '';
+  return (chunk) => {
+    const lines = (partial + chunk.toString('utf8')).split('\n');
+    partial = lines.pop();
+    return lines
+      .filter((line) => !takeLine(line))
+      .map((line) => `${line}\n`)
+      .join('');
+  };
+}
+
+async function startDriver(env, takeLine) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], {
     stdio: ['ignore', 'pipe', 'pipe'],
@@ -139,9 +153,12 @@ async function startDriver(env) {
     process.stdout.write(chunk);
     keepOutput(chunk);
   });
+  const errors = takeLine ? untakenLines(takeLine) : (chunk) => chunk;
   driver.stderr.on('data', (chunk) => {
-    process.stderr.write(chunk);
-    keepOutput(chunk);
+    const text = errors(chunk);
+    if (text.length === 0) return;
+    process.stderr.write(text);
+    keepOutput(text);
   });
   driver.stdout.unref();
   driver.stderr.unref();
@@ -451,7 +468,10 @@ export class App {
 // Starts the application on a stand-in backend of its own (which also plays the map-data
 // host), or on `backendUrl`. `env` adds to (or replaces) the application's environment:
 // a data folder of its own, or test overrides such as PELORA_BASEMAP_STYLE_URL.
-export async function startApp({ backendUrl, env: extra = {} } = {}) {
+// `takeLine` sees each line the driver and the application write to their error stream
+// and takes those it answers true for, which are then not passed on (a benchmark reading
+// a log the web engine writes there).
+export async function startApp({ backendUrl, env: extra = {}, takeLine } = {}) {
   const standin = backendUrl ? null : await startStandin();
   // The automatic trip download would send requests of its own to the stand-in a few
   // minutes into a test; a test of it passes PELORA_OFFLINE_AUTO=on.
@@ -466,7 +486,7 @@ export async function startApp({ backendUrl, env: extra = {} } = {}) {
   if (standin) env.PELORA_WEATHER_API_URL ??= `${standin.url}/weather-data`;
   let started;
   try {
-    started = await startDriver(env);
+    started = await startDriver(env, takeLine);
   } catch (error) {
     standin?.stop();
     throw error;

@@ -56,6 +56,7 @@ bench particles bash "$root/bench/particles_bench.sh"
 bench ais_live bash "$root/bench/ais_live_bench.sh"
 bench offline_trip bash "$root/bench/offline_trip_bench.sh"
 bench ocean bash "$root/bench/ocean_bench.sh"
+bench idle_memory bash "$root/bench/idle_memory_bench.sh"
 
 echo "$passed passed, $failed failed"
 ((failed == 0))
