@@ -90,8 +90,11 @@ function pageHolds(app) {
 }
 
 const mib = (value) => `${value.toFixed(1)} MiB`;
-// The lowest of the values that were measured, or NaN.
-const lowest = (values) => Math.min(...values.filter(Number.isFinite), Infinity) || NaN;
+// The lowest of the values that were measured, or NaN when none was.
+const lowest = (values) => {
+  const measured = values.filter(Number.isFinite);
+  return measured.length > 0 ? Math.min(...measured) : NaN;
+};
 const lowestFigure = (name, values) => {
   const low = lowest(values);
   if (Number.isFinite(low)) console.log(`${name} ${mib(low)}`);
@@ -190,7 +193,8 @@ await runBench(
       console.log(
         `# ${sample.minute.toFixed(1)} min: app ${mib(sample.app.rss)}; ` +
           `web ${mib(sample.web.rss)}, ${mib(sample.web.pss)} PSS; ` +
-          `page heap ${mib(sample.heap)}, lowest ${mib(sample.heapLow)}; ${page.frames} frames`,
+          `page heap ${mib(sample.heap)}, lowest ${Number.isFinite(sample.heapLow) ? mib(sample.heapLow) : 'no collection'}; ` +
+          `${page.frames} frames`,
       );
       seen = Date.now();
       if (sample.minute >= MINUTES) break;
