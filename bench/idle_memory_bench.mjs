@@ -170,7 +170,7 @@ await runBench(
     await waitForChart(app, 'Pelora offline', 60000);
     await startCounting(app);
 
-    const { app: appPid, web: webPid } = applicationProcesses(app.driver.pid);
+    const { app: appPid, web: webPid } = applicationProcesses(app);
     if (!appPid || !webPid) throw new Error(`no application or web process (${appPid}, ${webPid})`);
     console.log(
       '# minute, application RSS, web process RSS and PSS, page heap (as the last collection left it, ' +

@@ -62,7 +62,7 @@ function freePort() {
 }
 
 // The processes `pid` started that are still running (the driver's application).
-function childProcesses(pid) {
+export function childProcesses(pid) {
   try {
     return readdirSync(`/proc/${pid}/task`).flatMap((task) =>
       readFileSync(`/proc/${pid}/task/${task}/children`, 'utf8').split(' ').filter(Boolean).map(Number),

@@ -1,38 +1,29 @@
 // Memory of the application's processes, for benchmarks: the resident memory of a
 // process as the kernel counts it, and the page's JavaScript heap as JavaScriptCore's
-// collector reports it in its log. The benchmarks run in a PID namespace of their own
-// (e2e/run.sh), so /proc holds only the setting's processes.
+// collector reports it in its log.
 import fs from 'node:fs';
+import { childProcesses } from './app.mjs';
 
 const MIB = 1024;
-
-function parentOf(pid) {
-  try {
-    return Number(/^PPid:\s+(\d+)/m.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1]);
-  } catch {
-    return NaN; // a process that ended meanwhile
-  }
-}
 
 function commandOf(pid) {
   try {
     return fs.readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
   } catch {
-    return '';
+    return ''; // a process that ended meanwhile
   }
 }
 
-// The application the driver started and the web process it started (null where
+// The application the driver of `app` started and the web process it started (null where
 // there is none yet).
-export function applicationProcesses(driverPid) {
-  const pids = fs
-    .readdirSync('/proc')
-    .filter((name) => /^\d+$/.test(name))
-    .map(Number);
-  const app = pids.find((pid) => parentOf(pid) === driverPid) ?? null;
+export function applicationProcesses(app) {
+  const [application = null] = app.launched();
   // The kernel keeps 15 characters of a command's name: "WebKitWebProces".
-  const web = pids.find((pid) => parentOf(pid) === app && commandOf(pid).startsWith('WebKitWebProc')) ?? null;
-  return { app, web };
+  const web =
+    application === null
+      ? null
+      : (childProcesses(application).find((pid) => commandOf(pid).startsWith('WebKitWebProc')) ?? null);
+  return { app: application, web };
 }
 
 // A process's resident memory in MiB: all of it (RSS), its share of pages it shares
