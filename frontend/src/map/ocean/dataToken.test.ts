@@ -65,3 +65,66 @@ describe('data token', () => {
     expect(request).toHaveBeenCalledTimes(3);
   });
 });
+
+describe('data token while the backend cannot give one', () => {
+  const HOUR = 3_600_000;
+  // A keeper over a backend that fails while `state.failing`, and the times it was asked.
+  function failingBackend() {
+    vi.useFakeTimers();
+    configureMapDataHost('https://data.example.test');
+    const state = { failing: true };
+    const asked: number[] = [];
+    const request = vi.fn(async () => {
+      asked.push(Date.now());
+      if (state.failing) throw new Error('Không kết nối được máy chủ Pelora');
+      return { result: { token: 't', expiresIn: 600 } };
+    });
+    const keeper = new DataTokenKeeper(request, () => 'http://127.0.0.1:9');
+    // The waits between asks, in seconds.
+    const waits = () => asked.slice(1).map((at, i) => (at - asked[i]) / 1000);
+    return { keeper, state, asked, waits };
+  }
+
+  it('waits longer after each failure, so two hours of them cost a few dozen asks', async () => {
+    const { keeper, asked, waits } = failingBackend();
+    await keeper.renew();
+    await vi.advanceTimersByTimeAsync(2 * HOUR);
+    expect(waits().slice(0, 5)).toEqual([30, 60, 120, 300, 300]);
+    expect(new Set(waits().slice(3))).toEqual(new Set([300]));
+    expect(asked).toHaveLength(27);
+    keeper.stop();
+  });
+
+  it.each<[string, (keeper: DataTokenKeeper) => Promise<void>]>([
+    ['a sign-in', (keeper) => keeper.signedIn()],
+    ['the link coming back', (keeper) => keeper.networkBack()],
+  ])('asks at once after %s, and starts the waits over at 30 s', async (_, event) => {
+    const { keeper, asked, waits } = failingBackend();
+    await keeper.renew();
+    await vi.advanceTimersByTimeAsync(20 * 60_000); // waiting 300 s by now
+    const before = asked.length;
+    await vi.advanceTimersByTimeAsync(1000);
+    await event(keeper);
+    expect(asked).toHaveLength(before + 1);
+    await vi.advanceTimersByTimeAsync(30_000 + 60_000);
+    expect(waits().slice(-2)).toEqual([30, 60]);
+    keeper.stop();
+  });
+
+  it('starts the waits over at 30 s after a success, and is not asked again by the link back', async () => {
+    const { keeper, state, asked, waits } = failingBackend();
+    await keeper.renew();
+    await vi.advanceTimersByTimeAsync(20 * 60_000);
+    state.failing = false;
+    await vi.advanceTimersByTimeAsync(300_000); // the next try gets a token
+    expect(heldToken()).toBe('t');
+    const held = asked.length;
+    await keeper.networkBack();
+    expect(asked).toHaveLength(held);
+    state.failing = true;
+    // Its renewal at four fifths of the lifetime fails, and the next try is 30 s later.
+    await vi.advanceTimersByTimeAsync(asked[held - 1] + 480_000 + 30_000 - Date.now());
+    expect(waits().slice(-2)).toEqual([480, 30]);
+    keeper.stop();
+  });
+});

@@ -4,7 +4,10 @@
 import { setDataToken } from '../../http/dataToken';
 
 export const DATA_TOKEN_PATH = '/api/v1/map-data/token';
-const RETRY_MS = 30_000;
+// After each failure in a row the next try waits longer, up to every 5 minutes: while the
+// backend cannot give a token, every window left open would otherwise ask (and, near the
+// end of the access token, renew the sign-in) 120 times an hour.
+export const RETRY_STEPS_MS = [30_000, 60_000, 120_000, 300_000] as const;
 const MIN_RENEW_MS = 10_000;
 
 // The page's request function (its shape is that of `requestApi`).
@@ -30,8 +33,9 @@ export async function fetchDataToken(request: RequestFn, backendBase: string): P
 }
 
 // Renews at four fifths of the lifetime (at least 10 s ahead); a failed renewal keeps
-// the token until it expires and tries again every 30 s. A sign-out drops the token at
-// once and stops asking until the next session.
+// the token until it expires and tries again after 30 s, 60 s, 120 s, then every 300 s.
+// A success, a sign-in or the link coming back starts that over at 30 s. A sign-out
+// drops the token at once and stops asking until the next session.
 export class DataTokenKeeper {
   private timer: ReturnType<typeof setTimeout> | null = null;
   private expiry: ReturnType<typeof setTimeout> | null = null;
@@ -40,6 +44,8 @@ export class DataTokenKeeper {
   // pointless until someone signs in.
   private idle = false;
   private pending: Promise<void> | null = null;
+  // Failed asks in a row.
+  private failures = 0;
 
   constructor(
     private readonly request: RequestFn,
@@ -56,7 +62,16 @@ export class DataTokenKeeper {
   // A session is ready (`pelora:signed-in`): its token is asked for at once, unless the
   // start-up renewal already holds one.
   signedIn(): Promise<void> {
+    this.failures = 0;
     return this.holdsToken() ? Promise.resolve() : this.renew();
+  }
+
+  // The link is back (the page online again, or the map-data host answering after a
+  // failure): a token that could not be had is asked for now, and the waits start over.
+  networkBack(): Promise<void> {
+    if (this.stopped || this.idle || this.failures === 0) return Promise.resolve();
+    this.failures = 0;
+    return this.renew();
   }
 
   // A token is held exactly while its lifetime runs.
@@ -77,13 +92,16 @@ export class DataTokenKeeper {
     try {
       const fresh = await fetchDataToken(this.request, this.backendBase());
       if (this.stopped || this.idle) return;
+      this.failures = 0;
       setDataToken(fresh.token);
       const lifeMs = fresh.expiresIn * 1000;
       if (this.expiry) clearTimeout(this.expiry);
       this.expiry = setTimeout(() => this.dropToken(), lifeMs);
       this.schedule(Math.max(MIN_RENEW_MS, Math.min(lifeMs * 0.8, lifeMs - MIN_RENEW_MS)));
     } catch {
-      if (!this.stopped && !this.idle) this.schedule(RETRY_MS);
+      if (this.stopped || this.idle) return;
+      this.schedule(RETRY_STEPS_MS[Math.min(this.failures, RETRY_STEPS_MS.length - 1)]);
+      this.failures += 1;
     }
   }
 

@@ -9,6 +9,7 @@ import { SIGNED_IN_EVENT, SIGNED_OUT_EVENT } from '../../http/signedOut';
 import { isInsideApp } from '../../native/bridge';
 import { DataTokenKeeper } from './dataToken';
 import { loadMapDataHost } from './mapDataHost';
+import { onNetworkBack } from './networkState';
 import { fetchPoint } from './oceanClient';
 import { offlineStore, setOfflineStore } from './offlineStore';
 import { valueTileKey } from './valueTiles';
@@ -49,6 +50,7 @@ export function startMapData(): DataTokenKeeper | null {
   // A token outlives no session, and a new session gets one at once.
   window.addEventListener(SIGNED_OUT_EVENT, () => keeper.signedOut());
   window.addEventListener(SIGNED_IN_EVENT, () => void keeper.signedIn());
+  onNetworkBack(() => void keeper.networkBack());
   void loadMapDataHost()
     .catch((error: unknown) => console.warn('[map-data] address not available:', error))
     .then(() => keeper.renew());

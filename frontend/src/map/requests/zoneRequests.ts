@@ -4,6 +4,7 @@
 import { mapDataBaseAddress, MAP_SERVICE_ORIGIN } from '../../http/addresses';
 import { pageRequest } from '../../http/pageRequest';
 import { answerOfAnotherShape } from '../../http/unreadableAnswer';
+import { isObject } from '../../json/isObject';
 
 // A body's `result`, else its `data`, else the body itself.
 export function unwrapAnswer<T = unknown>(body: unknown): T {
@@ -20,10 +21,6 @@ const mapDataAddress = (path: string): string => `${mapDataBaseAddress().replace
 
 // Callers turn failures into their own messages.
 const quiet = { skipErrorHandler: true } as const;
-
-function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
 
 // A list that is not there is no list of none: a page in front of the backend must
 // neither empty the drawer nor take the zones off the chart.
@@ -49,7 +46,7 @@ export async function createSavedZone<T = unknown>(zone: NewSavedZone): Promise<
   if (zone.metadata !== undefined) data.metadata = zone.metadata;
   const saved = unwrapAnswer(await pageRequest(savedZonesAddress(), { ...quiet, method: 'POST', data }));
   // Saved is a zone the backend names; anything else leaves the drawing to save again.
-  const id = isRecord(saved) ? saved.id : undefined;
+  const id = isObject(saved) ? saved.id : undefined;
   if (!((typeof id === 'string' && id !== '') || (typeof id === 'number' && Number.isFinite(id))))
     throw answerOfAnotherShape();
   return saved as T;
@@ -115,7 +112,7 @@ export async function zoneSummary<T = unknown>(request: ZoneSummaryRequest): Pro
     data: zoneSummaryBody(request),
   });
   const summary = unwrapAnswer(body);
-  if (!isRecord(summary) || !SUMMARY_MEMBERS.some((member) => member in summary))
+  if (!isObject(summary) || !SUMMARY_MEMBERS.some((member) => member in summary))
     throw answerOfAnotherShape();
   return summary as T;
 }

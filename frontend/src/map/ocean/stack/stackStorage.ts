@@ -1,6 +1,7 @@
 // The stored form of the ocean stack under "sv.ocean.v1": read member by member so one
 // bad value never costs the rest of the stack.
 import type { LayerInstance, Presentation } from './instances';
+import { isObject } from '../../../json/isObject';
 
 export const OCEAN_STORAGE_KEY = 'sv.ocean.v1';
 export const STORAGE_VERSION = 1;
@@ -51,14 +52,12 @@ const NUMBER_MEMBERS = [
 const TEXT_MEMBERS = ['paletteId', 'footprintColor', 'isolineColor', 'frontColor', 'arrowColor'] as const;
 const BOOLEAN_MEMBERS = ['discrete', 'hideOutOfRange', 'isolineLabels', 'zoomValues'] as const;
 
-const isRecord = (v: unknown): v is Record<string, unknown> =>
-  typeof v === 'object' && v !== null && !Array.isArray(v);
 const isFiniteNumber = (v: unknown): v is number => typeof v === 'number' && Number.isFinite(v);
 const isShortText = (v: unknown): v is string => typeof v === 'string' && v.length >= 1 && v.length <= 63;
 
 // A cleaned layer without its uid, or null when it cannot be drawn at all.
 function cleanLayer(raw: unknown): Omit<LayerInstance, 'uid'> | null {
-  if (!isRecord(raw) || typeof raw.layerId !== 'string') return null;
+  if (!isObject(raw) || typeof raw.layerId !== 'string') return null;
   const presentation = KNOWN_PRESENTATIONS.find((p) => p === raw.presentation);
   if (!presentation) return null;
   const out: Omit<LayerInstance, 'uid'> = {
@@ -82,13 +81,13 @@ function cleanLayer(raw: unknown): Omit<LayerInstance, 'uid'> | null {
 }
 
 export function cleanInstance(raw: unknown): LayerInstance | null {
-  if (!isRecord(raw) || typeof raw.uid !== 'string') return null;
+  if (!isObject(raw) || typeof raw.uid !== 'string') return null;
   const layer = cleanLayer(raw);
   return layer ? { uid: raw.uid, ...layer } : null;
 }
 
 function cleanPreset(raw: unknown): OceanPreset | null {
-  if (!isRecord(raw) || typeof raw.id !== 'string' || typeof raw.name !== 'string') return null;
+  if (!isObject(raw) || typeof raw.id !== 'string' || typeof raw.name !== 'string') return null;
   if (!Array.isArray(raw.layers)) return null;
   const preset: OceanPreset = {
     id: raw.id,
@@ -109,7 +108,7 @@ function firstById<T>(items: T[], id: (item: T) => string): T[] {
 
 // Members of `raw` that survive cleaning, for merging over the defaults.
 export function cleanState(raw: unknown): Partial<StoredOceanState> {
-  if (!isRecord(raw)) return {};
+  if (!isObject(raw)) return {};
   const out: Partial<StoredOceanState> = {};
   if (Array.isArray(raw.stack)) {
     out.stack = firstById(
@@ -140,7 +139,7 @@ export function readStoredState(text: string | null): StoredOceanState {
   } catch {
     return defaults;
   }
-  if (!isRecord(parsed)) return defaults;
+  if (!isObject(parsed)) return defaults;
   if ('state' in parsed) {
     const version = parsed.version;
     if (typeof version === 'number' && version > STORAGE_VERSION) return defaults;

@@ -17,7 +17,7 @@ import {
   subscribeBackgroundDownload,
 } from './backgroundDownload';
 import { downloadTrip, type TripProgress } from './tripDownload';
-import { planItems, type TripPlan } from './tripPlan';
+import { planItems, type PlanItem, type TripPlan } from './tripPlan';
 
 const MINUTE = 60_000;
 const HOUR = 60 * MINUTE;
@@ -173,74 +173,126 @@ describe('the automatic download', () => {
     beforeEach(async () => vi.stubGlobal('Blob', (await new Response('').blob()).constructor));
     afterEach(() => vi.unstubAllGlobals());
 
+    // The automatic download over the scripted answers (`answer` gives undefined where the
+    // host serves its data), into a fresh cache.
+    async function automatic(answer: (url: string) => Response | undefined) {
+      vi.useRealTimers();
+      vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });
+      vi.setSystemTime(START);
+      configureMapDataHost('http://127.0.0.1:9');
+      const tile = await rgbaPng(256, 256, new Uint8Array(256 * 256 * 4).fill(255));
+      const cache = new OfflineCache(await openDatabase(new IDBFactory()));
+      // The cache's keys and the addresses hold the host's address.
+      const planned = planItems(plan, START);
+      const keys = planned.map((item) => item.key);
+      const run = {
+        items: planned,
+        // The requests of each attempt.
+        asked: [] as number[],
+        answering: answer,
+        stop: () => {},
+        // The number of the plan's items stored.
+        stored: async () => (await cache.knownEntries(keys, () => true)).size,
+        // The next attempt, to its end.
+        attempt: async () => {
+          await vi.advanceTimersByTimeAsync(runs.length === 0 ? FIRST_ATTEMPT_MS : ATTEMPT_EVERY_MS);
+          await runs.at(-1);
+        },
+      };
+      const runs: Promise<TripProgress>[] = [];
+      run.stop = startBackgroundDownload(() => plan, {
+        download: (p, options) => {
+          const attempt = run.asked.push(0) - 1;
+          const download = downloadTrip(p, {
+            ...options,
+            cache: async () => cache,
+            fetch: (async (input: RequestInfo | URL) => {
+              const url = String(input);
+              run.asked[attempt] += 1;
+              return (
+                run.answering(url) ??
+                (url.includes('/values/')
+                  ? new Response(tile.slice(0))
+                  : new Response('{"type":"FeatureCollection","features":[]}'))
+              );
+            }) as typeof fetch,
+          });
+          runs.push(download);
+          return download;
+        },
+        offline: () => false,
+      });
+      return run;
+    }
+    const cut = () => {
+      throw new TypeError('Load failed');
+    };
+
     it.each<[string, (url: string) => Response | undefined, number, number]>([
-      ['a sign-in page with 200', page(200), 1, 1],
-      ['a proxy’s 403 page', page(403), 1, 1],
-      // The host's "not now": one request a layer.
-      ['the host unavailable (503)', unavailable, 2, 2],
-      ['the host asking for time (429)', hostSays(429, 'Too many requests'), 2, 2],
-      ['the host not taking the data token (401)', hostSays(401, 'A valid data token is required.'), 2, 2],
+      // Nothing of the host's: two requests in a row end an attempt.
+      ['a sign-in page with 200', page(200), 2, 2],
+      ['a proxy’s 403 page', page(403), 2, 2],
+      ['a cut link', cut, 2, 2],
+      // The host's own failures: two requests a layer.
+      ['the host unavailable (503)', unavailable, 4, 4],
+      ['the host asking for time (429)', hostSays(429, 'Too many requests'), 4, 4],
+      ['the host not taking the data token (401)', hostSays(401, 'A valid data token is required.'), 4, 4],
+      ['the host’s own 500', hostSays(500, 'The database is not available.'), 4, 4],
       // The other layer is stored at the first attempt, and stays fresh.
       [
         'one layer unavailable',
         (url) => (url.includes('/chl/') ? unavailable() : undefined),
-        sstItems + 1,
-        1,
+        sstItems + 2,
+        2,
       ],
     ])(
       'behind %s, costs few requests an attempt, counts no run, and the first attempt after the host answers again completes it',
-      async (_, refusal, first, later) => {
-        vi.useRealTimers();
-        vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });
-        vi.setSystemTime(START);
-        configureMapDataHost('http://127.0.0.1:9');
-        const tile = await rgbaPng(256, 256, new Uint8Array(256 * 256 * 4).fill(255));
-        const cache = new OfflineCache(await openDatabase(new IDBFactory()));
-        // The requests of each attempt.
-        const asked: number[] = [];
-        let refusing = true;
-        const runs: Promise<TripProgress>[] = [];
-        const stop = startBackgroundDownload(() => plan, {
-          download: (p, options) => {
-            const attempt = asked.push(0) - 1;
-            const run = downloadTrip(p, {
-              ...options,
-              cache: async () => cache,
-              fetch: (async (input: RequestInfo | URL) => {
-                const url = String(input);
-                asked[attempt] += 1;
-                return (
-                  (refusing ? refusal(url) : undefined) ??
-                  (url.includes('/values/')
-                    ? new Response(tile.slice(0))
-                    : new Response('{"type":"FeatureCollection","features":[]}'))
-                );
-              }) as typeof fetch,
-            });
-            runs.push(run);
-            return run;
-          },
-          offline: () => false,
-        });
-        for (let attempt = 0; attempt < TWO_HOURS_OF_ATTEMPTS; attempt++) {
-          await vi.advanceTimersByTimeAsync(attempt === 0 ? FIRST_ATTEMPT_MS : ATTEMPT_EVERY_MS);
-          await runs[attempt];
-        }
-        expect(asked).toEqual([first, ...Array<number>(TWO_HOURS_OF_ATTEMPTS - 1).fill(later)]);
+      async (_, failing, first, later) => {
+        const run = await automatic(failing);
+        for (let attempt = 0; attempt < TWO_HOURS_OF_ATTEMPTS; attempt++) await run.attempt();
+        expect(run.asked).toEqual([first, ...Array<number>(TWO_HOURS_OF_ATTEMPTS - 1).fill(later)]);
         // Two hours of it cost less than one plan.
-        expect(asked.reduce((sum, n) => sum + n, 0)).toBeLessThan(items.length);
+        expect(run.asked.reduce((sum, n) => sum + n, 0)).toBeLessThan(items.length);
         expect(localStorage.getItem(AUTO_AT_KEY)).toBeNull();
 
-        // The cache's keys hold the host's address.
-        const keys = planItems(plan, START).map((item) => item.key);
-        const stored = (await cache.knownEntries(keys, () => true)).size;
-        refusing = false;
-        await vi.advanceTimersByTimeAsync(ATTEMPT_EVERY_MS);
-        await runs[TWO_HOURS_OF_ATTEMPTS];
-        expect(asked[TWO_HOURS_OF_ATTEMPTS]).toBe(items.length - stored);
-        expect((await cache.knownEntries(keys, () => true)).size).toBe(items.length);
+        const stored = await run.stored();
+        run.answering = () => undefined;
+        await run.attempt();
+        expect(run.asked.at(-1)).toBe(items.length - stored);
+        expect(await run.stored()).toBe(items.length);
         expect(localStorage.getItem(AUTO_AT_KEY)).toBe(String(Date.now()));
-        stop();
+        run.stop();
+      },
+    );
+
+    // One address that fails at every attempt, all else served.
+    type Place = (items: PlanItem[]) => PlanItem;
+    const sst = (items: PlanItem[]) => items.filter((item) => item.layerId === 'sst');
+    const places: [string, Place][] = [
+      ['the first of the run', (items) => items[0]],
+      ['the middle of its layer', (items) => sst(items)[Math.floor(sstItems / 2)]],
+      ['the first of another layer', (items) => items.find((item) => item.layerId === 'chl')!],
+    ];
+    const failures: [string, () => Response][] = [
+      ['the host’s 504', hostSays(504, 'The data server timed out.')],
+      ['the host’s 500', hostSays(500, 'Internal error')],
+      ['a page', page(200)],
+      ['an empty answer', () => new Response('', { status: 200 })],
+    ];
+    it.each(
+      places.flatMap(([place, which]) => failures.map(([name, fail]) => [name, place, which, fail] as const)),
+    )(
+      'one item answered %s at every attempt, as %s, keeps none of the others back',
+      async (_, __, which, fail) => {
+        const run = await automatic(() => undefined);
+        const { url } = which(run.items);
+        run.answering = (asked) => (asked === url ? fail() : undefined);
+        for (let attempt = 0; attempt < 3; attempt++) await run.attempt();
+        expect(await run.stored()).toBe(items.length - 1);
+        // Later attempts ask for it alone, and no run counts as complete.
+        expect(run.asked).toEqual([items.length, 1, 1]);
+        expect(localStorage.getItem(AUTO_AT_KEY)).toBeNull();
+        run.stop();
       },
     );
   });

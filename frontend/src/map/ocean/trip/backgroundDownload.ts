@@ -2,8 +2,10 @@
 // kept downloaded around the boat for today and the next two days, at most once in
 // 6 hours. The user switches it off under "pelora.offline.auto". An attempt that left
 // something to fetch again is followed by another 15 minutes later, so each one is a
-// quiet run (`downloadTrip`), which costs a request or a few while the host or the
-// network in front of it cannot answer.
+// quiet run (`downloadTrip`, paced by `tripPacing.ts`): whatever keeps failing, the host
+// or the network in front of it, an attempt costs a few requests, and the items that
+// failed at one attempt are asked after all the others at the next, so an address that
+// fails every time keeps nothing else from coming.
 import { isBox } from '../../region';
 import { automaticDownloadAllowed } from '../mapDataHost';
 import { isOffline } from '../networkState';
@@ -100,10 +102,10 @@ export function automaticArea({ region, boat, lastTrip, view, now }: AutomaticAr
 
 // A run is complete when every item was processed and each one not stored was refused
 // by the host for good. Anything else is tried again at the next attempt: a full or
-// unusable storage, the network answering in the host's place (a run behind it stops at
-// the first such answer), the host failing (5xx) or saying "not now" (unavailable,
-// asking for time, or not taking a data token that may be renewed by then; the items of
-// a layer it said so for are not asked in that run).
+// unusable storage, a cut link or the network answering in the host's place, the host
+// failing (its 5xx) or saying "not now" (unavailable, asking for time, or not taking a
+// data token that may be renewed by then), and the items a run left unasked when it
+// paused a layer or ended early for them.
 function isComplete(progress: TripProgress): boolean {
   return progress.done === progress.total && progress.failed === progress.refused;
 }
@@ -122,6 +124,8 @@ export function startBackgroundDownload(
 ): () => void {
   let running: AbortController | null = null;
   let stopped = false;
+  // The keys of the items that failed at earlier attempts, asked after the others.
+  const failedBefore = new Set<string>();
 
   const attempt = async () => {
     if (running || stopped || !automaticDownloadAllowed() || !isBackgroundDownloadOn() || offline()) return;
@@ -132,7 +136,11 @@ export function startBackgroundDownload(
     const controller = new AbortController();
     running = controller;
     try {
-      const progress: TripProgress = await download(plan, { signal: controller.signal, quiet: true });
+      const progress: TripProgress = await download(plan, {
+        signal: controller.signal,
+        quiet: true,
+        failedBefore,
+      });
       if (!controller.signal.aborted && isComplete(progress)) write(AUTO_AT_KEY, String(clock()));
     } catch (error) {
       console.warn('[offline] background download', error);

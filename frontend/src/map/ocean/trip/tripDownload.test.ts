@@ -140,11 +140,16 @@ describe('a trip download', () => {
   it.each<[string, () => Promise<Response> | Response]>([
     ['a network error', () => Promise.reject(new TypeError('Load failed'))],
     ...IN_THE_HOSTS_PLACE,
-  ])('in the background, stops at %s after the first request', async (_, answer) => {
-    const { result, calls, entries } = await behind(answer, true);
-    expect(result).toMatchObject({ done: 1, failed: 1 });
-    expect(calls).toHaveLength(1);
-    expect(entries).toEqual([]);
+  ])('in the background, stops at %s to two requests in a row, but not at one', async (_, answer) => {
+    const always = await behind(answer, true);
+    expect(always.result).toMatchObject({ done: 2, failed: 2 });
+    expect(always.calls).toHaveLength(2);
+    expect(always.entries).toEqual([]);
+    // One address blocked (or one request lost) keeps nothing back.
+    const once = await behind((_, call) => (call === 1 ? answer() : tileResponse()), true);
+    expect(once.calls).toHaveLength(total);
+    expect(once.result).toMatchObject({ done: total, failed: 1 });
+    expect(once.entries).toHaveLength(total - 1);
   });
 
   it('in the background, goes on past one item’s failure and one refused for good', async () => {

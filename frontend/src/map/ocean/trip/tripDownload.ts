@@ -8,19 +8,16 @@
 // picture that is not a tile of the size asked for) is a failed item with its cause and
 // leaves what the cache holds for its key.
 //
-// The background run is quiet: it costs little while the host cannot answer, since it
-// comes again every 15 minutes until it is complete. A cut link or the network's answer
-// ends it. It asks for one item of a layer before the layer's others, and a layer the
-// host says "not now" for (unavailable, asking for time, a data token it did not take)
-// waits for the next attempt while the other layers go on: with the whole host down an
-// attempt costs one request a layer.
+// The background run is quiet: it comes again every 15 minutes until it is complete, so
+// it paces itself (`tripPacing.ts`) to cost a few requests while the host or the network
+// in front of it keeps failing, and asks the items that failed before after the others.
 import { requestMapData } from '../../../http/mapDataRequest';
 import { hostTile, readJsonAnswer, readTileAnswer, type HostAnswer } from '../hostAnswer';
 import type { CacheEntry, OfflineCache, StoreOutcome } from '../offline/offlineCache';
 import { openCache } from '../offline/openCache';
-import { isNetworkFailure } from '../oceanClient';
 import { decodeValueTile } from '../valueTileWorkerClient';
 import { localDay, planItems, tripWindow, type PlanItem, type TripPlan } from './tripPlan';
+import { TripPacing, type ItemOutcome } from './tripPacing';
 
 export const DOWNLOAD_WORKERS = 6;
 // Data of a day still to come is a forecast that the host renews: stored less than
@@ -64,11 +61,13 @@ const storageFailure = (outcome: StoreOutcome): StorageFailure | null =>
 export interface DownloadOptions {
   signal?: AbortSignal;
   onProgress?: (progress: TripProgress) => void;
-  // The background run: it asks for one item of each layer before the layer's others; a
-  // layer the host says "not now" for is asked no more, and a network error or an
-  // answer the network gave in the host's place ends it (the rest would meet the same,
-  // and the next attempt comes soon enough).
+  // The background run, paced by `TripPacing`: a layer the host keeps failing for is
+  // asked no more, and requests that keep bringing no answer of the host end it (the
+  // rest would meet the same, and the next attempt comes soon enough).
   quiet?: boolean;
+  // The keys of items that failed at earlier runs: asked after the others. The run
+  // forgets those it stores and notes those that fail.
+  failedBefore?: Set<string>;
   now?: () => Date;
   cache?: () => Promise<OfflineCache>;
   fetch?: typeof fetch;
@@ -81,16 +80,6 @@ const NOT_NOW = new Set([401, 408, 429, 502, 503, 504]);
 
 // A refusal that asking again soon would not change.
 const refusedForGood = (status: number) => status >= 400 && status < 500 && !NOT_NOW.has(status);
-
-// The first item of each layer, in the plan's order.
-function firstOfEachLayer(items: readonly PlanItem[]): PlanItem[] {
-  const seen = new Set<string>();
-  return items.filter((item) => {
-    if (seen.has(item.layerId)) return false;
-    seen.add(item.layerId);
-    return true;
-  });
-}
 
 export function isFresh(entry: Pick<CacheEntry, 'time' | 'savedAt'>, now: Date): boolean {
   return entry.time <= localDay(now) || now.getTime() - entry.savedAt < FORECAST_FRESH_MS;
@@ -120,11 +109,7 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
   const progress: TripProgress = { ...noProgress(items.length), done: items.length - todo.length };
   options.onProgress?.({ ...progress });
 
-  let stopped = false;
-  // Items asked for, or being asked for.
-  const taken = new Set<PlanItem>();
-  // The layers the host said "not now" for in this quiet run.
-  const paused = new Set<string>();
+  const pacing = new TripPacing(todo, options.quiet === true, options.failedBefore);
   // Set by the first write that found the storage full or unusable.
   let storageStop: StorageFailure | null = null;
   const aborted = () => options.signal?.aborted === true;
@@ -133,25 +118,25 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
     if (failure === 'full') progress.storageFull += n;
     else progress.storageUnavailable += n;
   };
-  const stored = (outcome: StoreOutcome, bytes: number) => {
+  const stored = (outcome: StoreOutcome, bytes: number): ItemOutcome => {
     if (outcome === 'stored') {
       progress.bytes += bytes;
-      return;
+      return 'stored';
     }
     const failure = storageFailure(outcome);
     if (failure) {
       notStored(failure, 1);
       storageStop ??= failure;
     } else progress.failed += 1;
+    return 'not kept';
   };
-
-  const countNetworksAnswer = () => {
+  const networksAnswer = (): ItemOutcome => {
     progress.failed += 1;
     progress.unreadable += 1;
-    if (options.quiet) stopped = true;
+    return 'no host';
   };
 
-  const fetchOne = async (item: PlanItem) => {
+  const fetchOne = async (item: PlanItem): Promise<ItemOutcome> => {
     try {
       const answer = await requestMapData<HostAnswer<unknown>>(
         item.url,
@@ -160,53 +145,48 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
       );
       if (answer.kind === 'error') {
         progress.failed += 1;
-        if (refusedForGood(answer.status)) progress.refused += 1;
-        else if (options.quiet && NOT_NOW.has(answer.status)) paused.add(item.layerId);
-      } else if (answer.kind === 'network') {
-        countNetworksAnswer();
-      } else if (item.kind === 'doc') {
-        stored(await cache.storeOceanAnswer(item.url, answer.body, pin), answer.size);
-      } else {
-        const bytes = answer.body as ArrayBuffer;
-        if (await hostTile(item.url, bytes, decodeValueTile))
-          stored(await cache.storeValueTile(item.url, bytes, pin), answer.size);
-        else countNetworksAnswer();
+        if (!refusedForGood(answer.status)) return 'host failed';
+        progress.refused += 1;
+        return 'refused';
       }
-    } catch (error) {
-      if (aborted()) return false;
+      if (answer.kind === 'network') return networksAnswer();
+      if (item.kind === 'doc')
+        return stored(await cache.storeOceanAnswer(item.url, answer.body, pin), answer.size);
+      const bytes = answer.body as ArrayBuffer;
+      if (!(await hostTile(item.url, bytes, decodeValueTile))) return networksAnswer();
+      return stored(await cache.storeValueTile(item.url, bytes, pin), answer.size);
+    } catch {
+      if (aborted()) return 'aborted';
+      // A cut link, a host gone quiet, or anything else that brought no answer of it.
       progress.failed += 1;
-      if (options.quiet && isNetworkFailure(error)) stopped = true;
+      return 'no host';
     }
-    return true;
   };
 
-  const goesOn = () => !stopped && storageStop === null && !aborted();
-  // Six workers take the items not taken yet in turn, but for a paused layer's.
-  const fetchEach = async (items: readonly PlanItem[]) => {
-    let next = 0;
-    const worker = async () => {
-      while (goesOn() && next < items.length) {
-        const item = items[next++];
-        if (taken.has(item) || paused.has(item.layerId)) continue;
-        taken.add(item);
-        if (await fetchOne(item)) {
-          progress.done += 1;
-          options.onProgress?.({ ...progress });
-        }
-      }
-    };
-    await Promise.all(Array.from({ length: Math.min(DOWNLOAD_WORKERS, items.length) }, worker));
+  // Up to six requests at a time, each item as the pacing hands it out, until none is
+  // being asked and none may go.
+  const asking = new Set<Promise<void>>();
+  const ask = (item: PlanItem) => {
+    const request = fetchOne(item).then((outcome) => {
+      asking.delete(request);
+      pacing.settle(item, outcome);
+      if (outcome === 'aborted') return;
+      progress.done += 1;
+      options.onProgress?.({ ...progress });
+    });
+    asking.add(request);
   };
-  if (options.quiet) {
-    // The very first item alone: behind a network that answers in the host's place, or
-    // with no link at all, an attempt then costs one request. Then one of each other
-    // layer, before any layer's others.
-    const firsts = firstOfEachLayer(todo);
-    await fetchEach(firsts.slice(0, 1));
-    await fetchEach(firsts.slice(1));
+  const goesOn = () => storageStop === null && !aborted();
+  for (;;) {
+    while (asking.size < DOWNLOAD_WORKERS && goesOn()) {
+      const item = pacing.next();
+      if (!item) break;
+      ask(item);
+    }
+    if (asking.size === 0) break;
+    await Promise.race(asking);
   }
-  await fetchEach(todo);
-  const left = todo.length - taken.size;
+  const left = todo.length - pacing.asked;
   if (storageStop !== null && !aborted() && left > 0) {
     // What was left would not have been stored either.
     notStored(storageStop, left);

@@ -6,6 +6,7 @@
 // of the maker's, and a test's stand-in that shares the backend's origin must not be
 // taken for the backend.
 import type { WeatherKeys } from '../weatherKeys';
+import { isObject } from '../../../json/isObject';
 
 export type PointSection = 'alerts' | 'threats' | 'impacts' | 'conditions' | 'forecast';
 
@@ -59,18 +60,14 @@ export function pointRequestUrl(
 // nothing was read, and a section that said "nothing nearby" then would reassure falsely.
 const NO_DATA_CODE = 'warn_no_data';
 
-type Json = Record<string, unknown>;
-
-const isRecord = (value: unknown): value is Json =>
-  typeof value === 'object' && value !== null && !Array.isArray(value);
 const text = (value: unknown): string => (typeof value === 'string' ? value.trim() : '');
 const number = (value: unknown): number | null =>
   typeof value === 'number' && Number.isFinite(value) ? value : null;
-const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : isRecord(value) ? [value] : []);
+const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : isObject(value) ? [value] : []);
 const at = (value: unknown, ...path: Array<string | number>): unknown =>
   path.reduce<unknown>((node, key) => {
     if (typeof key === 'number') return Array.isArray(node) ? node[key] : undefined;
-    return isRecord(node) ? node[key] : undefined;
+    return isObject(node) ? node[key] : undefined;
   }, value);
 
 export class PointAnswerError extends Error {}
@@ -80,12 +77,12 @@ export class PointAnswerError extends Error {}
 // status whatever its body, a gateway's own JSON, an answer without a response).
 export function responseOf(status: number, answer: unknown): unknown[] {
   if (status < 200 || status > 299) throw new PointAnswerError(`HTTP ${status}`);
-  if (!isRecord(answer)) throw new PointAnswerError('not an answer');
+  if (!isObject(answer)) throw new PointAnswerError('not an answer');
   const code = text(at(answer, 'error', 'code'));
   if (answer.success === false) throw new PointAnswerError(code || 'refused');
   if (code === NO_DATA_CODE) return [];
   if (code) throw new PointAnswerError(code);
-  if (!Array.isArray(answer.response) && !isRecord(answer.response))
+  if (!Array.isArray(answer.response) && !isObject(answer.response))
     throw new PointAnswerError('no response');
   return list(answer.response);
 }
@@ -161,7 +158,7 @@ export function readImpacts(response: unknown[]): PointImpact[] {
 
 export function readConditions(response: unknown[]): PointConditions | null {
   const period = at(response, 0, 'periods', 0);
-  if (!isRecord(period)) return null;
+  if (!isObject(period)) return null;
   return {
     time: text(period.dateTimeISO),
     weather: text(period.weatherPrimary),
@@ -179,7 +176,7 @@ export function readConditions(response: unknown[]): PointConditions | null {
 
 export function readForecast(response: unknown[]): PointForecastPeriod[] {
   return list(at(response, 0, 'periods')).flatMap((period) => {
-    if (!isRecord(period)) return [];
+    if (!isObject(period)) return [];
     return [
       {
         time: text(period.dateTimeISO),
