@@ -39,7 +39,9 @@ interface Lane {
   next: number;
   // One of its items came (or was refused for good) in this run.
   open: boolean;
+  // Its requests under way.
   asking: number;
+  // The host's failures in a row for it.
   strikes: number;
 }
 
@@ -47,7 +49,9 @@ export class TripPacing {
   private readonly lanes = new Map<string, Lane>();
   // The host answered anything in this run.
   private heard = false;
+  // Requests in a row that brought no answer of the host.
   private misses = 0;
+  // Requests under way.
   private asking = 0;
   // The quiet run gave up on the host: what is left waits for the next attempt.
   private ended = false;
