@@ -58,7 +58,7 @@ std::optional<Answer> change_password_with(const std::shared_ptr<AuthState>& aut
   if (answer->status != 200) {
     const BackendError error = parse_error_answer(answer->status, answer->json);
     if (!error.code) return Answer::error(unreachable_text(language));
-    return Answer::error(sign_in_error_text(*error.code, error.message, language));
+    return Answer::error(sign_in_error_text(answer->status, *error.code, error.message, language));
   }
 
   // The user object changes with the password (mustChangePassword above all); when the
@@ -121,7 +121,7 @@ std::optional<Answer> pelora_login(AppState& state, const CommandArgs& args, con
   }
   const BackendError error = parse_error_answer(answer->status, answer->json);
   if (!error.code) return Answer::error(unreachable_text(*language));
-  return Answer::error(sign_in_error_text(*error.code, error.message, *language));
+  return Answer::error(sign_in_error_text(answer->status, *error.code, error.message, *language));
 }
 
 std::optional<Answer> pelora_logout(AppState& state, const CommandArgs& args, const SharedReply& reply) {

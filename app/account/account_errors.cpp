@@ -25,6 +25,12 @@ constexpr Texts kUnreachable{"Không kết nối được máy chủ Pelora. Ki�
                              "เชื่อมต่อเซิร์ฟเวอร์ Pelora ไม่ได้ ตรวจสอบเครือข่าย (อินเทอร์เน็ต/VSAT) แล้วลองอีกครั้ง"};
 constexpr Texts kGenericFailure{"Không thực hiện được. Thử lại sau.", "That did not work. Try again later.",
                                 "ทำรายการไม่สำเร็จ กรุณาลองใหม่ภายหลัง"};
+// Also what a 429 with no words of its own says: the rate limiter in front of the backend
+// answers with a page of its own or with nothing, and asks for time, which is worth
+// saying rather than that it did not work.
+constexpr Texts kTooManyRequests{"Bạn đã thao tác quá nhiều lần. Thử lại sau ít phút.",
+                                 "Too many requests. Try again in a few minutes.",
+                                 "ทำรายการบ่อยเกินไป กรุณาลองใหม่ในอีกไม่กี่นาที"};
 
 constexpr Texts kInvalidEmail{"Email không hợp lệ.", "Enter a valid email address.", "อีเมลไม่ถูกต้อง"};
 constexpr Texts kInvalidCountry{"Chọn một quốc gia trong danh sách.", "Choose a country from the list.",
@@ -42,10 +48,7 @@ const std::array<CodeRow, 11> kAccountRows{{
      {"Email này đã có tài khoản. Hãy đăng nhập hoặc đặt lại mật khẩu.",
       "This email already has an account. Sign in or reset your password.", "อีเมลนี้มีบัญชีอยู่แล้ว กรุณาเข้าสู่ระบบหรือรีเซ็ตรหัสผ่าน"},
      "email"},
-    {{"rate_limited", "too_many_requests"},
-     {"Bạn đã thao tác quá nhiều lần. Thử lại sau ít phút.", "Too many requests. Try again in a few minutes.",
-      "ทำรายการบ่อยเกินไป กรุณาลองใหม่ในอีกไม่กี่นาที"},
-     ""},
+    {{"rate_limited", "too_many_requests"}, kTooManyRequests, ""},
     {{"invalid_email"}, kInvalidEmail, "email"},
     {{"invalid_country", "country_required", "country_not_available"}, kInvalidCountry, "country"},
     {{"too_many_attempts"},
@@ -162,6 +165,7 @@ std::optional<std::string> field_of(const CodeRow& row) {
 
 std::string unreachable_text(UiLanguage language) { return kUnreachable.pick(language); }
 std::string generic_failure_text(UiLanguage language) { return kGenericFailure.pick(language); }
+std::string too_many_requests_text(UiLanguage language) { return kTooManyRequests.pick(language); }
 
 AccountError unreachable_account_error(UiLanguage language) {
   return {"unreachable", unreachable_text(language), std::nullopt};
@@ -179,6 +183,9 @@ AccountError account_error_from_answer(std::uint16_t status, const Json& answer,
   }
   if (status >= 500) return unreachable_account_error(language);
   std::string message = text_member(answer, Json::json_pointer("/message"));
+  if (message.empty() && status == 429) {
+    return {code.empty() ? "rate_limited" : code, too_many_requests_text(language), std::nullopt};
+  }
   if (message.empty()) message = generic_failure_text(language);
   return {code.empty() ? "error" : code, std::move(message), std::nullopt};
 }
@@ -191,10 +198,11 @@ OrderedJson account_error_json(const AccountError& error) {
   return out;
 }
 
-std::string sign_in_error_text(std::string_view code, std::string_view message, UiLanguage language) {
+std::string sign_in_error_text(std::uint16_t status, std::string_view code, std::string_view message,
+                               UiLanguage language) {
   if (const CodeRow* row = find_row(kSignInRows, code)) return row->texts.pick(language);
   if (!message.empty()) return std::string(message);
-  return generic_failure_text(language);
+  return status == 429 ? too_many_requests_text(language) : generic_failure_text(language);
 }
 
 std::string zone_access_error_text(AccessFailure failure, UiLanguage language) {

@@ -24,6 +24,7 @@ struct AccountError {
 
 std::string unreachable_text(UiLanguage language);
 std::string generic_failure_text(UiLanguage language);
+std::string too_many_requests_text(UiLanguage language);
 
 AccountError unreachable_account_error(UiLanguage language);
 AccountError account_error_from_answer(std::uint16_t status, const Json& answer, UiLanguage language);
@@ -31,7 +32,8 @@ AccountError account_error_from_answer(std::uint16_t status, const Json& answer,
 OrderedJson account_error_json(const AccountError& error);
 
 // For sign-in and password-change refusals (4xx), with what parse_error_answer read.
-std::string sign_in_error_text(std::string_view code, std::string_view message, UiLanguage language);
+std::string sign_in_error_text(std::uint16_t status, std::string_view code, std::string_view message,
+                               UiLanguage language);
 
 std::string zone_access_error_text(AccessFailure failure, UiLanguage language);
 std::string zone_api_error_text(std::uint16_t status, const Json& answer, UiLanguage language);

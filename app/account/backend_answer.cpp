@@ -43,6 +43,8 @@ AnswerWord answer_word(const BackendAnswer& answer) {
   if (is_success_status(status)) {
     return answer.body == AnswerBody::unreadable ? AnswerWord::network : AnswerWord::data;
   }
+  // The maker's rate limiter answers with a page of its own or with nothing.
+  if (status == 429) return AnswerWord::refusal;
   if (status >= 400 && status <= 499 && status != 407) {
     if (answer.body == AnswerBody::json && answer.json.is_object()) return AnswerWord::refusal;
     if (answer.body == AnswerBody::empty && (status == 400 || status == 401)) return AnswerWord::refusal;

@@ -42,8 +42,11 @@ enum class AnswerWord {
   // A 2xx read whole, JSON or empty: the backend's answer, still to be read in the shape
   // the reader expects.
   data,
-  // A 4xx of the backend's own: its error object (with or without `errorCode`), or a 400
-  // or 401 with no body, as the backend refuses a sign-in revoked elsewhere.
+  // A 4xx of the backend's own: its error object (with or without `errorCode`), a 400 or
+  // 401 with no body, as the backend refuses a sign-in revoked elsewhere, or a 429 whatever
+  // its body (a page, nothing, JSON of any kind, a cut body): only the rate limiter in
+  // front of the maker's servers answers 429, never a portal or a proxy, and it asks for
+  // time. Readers take it as "not now": no sign-out, no refusal for good.
   refusal,
   // A 5xx (511 aside): the backend, or its own front, failing; the readers keep their words.
   server_error,
@@ -51,7 +54,8 @@ enum class AnswerWord {
   // redirects an API call, and no redirect is followed), a page or a cut body whatever its
   // status, any other 4xx with no body (an empty 403 or 404), JSON that is no object with
   // a 4xx (the backend's errors are objects), any 407 (a proxy's sign-in) and a 511 (a
-  // portal's). The backend was not reached: nothing it holds is known from it.
+  // portal's), but never a 429. The backend was not reached: nothing it holds is known
+  // from it.
   network,
 };
 

@@ -100,6 +100,8 @@ Answer pelora_public_catalog(AppState&, const CommandArgs& args) {
   // proxy's, not the backend's word.
   const bool no_catalogue = answer->status == 404 || answer->status == 405 || answer->status == 501;
   if (no_catalogue && answer->body != AnswerBody::unreadable) return Answer::value(catalog);
+  // The rate limiter in front of the backend: sign-up is neither closed nor out of reach.
+  if (answer->status == 429) return Answer::error(too_many_requests_text(*language));
   if (answer->status != 200) return Answer::error(unreachable_text(*language));
 
   // The backend's 200 as it comes: without the members read (an empty body among them)

@@ -42,7 +42,8 @@ std::string session_ended_text(UiLanguage language) {
 // (`answer_word`: a portal's redirect, a proxy's 403 or 407 page, an empty 404) would be
 // read as the backend's refusals, or a redirect as done: the backend was not reached, and
 // the reply says so. A 2xx the network answered goes as it came, its body "unreadable",
-// which the page takes for no answer.
+// which the page takes for no answer; so does a 429 whatever its body, the backend's
+// "not now" by its status.
 bool hands_on(const BackendAnswer& answer) {
   return answer_word(answer) != AnswerWord::network || is_success_status(answer.status);
 }

@@ -22,6 +22,7 @@ constexpr const char* kConnectionLost = "Connection lost while receiving the AI 
 constexpr const char* kUnreadableAnswer =
     "The reply from the AI Assistant's server could not be read. Check the network and try again.";
 constexpr const char* kUnreachable = "Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.";
+constexpr const char* kRateLimited = "The assistant is rate limited. Wait a moment and ask again.";
 
 // Keeps the text deltas; `on_text` runs on the round's own thread as each one comes.
 class TextSink final : public AssistantEventSink {
@@ -183,8 +184,14 @@ TEST_F(GatewayRound, RefusalsAndStreamFailuresGetTheirTexts) {
     std::optional<std::string> failure;  // none: a success
     bool starts_with = false;            // the failure goes on with the client's own words
   } cases[] = {
-      {"a refusal", R"({"status":429,"json":{"errorCode":"ai_overloaded"}})",
-       "The assistant is rate limited. Wait a moment and ask again."},
+      {"a refusal", R"({"status":429,"json":{"errorCode":"ai_overloaded"}})", kRateLimited},
+      // Only the maker's rate limiter answers 429, with a page of its own or nothing: the
+      // server reached all the same.
+      {"a 429 page", R"({"status":429,"body":"<html>Too many requests</html>"})", kRateLimited},
+      {"an empty 429", R"({"status":429})", kRateLimited},
+      {"a 429 cut off",
+       R"({"path":"/api/v1/ai/responses","status":429,"contentType":"text/html","body":"<html>","truncate":true})",
+       kRateLimited},
       {"an error page", R"({"status":500,"body":"<html>oops</html>"})", "Pelora server error 500"},
       // The network's answers in the gateway's place: the server not reached, and a proxy's
       // 401 page no reason to renew the sign-in and ask again.

@@ -4,7 +4,9 @@
 // of the backend's either (they fail as not reaching the server), and nothing the fisher
 // holds (the stored sign-in above all) is given up for them. Beside them, what the backend
 // itself may answer: an empty body where a reader needs none, its own refusals, which do
-// end a renewed sign-in, and its server errors.
+// end a renewed sign-in, and its server errors. A 429 is the backend's too, whatever its
+// body: only the maker's rate limiter answers it, with a page of its own or nothing, and
+// it is a "not now", never a server out of reach nor a sign-in refused.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,6 +32,8 @@ using testing::CommandOutcome;
 constexpr const char* kUnreachableEn =
     "Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.";
 constexpr const char* kNotConfiguredEn = "AI is not configured on the Pelora server yet. Contact your administrator.";
+constexpr const char* kTooManyRequestsEn = "Too many requests. Try again in a few minutes.";
+constexpr const char* kAiRateLimitedEn = "The assistant is rate limited. Wait a moment and ask again.";
 constexpr const char* kPage = "<!doctype html><html><body><h1>Wi-Fi cảng cá</h1>Đăng nhập để dùng mạng.</body></html>";
 
 class AnswerReaders : public testing::StandinTest {
@@ -56,10 +60,12 @@ class AnswerReaders : public testing::StandinTest {
     return call_command(state_, command, args);
   }
 
-  // A command's outcome: "success", or its failure as the unreachable text or another.
+  // A command's outcome: "success", or its failure as the unreachable text, the words for
+  // too many requests ("not now") or another.
   static std::string verdict(const CommandOutcome& outcome) {
     if (outcome.ok) return "success";
     const Json& text = outcome.value.is_object() ? outcome.value["message"] : outcome.value;
+    if (text == kTooManyRequestsEn) return "not now";
     return text == kUnreachableEn ? "unreachable" : "failure";
   }
 
@@ -89,13 +95,18 @@ class AnswerReaders : public testing::StandinTest {
   AppState state_;
 };
 
+// Who sends a reader's request: anyone, the signed-in user with the session's token, or
+// the session's authorized exchange, which sends it once more, with a renewed token, after
+// the backend's own 401 and after nothing else.
+enum class Sender { anyone, signed_in, exchange };
+
 // A reader: the request whose answer it reads, the answer it reads as a success (cut off
-// in the row that cuts answers), and what it made of the row's answer.
+// in the rows that cut answers), and what it made of the row's answer.
 struct Reader {
   const char* name;
   const char* method;
   const char* path;
-  bool signed_in;
+  Sender sender;
   Json good;
   std::function<std::string(AnswerReaders&)> read;
 };
@@ -107,7 +118,7 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       {"renewal",
        "POST",
        "/api/v1/auth/refresh",
-       true,
+       Sender::signed_in,
        {{"result", {{"accessToken", "at-new"}, {"refreshToken", "rt-new"}}}},
        // Kept: the session and the stored sign-in as they were, renewed by the backend
        // once it answers again.
@@ -123,7 +134,7 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       {"sign-in",
        "POST",
        "/api/v1/auth/login",
-       false,
+       Sender::anyone,
        {{"result", {{"accessToken", "at-new"}, {"refreshToken", "rt-new"}}}},
        [](AnswerReaders& t) {
          return verdict(t.run("pelora_login", {{"login", "captain"}, {"password", "sea-breeze-42"}}));
@@ -131,7 +142,7 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       {"user record",
        "GET",
        "/api/v1/me",
-       true,
+       Sender::signed_in,
        {{"result", {{"id", "u-1001"}, {"username", "someone-else"}}}},
        [](AnswerReaders& t) -> std::string {
          const Json before = t.session()->user;
@@ -143,7 +154,7 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       {"password change",
        "POST",
        "/api/v1/auth/change-password",
-       true,
+       Sender::signed_in,
        {{"result", {{"ok", true}}}},
        [](AnswerReaders& t) {
          return verdict(t.run("pelora_change_password",
@@ -152,7 +163,7 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       {"sign-out",
        "POST",
        "/api/v1/auth/logout",
-       true,
+       Sender::signed_in,
        {{"result", {{"ok", true}}}},
        [](AnswerReaders& t) -> std::string {
          const auto outcome = t.run("pelora_logout", Json::object());
@@ -161,7 +172,7 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       {"code sent",
        "POST",
        "/api/v1/auth/register/resend",
-       false,
+       Sender::anyone,
        {{"result", {{"expires_in_seconds", 900}, {"resend_after_seconds", 60}}}},
        [](AnswerReaders& t) {
          return verdict(t.run("pelora_register_resend", {{"email", "sea@pelora.test"}}));
@@ -169,7 +180,7 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       {"code check",
        "POST",
        "/api/v1/auth/register/verify",
-       false,
+       Sender::anyone,
        {{"result", {{"accessToken", "at-new"}, {"refreshToken", "rt-new"}}}},
        [](AnswerReaders& t) {
          return verdict(t.run("pelora_register_verify", {{"email", "sea@pelora.test"}, {"code", "123456"}}));
@@ -177,19 +188,19 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       {"sign-up",
        "GET",
        "/api/v1/public/catalog",
-       false,
+       Sender::anyone,
        {{"result", {{"signup", {{"enabled", true}}}}}},
        [](AnswerReaders& t) { return verdict(t.run("pelora_public_catalog", Json::object())); }},
       {"zones list",
        "GET",
        "/api/v1/fishing-zones",
-       true,
+       Sender::exchange,
        {{"result", Json::array()}},
        [](AnswerReaders& t) { return verdict(t.run("pelora_zones_list", Json::object())); }},
       {"zone create",
        "POST",
        "/api/v1/fishing-zones",
-       true,
+       Sender::exchange,
        {{"result", {{"id", "zone_0009"}, {"name", "Hòn Khoai"}}}},
        [three](AnswerReaders& t) {
          return verdict(t.run("pelora_zone_create", {{"zone", {{"coordinates", three}}}}));
@@ -197,7 +208,7 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       {"zone archive",
        "DELETE",
        "/api/v1/fishing-zones/zone_0001",
-       true,
+       Sender::exchange,
        {{"result", {{"archived", true}}}},
        [](AnswerReaders& t) {
          return verdict(t.run("pelora_zone_archive", {{"id", "zone_0001"}}));
@@ -205,7 +216,7 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       {"page proxy",
        "GET",
        "/api/v1/me/profile",
-       true,
+       Sender::exchange,
        {{"result", {{"id", "u-1001"}}}},
        // How the page is to read the reply: its body as read, or the backend not reached.
        [](AnswerReaders& t) -> std::string {
@@ -219,24 +230,30 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       {"assistant status",
        "GET",
        "/api/v1/ai/status",
-       true,
+       Sender::signed_in,
        {{"result", {{"configured", true}}}},
+       // Its text, and `reachable` with it: false with the unreachable text alone, so the
+       // page never says the server is out of reach while it answers.
        [](AnswerReaders& t) -> std::string {
          const Json status = t.run("assistant_status", Json::object()).value;
-         if (status["configured"] == true) return "ready";
-         if (status["message"] == kUnreachableEn) return "unreachable";
-         return status["message"] == kNotConfiguredEn ? "not configured" : "refused";
+         std::string said = "refused";
+         if (status["configured"] == true) said = "ready";
+         if (status["message"] == kUnreachableEn) said = "unreachable";
+         if (status["message"] == kNotConfiguredEn) said = "not configured";
+         if (status["message"] == kAiRateLimitedEn) said = "rate limited";
+         if (status["reachable"] == (said != "unreachable")) return said;
+         return said + ", reachable " + status["reachable"].dump();
        }},
       {"data lookup",
        "GET",
        "/api/pelora/closures",
-       true,
+       Sender::exchange,
        {{"type", "FeatureCollection"}, {"features", Json::array()}},
        [](AnswerReaders& t) { return t.data_lookup(); }},
       {"zone lookup",
        "GET",
        "/api/v1/fishing-zones/zone_0001",
-       true,
+       Sender::exchange,
        {{"result", {{"id", "zone_0001"}, {"polygonGeoJson", {{"type", "Polygon"}, {"coordinates", Json::array()}}}}}},
        [](AnswerReaders& t) { return t.zone_lookup(); }},
   };
@@ -246,6 +263,8 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
     std::string name;
     Json answer;  // the scripted rule's answer; "truncate" cuts the reader's own good answer
     std::vector<const char*> cells;
+    // The backend's own 401: the exchange renews the sign-in and sends its request again.
+    bool sent_again = false;
   };
   std::vector<Row> rows = {
       // renewal, sign-in, user record, password change, sign-out, code sent, code check,
@@ -281,16 +300,19 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       {"a bare 401",
        {{"status", 401}},
        {"cleared", "failure", "kept", "failure", "signed out", "failure", "failure", "unreachable", "success",
-        "success", "failure", "json", "refused", "data", "failure"}},
+        "success", "failure", "json", "refused", "data", "failure"},
+       true},
       // White space alone is no body.
       {"a 401 with white space alone",
        {{"status", 401}, {"body", "\r\n"}},
        {"cleared", "failure", "kept", "failure", "signed out", "failure", "failure", "unreachable", "success",
-        "success", "failure", "json", "refused", "data", "failure"}},
+        "success", "failure", "json", "refused", "data", "failure"},
+       true},
       {"a 401 with a message alone",
        {{"status", 401}, {"json", {{"message", "Signed out from another device"}}}},
        {"cleared", "failure", "kept", "failure", "signed out", "failure", "failure", "unreachable", "success",
-        "success", "failure", "json", "refused", "data", "failure"}},
+        "success", "failure", "json", "refused", "data", "failure"},
+       true},
       {"a 400 with an error code",
        {{"status", 400}, {"json", {{"errorCode", "validation_failed"}, {"message", "Bad request"}}}},
        {"cleared", "failure", "kept", "failure", "signed out", "failure", "failure", "unreachable", "failure",
@@ -300,6 +322,22 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
        {{"status", 502}, {"body", kPage}, {"contentType", html}},
        {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
         "failure", "failure", "failure", "unreadable", "refused", "Pelora API 502", "failure"}},
+      // A 429 is the maker's rate limiter, in front of the backend and of no one else: the
+      // backend's "not now" whatever its body. Nothing is cleared for it and nothing sent
+      // again, and every reader tells it in its own words, the account commands that had
+      // nothing more to say than that it did not work with those for too many requests.
+      {"a 429 page",
+       {{"status", 429}, {"body", kPage}, {"contentType", html}},
+       {"kept", "not now", "kept", "not now", "signed out", "not now", "not now", "not now", "failure", "failure",
+        "failure", "unreadable", "rate limited", "Pelora API 429", "failure"}},
+      {"an empty 429",
+       {{"status", 429}},
+       {"kept", "not now", "kept", "not now", "signed out", "not now", "not now", "not now", "failure", "failure",
+        "failure", "empty", "rate limited", "Pelora API 429", "failure"}},
+      {"a 429 cut after its head",
+       {{"status", 429}, {"truncate", true}},
+       {"kept", "not now", "kept", "not now", "signed out", "not now", "not now", "not now", "failure", "failure",
+        "failure", "unreadable", "rate limited", "Pelora API 429", "failure"}},
   };
   // The network's answers outside 2xx: the backend was not reached, whatever the status
   // says. Every reader fails them with its words for a server out of reach (the page proxy
@@ -316,6 +354,8 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       // No backend without a catalogue, nor data not offered.
       {"a 404 page", {{"status", 404}, {"body", kPage}, {"contentType", html}}},
       {"a proxy's 407 page", {{"status", 407}, {"body", kPage}, {"contentType", html}}},
+      // No refusal of the token: the sign-in is not renewed for it, and nothing sent again.
+      {"a proxy's 401 page", {{"status", 401}, {"body", kPage}, {"contentType", html}}},
       {"an empty 403", {{"status", 403}}},
       // The backend's 404s are its error objects.
       {"an empty 404", {{"status", 404}}},
@@ -334,7 +374,7 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       const Reader& reader = readers[i];
       SCOPED_TRACE(row.name + " to the " + reader.name);
       fresh();
-      if (reader.signed_in) {
+      if (reader.sender != Sender::anyone) {
         ASSERT_NO_FATAL_FAILURE(sign_in());
       }
       Json rule = row.answer;
@@ -343,6 +383,9 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       if (rule.contains("truncate")) rule["json"] = reader.good;
       server_->script(Json::array({rule}));
       EXPECT_EQ(reader.read(*this), row.cells[i]);
+      if (reader.sender == Sender::exchange) {
+        EXPECT_EQ(server_->count(reader.path), row.sent_again ? 2U : 1U) << "requests sent";
+      }
     }
   }
 }

@@ -8,6 +8,7 @@ namespace {
 constexpr const char* kUnreachableEn =
     "Cannot reach the Pelora server. Check the network (Internet/VSAT) and try again.";
 constexpr const char* kGenericEn = "That did not work. Try again later.";
+constexpr const char* kTooManyRequestsEn = "Too many requests. Try again in a few minutes.";
 
 Json details(const char* path) { return Json::array({Json{{"path", path}}}); }
 
@@ -60,6 +61,13 @@ TEST(AccountErrors, FromAnswer) {
       {500, {{"errorCode", "EMAIL_TAKEN"}}, UiLanguage::en, "unreachable", kUnreachableEn, std::nullopt},
       {502, "<html>Bad gateway</html>", UiLanguage::en, "unreachable", kUnreachableEn, std::nullopt},
       {404, nullptr, UiLanguage::en, "error", kGenericEn, std::nullopt},
+      // The maker's rate limiter answers 429 with a page of its own or nothing: too many
+      // requests all the same, but the backend's own words come first.
+      {429, nullptr, UiLanguage::en, "rate_limited", kTooManyRequestsEn, std::nullopt},
+      {429, "<html>Slow down</html>", UiLanguage::vi, "rate_limited",
+       "Bạn đã thao tác quá nhiều lần. Thử lại sau ít phút.", std::nullopt},
+      {429, {{"errorCode", "slow_down"}}, UiLanguage::en, "slow_down", kTooManyRequestsEn, std::nullopt},
+      {429, {{"message", "Chờ 5 phút"}}, UiLanguage::en, "error", "Chờ 5 phút", std::nullopt},
       {400, {{"errorCode", 7}, {"message", 8}}, UiLanguage::en, "error", kGenericEn, std::nullopt},
       {400,
        {{"errorCode", "validation_failed"}, {"details", details("terms_version")}},
@@ -113,6 +121,7 @@ TEST(AccountErrors, SignInTexts) {
     const char* message;
     UiLanguage language;
     const char* want;
+    std::uint16_t status = 400;
   } cases[] = {
       {"invalid_credentials", "", UiLanguage::th, "ชื่อผู้ใช้/อีเมล หรือรหัสผ่านไม่ถูกต้อง"},
       {"invalid_credentials", "server words", UiLanguage::en, "Wrong username/email or password."},
@@ -123,8 +132,16 @@ TEST(AccountErrors, SignInTexts) {
       {"something_new", "Máy chủ bận", UiLanguage::th, "Máy chủ bận"},
       {"something_new", "", UiLanguage::vi, "Không thực hiện được. Thử lại sau."},
       {"", "", UiLanguage::en, kGenericEn},
+      // A 429 with nothing more to say is too many requests: the rate limiter's, a page of
+      // its own or nothing.
+      {"", "", UiLanguage::th, "ทำรายการบ่อยเกินไป กรุณาลองใหม่ในอีกไม่กี่นาที", 429},
+      {"something_new", "", UiLanguage::en, kTooManyRequestsEn, 429},
+      {"", "Chờ 5 phút", UiLanguage::en, "Chờ 5 phút", 429},
+      {"too_many_attempts", "", UiLanguage::en, "Too many failed attempts. Try again in a few minutes.", 429},
   };
-  for (const auto& c : cases) EXPECT_EQ(sign_in_error_text(c.code, c.message, c.language), c.want) << c.code;
+  for (const auto& c : cases) {
+    EXPECT_EQ(sign_in_error_text(c.status, c.code, c.message, c.language), c.want) << c.code << " " << c.status;
+  }
 }
 
 TEST(AccountErrors, ZoneTexts) {

@@ -544,6 +544,11 @@ TEST_F(MakerHosts, AdministratorSignIn) {
        {"body", "<html>Blocked</html>"},
        {"contentType", "text/html"}},
       {{"path", "/api/v2/auth/admin/login"}, {"status", 407}, {"json", {{"message", "Proxy sign-in needed"}}}},
+      {{"path", "/api/v2/auth/admin/login"},
+       {"status", 429},
+       {"body", "<html>Too many requests</html>"},
+       {"contentType", "text/html"}},
+      {{"path", "/api/v2/auth/admin/login"}, {"status", 429}},
   }));
   const Json args{{"usr", "admin"}, {"pwd", "x"}, {"deviceInfo", ""}};
   EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Yêu cầu thất bại");
@@ -556,6 +561,11 @@ TEST_F(MakerHosts, AdministratorSignIn) {
   // sign-in): the server was not reached, and their words are none of its.
   for (const char* answer : {"a portal's redirect", "a proxy's 403 page", "a proxy's 407"}) {
     EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Không kết nối được máy chủ đăng nhập") << answer;
+  }
+  // The maker's rate limiter, whatever its body: the server's own "not now", no network
+  // to check.
+  for (const char* answer : {"a 429 page", "an empty 429"}) {
+    EXPECT_EQ(call_command(state_, "desktop_login", args).value, "Yêu cầu thất bại") << answer;
   }
 
   const std::size_t before = server_->requests().size();
