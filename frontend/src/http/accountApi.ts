@@ -3,7 +3,7 @@ import { languageOf, storedOrBrowserTag } from '../i18n/locale';
 import { invoke } from '../native/bridge';
 import { BACKEND_UNREACHABLE, nativeText } from '../native/nativeTexts';
 import { isAnswerStatus } from './networkAnswer';
-import { peloraBody, type PeloraApiReply } from './routingAdapter';
+import { peloraBody, refusalMessage, type PeloraApiReply } from './routingAdapter';
 import { dispatchSignedOut } from './signedOut';
 import { UNREADABLE_ANSWER } from './unreadableAnswer';
 import { isObject } from '../json/isObject';
@@ -68,8 +68,10 @@ export async function accountApiCall<T = unknown>(method: string, path: string, 
   if (reply.status >= 400) {
     const fields = isObject(answer) ? answer : {};
     if (reply.status === 401 && fields.errorCode === 'signed_out') dispatchSignedOut();
-    const message =
-      typeof fields.message === 'string' && fields.message ? fields.message : `HTTP ${reply.status}`;
+    const message = nativeText(
+      refusalMessage(typeof fields.message === 'string' ? fields.message : '', reply.status),
+      languageOf(storedOrBrowserTag()),
+    );
     const details = isObject(fields.details) ? fields.details : {};
     throw {
       message,

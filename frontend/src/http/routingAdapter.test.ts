@@ -3,8 +3,10 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { setBackendOverride } from './addresses';
 import { accountApiCall, isOfflineError, listOf, type AccountApiError } from './accountApi';
 import { dataTokenHeader, dataTokenVersion, setDataToken, subscribeDataToken } from './dataToken';
+import { TOO_MANY_REQUESTS, nativeText } from '../native/nativeTexts';
 import { pageRequest } from './pageRequest';
 import { normalizeBody } from './requestBody';
+import type { PeloraApiReply } from './routingAdapter';
 import { SIGNED_OUT_EVENT } from './signedOut';
 import { desktopApiReply, installFakeBridge as fakeBridge, removeFakeBridge } from './testing/fakeBridge';
 
@@ -79,6 +81,25 @@ describe('backend calls through pelora_api', () => {
     });
     expect(signedOut).toBe(1);
   });
+
+  // A rate limiter answers with a page of its own or with nothing, which the proxy hands
+  // on as the backend's 429; the backend's own words still come first.
+  it.each<[string, PeloraApiReply, string]>([
+    ['a page', { status: 429, json: null, body: 'unreadable' }, TOO_MANY_REQUESTS.vi],
+    ['nothing', { status: 429, json: null, body: 'empty' }, TOO_MANY_REQUESTS.vi],
+    ['the backend’s words', { status: 429, json: { message: 'Chậm lại' }, body: 'json' }, 'Chậm lại'],
+  ])(
+    'says a 429 with %s asks for time, through the page request and the account centre',
+    async (_, reply, words) => {
+      fakeBridge(() => reply);
+      await expect(
+        pageRequest('https://api.solvane.example/a', { skipErrorHandler: true }),
+      ).rejects.toMatchObject({ message: words, response: { status: 429 } });
+      const error = (await accountApiCall('GET', '/me').catch((e) => e)) as AccountApiError;
+      expect(error).toMatchObject({ status: 429, message: nativeText(words, 'en') });
+      expect(isOfflineError(error)).toBe(false);
+    },
+  );
 });
 
 describe('maker hosts through desktop_api', () => {

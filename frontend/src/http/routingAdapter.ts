@@ -9,7 +9,7 @@ import axios, {
 } from 'axios';
 
 import { invoke } from '../native/bridge';
-import { BACKEND_UNREACHABLE, MAKER_HOST_UNREACHABLE } from '../native/nativeTexts';
+import { BACKEND_UNREACHABLE, MAKER_HOST_UNREACHABLE, TOO_MANY_REQUESTS } from '../native/nativeTexts';
 import { storedOrBrowserTag } from '../i18n/locale';
 import { currentBackendBase } from './addresses';
 import { httpError } from './httpError';
@@ -62,6 +62,13 @@ function bodyMessage(body: unknown): string {
   return typeof message === 'string' ? message : '';
 }
 
+// The words of a failing status: the peer's own message, else, for a 429 (a rate
+// limiter's page or nothing), that it asks for time, else the status.
+export function refusalMessage(message: string, status: number): string {
+  if (message) return message;
+  return status === 429 ? TOO_MANY_REQUESTS.vi : `HTTP ${status}`;
+}
+
 function method(config: InternalAxiosRequestConfig): string {
   return (config.method ?? 'get').toUpperCase();
 }
@@ -79,7 +86,7 @@ async function backendCall(config: InternalAxiosRequestConfig, path: string): Pr
   const served = { ...config, url: currentBackendBase() + path, baseURL: undefined, params: undefined };
   if (reply.status >= 400) {
     if (isSignedOutBody(body)) dispatchSignedOut();
-    throw httpError(bodyMessage(body) || `HTTP ${reply.status}`, served, body, reply.status);
+    throw httpError(refusalMessage(bodyMessage(body), reply.status), served, body, reply.status);
   }
   if (!isAnswerStatus(reply.status)) throw networkAnswer(BACKEND_UNREACHABLE.vi, served, reply.status);
   // Every backend path the page calls answers JSON.
@@ -111,7 +118,7 @@ async function makerCall(config: InternalAxiosRequestConfig, url: string): Promi
   });
   const body = replyBody(reply, config.responseType);
   if (reply.status >= 400)
-    throw httpError(bodyMessage(body) || `HTTP ${reply.status}`, config, body, reply.status);
+    throw httpError(refusalMessage(bodyMessage(body), reply.status), config, body, reply.status);
   if (!isAnswerStatus(reply.status)) throw networkAnswer(MAKER_HOST_UNREACHABLE.vi, config, reply.status);
   return answer(config, body, reply.status, reply.contentType);
 }

@@ -72,10 +72,21 @@ export const MAKER_HOST_UNREACHABLE: Words = words(
   '連不上 Solvane 伺服器',
 );
 
+// A rate limiter in front of the maker's servers asking for time (429) with no words of
+// its own: the page's requests and the native account commands say so alike.
+export const TOO_MANY_REQUESTS: Words = words(
+  'Bạn đã thao tác quá nhiều lần. Thử lại sau ít phút.',
+  'Too many requests. Try again in a few minutes.',
+  'ทำรายการบ่อยเกินไป กรุณาลองใหม่ในอีกไม่กี่นาที',
+  '请求过于频繁。请过几分钟再试。',
+  '請求過於頻繁。請過幾分鐘再試。',
+);
+
 // Whole messages.
 export const NATIVE_MESSAGES: readonly Words[] = [
   DISK_FULL,
   BACKEND_UNREACHABLE,
+  TOO_MANY_REQUESTS,
   // Updates.
   words(
     'Chưa có bản cập nhật nào để cài',
