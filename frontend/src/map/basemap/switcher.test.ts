@@ -2,7 +2,8 @@ import type { StyleSpecification } from 'maplibre-gl';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { asMap, MapDouble } from '../testing/mapDouble';
-import { BasemapSwitcher, retryDelay } from './switcher';
+import { retryDelay } from '../../http/retryDelay';
+import { BasemapSwitcher } from './switcher';
 
 const ONLINE = 'http://127.0.0.1:9/styles/dark.json';
 const OFFLINE: StyleSpecification = { version: 8, name: 'offline', sources: {}, layers: [] };

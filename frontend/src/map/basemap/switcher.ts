@@ -2,10 +2,11 @@
 // chart when it does not, and a probe with back-off to come back.
 import type { Map as MapLibreMap, StyleSpecification } from 'maplibre-gl';
 
+import { retryDelay } from '../../http/retryDelay';
+
 export const STYLE_TIMEOUT_MS = 8000;
 export const PROBE_TIMEOUT_MS = 6000;
 export const PROBE_TRUST_MS = 20_000;
-export const RETRY_DELAYS_MS = [30_000, 60_000, 120_000, 300_000];
 export const REPEATED_FAILURE_MS = 300_000;
 
 export type BasemapMode = 'online' | 'offline';
@@ -31,10 +32,6 @@ export function isStyleDocument(value: unknown): boolean {
     !Array.isArray(sources) &&
     Array.isArray(layers)
   );
-}
-
-export function retryDelay(failures: number): number {
-  return RETRY_DELAYS_MS[Math.min(Math.max(failures, 1), 4) - 1];
 }
 
 export class BasemapSwitcher {

@@ -2,12 +2,9 @@
 // through the page's request function and renewed before it expires.
 
 import { setDataToken } from '../../http/dataToken';
+import { retryDelay } from '../../http/retryDelay';
 
 export const DATA_TOKEN_PATH = '/api/v1/map-data/token';
-// After each failure in a row the next try waits longer, up to every 5 minutes: while the
-// backend cannot give a token, every window left open would otherwise ask (and, near the
-// end of the access token, renew the sign-in) 120 times an hour.
-export const RETRY_STEPS_MS = [30_000, 60_000, 120_000, 300_000] as const;
 const MIN_RENEW_MS = 10_000;
 
 // The page's request function (its shape is that of `requestApi`).
@@ -44,7 +41,9 @@ export class DataTokenKeeper {
   // pointless until someone signs in.
   private idle = false;
   private pending: Promise<void> | null = null;
-  // Failed asks in a row.
+  // Failed asks in a row: each waits longer for the next (`retryDelay`), since while the
+  // backend cannot give a token every window left open would otherwise ask (and, near the
+  // end of the access token, renew the sign-in) 120 times an hour.
   private failures = 0;
 
   constructor(
@@ -100,8 +99,8 @@ export class DataTokenKeeper {
       this.schedule(Math.max(MIN_RENEW_MS, Math.min(lifeMs * 0.8, lifeMs - MIN_RENEW_MS)));
     } catch {
       if (this.stopped || this.idle) return;
-      this.schedule(RETRY_STEPS_MS[Math.min(this.failures, RETRY_STEPS_MS.length - 1)]);
       this.failures += 1;
+      this.schedule(retryDelay(this.failures));
     }
   }
 

@@ -2,10 +2,10 @@
 // itself ready, unavailable when it did not within 8 s or the keys could not be had;
 // while unavailable it tries again after 30 s, 60 s, 120 s, then every 300 s. A manual
 // retry starts the 8 s window and the back-off sequence over.
+import { retryDelay } from '../../http/retryDelay';
 import { type WeatherEngineState, useWeatherStatus } from './weatherStatus';
 
 export const READY_WINDOW_MS = 8000;
-export const RETRY_STEPS_MS = [30_000, 60_000, 120_000, 300_000] as const;
 
 export interface GateActions {
   // Whether keys are at hand.
@@ -82,8 +82,8 @@ export class StatusGate {
     this.window = null;
     this.set('unavailable');
     if (this.retry) return;
-    const delay = RETRY_STEPS_MS[Math.min(this.step, RETRY_STEPS_MS.length - 1)];
     this.step += 1;
+    const delay = retryDelay(this.step);
     this.retry = setTimeout(() => {
       this.retry = null;
       void this.attempt().then(() => {

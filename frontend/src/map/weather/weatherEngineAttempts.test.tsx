@@ -3,7 +3,8 @@ import type { Map as MapLibreMap } from 'maplibre-gl';
 import { useEffect } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { READY_WINDOW_MS, RETRY_STEPS_MS } from './statusGate';
+import { RETRY_STEPS_MS } from '../../http/retryDelay';
+import { READY_WINDOW_MS } from './statusGate';
 
 // What goes wrong with the engine for now: its chunk does not load, or it fails while it
 // is drawn.
