@@ -19,6 +19,8 @@ import {
 import { downloadTrip, type TripProgress } from './tripDownload';
 import { planItems, type PlanItem, type TripPlan } from './tripPlan';
 
+// An image filter's picture in a blocked tile's place.
+const BLANK = await rgbaPng(1, 1, [255, 255, 255, 0]);
 const MINUTE = 60_000;
 const HOUR = 60 * MINUTE;
 const PLAN: TripPlan = {
@@ -229,28 +231,30 @@ describe('the automatic download', () => {
     };
 
     it.each<[string, (url: string) => Response | undefined, number, number]>([
-      // Nothing of the host's: two requests in a row end an attempt.
-      ['a sign-in page with 200', page(200), 2, 2],
-      ['a proxy’s 403 page', page(403), 2, 2],
-      ['a cut link', cut, 2, 2],
-      // The host's own failures: two requests a layer.
-      ['the host unavailable (503)', unavailable, 4, 4],
-      ['the host asking for time (429)', hostSays(429, 'Too many requests'), 4, 4],
-      ['the host not taking the data token (401)', hostSays(401, 'A valid data token is required.'), 4, 4],
-      ['the host’s own 500', hostSays(500, 'The database is not available.'), 4, 4],
-      // The other layer is stored at the first attempt, and stays fresh.
+      // Failures of two layers in a row end an attempt, each layer's lanes (its tiles, its
+      // documents) asked twice at most: five requests at the most, whatever the failure.
+      ['a sign-in page with 200', page(200), 5, 5],
+      ['a proxy’s 403 page', page(403), 5, 5],
+      ['a cut link', cut, 5, 5],
+      ['the host unavailable (503)', unavailable, 5, 5],
+      ['the host asking for time (429)', hostSays(429, 'Too many requests'), 5, 5],
+      ['the host not taking the data token (401)', hostSays(401, 'A valid data token is required.'), 5, 5],
+      ['the host’s own 500', hostSays(500, 'The database is not available.'), 5, 5],
+      // The other layer is stored at the first attempt, and stays fresh; the one
+      // unavailable costs two requests a lane.
       [
         'one layer unavailable',
         (url) => (url.includes('/chl/') ? unavailable() : undefined),
-        sstItems + 2,
-        2,
+        sstItems + 4,
+        4,
       ],
     ])(
       'behind %s, costs few requests an attempt, counts no run, and the first attempt after the host answers again completes it',
-      async (_, failing, first, later) => {
+      async (_, failing, first, most) => {
         const run = await automatic(failing);
         for (let attempt = 0; attempt < TWO_HOURS_OF_ATTEMPTS; attempt++) await run.attempt();
-        expect(run.asked).toEqual([first, ...Array<number>(TWO_HOURS_OF_ATTEMPTS - 1).fill(later)]);
+        expect(run.asked[0]).toBe(first);
+        expect(Math.max(...run.asked.slice(1))).toBe(most);
         // Two hours of it cost less than one plan.
         expect(run.asked.reduce((sum, n) => sum + n, 0)).toBeLessThan(items.length);
         expect(localStorage.getItem(AUTO_AT_KEY)).toBeNull();
@@ -291,6 +295,39 @@ describe('the automatic download', () => {
         expect(await run.stored()).toBe(items.length - 1);
         // Later attempts ask for it alone, and no run counts as complete.
         expect(run.asked).toEqual([items.length, 1, 1]);
+        expect(localStorage.getItem(AUTO_AT_KEY)).toBeNull();
+        run.stop();
+      },
+    );
+
+    // A whole part that fails at every attempt, all else served: a layer a filter or the
+    // host's fault keeps away, or every value tile (an image filter, the host's tile
+    // renderer down) while the documents come.
+    const parts: [string, (item: PlanItem) => boolean][] = [
+      ['the first layer', (item) => item.layerId === 'sst'],
+      ['the second layer', (item) => item.layerId === 'chl'],
+      ['every value tile', (item) => item.kind === 'tile'],
+    ];
+    const partFailures: [string, () => Response][] = [
+      ['a page', page(200)],
+      ['the host’s 500', hostSays(500, 'Internal error')],
+      ['a cut link', cut],
+      ['a blank picture', () => new Response(BLANK.slice(0))],
+    ];
+    it.each(
+      parts.flatMap(([part, within]) =>
+        partFailures.map(([name, fail]) => [part, name, within, fail] as const),
+      ),
+    )(
+      '%s answered %s at every attempt keeps nothing else back, and costs few requests',
+      async (_, __, within, fail) => {
+        const run = await automatic(() => undefined);
+        const failing = new Set(run.items.filter(within).map((item) => item.url));
+        run.answering = (asked) => (failing.has(asked) ? fail() : undefined);
+        await run.attempt();
+        expect(await run.stored()).toBe(items.length - failing.size);
+        for (let attempt = 1; attempt < TWO_HOURS_OF_ATTEMPTS; attempt++) await run.attempt();
+        expect(Math.max(...run.asked.slice(1))).toBeLessThanOrEqual(5);
         expect(localStorage.getItem(AUTO_AT_KEY)).toBeNull();
         run.stop();
       },

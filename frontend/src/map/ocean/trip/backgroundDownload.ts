@@ -3,9 +3,9 @@
 // 6 hours. The user switches it off under "pelora.offline.auto". An attempt that left
 // something to fetch again is followed by another 15 minutes later, so each one is a
 // quiet run (`downloadTrip`, paced by `tripPacing.ts`): whatever keeps failing, the host
-// or the network in front of it, an attempt costs a few requests, and the items that
-// failed at one attempt are asked after all the others at the next, so an address that
-// fails every time keeps nothing else from coming.
+// or the network in front of it, an attempt costs a few requests, and what failed at one
+// attempt (an item, a layer's tiles or documents) is asked after all the rest at the
+// next, so a part that fails every time keeps nothing else from coming.
 import { isBox } from '../../region';
 import { automaticDownloadAllowed } from '../mapDataHost';
 import { isOffline } from '../networkState';
@@ -105,7 +105,7 @@ export function automaticArea({ region, boat, lastTrip, view, now }: AutomaticAr
 // unusable storage, a cut link or the network answering in the host's place, the host
 // failing (its 5xx) or saying "not now" (unavailable, asking for time, or not taking a
 // data token that may be renewed by then), and the items a run left unasked when it
-// paused a layer or ended early for them.
+// paused a layer's tiles or documents, or ended early.
 function isComplete(progress: TripProgress): boolean {
   return progress.done === progress.total && progress.failed === progress.refused;
 }

@@ -10,7 +10,8 @@
 //
 // The background run is quiet: it comes again every 15 minutes until it is complete, so
 // it paces itself (`tripPacing.ts`) to cost a few requests while the host or the network
-// in front of it keeps failing, and asks the items that failed before after the others.
+// in front of it keeps failing, and asks what failed before after the others, so no part
+// that fails every time (an item, a layer, every value tile) keeps the rest back.
 import { requestMapData } from '../../../http/mapDataRequest';
 import { hostTile, readJsonAnswer, readTileAnswer, type HostAnswer } from '../hostAnswer';
 import type { CacheEntry, OfflineCache, StoreOutcome } from '../offline/offlineCache';
@@ -61,9 +62,9 @@ const storageFailure = (outcome: StoreOutcome): StorageFailure | null =>
 export interface DownloadOptions {
   signal?: AbortSignal;
   onProgress?: (progress: TripProgress) => void;
-  // The background run, paced by `TripPacing`: a layer the host keeps failing for is
-  // asked no more, and requests that keep bringing no answer of the host end it (the
-  // rest would meet the same, and the next attempt comes soon enough).
+  // The background run, paced by `TripPacing`: a layer's tiles or documents that keep
+  // failing are asked no more in it, and failures of two layers before anything came end
+  // it (the rest would meet the same, and the next attempt comes soon enough).
   quiet?: boolean;
   // The keys of items that failed at earlier runs: asked after the others. The run
   // forgets those it stores and notes those that fail.
@@ -128,12 +129,12 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
       notStored(failure, 1);
       storageStop ??= failure;
     } else progress.failed += 1;
-    return 'not kept';
+    return 'answered';
   };
   const networksAnswer = (): ItemOutcome => {
     progress.failed += 1;
     progress.unreadable += 1;
-    return 'no host';
+    return 'failed';
   };
 
   const fetchOne = async (item: PlanItem): Promise<ItemOutcome> => {
@@ -145,9 +146,9 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
       );
       if (answer.kind === 'error') {
         progress.failed += 1;
-        if (!refusedForGood(answer.status)) return 'host failed';
+        if (!refusedForGood(answer.status)) return 'failed';
         progress.refused += 1;
-        return 'refused';
+        return 'answered';
       }
       if (answer.kind === 'network') return networksAnswer();
       if (item.kind === 'doc')
@@ -159,7 +160,7 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
       if (aborted()) return 'aborted';
       // A cut link, a host gone quiet, or anything else that brought no answer of it.
       progress.failed += 1;
-      return 'no host';
+      return 'failed';
     }
   };
 

@@ -4,53 +4,56 @@
 // judges each on its own. The background run (quiet) comes again every 15 minutes until
 // it is complete, so whatever the failure (the host's own 5xx, its "not now", a cut link,
 // the network answering in its place) it costs a few requests an attempt while the
-// failure lasts, and no item that fails every time keeps the others back:
-// - the items that failed at an earlier attempt are asked after all the others;
-// - until the host has answered once in the run, one request goes at a time; until one
-//   of a layer's items was served (or refused for good), one request of that layer;
-// - two failures of the host in a row within a layer pause that layer for the rest of
-//   the run, and two requests in a row that brought no answer of the host at all end it.
+// failure lasts, and no part that fails every time (one item, a layer, every value tile
+// behind an image filter) keeps the others back. Items go in lanes, one for each layer's
+// tiles and one for its documents, since a filter or a fault of the host may hit a whole
+// layer or one kind of answer:
+// - until something was served in the run, one request goes at a time, and failures of
+//   two layers in a row end it (no link, a portal, the whole host down);
+// - until one of a lane's items was served, one request of that lane goes at a time, and
+//   two failures in a row pause it for the rest of the run;
+// - the items of lanes that failed at an earlier attempt are asked after the others, the
+//   items that failed themselves last of all.
 // One failing item is a single strike: the next item is asked, and once it comes the
-// rest go on. While the host fails, an attempt costs two requests a layer; while the
-// network in front of it answers in its place, or there is no link, two.
+// rest go on. While everything fails an attempt costs five requests at most.
 import type { PlanItem } from './tripPlan';
 
 // How an item's request ended.
 export type ItemOutcome =
   // The host's data, kept in the cache.
   | 'stored'
-  // The host's data that the cache did not keep (full, unusable, left out).
-  | 'not kept'
-  // The host's refusal that asking again soon would not change.
-  | 'refused'
-  // The host's own failure: its 5xx, or its "not now".
-  | 'host failed'
-  // No answer of the host's: a cut link, or the network in front answering in its place.
-  | 'no host'
+  // The host's answer, not kept: its refusal for good, or data the cache did not keep
+  // (full, unusable, left out).
+  | 'answered'
+  // No answer of the host's that could be kept: its own 5xx or "not now", a cut link, or
+  // the network in front answering in its place.
+  | 'failed'
   // Stopped by the user (the item is not counted).
   | 'aborted';
 
-// Failures in a row that pause a layer, or end a quiet run.
+// Failures in a row that pause a lane.
 const STRIKES = 2;
 
 interface Lane {
-  // The layer's items, each with its place in the order of asking.
+  // The lane's items, each with its place in the order of asking.
   items: { item: PlanItem; at: number }[];
   next: number;
-  // One of its items came (or was refused for good) in this run.
+  // One of its items was served in this run.
   open: boolean;
   // Its requests under way.
   asking: number;
-  // The host's failures in a row for it.
-  strikes: number;
+  // Its failures in a row.
+  failures: number;
 }
+
+const laneOf = (item: PlanItem) => `${item.layerId}|${item.kind}`;
 
 export class TripPacing {
   private readonly lanes = new Map<string, Lane>();
-  // The host answered anything in this run.
-  private heard = false;
-  // Requests in a row that brought no answer of the host.
-  private misses = 0;
+  // Something was served in this run.
+  private served = false;
+  // The layer of the last failure while nothing was served.
+  private failedLayer: string | null = null;
   // Requests under way.
   private asking = 0;
   // The quiet run gave up on the host: what is left waits for the next attempt.
@@ -69,12 +72,16 @@ export class TripPacing {
     // Items stored fresh meanwhile (or gone from the plan) are no one's to order.
     for (const key of failedBefore ?? []) if (!keys.has(key)) failedBefore?.delete(key);
     const failedLast = (item: PlanItem) => failedBefore?.has(item.key) === true;
-    const ordered = [...items.filter((item) => !failedLast(item)), ...items.filter(failedLast)];
-    ordered.forEach((item, at) => {
-      let lane = this.lanes.get(item.layerId);
+    const troubled = new Set(items.filter(failedLast).map(laneOf));
+    const rank = (item: PlanItem) => (troubled.has(laneOf(item)) ? 2 : 0) + (failedLast(item) ? 1 : 0);
+    const ordered = items
+      .map((item, index) => ({ item, index, rank: rank(item) }))
+      .sort((a, b) => a.rank - b.rank || a.index - b.index);
+    ordered.forEach(({ item }, at) => {
+      let lane = this.lanes.get(laneOf(item));
       if (!lane) {
-        lane = { items: [], next: 0, open: false, asking: 0, strikes: 0 };
-        this.lanes.set(item.layerId, lane);
+        lane = { items: [], next: 0, open: false, asking: 0, failures: 0 };
+        this.lanes.set(laneOf(item), lane);
       }
       lane.items.push({ item, at });
     });
@@ -83,7 +90,7 @@ export class TripPacing {
   // The next item to ask for now, or null when none may go until an answer comes (or at
   // all: the caller ends once nothing is being asked and none may go).
   next(): PlanItem | null {
-    if (this.ended || (this.quiet && !this.heard && this.asking > 0)) return null;
+    if (this.ended || (this.quiet && !this.served && this.asking > 0)) return null;
     let best: Lane | null = null;
     for (const lane of this.lanes.values()) {
       if (lane.next >= lane.items.length || !this.mayAsk(lane)) continue;
@@ -98,28 +105,26 @@ export class TripPacing {
 
   private mayAsk(lane: Lane): boolean {
     if (!this.quiet) return true;
-    return lane.strikes < STRIKES && (lane.open || lane.asking === 0);
+    return lane.failures < STRIKES && (lane.open || lane.asking === 0);
   }
 
   settle(item: PlanItem, outcome: ItemOutcome): void {
-    const lane = this.lanes.get(item.layerId)!;
+    const lane = this.lanes.get(laneOf(item))!;
     lane.asking -= 1;
     this.asking -= 1;
     if (outcome === 'aborted') return;
     if (outcome === 'stored') this.failedBefore?.delete(item.key);
     else this.failedBefore?.add(item.key);
-    if (outcome === 'no host') {
-      this.misses += 1;
-      if (this.quiet && this.misses >= STRIKES) this.ended = true;
+    if (outcome === 'failed') {
+      lane.failures += 1;
+      if (this.quiet && !this.served) {
+        if (this.failedLayer !== null && this.failedLayer !== item.layerId) this.ended = true;
+        this.failedLayer = item.layerId;
+      }
       return;
     }
-    this.heard = true;
-    this.misses = 0;
-    if (outcome === 'host failed') {
-      lane.strikes += 1;
-    } else {
-      lane.open = true;
-      lane.strikes = 0;
-    }
+    this.served = true;
+    lane.open = true;
+    lane.failures = 0;
   }
 }
