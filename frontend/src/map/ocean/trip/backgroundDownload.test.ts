@@ -42,7 +42,10 @@ const complete: TripProgress = {
 
 function harness(result: () => Promise<TripProgress> = async () => complete, offline = false) {
   const download = vi.fn<
-    (plan: TripPlan, options: { signal?: AbortSignal; quiet?: boolean }) => Promise<TripProgress>
+    (
+      plan: TripPlan,
+      options: { signal?: AbortSignal; quiet?: boolean; failedBefore?: Set<string> },
+    ) => Promise<TripProgress>
   >(() => result());
   const state = { offline };
   const stop = startBackgroundDownload(() => PLAN, {
@@ -92,6 +95,21 @@ describe('the automatic download', () => {
     expect(download).toHaveBeenCalledTimes(1);
     stop();
     unsubscribe();
+  });
+
+  it('forgets what failed at earlier attempts when switched off', async () => {
+    const { download, stop } = harness();
+    download.mockImplementation(async (_plan, options) => {
+      options.failedBefore?.add('an item that failed');
+      return { ...complete, failed: 1 };
+    });
+    await vi.advanceTimersByTimeAsync(FIRST_ATTEMPT_MS);
+    const memory = download.mock.calls[0][1].failedBefore;
+    expect(memory).toEqual(new Set(['an item that failed']));
+    setBackgroundDownload(false);
+    expect(memory?.size).toBe(0);
+    setBackgroundDownload(true);
+    stop();
   });
 
   it('stays off for a run started with it held off, whatever the stored switch says', async () => {

@@ -126,6 +126,10 @@ export function startBackgroundDownload(
   let stopped = false;
   // The keys of the items that failed at earlier attempts, asked after the others.
   const failedBefore = new Set<string>();
+  // Switched off, the automatic download keeps nothing of its own.
+  const unsubscribe = subscribeBackgroundDownload(() => {
+    if (!isBackgroundDownloadOn()) failedBefore.clear();
+  });
 
   const attempt = async () => {
     if (running || stopped || !automaticDownloadAllowed() || !isBackgroundDownloadOn() || offline()) return;
@@ -157,6 +161,7 @@ export function startBackgroundDownload(
 
   return () => {
     stopped = true;
+    unsubscribe();
     clearTimeout(first);
     if (every) clearInterval(every);
     running?.abort();
