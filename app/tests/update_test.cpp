@@ -494,7 +494,7 @@ TEST_F(UpdateTest, NeverInstallsAPackageThatFailsVerification) {
 }
 
 TEST_F(UpdateTest, AKeySettingOfAnotherAlgorithmVerifiesNothing) {
-  const std::string package = random_bytes(1000, 9);
+  const std::string package = release_package(1000, 9);
   UpdaterSettings settings = update().updater->settings;
   settings.public_key = testing::to_base64(with_algorithm(testing::read_file_text(key_->public_file), 'D'));
   make_state(settings);
@@ -570,13 +570,42 @@ TEST_F(UpdateTest, OneInstallAtATime) {
   update().installing = false;
 }
 
-TEST_F(UpdateTest, AnEmptyPackageSendsOnlyFinished) {
-  offer_package("", signature_for("", *key_));
-  EXPECT_EQ(install().json, Json(kPackageUnreadable).dump()) << "a signed nothing is no package";
-  const auto messages = channel_messages();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0]["event"], "finished");
-  EXPECT_TRUE(installer_->packages.empty());
+// What is not a package at all was never the maker's package, signed or not: a harbour's
+// sign-in page or a filter's refusal answered with 200 in its place fails the download, so
+// the page asks again and never takes the release for refused.
+TEST_F(UpdateTest, WhatIsNoPackageFailsTheDownloadWithoutARefusal) {
+  const std::string package = release_package(1000, 16);
+  const std::string good = signature_for(package, *key_);
+  const std::string page = "<!DOCTYPE html><html><body>Sign in to the harbour Wi-Fi</body></html>";
+  const std::string blocked = R"({"error":"blocked"})";
+  const std::string other_archive = "!<arch>\ncontrol.tar.gz  0           0     0     100644  0         `\n";
+  const struct {
+    const char* name;
+    std::string served;
+    std::string signature;
+  } cases[] = {
+      {"a sign-in page", page, good},
+      {"a filter's JSON", blocked, good},
+      {"an empty body, signed", "", signature_for("", *key_)},
+      {"a signed file that is no package", random_bytes(2000, 15), signature_for(random_bytes(2000, 15), *key_)},
+      {"another archive", other_archive, good},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    page_.scripts.clear();
+    offer_package(c.served, c.signature);
+    const auto kept = pending();
+    EXPECT_EQ(install().json, Json(kDownloadNotAPackage).dump());
+    EXPECT_TRUE(installer_->packages.empty());
+    EXPECT_FALSE(downloads_left());
+    EXPECT_FALSE(update().installing);
+    EXPECT_EQ(pending(), kept) << "the same update can be tried again";
+    const auto messages = channel_messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back()["event"], "finished");
+  }
+  offer_package(package, good);
+  EXPECT_TRUE(install().ok) << "the package itself, once it comes";
 }
 
 // A genuinely signed package is still only the release it says it is: whoever answers
@@ -594,7 +623,6 @@ TEST_F(UpdateTest, RefusesASignedPackageThatIsNotTheAdvertisedRelease) {
       {"another version", release_package(2000, 12, "0.5.1"), "0.5.0", kPackageOtherVersion},
       {"an older package as a forced 99.0.0", release_package(2000, 13, "0.4.7"), "99.0.0", kPackageOtherVersion},
       {"the installed version as a forced 99.0.0", release_package(2000, 14, "0.4.8"), "99.0.0", kPackageOtherVersion},
-      {"a signed file that is no package", random_bytes(2000, 15), "0.5.0", kPackageUnreadable},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

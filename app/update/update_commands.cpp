@@ -1,11 +1,14 @@
 #include "app/update/update_commands.h"
 
+#include <fstream>
+
 #include "app/lib/update_state.h"
 #include "app/update/package_download.h"
 #include "app/update/release_check.h"
 #include "app/update/updater.h"
 #include "core/base/unicode_text.h"
 #include "core/update/minisign.h"
+#include "core/update/package_identity.h"
 #include "platform/app_events.h"
 #include "platform/update_package.h"
 
@@ -32,6 +35,16 @@ Result<std::shared_ptr<const PendingUpdate>> kept_update(UpdateState& update) {
   return std::shared_ptr<const PendingUpdate>(**pending);
 }
 
+// The downloaded file's first bytes, as far as `has_package_form` reads.
+Result<std::string> package_head(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string head(kPackageFormBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  if (in.bad() || !in.is_open()) return fail("cannot read " + file.string());
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
+}
+
 // Everything of one install before the restart; the downloaded package and its folder
 // are gone when this returns, whatever the outcome.
 Status download_verify_install(const Updater& updater, const PendingUpdate& update,
@@ -40,6 +53,11 @@ Status download_verify_install(const Updater& updater, const PendingUpdate& upda
   const DownloadEventSink send = [&channel](const OrderedJson& event) { (void)channel.send_record(event); };
   auto package = download_package(updater.settings, update.url, send);
   if (!package) return fail(package.error());
+  // A page or an empty body in the package's place failed to download, whatever its
+  // signature would say: the page must not take it for the maker's package refused.
+  auto head = package_head(package->file);
+  if (!head) return fail(head.error());
+  if (!has_package_form(*head)) return fail(std::string(kDownloadNotAPackage));
   // A package that fails verification is removed with its folder and never installed.
   if (auto verified = verify_minisign_file_base64(updater.settings.public_key, update.signature, package->file);
       !verified) {

@@ -16,6 +16,27 @@ TEST(PackageIdentity, ReadsExactlyTheTwoLinesTheReaderPrints) {
   }
 }
 
+TEST(PackageIdentity, KnowsAPackageByItsFirstBytesAndNothingElseForOne) {
+  using namespace std::string_view_literals;
+  const struct {
+    std::string_view head;
+    bool package;
+  } cases[] = {
+      {"!<arch>\ndebian-binary   "sv, true},
+      {"!<arch>\ndebian-binary/  "sv, true},  // GNU ar
+      {""sv, false},
+      {"<!DOCTYPE html><html>"sv, false},
+      {"{\"error\":\"blocked\"}"sv, false},
+      {"!<arch>\n"sv, false},
+      {"!<arch>\ndebian-binary"sv, false},  // cut inside the member's name
+      {"!<arch>\ncontrol.tar.gz  "sv, false},
+      {"!<arch>\ndebian-binaryx  "sv, false},
+      {"!<arch>\ndebian-binary/x "sv, false},
+      {"!<thin>\ndebian-binary   "sv, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(has_package_form(c.head), c.package) << c.head;
+}
+
 TEST(PackageIdentity, TakesOnlyTheAdvertisedNewerReleaseOfThisApplication) {
   const struct {
     PackageIdentity package;

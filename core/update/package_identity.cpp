@@ -28,4 +28,15 @@ Status check_package_identity(const PackageIdentity& package, std::string_view a
   return {};
 }
 
+bool has_package_form(std::string_view head) {
+  constexpr std::string_view kArchiveMagic = "!<arch>\n";
+  constexpr std::string_view kFirstMember = "debian-binary";
+  if (!head.starts_with(kArchiveMagic)) return false;
+  const std::string_view name = head.substr(kArchiveMagic.size());
+  if (name.size() < 16 || !name.starts_with(kFirstMember)) return false;
+  const std::string_view padding = name.substr(kFirstMember.size(), 16 - kFirstMember.size());
+  const std::size_t blanks = padding.starts_with('/') ? 1 : 0;
+  return padding.find_first_not_of(' ', blanks) == std::string_view::npos;
+}
+
 }  // namespace pelora

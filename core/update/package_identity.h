@@ -7,6 +7,7 @@
 // would come back at every start.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,19 @@ inline constexpr std::string_view kPackageUnreadable = "Không đọc được t
 inline constexpr std::string_view kPackageOfAnotherApp = "Gói cập nhật không phải của Solvane Pelora";
 inline constexpr std::string_view kPackageOtherVersion = "Phiên bản trong gói cập nhật khác phiên bản được công bố";
 inline constexpr std::string_view kPackageNotNewer = "Gói cập nhật không mới hơn bản đang cài";
+
+// What was downloaded in the package's place is not a package at all: a harbour's sign-in
+// page or a filter's refusal answered with 200. Not the maker's word, so a failed
+// download to be asked again, never a refused package.
+inline constexpr std::string_view kDownloadNotAPackage = "Tệp tải về không phải gói cập nhật";
+
+// How many bytes of a file `has_package_form` reads.
+inline constexpr std::size_t kPackageFormBytes = 8 + 16;
+
+// Whether `head`, a file's first kPackageFormBytes bytes (or all of a shorter file),
+// begins as every Debian binary package does: an ar archive whose first member is
+// "debian-binary" (ar writes the name padded with blanks, GNU ar ends it with "/").
+bool has_package_form(std::string_view head);
 
 struct PackageIdentity {
   std::string name;

@@ -96,6 +96,14 @@ export const NATIVE_MESSAGES: readonly Words[] = [
     '還沒有可安裝的更新',
   ),
   ...UPDATE_PACKAGE_REFUSALS,
+  // A page or an empty body in the package's place: a failed download, asked again.
+  words(
+    'Tệp tải về không phải gói cập nhật',
+    'What was downloaded is not an update package',
+    'ไฟล์ที่ดาวน์โหลดมาไม่ใช่แพ็กเกจอัปเดต',
+    '下载的文件不是更新包',
+    '下載的檔案不是更新套件',
+  ),
   words(
     'Bản cập nhật đang được cài',
     'The update is already being installed',

@@ -298,9 +298,21 @@ describe('a forced update', () => {
     expect(screen.getByText('Version 99.0.0 is available')).toBeTruthy();
   });
 
-  it('that fails for another reason stays forced with a retry', async () => {
+  it.each([
+    [
+      'a failed request',
+      'Download request failed with status: 404 Not Found',
+      'Download request failed with status: 404 Not Found',
+    ],
+    // A harbour's sign-in page in the package's place is no refusal of the release.
+    [
+      'a page in place of the package',
+      'Tệp tải về không phải gói cập nhật',
+      'What was downloaded is not an update package',
+    ],
+  ])('that fails for another reason (%s) stays forced with a retry', async (_, failure, shown) => {
     answers.set('update_check', () => Promise.resolve({ ...offer, forceUpdate: true }));
-    answers.set('update_install', () => Promise.reject('Download request failed with status: 404 Not Found'));
+    answers.set('update_install', () => Promise.reject(failure));
     render(
       <LocaleProvider>
         <UpdateNotice />
@@ -309,7 +321,7 @@ describe('a forced update', () => {
     await advance(FIRST_CHECK_MS);
     await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Update now' })));
     expect(screen.getByRole('dialog')).toBeTruthy();
-    expect(screen.getByText('Download request failed with status: 404 Not Found')).toBeTruthy();
+    expect(screen.getByText(shown)).toBeTruthy();
     expect(screen.getByRole('button', { name: 'Try again' })).toBeTruthy();
     expect(window.localStorage.getItem(REFUSED_STORAGE_KEY)).toBeNull();
   });
