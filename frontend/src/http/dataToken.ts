@@ -22,6 +22,24 @@ export function dataTokenVersion(): number {
   return version;
 }
 
+export function hasDataToken(): boolean {
+  return token !== '';
+}
+
+const refusalListeners = new Set<() => void>();
+
+// The map-data host answered its own 401 to a request sent while the token of
+// `sentVersion` was held. A refusal of a token since replaced says nothing of the new one.
+export function noteTokenRefused(sentVersion: number): void {
+  if (sentVersion !== version) return;
+  for (const listener of [...refusalListeners]) listener();
+}
+
+export function onTokenRefused(listener: () => void): () => void {
+  refusalListeners.add(listener);
+  return () => void refusalListeners.delete(listener);
+}
+
 // The Authorization header for an address of the map-data host while a token is held;
 // no header for anything else (an address that does not parse included).
 export function dataTokenHeader(url: string): Record<string, string> {

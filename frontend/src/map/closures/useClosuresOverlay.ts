@@ -13,6 +13,7 @@ import { notify } from '../../ui/notify';
 import { dayName, noonOfDay } from '../mapDay';
 import { useMapStore } from '../mapStore';
 import { askAgainLater } from '../requests/askAgain';
+import { refusedForGood } from '../requests/hostRequest';
 import type { HeldAnswer } from '../requests/heldByDay';
 import { useDayReading } from '../useDayReading';
 import { closureDate, watersToday } from './closureModel';
@@ -135,7 +136,8 @@ export function useClosuresOverlay(map: MapLibreMap | null): void {
           warnedFor.current = date;
           warnNotLoaded(drawnClosures(useClosuresStore.getState()));
         }
-        cancelAsking = askAgainLater(() => setAskedAgain((count) => count + 1));
+        // The host's refusal for good would be answered the same in two minutes.
+        if (!refusedForGood(error)) cancelAsking = askAgainLater(() => setAskedAgain((count) => count + 1));
       });
     return () => {
       ended = true;

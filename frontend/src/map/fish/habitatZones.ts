@@ -3,7 +3,7 @@
 // shown only in the zone form. Without a map date they are the latest, asked for again
 // when the day turns while the chart stays open, and the newest held stays drawn until
 // the new day's arrive; a zone answer that could not be had is asked for again once the
-// link may be back.
+// link may be back, unless the host refused it for good.
 import type { Map as MapLibreMap } from 'maplibre-gl';
 
 import { currentMap, subscribeCurrentMap } from '../currentMap';
@@ -13,6 +13,7 @@ import { localDayOf, mapDay } from '../mapDay';
 import { useMapStore } from '../mapStore';
 import { askAgainLater } from '../requests/askAgain';
 import { heldFor, holdFor, type HeldAnswer, type HeldByDay } from '../requests/heldByDay';
+import { refusedForGood } from '../requests/hostRequest';
 import { setZoneLayerHooks } from './fishSwitch';
 import { gridSpecies, habitatForm } from './habitatGrid';
 import {
@@ -93,12 +94,18 @@ async function drawOn(map: MapLibreMap, species: string, redraw = true): Promise
   let layers: unknown;
   try {
     layers = await habitatLayers(species, picked, day);
-  } catch {
+  } catch (error) {
     if (!current()) return;
     // Otherwise the species stays on without zones; its grid, where it has one, still shows.
     if (!held) {
       removeZoneLayers(map, species);
       noteZoneDay(species, null);
+    }
+    // The host's refusal for good (a species it does not know) would be answered the
+    // same in two minutes: it is asked again at the next drawing only.
+    if (refusedForGood(error)) {
+      failed.delete(species);
+      return;
     }
     failed.add(species);
     askAgainWhenBack();

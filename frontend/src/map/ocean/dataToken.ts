@@ -31,8 +31,10 @@ export async function fetchDataToken(request: RequestFn, backendBase: string): P
 
 // Renews at four fifths of the lifetime (at least 10 s ahead); a failed renewal keeps
 // the token until it expires and tries again after 30 s, 60 s, 120 s, then every 300 s.
-// A success, a sign-in or the link coming back starts that over at 30 s. A sign-out
-// drops the token at once and stops asking until the next session.
+// A success or a sign-in starts that over at 30 s; the link coming back asks at once,
+// once in each wait. A sign-out drops the token at once and stops asking until the next
+// session. The map-data host refusing the token held has a new one asked for, within
+// waits of their own.
 export class DataTokenKeeper {
   private timer: ReturnType<typeof setTimeout> | null = null;
   private expiry: ReturnType<typeof setTimeout> | null = null;
@@ -45,6 +47,13 @@ export class DataTokenKeeper {
   // backend cannot give a token every window left open would otherwise ask (and, near the
   // end of the access token, renew the sign-in) 120 times an hour.
   private failures = 0;
+  // The link came back and was asked at once in the current wait: a link that flaps
+  // between offline and online would otherwise ask at every return and undo the waits.
+  private askedEarly = false;
+  // Tokens the map-data host refused in a row, and when the last ask began: a host that
+  // takes no token of this backend would otherwise have one asked for at every refusal.
+  private refusals = 0;
+  private lastAsk = Number.NEGATIVE_INFINITY;
 
   constructor(
     private readonly request: RequestFn,
@@ -62,15 +71,31 @@ export class DataTokenKeeper {
   // start-up renewal already holds one.
   signedIn(): Promise<void> {
     this.failures = 0;
+    this.refusals = 0;
+    this.askedEarly = false;
     return this.holdsToken() ? Promise.resolve() : this.renew();
   }
 
   // The link is back (the page online again, or the map-data host answering after a
-  // failure): a token that could not be had is asked for now, and the waits start over.
+  // failure): a token that could not be had is asked for now, once in each wait. The
+  // waits go on growing until a token comes: the link back is no sign the backend gives
+  // one.
   networkBack(): Promise<void> {
-    if (this.stopped || this.idle || this.failures === 0) return Promise.resolve();
-    this.failures = 0;
+    if (this.stopped || this.idle || this.failures === 0 || this.askedEarly) return Promise.resolve();
+    this.askedEarly = true;
     return this.renew();
+  }
+
+  // The map-data host answered its own 401 to the token held (`onTokenRefused`): it is
+  // dropped, and a new one asked for once the wait since the last ask allows (30 s for the
+  // first refusal in a row, then 60 s, 120 s, 300 s). Without a token held the keeper's
+  // own asks are under way at their waits, or none is wanted (signed out).
+  tokenRefused(): void {
+    if (this.stopped || this.idle || this.pending || !this.holdsToken()) return;
+    this.refusals += 1;
+    this.dropToken();
+    this.clearTimer();
+    this.schedule(Math.max(0, this.lastAsk + retryDelay(this.refusals) - Date.now()));
   }
 
   // A token is held exactly while its lifetime runs.
@@ -88,15 +113,21 @@ export class DataTokenKeeper {
   private async fetchToken(): Promise<void> {
     if (this.stopped) return;
     this.clearTimer();
+    this.lastAsk = Date.now();
     try {
       const fresh = await fetchDataToken(this.request, this.backendBase());
       if (this.stopped || this.idle) return;
       this.failures = 0;
-      setDataToken(fresh.token);
+      this.askedEarly = false;
       const lifeMs = fresh.expiresIn * 1000;
       if (this.expiry) clearTimeout(this.expiry);
       this.expiry = setTimeout(() => this.dropToken(), lifeMs);
-      this.schedule(Math.max(MIN_RENEW_MS, Math.min(lifeMs * 0.8, lifeMs - MIN_RENEW_MS)));
+      // Held until its renewal unrefused, the host took it.
+      this.schedule(Math.max(MIN_RENEW_MS, Math.min(lifeMs * 0.8, lifeMs - MIN_RENEW_MS)), () => {
+        this.refusals = 0;
+      });
+      // Last: its arrival asks again for what waited for it (`followDataToken`).
+      setDataToken(fresh.token);
     } catch {
       if (this.stopped || this.idle) return;
       this.failures += 1;
@@ -116,8 +147,12 @@ export class DataTokenKeeper {
     setDataToken('');
   }
 
-  private schedule(ms: number): void {
-    this.timer = setTimeout(() => void this.renew(), ms);
+  private schedule(ms: number, before?: () => void): void {
+    this.timer = setTimeout(() => {
+      this.askedEarly = false;
+      before?.();
+      void this.renew();
+    }, ms);
   }
 
   private clearTimer(): void {

@@ -6,13 +6,14 @@
 // for its own sign-in (407). The network's answer is met as a cut link is: the offline
 // store stands in with what it holds, marked with its day, and the address is asked
 // again once the host answers. Every ocean read (value tiles, JSON answers, depth
-// profiles, the trip download) takes its answers through here.
+// profiles, the trip download) takes its answers through here, and the zone, habitat and
+// closure requests read their failures by it (`map/requests/hostRequest.ts`).
 import { isObject } from '../../json/isObject';
 import { isOceanAnswer } from './answerShapes';
 import { tileAddressKey } from './offline/cacheKeys';
 import type { DecodedTile } from './valueTileDecode';
 
-interface Status {
+export interface Status {
   status: number;
   statusText: string;
 }
@@ -25,8 +26,6 @@ export type HostAnswer<T> =
   // Not the host's word.
   | (Status & { kind: 'network' });
 
-// The host's own word that it cannot answer now, which the offline store stands in for.
-const HOST_UNAVAILABLE = new Set([502, 503, 504]);
 // Proxy Authentication Required comes from a proxy by definition, whatever its body.
 const PROXY_SIGN_IN = 407;
 
@@ -46,22 +45,21 @@ export const statusLine = ({ status, statusText }: Status) => `${status} ${statu
 // is, anything else as JSON (the status line for a null). Any other body is not the
 // host's: proxies and filters answer JSON of their own too, and taking theirs for the
 // host's refusal would show it in place of the stored answer and count the trip's items
-// as refused for good.
-async function refusal(response: Response): Promise<HostAnswer<never>> {
-  const status = { status: response.status, statusText: response.statusText };
-  // A body cut off on its way rejects with the browser's type error: the network failing.
-  const body = parsed(await response.text());
-  if (
-    response.status < 400 ||
-    response.status === PROXY_SIGN_IN ||
-    !isObject(body) ||
-    body.detail === undefined
-  )
-    return { ...status, kind: 'network' };
+// as refused for good. `body` is the parsed JSON, or anything else that came; the
+// requests through the page's request function read their failures by this too.
+export function failedAnswer(status: Status, body: unknown): HostAnswer<never> {
+  const at = { status: status.status, statusText: status.statusText };
+  if (at.status < 400 || at.status === PROXY_SIGN_IN || !isObject(body) || body.detail === undefined)
+    return { ...at, kind: 'network' };
   const detail = body.detail;
   const text =
-    detail === null ? statusLine(status) : typeof detail === 'string' ? detail : JSON.stringify(detail);
-  return { ...status, kind: 'error', text };
+    detail === null ? statusLine(at) : typeof detail === 'string' ? detail : JSON.stringify(detail);
+  return { ...at, kind: 'error', text };
+}
+
+async function refusal(response: Response): Promise<HostAnswer<never>> {
+  // A body cut off on its way rejects with the browser's type error: the network failing.
+  return failedAnswer(response, parsed(await response.text()));
 }
 
 // A JSON answer of the host: parsed, and of the shape `url` asks for (`answerShapes.ts`).
@@ -120,8 +118,39 @@ export async function hostTile(
   return size === undefined || (tile.width === size && tile.height === size) ? tile : null;
 }
 
-// Whether the offline store stands in for this answer: the network's, or the host's own
-// word that it cannot answer now.
+// What an answer of the host says, read once for every use: its data; its refusal for
+// good (a 4xx of its own that asking again soon would not change); its failure (any 5xx
+// of its own, or its "not now": 401 while no data token it takes is held, 408, 429);
+// the network's answer in its place; or no answer at all (a cut link, a host gone quiet),
+// which the request's caller reads from the error it caught. Each use keeps only a small
+// table of what it does with each.
+export type HostWord = 'data' | 'refused' | 'failing' | 'network' | 'cut';
+
+// The host's own "not now": not taking the data token (which the keeper renews), timed
+// out, asking for time.
+const NOT_NOW = new Set([401, 408, 429]);
+
+export function hostWord(answer: HostAnswer<unknown>): Exclude<HostWord, 'cut'> {
+  if (answer.kind !== 'error') return answer.kind;
+  return answer.status >= 500 || NOT_NOW.has(answer.status) ? 'failing' : 'refused';
+}
+
+// Where the offline store stands in (the ocean answers and value tiles): for every
+// failure, whoever's; never over the host's data nor its refusal for good.
+export const STORE_STANDS_IN: Readonly<Record<HostWord, boolean>> = {
+  data: false,
+  refused: false,
+  failing: true,
+  network: true,
+  cut: true,
+};
+
 export function storeStandsIn(answer: HostAnswer<unknown>): boolean {
-  return answer.kind === 'network' || (answer.kind === 'error' && HOST_UNAVAILABLE.has(answer.status));
+  return STORE_STANDS_IN[hostWord(answer)];
+}
+
+// The host's own 401: it takes no data token the request carried (none was held, or it
+// no longer takes the one held). The keeper is told, and asks for one within its waits.
+export function refusesToken(answer: HostAnswer<unknown>): boolean {
+  return answer.kind === 'error' && answer.status === 401;
 }

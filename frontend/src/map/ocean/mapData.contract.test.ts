@@ -333,6 +333,8 @@ describe('a page in place of the host’s answer', () => {
       // Downloaded for the trip 7 hours ago: tomorrow's forecast is asked again now.
       clock.now = now.getTime() - 7 * HOUR;
       await downloadTrip(plan, { cache: async () => cache, now: () => now });
+      // Its answers were the host's: what follows is judged from here.
+      hostBack.mockClear();
       clock.now = now.getTime();
       const url = planItems(plan, now).find(
         (item) => item.kind === 'tile' && valueTileKey(item.url)!.time > localDay(now),
@@ -346,6 +348,7 @@ describe('a page in place of the host’s answer', () => {
       const shown = await loader.load(url);
       expect(shown.q16).toEqual(kept.q16);
       expect(tileStoreDay(template, z, x, y)).toBe(time);
+      expect(hostBack).not.toHaveBeenCalled();
       const known: number[] = [];
       const result = await downloadTrip(plan, {
         cache: async () => cache,
@@ -360,7 +363,8 @@ describe('a page in place of the host’s answer', () => {
       });
       const stored = await cache.findValueTile(valueTileKey(url)!);
       expect((await decodeValueTile(stored!.data)).q16).toEqual(kept.q16);
-      expect(hostBack).not.toHaveBeenCalled();
+      // The trip's other tiles came from the host: that, not the page, says it is back.
+      expect(hostBack).toHaveBeenCalledTimes(1);
 
       // The host answers again.
       await control('reset', {});

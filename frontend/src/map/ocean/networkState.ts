@@ -1,30 +1,50 @@
 // Whether the page counts as offline: the browser says so, or a request to the
-// map-data host failed at the network level less than 30 s ago. And whether the offline
-// store stood in for the host since it last answered (a cut link, a host that answered
-// 502, 503 or 504, or the network in front of it answering in its place): once the host
-// answers again, what the store stood in for is to be asked for anew.
+// map-data host failed at the network level less than 30 s ago. And whether anything
+// waits for the host since it last answered with data: the offline store stood in for it
+// (for any failure, `hostAnswer.ts`), or it failed with nothing to stand in: once the
+// host answers again, or a data token arrives, what waits is to be asked for anew.
+import { hasDataToken, subscribeDataToken } from '../../http/dataToken';
+import type { HostWord } from './hostAnswer';
 
 const FAILURE_WINDOW_MS = 30_000;
 let lastFailure: number | null = null;
-let storeStoodIn = false;
+let waiting = false;
 const backListeners = new Set<() => void>();
 
 export function noteNetworkFailure(): void {
   lastFailure = Date.now();
 }
 
-// The offline store answered in place of the host. Neither a host that refuses with 5xx
-// nor a network that answers in its place is a cut link, so the page does not count as
+// The offline store answered in place of the host. Neither a host that fails nor a
+// network that answers in its place is a cut link, so the page does not count as
 // offline for them: the host is asked first at the next request.
 export function noteStoreStoodIn(): void {
-  storeStoodIn = true;
+  waiting = true;
 }
 
 export function noteNetworkSuccess(): void {
-  const wasDown = lastFailure !== null || storeStoodIn;
+  const wasDown = lastFailure !== null || waiting;
   lastFailure = null;
-  storeStoodIn = false;
+  waiting = false;
   if (wasDown) for (const listener of [...backListeners]) listener();
+}
+
+// What one answer of the host says of the link, noted for every request to it: its data
+// is the host back; a cut link or silence the network failing; its own failure leaves
+// what it failed to be asked again once it answers. Its refusal for good and the
+// network's answer in its place say nothing of it.
+export function noteHostWord(word: HostWord): void {
+  if (word === 'data') noteNetworkSuccess();
+  else if (word === 'cut') noteNetworkFailure();
+  else if (word === 'failing') waiting = true;
+}
+
+// A data token arriving counts as the host back: what it answered 401 for want of one,
+// and what the store stood in for, is asked again. Started once with the token keeper.
+export function followDataToken(): () => void {
+  return subscribeDataToken(() => {
+    if (hasDataToken()) noteNetworkSuccess();
+  });
 }
 
 export function isOffline(): boolean {
@@ -32,10 +52,10 @@ export function isOffline(): boolean {
   return lastFailure !== null && Date.now() - lastFailure < FAILURE_WINDOW_MS;
 }
 
-// Calls `listener` when the host answers again after a network failure or after the
-// offline store stood in for it, or the browser says it is back online: what the store
-// stood in for can be asked for again. The listener runs before the answer that says so
-// is taken.
+// Calls `listener` when the host answers again (or a data token arrives) after a network
+// failure, its own failure or the offline store standing in for it, or the browser says
+// it is back online: what waited for the host can be asked for again. The listener runs
+// before the answer that says so is taken.
 export function onNetworkBack(listener: () => void): () => void {
   backListeners.add(listener);
   globalThis.addEventListener?.('online', listener);

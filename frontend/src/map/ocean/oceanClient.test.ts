@@ -1,9 +1,22 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { loadOceanCatalog, oceanCatalogState, resetOceanCatalog } from './catalogStore';
-import { dataTokenHeader, setDataToken } from '../../http/dataToken';
+import {
+  dataTokenHeader,
+  dataTokenVersion,
+  noteTokenRefused,
+  onTokenRefused,
+  setDataToken,
+} from '../../http/dataToken';
 import { MAP_DATA_TIME_LIMIT_MS, MapDataTimeoutError } from '../../http/mapDataRequest';
 import { configureMapDataHost } from './mapDataHost';
-import { isOffline, noteNetworkFailure, noteNetworkSuccess, onNetworkBack } from './networkState';
+import { hostWord, readJsonAnswer, type HostWord } from './hostAnswer';
+import {
+  followDataToken,
+  isOffline,
+  noteNetworkFailure,
+  noteNetworkSuccess,
+  onNetworkBack,
+} from './networkState';
 import { fetchOceanJson, fetchProfile, storeDayOf } from './oceanClient';
 import { setOfflineStore, type OfflineOceanStore } from './offlineStore';
 import { StatsCache } from './engine/statsCache';
@@ -331,6 +344,116 @@ describe('fetchOceanJson', () => {
   });
 });
 
+// The one reading of the host's answers, by status and body form: its data, its refusal
+// for good, its failure (any 5xx, and its "not now": 401, 408, 429), or the network's
+// answer in its place (any body but its own JSON with `detail`, and a proxy's 407).
+describe('the host’s answer read', () => {
+  const url = `${BASE}/api/ocean/catalog`;
+  const FORMS = {
+    'its JSON with detail': () => JSON.stringify({ detail: 'no' }),
+    'a page': () => '<html><body>Blocked</body></html>',
+    'an empty body': () => '',
+    'JSON of another shape': () => JSON.stringify({ error: 'blocked' }),
+  };
+  const ownWord = (status: number): HostWord =>
+    status === 407 ? 'network' : status >= 500 || [401, 408, 429].includes(status) ? 'failing' : 'refused';
+  const rows = [400, 401, 403, 404, 407, 408, 422, 429, 500, 502, 503, 504].flatMap((status) =>
+    Object.keys(FORMS).map((form) => ({
+      status,
+      form: form as keyof typeof FORMS,
+      word: form === 'its JSON with detail' ? ownWord(status) : ('network' as HostWord),
+    })),
+  );
+
+  it.each(rows)('$status with $form: $word', async ({ status, form, word }) => {
+    const response = new Response(FORMS[form](), { status });
+    expect(hostWord(await readJsonAnswer(url, response))).toBe(word);
+  });
+
+  it.each([
+    ['the answer asked for', JSON.stringify({ layers: [], palettes: [] }), 'data'],
+    ['JSON of another shape', JSON.stringify({ ok: true }), 'network'],
+    ['a page', '<html>Sign in</html>', 'network'],
+  ])('200 with %s: %s', async (_name, body, word) => {
+    expect(hostWord(await readJsonAnswer(url, new Response(body)))).toBe(word);
+  });
+});
+
+// The offline store stands in for every failure of the host, whoever's; the host's
+// refusal for good stays its word, in its own text.
+describe('the catalog and a field’s statistics stored', () => {
+  const urls = {
+    catalog: catalogUrl(),
+    statistics: statsUrl('ocean-temp-depth', { bbox: [108, 8, 114, 14] }, { time: '2025-06-01' }),
+  };
+  const detail = (status: number) => () => json(status, { detail: `host says ${status}` });
+  const answers: Array<[string, () => Response | Promise<never>, 'stored' | string]> = [
+    ['its own 500', detail(500), 'stored'],
+    ['its own 429', detail(429), 'stored'],
+    ['its own 401 (no data token it takes)', detail(401), 'stored'],
+    ['its own 408', detail(408), 'stored'],
+    ['its own 503', detail(503), 'stored'],
+    ['a page', () => new Response('<html>Portal</html>', { status: 200 }), 'stored'],
+    ['a cut link', () => Promise.reject(new TypeError('Load failed')), 'stored'],
+    ['its own 422', detail(422), 'host says 422'],
+    ['its own 404', detail(404), 'host says 404'],
+  ];
+  const rows = Object.entries(urls).flatMap(([what, url]) =>
+    answers.map(([name, answer, expected]) => ({ what, url, name, answer, expected })),
+  );
+
+  it.each(rows)('$what under $name: $expected', async ({ url, answer, expected }) => {
+    const stored = { stored: url };
+    setOfflineStore(memoryStore({ [url]: stored }));
+    vi.stubGlobal('fetch', vi.fn(answer));
+    const result = fetchOceanJson(url);
+    if (expected === 'stored') await expect(result).resolves.toBe(stored);
+    else await expect(result).rejects.toThrow(new RegExp(`^${expected}$`));
+  });
+});
+
+// A data token arriving is the host back: what it answered 401 for want of one is asked
+// again, the store's answer then and its failure with nothing stored alike.
+describe('a data token arriving', () => {
+  it('asks again what the host answered 401 without one, and only its own 401 asks for one', async () => {
+    const stopFollowing = followDataToken();
+    const refused = vi.fn();
+    const stopRefusals = onTokenRefused(refused);
+    const where = { bbox: [108, 8, 114, 14] as const };
+    const stored = statsUrl('ocean-temp-depth', where, { time: '2025-06-01' });
+    setOfflineStore(memoryStore({ [stored]: { count: 1, p50: 27 } }));
+    const fetchMock = vi.fn(async (_url: string, init: RequestInit) =>
+      (init.headers as Record<string, string>).Authorization
+        ? json(200, { count: 2, p50: 29 })
+        : json(401, { detail: 'token required' }, 'Unauthorized'),
+    );
+    vi.stubGlobal('fetch', fetchMock);
+    const back = vi.fn();
+    const stopBack = onNetworkBack(back);
+    const stats = new StatsCache();
+    expect(await stats.get('ocean-temp-depth', where, { time: '2025-06-01' })).toMatchObject({ p50: 27 });
+    await expect(fetchOceanJson(`${BASE}/api/ocean/sst/stats?bbox=1%2C2%2C3%2C4`)).rejects.toThrow(
+      'token required',
+    );
+    expect(refused).toHaveBeenCalledTimes(2);
+    // A 401 to a token since replaced says nothing of the new one.
+    const sent = dataTokenVersion();
+    setDataToken('t1');
+    expect(back).toHaveBeenCalledTimes(1);
+    noteTokenRefused(sent);
+    expect(refused).toHaveBeenCalledTimes(2);
+    expect(await stats.get('ocean-temp-depth', where, { time: '2025-06-01' })).toMatchObject({ p50: 29 });
+    // A proxy's 401 page is not the host's, and asks for no token.
+    setDataToken('');
+    fetchMock.mockImplementation(async () => new Response('<html>Sign in</html>', { status: 401 }));
+    await expect(fetchOceanJson(`${BASE}/api/ocean/sst/stats?bbox=1%2C2%2C3%2C5`)).rejects.toThrow('401');
+    expect(refused).toHaveBeenCalledTimes(2);
+    stopBack();
+    stopRefusals();
+    stopFollowing();
+  });
+});
+
 describe('fetchProfile', () => {
   it.each<[number, unknown, unknown]>([
     [404, null, { detail: 'ocean-depth has no depth levels' }],
@@ -357,6 +480,15 @@ describe('fetchProfile', () => {
   ])('fails for %s in the host’s place', async (_, answer) => {
     vi.stubGlobal('fetch', async () => answer());
     await expect(fetchProfile('sst', 10, 106)).rejects.toThrow();
+  });
+
+  // Another refusal for good of the host: in its own words, not "no profile here".
+  it.each([
+    [422, 'Unprocessable Entity', 'lat out of range'],
+    [403, 'Forbidden', 'layer not licensed'],
+  ])('fails for the host’s own %s in its words', async (status, statusText, detail) => {
+    vi.stubGlobal('fetch', async () => json(status, { detail }, statusText));
+    await expect(fetchProfile('sst', 10, 106)).rejects.toThrow(new RegExp(`^${detail}$`));
   });
 
   it('fails without network and on other statuses', async () => {

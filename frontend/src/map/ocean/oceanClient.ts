@@ -2,11 +2,19 @@
 // network or the host fails, or when what comes back is not the host's answer
 // (`hostAnswer.ts`).
 
+import { dataTokenVersion, noteTokenRefused } from '../../http/dataToken';
 import { MapDataTimeoutError, requestMapData } from '../../http/mapDataRequest';
 import { isAnswerStatus } from '../../http/networkAnswer';
 import { isProfileAnswer, UnreadableAnswerError } from './answerShapes';
-import { readJsonAnswer, statusLine, storeStandsIn, type HostAnswer } from './hostAnswer';
-import { isOffline, noteNetworkFailure, noteNetworkSuccess, noteStoreStoodIn } from './networkState';
+import {
+  hostWord,
+  readJsonAnswer,
+  refusesToken,
+  statusLine,
+  STORE_STANDS_IN,
+  type HostAnswer,
+} from './hostAnswer';
+import { isOffline, noteHostWord, noteStoreStoodIn } from './networkState';
 import { offlineStore } from './offlineStore';
 import {
   catalogUrl,
@@ -46,6 +54,45 @@ function getJson(url: string, signal?: AbortSignal): Promise<HostAnswer<unknown>
   );
 }
 
+// A JSON answer of the host and its word, the link's state noted by it; a cut link or
+// silence as the word `cut` with the error it failed with. An abort is passed on as it is.
+type Read =
+  | { word: 'data'; answer: Extract<HostAnswer<unknown>, { kind: 'data' }> }
+  | { word: 'refused' | 'failing'; answer: Extract<HostAnswer<unknown>, { kind: 'error' }> }
+  | { word: 'network'; answer: HostAnswer<unknown> }
+  | { word: 'cut'; error: unknown };
+
+// `isAnswer` narrows the JSON `url` asks for where its kind alone does not
+// (`answerShapes.ts`): what fails it is the network's answer.
+async function readHost(
+  url: string,
+  signal?: AbortSignal,
+  isAnswer: (body: unknown) => boolean = () => true,
+): Promise<Read> {
+  const sentToken = dataTokenVersion();
+  let answer: HostAnswer<unknown>;
+  try {
+    answer = await getJson(url, signal);
+  } catch (error) {
+    if (!isNetworkFailure(error)) throw error;
+    noteHostWord('cut');
+    return { word: 'cut', error };
+  }
+  if (answer.kind === 'data' && !isAnswer(answer.body))
+    answer = { status: answer.status, statusText: answer.statusText, kind: 'network' };
+  const word = hostWord(answer);
+  noteHostWord(word);
+  if (refusesToken(answer)) noteTokenRefused(sentToken);
+  return { word, answer } as Read;
+}
+
+// The failure a read that is not the host's data ends with, when nothing stands in.
+function failureOf(url: string, read: Read): unknown {
+  if (read.word === 'cut') return read.error;
+  if (read.word === 'network' || read.answer.kind !== 'error') return networksAnswerFailure(url, read.answer);
+  return new OceanRequestError(read.answer.text, read.answer.status);
+}
+
 // The failure of an answer that was not the host's, when nothing stands in for it: a 2xx
 // that is not the answer asked for, or the status the network in front answered with.
 function networksAnswerFailure(url: string, answer: HostAnswer<unknown>): Error {
@@ -80,35 +127,24 @@ async function storedAnswer(url: string): Promise<unknown> {
 }
 
 export async function fetchOceanJson<T = unknown>(url: string, signal?: AbortSignal): Promise<T> {
-  const cache = offlineStore();
   if (isOffline()) {
     const stored = await storedAnswer(url);
     if (stored !== undefined) return stored as T;
   }
-  let answer: HostAnswer<unknown>;
-  try {
-    answer = await getJson(url, signal);
-  } catch (error) {
-    if (!isNetworkFailure(error)) throw error;
-    noteNetworkFailure();
-    const stored = await storedAnswer(url);
-    if (stored !== undefined) return stored as T;
-    throw error;
+  const read = await readHost(url, signal);
+  if (read.word === 'data') {
+    void offlineStore()
+      .storeOceanAnswer(url, read.answer.body)
+      .catch(() => undefined);
+    return read.answer.body as T;
   }
-  if (answer.kind === 'data') {
-    noteNetworkSuccess();
-    void cache.storeOceanAnswer(url, answer.body).catch(() => undefined);
-    return answer.body as T;
-  }
-  // The network's answer, or the host unavailable: the store stands in, nothing is
-  // stored over what it holds, and the host is not taken to be back.
-  if (storeStandsIn(answer)) {
+  // Any failure, whoever's: the store stands in, nothing is stored over what it holds,
+  // and the host is not taken to be back.
+  if (STORE_STANDS_IN[read.word]) {
     const stored = await storedAnswer(url);
     if (stored !== undefined) return stored as T;
   }
-  throw answer.kind === 'error'
-    ? new OceanRequestError(answer.text, answer.status)
-    : networksAnswerFailure(url, answer);
+  throw failureOf(url, read);
 }
 
 export const fetchCatalog = (signal?: AbortSignal) => fetchOceanJson<OceanCatalog>(catalogUrl(), signal);
@@ -130,12 +166,12 @@ export const fetchContours = (layer: string, opts: ContourOptions = {}, signal?:
 export const fetchSamples = (layer: string, opts: SampleOptions = {}, signal?: AbortSignal) =>
   fetchOceanJson<OceanFeatureCollection>(samplesUrl(layer, opts), signal);
 
-// A depth profile, or null where the host has none (its own refusal with 404 or 400, a
-// layer without depth levels, or a JSON null); never from the offline cache. A cut link,
-// and an answer the network in front gave in the host's place (JSON without both lists
-// among them), fail: they say nothing of the water here, so they are not remembered as
-// "no profile" for the place, nor counted towards the pause after empty answers, and the
-// place is asked again once the link is back.
+// A depth profile, or null where the host has none (its refusal with 404 or 400, a layer
+// without depth levels, or a JSON null); never from the offline cache, so each word of
+// the host is met here: another refusal for good fails with its words; a failure, the
+// network's answer and a cut link fail too, but they say nothing of the water here, so
+// they are not remembered as "no profile" for the place, nor counted towards the pause
+// after empty answers, and the place is asked again once the link is back.
 export async function fetchProfile(
   layer: string,
   lat: number,
@@ -144,13 +180,21 @@ export async function fetchProfile(
   signal?: AbortSignal,
 ): Promise<DepthProfile | null> {
   const url = profileUrl(layer, lat, lon, opts.time);
-  const answer: HostAnswer<unknown> = await getJson(url, signal);
-  if (answer.kind === 'network') throw networksAnswerFailure(url, answer);
-  if (answer.kind === 'error') {
-    if (answer.status === 404 || answer.status === 400) return null;
-    throw new Error(statusLine(answer));
+  const read = await readHost(url, signal, isProfileAnswer);
+  switch (read.word) {
+    case 'data': {
+      const body = read.answer.body as DepthProfile | null; // of its shape: `isProfileAnswer`
+      return body && { depths: body.depths, values: body.values };
+    }
+    case 'refused':
+      if (NO_PROFILE_HERE.has(read.answer.status)) return null;
+      throw failureOf(url, read);
+    case 'failing':
+      throw new OceanRequestError(statusLine(read.answer), read.answer.status);
+    default:
+      throw failureOf(url, read);
   }
-  const body = answer.body;
-  if (!isProfileAnswer(body)) throw new UnreadableAnswerError(url);
-  return body && { depths: body.depths, values: body.values };
 }
+
+// The host's refusals that say it has no profile for the place or layer asked.
+const NO_PROFILE_HERE = new Set([404, 400]);

@@ -4,12 +4,13 @@
 // server, tests) the build's address stands and no token is asked for.
 
 import { currentBackendBase } from '../../http/addresses';
+import { onTokenRefused } from '../../http/dataToken';
 import { requestApi } from '../../http/pageRequest';
 import { SIGNED_IN_EVENT, SIGNED_OUT_EVENT } from '../../http/signedOut';
 import { isInsideApp } from '../../native/bridge';
 import { DataTokenKeeper } from './dataToken';
 import { loadMapDataHost } from './mapDataHost';
-import { onNetworkBack } from './networkState';
+import { followDataToken, onNetworkBack } from './networkState';
 import { fetchPoint } from './oceanClient';
 import { offlineStore, setOfflineStore } from './offlineStore';
 import { valueTileKey } from './valueTiles';
@@ -51,6 +52,9 @@ export function startMapData(): DataTokenKeeper | null {
   window.addEventListener(SIGNED_OUT_EVENT, () => keeper.signedOut());
   window.addEventListener(SIGNED_IN_EVENT, () => void keeper.signedIn());
   onNetworkBack(() => void keeper.networkBack());
+  // The host's 401 to the token held asks for another; a token arriving is the host back.
+  onTokenRefused(() => keeper.tokenRefused());
+  followDataToken();
   void loadMapDataHost()
     .catch((error: unknown) => console.warn('[map-data] address not available:', error))
     .then(() => keeper.renew());

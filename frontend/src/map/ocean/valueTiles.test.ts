@@ -1,7 +1,14 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { hostTile } from './hostAnswer';
-import { isOffline, noteNetworkFailure, noteNetworkSuccess, onNetworkBack } from './networkState';
+import { onTokenRefused, setDataToken } from '../../http/dataToken';
+import {
+  followDataToken,
+  isOffline,
+  noteNetworkFailure,
+  noteNetworkSuccess,
+  onNetworkBack,
+} from './networkState';
 import { setOfflineStore, type StoredValueTile } from './offlineStore';
 import { forgetServed, tileStoreDay } from './servedDays';
 import { FISHERS_ZONE, inTimeZone } from '../testing/timeZone';
@@ -198,9 +205,10 @@ describe('shared downloads', () => {
 // What an image-blanking filter answers for a blocked picture.
 const BLANK = await rgbaPng(1, 1, [255, 255, 255, 0]);
 
-// What came back in place of a tile: the host's refusal stays its answer; the network's
-// answer (a page or an empty body, whatever the status, a picture of another size) and
-// the host unavailable are met with the stored tile, as a cut link is.
+// What came back in place of a tile: the host's refusal for good stays its answer, in its
+// words; the network's answer (a page or an empty body, whatever the status, a picture of
+// another size) and every failure of the host are met with the stored tile, as a cut
+// link is.
 describe('answers that are not the tile', () => {
   const url = 'https://h.test/api/ocean/sst/values/3/6/3.png?size=2';
   const stored = synthetic(3, 6, 3, 2);
@@ -248,11 +256,24 @@ describe('answers that are not the tile', () => {
       null,
     ],
     ['a 1 × 1 picture of an image filter', () => new Response(BLANK.slice(0)), true, null],
+    // Every failure of the host, with its own words or not.
+    ...[500, 429, 401, 408].map((status): [string, () => Response, boolean, RegExp | null] => [
+      `its own ${status} with detail`,
+      () => new Response(JSON.stringify({ detail: `host says ${status}` }), { status }),
+      true,
+      null,
+    ]),
     [
       'the host’s own 404',
       () => new Response('{"detail":"Unknown layer sst"}', { status: 404, statusText: 'Not Found' }),
       false,
-      /^HTTP 404 Not Found$/,
+      /^Unknown layer sst$/,
+    ],
+    [
+      'the host’s own 422',
+      () => new Response('{"detail":"size must be 256 or 512"}', { status: 422 }),
+      false,
+      /^size must be 256 or 512$/,
     ],
     ['a proxy’s 403 page, nothing stored', () => html(403, 'Forbidden'), false, /^HTTP 403 Forbidden$/],
     ['a 1 × 1 picture, nothing stored', () => new Response(BLANK.slice(0)), false, /not the data asked for/],
@@ -264,6 +285,25 @@ describe('answers that are not the tile', () => {
     else await expect(loading).rejects.toThrow(failure!);
     expect(asked).toBe(name.startsWith('the host’s own') ? 0 : 1);
     expect(isOffline()).toBe(false);
+  });
+
+  it('asks again, once a data token arrives, a tile the host answered 401 with nothing stored', async () => {
+    const stopFollowing = followDataToken();
+    const refused = vi.fn();
+    const stopRefusals = onTokenRefused(refused);
+    const back = vi.fn();
+    const stopBack = onNetworkBack(back);
+    withStore(undefined);
+    vi.stubGlobal('fetch', async () => new Response('{"detail":"token required"}', { status: 401 }));
+    await expect(new ValueTileLoader().load(url)).rejects.toThrow(/^token required$/);
+    expect(refused).toHaveBeenCalledTimes(1);
+    expect(back).not.toHaveBeenCalled();
+    setDataToken('t1');
+    expect(back).toHaveBeenCalledTimes(1);
+    setDataToken('');
+    stopBack();
+    stopRefusals();
+    stopFollowing();
   });
 
   it('draws and stores a tile of the size asked for', async () => {

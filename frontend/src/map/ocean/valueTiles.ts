@@ -15,10 +15,18 @@
 
 import { localDayOf } from '../mapDay';
 import { LruCache } from './lru';
+import { dataTokenVersion, noteTokenRefused } from '../../http/dataToken';
 import { requestMapData } from '../../http/mapDataRequest';
-import { isOffline, noteNetworkFailure, noteNetworkSuccess, noteStoreStoodIn } from './networkState';
+import { isOffline, noteHostWord, noteStoreStoodIn } from './networkState';
 import { UnreadableAnswerError } from './answerShapes';
-import { hostTile, readTileAnswer, storeStandsIn, type HostAnswer } from './hostAnswer';
+import {
+  hostTile,
+  hostWord,
+  readTileAnswer,
+  refusesToken,
+  STORE_STANDS_IN,
+  type HostAnswer,
+} from './hostAnswer';
 import { isNetworkFailure } from './oceanClient';
 import { tileAddressKey } from './offline/cacheKeys';
 import { offlineStore, type StoredValueTile, type ValueTileKey } from './offlineStore';
@@ -42,14 +50,15 @@ export function codeQuantity(q: number, encoding: ValueEncoding): number {
   return encoding.min + ((q * 256 + Math.floor(q / 256)) * (encoding.max - encoding.min)) / 16_777_215;
 }
 
-// A tile refused, by the host or by the network in front of it with nothing stored to
-// stand in. The status rides along, so the map's error event can name it.
+// A tile refused, by the host (in its own words) or by the network in front of it, with
+// nothing stored to stand in. The status rides along, so the map's error event can name it.
 class TileRefusal extends Error {
-  constructor(
-    readonly status: number,
-    statusText: string,
-  ) {
-    super(`HTTP ${status}${statusText ? ` ${statusText}` : ''}`);
+  readonly status: number;
+
+  constructor(answer: Exclude<HostAnswer<unknown>, { kind: 'data' }>) {
+    const { status, statusText } = answer;
+    super(answer.kind === 'error' ? answer.text : `HTTP ${status}${statusText ? ` ${statusText}` : ''}`);
+    this.status = status;
   }
 }
 
@@ -298,32 +307,35 @@ export class ValueTileLoader {
       const stored = await offlineTile(url, key);
       if (stored) return stored;
     }
+    const sentToken = dataTokenVersion();
     let answer: HostAnswer<ArrayBuffer>;
     try {
       answer = await requestMapData(url, { signal }, readTileAnswer);
     } catch (error) {
-      if (!isNetworkFailure(error) || !key) throw error;
-      noteNetworkFailure();
-      const stored = await offlineTile(url, key);
+      if (!isNetworkFailure(error)) throw error;
+      noteHostWord('cut');
+      const stored = key && (await offlineTile(url, key));
       if (stored) return stored;
       throw error;
     }
+    // Only bytes that decode to a tile of the size asked for are the host's tile: a
+    // page, an empty body or a picture of another size in its place is the network's.
     const tile = answer.kind === 'data' ? await hostTile(url, answer.body, this.decode) : null;
+    const word = tile ? 'data' : answer.kind === 'data' ? 'network' : hostWord(answer);
+    noteHostWord(word);
+    if (refusesToken(answer)) noteTokenRefused(sentToken);
     if (answer.kind === 'data' && tile) {
-      noteNetworkSuccess();
       void offlineStore()
         .storeValueTile(url, answer.body)
         .catch(() => undefined);
       return { tile };
     }
-    // Not the host's tile (a page, an empty body or a picture of another size in its
-    // place), or the host unavailable: the store stands in, as for a cut link.
-    if (answer.kind === 'data' || storeStandsIn(answer)) {
+    if (STORE_STANDS_IN[word]) {
       const stored = key && (await offlineTile(url, key));
       if (stored) return stored;
     }
     if (answer.kind === 'data') throw new UnreadableAnswerError(url);
-    throw new TileRefusal(answer.status, answer.statusText);
+    throw new TileRefusal(answer);
   }
 }
 

@@ -237,6 +237,19 @@ const zonesOnChart = (map: MapDouble) =>
       ?.features ?? []
   ).map((feature) => feature.properties?.id);
 
+// The closures layer on `map`, with its legend, as the chart shows them.
+function renderClosures(map: MapDouble) {
+  function Chart() {
+    useClosuresOverlay(asMap(map));
+    return <ClosuresLegend />;
+  }
+  render(
+    <LocaleProvider>
+      <Chart />
+    </LocaleProvider>,
+  );
+}
+
 describe.each(ROWS)('answered with $name', (row) => {
   it('the request helper fails where the body is not JSON, with the proxies’ words in the page’s language', async () => {
     answer = (command) => (command === 'pelora_api' ? row.pelora : row.desktop());
@@ -261,15 +274,7 @@ describe.each(ROWS)('answered with $name', (row) => {
     const map = new MapDouble({ loaded: true });
     answer = (command) => (command === 'pelora_api' ? row.pelora : row.desktop());
     useClosuresStore.setState({ on: true, userChose: true, lists: { '2026-12-15': TUESDAY } });
-    function Chart() {
-      useClosuresOverlay(asMap(map));
-      return <ClosuresLegend />;
-    }
-    render(
-      <LocaleProvider>
-        <Chart />
-      </LocaleProvider>,
-    );
+    renderClosures(map);
     await settle();
     expect(asked('/api/pelora/closures?date=2026-12-16')).toBe(1);
     expect(Object.keys(useClosuresStore.getState().lists)).toEqual(['2026-12-15']);
@@ -429,5 +434,58 @@ describe.each(ROWS)('answered with $name', (row) => {
     expect(fetchImpl).toHaveBeenCalledTimes(2);
     expect(switcher.mode).toBe('offline');
     switcher.stop();
+  });
+});
+
+// The map-data host's own words, through the same request helper and general proxy: its
+// refusal for good (a species or a day it does not know) is not asked again every few
+// minutes, and a notice shows its `detail`; its failure is asked again.
+describe.each([
+  { name: 'its own 404 with detail', status: 404, askedAgain: false },
+  { name: 'its own 503 with detail', status: 503, askedAgain: true },
+])('the map-data host answering $name', ({ status, askedAgain }) => {
+  const hostSays = () =>
+    desktopApiReply({ status, contentType: 'application/json', json: { detail: 'Unknown species ca_thu' } });
+
+  it(`habitat zones: ${askedAgain ? 'asked again' : 'not asked again'} after a few minutes`, async () => {
+    useFakeClock('2026-12-15T10:00:00+07:00');
+    const map = new MapDouble({ loaded: true });
+    registerMap(asMap(map));
+    answer = (command) => (command === 'desktop_api' ? hostSays() : peloraOk(null));
+    useMapStore.setState({ activeFishLayerIds: ['ca_thu'], timestamp: undefined });
+    const uninstall = installHabitatZones();
+    try {
+      useMapStore.setState({ timestamp: '2026-12-14T12:00:00Z' });
+      await vi.advanceTimersByTimeAsync(0);
+      expect(asked('/api/species/ca_thu')).toBe(1);
+      await vi.advanceTimersByTimeAsync(ASK_AGAIN_MS);
+      expect(asked('/api/species/ca_thu')).toBe(askedAgain ? 2 : 1);
+    } finally {
+      uninstall();
+    }
+  });
+
+  it(`closures: the warning, and the day ${askedAgain ? 'asked again' : 'not asked again'} after a few minutes`, async () => {
+    useFakeClock('2026-12-16T10:00:00+07:00');
+    vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
+    const map = new MapDouble({ loaded: true });
+    answer = (command) => (command === 'desktop_api' ? hostSays() : peloraOk(null));
+    useClosuresStore.setState({ on: true, userChose: true, lists: {} });
+    renderClosures(map);
+    await settle();
+    expect(asked('/api/pelora/closures?date=2026-12-16')).toBe(1);
+    expect(noticesSaid(vi.mocked(notify.open))).toEqual(['Could not load fishing closures']);
+    await act(async () => void (await vi.advanceTimersByTimeAsync(ASK_AGAIN_MS)));
+    expect(asked('/api/pelora/closures?date=2026-12-16')).toBe(askedAgain ? 2 : 1);
+  });
+
+  it(`a zone summary: the notice says ${askedAgain ? 'the status' : 'the host’s detail'}`, async () => {
+    const map = new MapDouble({ loaded: true });
+    await openDrawer(map, (command) => (command === 'desktop_api' ? hostSays() : peloraOk(null)));
+    fireEvent.click(screen.getByRole('button', { name: 'Summary' }));
+    await waitFor(() => expect(asked('/fishing-zones/summary')).toBe(1));
+    await waitFor(() =>
+      expect(errorsSaid()).toEqual([askedAgain ? `HTTP ${status}` : 'Unknown species ca_thu']),
+    );
   });
 });

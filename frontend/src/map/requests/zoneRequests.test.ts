@@ -1,13 +1,24 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 
+import type { InternalAxiosRequestConfig } from 'axios';
+
 import { setMapDataBaseAddress } from '../../http/addresses';
+import { httpError } from '../../http/httpError';
+import { networkAnswer } from '../../http/networkAnswer';
+import { refusalMessage } from '../../http/routingAdapter';
 import { routeAddress } from '../../http/routing';
+import { unreadableAnswer } from '../../http/unreadableAnswer';
+import { isOffline, noteNetworkSuccess, onNetworkBack } from '../ocean/networkState';
+import { refusedForGood } from './hostRequest';
 
 const calls: Array<{ url: string; options: Record<string, unknown> }> = [];
 let answer: unknown = null;
+// What the request function fails with, in place of `answer`.
+let failure: (() => unknown) | null = null;
 vi.mock('../../http/pageRequest', () => ({
   pageRequest: async (url: string, options: Record<string, unknown> = {}) => {
     calls.push({ url, options });
+    if (failure) throw failure();
     return answer;
   },
 }));
@@ -25,6 +36,8 @@ const {
 beforeEach(() => {
   calls.length = 0;
   answer = null;
+  failure = null;
+  noteNetworkSuccess();
   setMapDataBaseAddress('http://127.0.0.1:9/data//');
 });
 
@@ -79,19 +92,122 @@ describe('zone, habitat and closure requests', () => {
   });
 
   it('asks for a species habitat and the closures with their parameters', async () => {
+    answer = { result: { layers: {} } };
     await speciesHabitat({ speciesId: 'cá/ngừ', time: '2026-12-01T00:00:00Z' });
     expect(calls[0]).toMatchObject({
       url: 'http://127.0.0.1:9/data/api/species/c%C3%A1%2Fng%E1%BB%AB',
       options: { params: { time: '2026-12-01T00:00:00Z', layer: 'both' } },
     });
-    answer = { result: 'kept' };
-    expect(await fishingClosures({ date: '2026-12-13', bbox: [102.123456, 8, 109.99999, 12.5] })).toEqual({
-      result: 'kept',
-    });
+    answer = { type: 'FeatureCollection', features: [], kept: true };
+    expect(await fishingClosures({ date: '2026-12-13', bbox: [102.123456, 8, 109.99999, 12.5] })).toEqual(
+      answer,
+    );
     expect(calls[1].options.params).toEqual({
       date: '2026-12-13',
       bbox: '102.1235,8,110,12.5',
       include_reference: true,
     });
+  });
+});
+
+// The map-data host's answers reach these requests as the request function fails with
+// them (the general proxy's reply, built by the routing adapter's own helpers): read by
+// status and body as every answer of the host is. Its refusal for good keeps its word;
+// its failures and the network's answer fail as they came, and only its failures and a
+// cut link leave the request to be asked again once the host is back.
+describe('the map-data host’s answers to the zone, habitat and closure requests', () => {
+  const config = { url: 'http://127.0.0.1:9/data/api/species/x', headers: {} } as InternalAxiosRequestConfig;
+  const BODIES = {
+    'its JSON with detail': { detail: 'Unknown species x' },
+    'a page': '<html><body>Blocked</body></html>',
+    'an empty body': null,
+    'JSON of another shape': { error: 'blocked' },
+  } as const;
+  type Body = keyof typeof BODIES;
+  // As the routing adapter fails for a status of the general proxy's reply.
+  const replied = (status: number, body: Body) => () => {
+    const data = BODIES[body];
+    return status >= 400
+      ? httpError(refusalMessage('', status), config, data, status)
+      : networkAnswer('Không kết nối được máy chủ Solvane', config, status);
+  };
+  type Word = 'refused' | 'failing' | 'network' | 'cut';
+  const rows: Array<[string, () => unknown, Word]> = [
+    ...[400, 403, 404, 422].map((s): [string, () => unknown, Word] => [
+      `${s}, its JSON with detail`,
+      replied(s, 'its JSON with detail'),
+      'refused',
+    ]),
+    ...[401, 408, 429, 500, 503].map((s): [string, () => unknown, Word] => [
+      `${s}, its JSON with detail`,
+      replied(s, 'its JSON with detail'),
+      'failing',
+    ]),
+    ['407, JSON with detail', replied(407, 'its JSON with detail'), 'network'],
+    ...([403, 404, 429, 503] as const).flatMap((s) =>
+      (['a page', 'an empty body', 'JSON of another shape'] as const).map(
+        (body): [string, () => unknown, Word] => [`${s}, ${body}`, replied(s, body), 'network'],
+      ),
+    ),
+    ['a redirect', replied(302, 'an empty body'), 'network'],
+    ['a page with 200', () => unreadableAnswer(config, '<html></html>', 200), 'network'],
+    ['a cut link (the general proxy’s failure)', () => 'Không kết nối được máy chủ Solvane', 'cut'],
+  ];
+
+  it.each(rows)('%s: %s', async (_name, fails, word) => {
+    failure = fails;
+    const back = vi.fn();
+    const stop = onNetworkBack(back);
+    const error = await speciesHabitat({ speciesId: 'x' }).then(
+      () => null,
+      (caught: unknown) => caught,
+    );
+    const said = (thrown: unknown) => (thrown instanceof Error ? thrown.message : thrown);
+    const seen = {
+      refusedForGood: refusedForGood(error),
+      said: said(error),
+      offline: isOffline(),
+      askedAgainOnceBack: (noteNetworkSuccess(), back.mock.calls.length > 0),
+    };
+    stop();
+    expect(seen).toEqual({
+      refusedForGood: word === 'refused',
+      said: word === 'refused' ? 'Unknown species x' : said(fails()),
+      offline: word === 'cut',
+      askedAgainOnceBack: word === 'failing' || word === 'cut',
+    });
+  });
+
+  it('shows the host’s detail of a refused zone summary, and notes the host back with its data', async () => {
+    failure = replied(422, 'its JSON with detail');
+    await expect(zoneSummary({ zone: { id: 'z1' } })).rejects.toThrow(/^Unknown species x$/);
+    failure = replied(503, 'its JSON with detail');
+    await expect(zoneSummary({ zone: { id: 'z1' } })).rejects.toThrow(/^HTTP 503$/);
+    failure = null;
+    const back = vi.fn();
+    const stop = onNetworkBack(back);
+    answer = { result: { layerSummaries: [] } };
+    await zoneSummary({ zone: { id: 'z1' } });
+    expect(back).toHaveBeenCalledTimes(1);
+    stop();
+  });
+
+  it.each([
+    [
+      'a habitat without its layers',
+      () => speciesHabitat({ speciesId: 'x' }),
+      { result: { speciesId: 'x' } },
+    ],
+    ['closures without their areas', () => fishingClosures({ date: '2026-12-13' }), { result: [] }],
+  ])('fails for %s, which is not the host back', async (_name, ask, body) => {
+    answer = body;
+    const back = vi.fn();
+    const stop = onNetworkBack(back);
+    failure = () => 'Không kết nối được máy chủ Solvane';
+    await expect(ask()).rejects.toBe('Không kết nối được máy chủ Solvane');
+    failure = null;
+    await expect(ask()).rejects.toThrow('Không đọc được phản hồi');
+    expect(back).not.toHaveBeenCalled();
+    stop();
   });
 });

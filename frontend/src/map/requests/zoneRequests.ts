@@ -1,10 +1,12 @@
 // The small requests of the zone, habitat and closure layers. They go through the page's
 // request function, which routes the saved-zone path to the backend's authenticated
-// proxy and the map-data host's paths as it routes that host.
+// proxy and the map-data host's paths as it routes that host; the host's answers are
+// read as all of its answers are (`hostRequest.ts`).
 import { mapDataBaseAddress, MAP_SERVICE_ORIGIN } from '../../http/addresses';
 import { pageRequest } from '../../http/pageRequest';
 import { answerOfAnotherShape } from '../../http/unreadableAnswer';
 import { isObject } from '../../json/isObject';
+import { requestHost } from './hostRequest';
 
 // A body's `result`, else its `data`, else the body itself.
 export function unwrapAnswer<T = unknown>(body: unknown): T {
@@ -105,16 +107,18 @@ const SUMMARY_MEMBERS = [
   'layerSummaries',
 ];
 
-export async function zoneSummary<T = unknown>(request: ZoneSummaryRequest): Promise<T> {
-  const body = await pageRequest(mapDataAddress('/api/mobile-marine/fishing-zones/summary'), {
-    ...quiet,
-    method: 'POST',
-    data: zoneSummaryBody(request),
-  });
+const isSummary = (body: unknown): boolean => {
   const summary = unwrapAnswer(body);
-  if (!isObject(summary) || !SUMMARY_MEMBERS.some((member) => member in summary))
-    throw answerOfAnotherShape();
-  return summary as T;
+  return isObject(summary) && SUMMARY_MEMBERS.some((member) => member in summary);
+};
+
+export async function zoneSummary<T = unknown>(request: ZoneSummaryRequest): Promise<T> {
+  const body = await requestHost(
+    mapDataAddress('/api/mobile-marine/fishing-zones/summary'),
+    { ...quiet, method: 'POST', data: zoneSummaryBody(request) },
+    isSummary,
+  );
+  return unwrapAnswer<T>(body);
 }
 
 export interface SpeciesHabitatRequest {
@@ -131,12 +135,19 @@ export async function speciesHabitat<T = unknown>({
   const params: Record<string, string> = {};
   if (time) params.time = time;
   params.layer = layer ?? 'both';
-  const body = await pageRequest(mapDataAddress(`/api/species/${encodeURIComponent(speciesId)}`), {
-    ...quiet,
-    params,
-  });
+  const body = await requestHost(
+    mapDataAddress(`/api/species/${encodeURIComponent(speciesId)}`),
+    { ...quiet, params },
+    isHabitat,
+  );
   return unwrapAnswer<T>(body);
 }
+
+// A habitat answer holds its layers by kind.
+const isHabitat = (body: unknown): boolean => {
+  const habitat = unwrapAnswer(body);
+  return isObject(habitat) && isObject(habitat.layers);
+};
 
 export interface ClosuresRequest {
   date: string;
@@ -152,5 +163,8 @@ export async function fishingClosures<T = unknown>({ date, bbox, status }: Closu
   if (bbox) params.bbox = bbox.map(bboxNumber).join(',');
   if (status) params.status = status;
   params.include_reference = true;
-  return pageRequest<T>(mapDataAddress('/api/pelora/closures'), { ...quiet, params });
+  return requestHost<T>(mapDataAddress('/api/pelora/closures'), { ...quiet, params }, isClosures);
 }
+
+// A day's closures are a collection of their areas.
+const isClosures = (body: unknown): boolean => isObject(body) && Array.isArray(body.features);

@@ -2,7 +2,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { asMap, MapDouble } from '../../testing/mapDouble';
 import { UnreadableAnswerError } from '../answerShapes';
-import { noteNetworkSuccess } from '../networkState';
+import { setDataToken } from '../../../http/dataToken';
+import { followDataToken, noteNetworkSuccess } from '../networkState';
 import { OceanRequestError } from '../oceanClient';
 import { setOfflineStore } from '../offlineStore';
 import { ValueTileLoader } from '../valueTiles';
@@ -832,6 +833,37 @@ describe('the day of the data drawn', () => {
       expect(told).toEqual({ a: STORED_DAY, b: null });
       await draw(map, 'a', 2, [[6, 50, 28]]);
       expect(told).toEqual({ a: null, b: null });
+    });
+
+    it('asks a field anew once a data token arrives, its tile answered 401 with nothing stored', async () => {
+      const stopFollowing = followDataToken();
+      setOfflineStore({
+        cachedOceanAnswer: async () => undefined,
+        storeOceanAnswer: async () => undefined,
+        storeValueTile: async () => undefined,
+        offlineValueTile: async () => undefined,
+      });
+      const map = testMap();
+      const { engine } = start(map, { client: undefined });
+      const errors: ErrorEvent[] = [];
+      engine.on('error', (e) => errors.push(e));
+      engine.setView({ time: '2025-06-02' });
+      engine.setLayers([temp('a', manual)]);
+      await vi.advanceTimersByTimeAsync(0);
+      // The map library's tile request failing as the ocean protocol fails it.
+      vi.stubGlobal(
+        'fetch',
+        vi.fn(async () => new Response('{"detail":"token required"}', { status: 401 })),
+      );
+      const error = await ask(map, 'a', 1, [[6, 50, 28]]).catch((failure: unknown) => failure);
+      map.fire('error', { sourceId: 'oceano-a-color-src-1', error });
+      expect(errors).toHaveLength(1);
+      expect(map.getSource('oceano-a-color-src-2')).toBeUndefined();
+      setDataToken('t1');
+      await vi.advanceTimersByTimeAsync(0);
+      expect(map.getSource('oceano-a-color-src-2')).toBeDefined();
+      setDataToken('');
+      stopFollowing();
     });
 
     it('drops the mark once the store’s tiles leave the chart, the link still cut', async () => {

@@ -725,16 +725,24 @@ export class OceanEngine {
     }
   }
 
-  // The host answers again: every handler showing what the store stood in for, drawn now
-  // or kept by the map out of sight, asks for it anew. Read before the answer that says
-  // so is taken (it may be one of theirs), and asked once the current step is over.
+  // The host answers again (or a data token came): every handler showing what the store
+  // stood in for, drawn now or kept by the map out of sight, and every one that failed
+  // (a tile the host answered 401 with nothing stored) asks for it anew. Read before the
+  // answer that says so is taken (it may be one of theirs), and asked once the current
+  // step is over; a failure again is told again.
   private onNetworkBack = (): void => {
     if (this.destroyed || !this.attached) return;
-    const stale = [...this.handlers.values()].filter((handler) => this.heldFromStore(handler));
+    const stale = [...this.handlers.values()].filter(
+      (handler) => this.errors.has(handler.uid) || this.heldFromStore(handler),
+    );
     if (stale.length === 0) return;
     queueMicrotask(() => {
       if (this.destroyed || !this.attached) return;
-      for (const handler of stale) if (this.handlers.get(handler.uid) === handler) this.reload(handler);
+      for (const handler of stale) {
+        if (this.handlers.get(handler.uid) !== handler) continue;
+        this.errors.delete(handler.uid);
+        this.reload(handler);
+      }
     });
   };
 

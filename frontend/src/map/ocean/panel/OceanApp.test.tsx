@@ -17,6 +17,15 @@ import { chooseOption } from '../../../ui/testing/choose';
 import { OceanApp, type OceanAppProps } from './OceanApp';
 import { CATALOG_REFRESH_GAP_MS } from './useOwnCatalog';
 import { FISHERS_ZONE, inTimeZone } from '../../testing/timeZone';
+import { noteNetworkSuccess, noteStoreStoodIn } from '../networkState';
+
+// The catalogs the test says the offline store gave in the host's place.
+const storeCatalogs = vi.hoisted(() => new WeakSet<object>());
+vi.mock('../oceanClient', async (original) => ({
+  ...(await original<typeof import('../oceanClient')>()),
+  answeredFromStore: (answer: unknown) =>
+    typeof answer === 'object' && answer !== null && storeCatalogs.has(answer),
+}));
 
 const s = OCEAN_EN;
 const palettes = [
@@ -191,6 +200,26 @@ describe('the ocean panel', () => {
 
     expect(await screen.findByText(s.notInCatalog)).toBeTruthy();
     expect(fake.layers.at(-1)?.map((i) => i.uid)).toEqual(['t']);
+  });
+
+  it('asks again for a catalog the store gave as soon as the host answers, and not for the host’s', async () => {
+    const stored = catalogWith(temperature);
+    storeCatalogs.add(stored);
+    useOceanStackStore.getState().setStack([layer('t'), layer('s', { layerId: 'ocean-sla' })]);
+    const { fake, loadCatalog } = renderApp([stored, catalogWith(temperature, sla)]);
+    await waitFor(() => expect(loadCatalog).toHaveBeenCalledTimes(1));
+    await waitFor(() => expect(fake.layers.at(-1)?.map((i) => i.uid)).toEqual(['t']));
+
+    // The host answers again within the five minutes that hold a refresh back.
+    noteStoreStoodIn();
+    act(() => noteNetworkSuccess());
+    await waitFor(() => expect(fake.layers.at(-1)?.map((i) => i.uid)).toEqual(['t', 's']));
+    expect(loadCatalog).toHaveBeenCalledTimes(2);
+
+    // The host's own catalog is not asked again at the next sign of it.
+    noteStoreStoodIn();
+    act(() => noteNetworkSuccess());
+    expect(loadCatalog).toHaveBeenCalledTimes(2);
   });
 
   it('shows the depth selector for two levels and clears the shared depth on the first', async () => {

@@ -1,9 +1,12 @@
 // The panel's own copy of the ocean catalog: retried 20 s after a failure, refreshed
 // on window focus or every 15 minutes once 5 minutes have passed, and replaced only
-// when its text changed, so that an unchanged catalog redraws nothing.
+// when its text changed, so that an unchanged catalog redraws nothing. A catalog the
+// offline store gave in the host's place is asked for again as soon as the host answers
+// again, or a data token arrives: the host's may hold layers the stored one lacks.
 import { useCallback, useEffect, useRef, useState } from 'react';
 
-import { fetchCatalog } from '../oceanClient';
+import { onNetworkBack } from '../networkState';
+import { answeredFromStore, fetchCatalog } from '../oceanClient';
 import type { OceanCatalog } from '../types';
 
 export const CATALOG_RETRY_MS = 20_000;
@@ -32,6 +35,8 @@ export function useOwnCatalog(load: CatalogLoader = fetchCatalog): OwnCatalog {
   const [attempt, setAttempt] = useState(0);
   const text = useRef('');
   const loadedAt = useRef(0);
+  // Whether the catalog held is the offline store's.
+  const stored = useRef(false);
 
   // First load and its retries.
   useEffect(() => {
@@ -40,6 +45,7 @@ export function useOwnCatalog(load: CatalogLoader = fetchCatalog): OwnCatalog {
     let timer: ReturnType<typeof setTimeout> | undefined;
     loadChecked(load, abort.signal).then(
       (fresh) => {
+        stored.current = answeredFromStore(fresh);
         text.current = JSON.stringify(fresh);
         loadedAt.current = Date.now();
         setError(null);
@@ -61,11 +67,12 @@ export function useOwnCatalog(load: CatalogLoader = fetchCatalog): OwnCatalog {
   useEffect(() => {
     if (!catalog) return;
     const abort = new AbortController();
-    const refresh = () => {
-      if (Date.now() - loadedAt.current < CATALOG_REFRESH_GAP_MS) return;
+    const refresh = (soon = false) => {
+      if (!soon && Date.now() - loadedAt.current < CATALOG_REFRESH_GAP_MS) return;
       loadedAt.current = Date.now();
       loadChecked(load, abort.signal).then(
         (fresh) => {
+          stored.current = answeredFromStore(fresh);
           const next = JSON.stringify(fresh);
           if (next === text.current) return;
           text.current = next;
@@ -74,12 +81,17 @@ export function useOwnCatalog(load: CatalogLoader = fetchCatalog): OwnCatalog {
         () => undefined,
       );
     };
-    const timer = setInterval(refresh, CATALOG_REFRESH_EVERY_MS);
-    window.addEventListener('focus', refresh);
+    const onTime = () => refresh();
+    const timer = setInterval(onTime, CATALOG_REFRESH_EVERY_MS);
+    window.addEventListener('focus', onTime);
+    const stopBack = onNetworkBack(() => {
+      if (stored.current) refresh(true);
+    });
     return () => {
       abort.abort();
       clearInterval(timer);
-      window.removeEventListener('focus', refresh);
+      window.removeEventListener('focus', onTime);
+      stopBack();
     };
   }, [catalog, load]);
 

@@ -350,6 +350,102 @@ describe('the automatic download', () => {
         run.stop();
       },
     );
+
+    // What fails at every attempt and comes first in the plan's order, all else served:
+    // the first attempt pauses its lane (two items) or ends on it (two layers), leaving
+    // the rest unasked; the next asks the rest first, so only what fails is left.
+    const sstTiles = (items: PlanItem[]) => sst(items).filter((item) => item.kind === 'tile');
+    const ahead: [string, (items: PlanItem[]) => PlanItem[], number][] = [
+      [
+        'the first two tiles of the first layer',
+        (items) => sstTiles(items).slice(0, 2),
+        items.length - sstTiles(items).length,
+      ],
+      [
+        'the first layer and the second layer’s tiles',
+        (items) => items.filter((item) => item.layerId === 'sst' || item.kind === 'tile'),
+        0,
+      ],
+    ];
+    it.each(
+      ahead.flatMap(([part, within, first]) =>
+        partFailures.map(([name, fail]) => [part, name, within, first, fail] as const),
+      ),
+    )(
+      '%s answered %s at every attempt keeps the rest back for one attempt alone',
+      async (_, __, within, first, fail) => {
+        const run = await automatic(() => undefined);
+        const failing = new Set(within(run.items).map((item) => item.url));
+        run.answering = (asked) => (failing.has(asked) ? fail() : undefined);
+        const stored: number[] = [];
+        for (let attempt = 0; attempt < 2; attempt++) {
+          await run.attempt();
+          stored.push(await run.stored());
+        }
+        expect(stored).toEqual([first, items.length - failing.size]);
+        run.stop();
+      },
+    );
+
+    // The host refuses the second layer for good (its 403 with `detail`) and answers one
+    // tile of the first with its 504 at every attempt. `refusedAsked` counts the requests
+    // for the refused layer at each attempt.
+    async function refusedAndFailing() {
+      const run = await automatic(() => undefined);
+      const failing = sst(run.items)[0].url;
+      const refusedAsked: number[] = [];
+      run.answering = (url) => {
+        if (url === failing) return hostSays(504, 'The data server timed out.')();
+        if (!url.includes('/chl/')) return undefined;
+        refusedAsked[run.asked.length - 1] = (refusedAsked[run.asked.length - 1] ?? 0) + 1;
+        return hostSays(403, 'This layer is not available to this account.')();
+      };
+      const attempts = async (n: number) => {
+        for (let attempt = 0; attempt < n; attempt++) await run.attempt();
+      };
+      return { run, refusedAsked, attempts };
+    }
+    const refusedItems = items.length - sstItems;
+
+    it('asks what the host refused for good once, and counts the run done once nothing else is missing', async () => {
+      const { run, refusedAsked, attempts } = await refusedAndFailing();
+      // Nine attempts, over two hours.
+      await attempts(9);
+      expect(refusedAsked.filter(Boolean)).toEqual([refusedItems]);
+      expect(run.asked).toEqual([items.length, 1, 1, 1, 1, 1, 1, 1, 1]);
+      expect(localStorage.getItem(AUTO_AT_KEY)).toBeNull();
+      // The tile comes: the attempt asks for it alone, and the run is done.
+      run.answering = (url) => (url.includes('/chl/') ? hostSays(403, 'Not available.')() : undefined);
+      await attempts(1);
+      expect(run.asked.at(-1)).toBe(1);
+      expect(await run.stored()).toBe(sstItems);
+      expect(localStorage.getItem(AUTO_AT_KEY)).toBe(String(Date.now()));
+      run.stop();
+    });
+
+    it.each<[string, (attempts: (n: number) => Promise<void>) => Promise<void>, number]>([
+      // Attempts come every 15 minutes while the tile fails: the 25th is 6 hours after the
+      // first.
+      ['6 hours later', (attempts) => attempts(22), 25],
+      [
+        'once the automatic download was switched off and on',
+        async (attempts) => {
+          setBackgroundDownload(false);
+          setBackgroundDownload(true);
+          await attempts(0);
+        },
+        3,
+      ],
+    ])('asks what the host refused for good again %s', async (_, meanwhile, again) => {
+      const { run, refusedAsked, attempts } = await refusedAndFailing();
+      await attempts(2);
+      await meanwhile(attempts);
+      await attempts(1);
+      expect(run.asked).toHaveLength(again);
+      expect(refusedAsked.flatMap((n, attempt) => (n ? [attempt + 1] : []))).toEqual([1, again]);
+      expect(refusedAsked.at(-1)).toBe(refusedItems);
+      run.stop();
+    });
   });
 
   it('does not start a second run beside a running one, and stopping aborts it', async () => {

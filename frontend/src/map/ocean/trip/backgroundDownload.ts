@@ -5,7 +5,8 @@
 // quiet run (`downloadTrip`, paced by `tripPacing.ts`): whatever keeps failing, the host
 // or the network in front of it, an attempt costs a few requests, and what failed at one
 // attempt (an item, a layer's tiles or documents) is asked after all the rest at the
-// next, so a part that fails every time keeps nothing else from coming.
+// next, so a part that fails every time keeps nothing else from coming. What the host
+// refused for good is not asked again for as long as a complete run would wait.
 import { isBox } from '../../region';
 import { automaticDownloadAllowed } from '../mapDataHost';
 import { isOffline } from '../networkState';
@@ -101,11 +102,11 @@ export function automaticArea({ region, boat, lastTrip, view, now }: AutomaticAr
 }
 
 // A run is complete when every item was processed and each one not stored was refused
-// by the host for good. Anything else is tried again at the next attempt: a full or
-// unusable storage, a cut link or the network answering in the host's place, the host
-// failing (its 5xx) or saying "not now" (unavailable, asking for time, or not taking a
-// data token that may be renewed by then), and the items a run left unasked when it
-// paused a layer's tiles or documents, or ended early.
+// by the host for good, at this attempt or within the 6 hours before. Anything else is
+// tried again at the next attempt: a full or unusable storage, a cut link or the network
+// answering in the host's place, the host failing (its 5xx) or saying "not now" (timed
+// out, asking for time, or not taking a data token that may be renewed by then), and the
+// items a run left unasked when it paused a layer's tiles or documents, or ended early.
 function isComplete(progress: TripProgress): boolean {
   return progress.done === progress.total && progress.failed === progress.refused;
 }
@@ -126,9 +127,15 @@ export function startBackgroundDownload(
   let stopped = false;
   // The keys of the items that failed at earlier attempts, asked after the others.
   const failedBefore = new Set<string>();
+  // The keys of the items the host refused for good, with the time of the refusal: not
+  // asked again until a complete run would come again, so a refusal neither costs
+  // requests at every attempt nor keeps a run from counting complete.
+  const refusedBefore = new Map<string, number>();
   // Switched off, the automatic download keeps nothing of its own.
   const unsubscribe = subscribeBackgroundDownload(() => {
-    if (!isBackgroundDownloadOn()) failedBefore.clear();
+    if (isBackgroundDownloadOn()) return;
+    failedBefore.clear();
+    refusedBefore.clear();
   });
 
   const attempt = async () => {
@@ -137,6 +144,7 @@ export function startBackgroundDownload(
     if (Number.isFinite(last) && last > 0 && clock() - last < RUN_EVERY_MS) return;
     const plan = planner();
     if (!plan || plan.entries.length === 0) return;
+    for (const [key, at] of refusedBefore) if (clock() - at >= RUN_EVERY_MS) refusedBefore.delete(key);
     const controller = new AbortController();
     running = controller;
     try {
@@ -144,6 +152,9 @@ export function startBackgroundDownload(
         signal: controller.signal,
         quiet: true,
         failedBefore,
+        refusedBefore,
+        // The refusals' times and their forgetting read one clock.
+        now: () => new Date(clock()),
       });
       if (!controller.signal.aborted && isComplete(progress)) write(AUTO_AT_KEY, String(clock()));
     } catch (error) {

@@ -3,16 +3,18 @@
 // map-data host for the addresses the planner makes, and against scripted answers for
 // failures, stops and the trip rule.
 import { IDBFactory } from 'fake-indexeddb';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 
+import { onTokenRefused } from '../../../http/dataToken';
 import { configureMapDataHost } from '../mapDataHost';
+import { isOffline, noteNetworkSuccess, onNetworkBack } from '../networkState';
 import { OfflineCache, openDatabase } from '../offline/offlineCache';
 import { startStandin, type Standin } from '../testing/standin.mjs';
 import { testLayerSpec } from '../testing/layerSpec';
 import type { OceanCatalog } from '../types';
 import { quotaDatabase } from '../testing/quotaDatabase';
 import { rgbaPng } from '../testing/pngTile';
-import { downloadTrip, type TripProgress } from './tripDownload';
+import { DOWNLOAD_WORKERS, downloadTrip, type TripProgress } from './tripDownload';
 import { tripOutcome } from './tripOutcome';
 import { planItems, type TripPlan } from './tripPlan';
 
@@ -189,6 +191,102 @@ describe('a trip download', () => {
     const result = await downloadTrip(plan, { cache: async () => cache, fetch: host.fetch, now: () => NOW });
     expect(result).toMatchObject({ done: total, failed: 5, refused: 1, unreadable: 0 });
   });
+
+  // What each answer to every item makes of the run's counts, and whether the page
+  // counts as offline after it.
+  const hostSays = (status: number) => () =>
+    new Response('{"detail":"no"}', { status, headers: { 'content-type': 'application/json' } });
+  const none = { failed: 0, refused: 0, unreadable: 0 };
+  const counts = {
+    stored: none,
+    failed: { ...none, failed: total },
+    refused: { ...none, failed: total, refused: total },
+    unreadable: { ...none, failed: total, unreadable: total },
+  };
+  type Row = [string, keyof typeof counts, boolean, () => Response | Promise<Response>];
+  it.each<Row>([
+    ['the host’s data', 'stored', false, tileResponse],
+    ...[500, 503, 401, 408, 429].map((status): Row => [
+      `the host’s ${status}`,
+      'failed',
+      false,
+      hostSays(status),
+    ]),
+    ...[403, 404, 422].map((status): Row => [`the host’s ${status}`, 'refused', false, hostSays(status)]),
+    ['a page', 'unreadable', false, () => new Response(PAGE, { status: 200 })],
+    ['an empty answer', 'unreadable', false, () => new Response('', { status: 200 })],
+    [
+      'JSON of another shape',
+      'unreadable',
+      false,
+      () => new Response('{"error":"blocked"}', { status: 403 }),
+    ],
+    ['a cut link', 'failed', true, () => Promise.reject(new TypeError('Load failed'))],
+  ])(
+    'started by hand, counts %s to every item as %s (offline after it: %s)',
+    async (_, kind, offline, answer) => {
+      noteNetworkSuccess();
+      const { result, calls } = await behind(answer);
+      expect(calls).toHaveLength(total);
+      expect(result).toMatchObject({ done: total, ...counts[kind] });
+      expect(isOffline()).toBe(offline);
+      noteNetworkSuccess();
+    },
+  );
+
+  // The keeper hears of the host's 401 from the trip too: nothing else may be asking.
+  it.each([
+    [401, true],
+    [500, false],
+    [403, false],
+  ])('with every item answered by the host’s %i, tells the token keeper: %s', async (status, told) => {
+    const refused = vi.fn();
+    const unsubscribe = onTokenRefused(refused);
+    await behind(hostSays(status));
+    unsubscribe();
+    expect(refused.mock.calls.length > 0).toBe(told);
+    noteNetworkSuccess();
+  });
+
+  it.each([false, true])(
+    'tells the page the host is back when its data comes after a cut link (quiet: %s)',
+    async (quiet) => {
+      noteNetworkSuccess();
+      const back = vi.fn();
+      const unsubscribe = onNetworkBack(back);
+      const { result } = await behind(
+        (_, call) => (call === 1 ? Promise.reject(new TypeError('Load failed')) : tileResponse()),
+        quiet,
+      );
+      unsubscribe();
+      expect(result).toMatchObject({ done: total, failed: 1 });
+      expect(back).toHaveBeenCalledTimes(1);
+      expect(isOffline()).toBe(false);
+    },
+  );
+
+  // A run started by hand sends six at once; the quiet one waits for the first answer,
+  // then sends six at once too.
+  it.each([
+    [false, 2],
+    [true, 1],
+  ])(
+    'asks up to six items at a time (quiet: %s; in flight as the second goes: %i)',
+    async (quiet, second) => {
+      let inFlight = 0;
+      // The requests in flight as each one goes, itself included.
+      const seen: number[] = [];
+      const { result } = await behind(async () => {
+        seen.push(++inFlight);
+        await new Promise((resolve) => setTimeout(resolve, 1));
+        inFlight -= 1;
+        return tileResponse();
+      }, quiet);
+      expect(result).toMatchObject({ done: total, failed: 0 });
+      expect(seen.slice(0, 2)).toEqual([1, second]);
+      expect(Math.max(...seen)).toBe(DOWNLOAD_WORKERS);
+    },
+  );
 
   it('a stop by the user counts nothing after it', async () => {
     const cache = await freshCache({ now: NOW.getTime() });

@@ -1,19 +1,33 @@
-// Downloads a trip's plan into the offline cache, pinned until the trip's last day,
-// six requests at a time. Items stored fresh are skipped with one look-up of all keys,
+// Downloads a trip's plan into the offline cache, pinned until the trip's last day, up
+// to six requests at a time. Items stored fresh are skipped with one look-up of all keys,
 // so a second run fetches only what failed or went stale. Only what the cache stored
 // counts: a write that did not land is a failed item with its cause, and once the
 // storage is full or cannot be used nothing more is fetched for it. Only the host's data
 // is stored (`hostAnswer.ts`): an answer the network in front of the host gave in its
 // place (a page or an empty body, whatever its status, a document of another shape, a
 // picture that is not a tile of the size asked for) is a failed item with its cause and
-// leaves what the cache holds for its key.
+// leaves what the cache holds for its key. Each answer is read as every ocean read reads
+// it (`hostWord`), and its word noted for the link as theirs is (`noteHostWord`): the
+// host's data tells the page the host is back, a cut link or silence that it is not.
 //
 // The background run is quiet: it comes again every 15 minutes until it is complete, so
 // it paces itself (`tripPacing.ts`) to cost a few requests while the host or the network
 // in front of it keeps failing, and asks what failed before after the others, so no part
-// that fails every time (an item, a layer, every value tile) keeps the rest back.
+// that fails every time (an item, a layer, every value tile) keeps the rest back. What
+// the host refused for good it does not ask again until a complete run would come again.
+import { dataTokenVersion, noteTokenRefused } from '../../../http/dataToken';
 import { requestMapData } from '../../../http/mapDataRequest';
-import { hostTile, readJsonAnswer, readTileAnswer, type HostAnswer } from '../hostAnswer';
+import {
+  hostTile,
+  hostWord,
+  readJsonAnswer,
+  readTileAnswer,
+  refusesToken,
+  type HostAnswer,
+  type HostWord,
+} from '../hostAnswer';
+import { noteHostWord } from '../networkState';
+import { isNetworkFailure } from '../oceanClient';
 import type { CacheEntry, OfflineCache, StoreOutcome } from '../offline/offlineCache';
 import { openCache } from '../offline/openCache';
 import { decodeValueTile } from '../valueTileWorkerClient';
@@ -37,8 +51,8 @@ export interface TripProgress {
   // Of the failed items, those whose answer was not the host's: the network in front of
   // it answered in its place.
   unreadable: number;
-  // Of the failed items, those the host refused with an error of its own that asking
-  // again soon would not change (a 4xx but its "not now").
+  // Of the failed items, those the host refused for good: an error of its own that asking
+  // again soon would not change (`hostWord`), now or at an earlier quiet run.
   refused: number;
 }
 
@@ -69,18 +83,28 @@ export interface DownloadOptions {
   // The keys of items that failed at earlier runs: asked after the others. The run
   // forgets those it stores and notes those that fail.
   failedBefore?: Set<string>;
+  // The keys of items the host refused for good at earlier runs, each with the time of
+  // its refusal: not asked, and counted as refused again. The run notes those it is
+  // refused now; its keeper forgets each once a complete run would come again.
+  refusedBefore?: Map<string, number>;
   now?: () => Date;
   cache?: () => Promise<OfflineCache>;
   fetch?: typeof fetch;
 }
 
-// The host's own word that it cannot answer now: unavailable, timed out, asking for
-// time, or not taking the data token, which the keeper may have renewed by the next
-// attempt.
-const NOT_NOW = new Set([401, 408, 429, 502, 503, 504]);
-
-// A refusal that asking again soon would not change.
-const refusedForGood = (status: number) => status >= 400 && status < 500 && !NOT_NOW.has(status);
+// What each word of the host but its data does to an item: how it ends, and the count of
+// failed items it adds to besides `failed`.
+type NotData = Exclude<HostWord, 'data'>;
+const NOT_DATA: Record<NotData, { outcome: ItemOutcome; counts?: 'refused' | 'unreadable' }> = {
+  // Asking again soon would not change it.
+  refused: { outcome: 'refused', counts: 'refused' },
+  // Its 5xx or its "not now" (a data token the keeper may have renewed by the next run).
+  failing: { outcome: 'failed' },
+  // The network in front of the host answered in its place.
+  network: { outcome: 'failed', counts: 'unreadable' },
+  // A cut link, a host gone quiet, or anything else that brought no answer of it.
+  cut: { outcome: 'failed' },
+};
 
 export function isFresh(entry: Pick<CacheEntry, 'time' | 'savedAt'>, now: Date): boolean {
   return entry.time <= localDay(now) || now.getTime() - entry.savedAt < FORECAST_FRESH_MS;
@@ -107,10 +131,18 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
     (entry) => isFresh(entry, now),
   );
   const todo = items.filter((item) => !known.has(item.key));
-  const progress: TripProgress = { ...noProgress(items.length), done: items.length - todo.length };
+  const refusedBefore = options.refusedBefore;
+  const toAsk = todo.filter((item) => !refusedBefore?.has(item.key));
+  const stillRefused = todo.length - toAsk.length;
+  const progress: TripProgress = {
+    ...noProgress(items.length),
+    done: items.length - toAsk.length,
+    failed: stillRefused,
+    refused: stillRefused,
+  };
   options.onProgress?.({ ...progress });
 
-  const pacing = new TripPacing(todo, options.quiet === true, options.failedBefore);
+  const pacing = new TripPacing(toAsk, options.quiet === true, options.failedBefore);
   // Set by the first write that found the storage full or unusable.
   let storageStop: StorageFailure | null = null;
   const aborted = () => options.signal?.aborted === true;
@@ -131,36 +163,43 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
     } else progress.failed += 1;
     return 'answered';
   };
-  const networksAnswer = (): ItemOutcome => {
+  const notData = (word: NotData): ItemOutcome => {
+    const { outcome, counts } = NOT_DATA[word];
     progress.failed += 1;
-    progress.unreadable += 1;
-    return 'failed';
+    if (counts) progress[counts] += 1;
+    return outcome;
+  };
+  // The host's word, noted for the link as every request to the host notes it.
+  const heard = (word: NotData): ItemOutcome => {
+    noteHostWord(word);
+    return notData(word);
   };
 
   const fetchOne = async (item: PlanItem): Promise<ItemOutcome> => {
+    const sentToken = dataTokenVersion();
     try {
       const answer = await requestMapData<HostAnswer<unknown>>(
         item.url,
         { signal: options.signal, fetch: options.fetch },
         (response) => (item.kind === 'tile' ? readTileAnswer(response) : readJsonAnswer(item.url, response)),
       );
-      if (answer.kind === 'error') {
-        progress.failed += 1;
-        if (!refusedForGood(answer.status)) return 'failed';
-        progress.refused += 1;
-        return 'answered';
-      }
-      if (answer.kind === 'network') return networksAnswer();
-      if (item.kind === 'doc')
+      // The keeper asks for a token the host takes, and its arrival asks again for what
+      // waited for one; this run counts the item failed and comes again.
+      if (refusesToken(answer)) noteTokenRefused(sentToken);
+      if (answer.kind !== 'data') return heard(hostWord(answer) as NotData);
+      if (item.kind === 'doc') {
+        noteHostWord('data');
         return stored(await cache.storeOceanAnswer(item.url, answer.body, pin), answer.size);
+      }
       const bytes = answer.body as ArrayBuffer;
-      if (!(await hostTile(item.url, bytes, decodeValueTile))) return networksAnswer();
+      if (!(await hostTile(item.url, bytes, decodeValueTile))) return heard('network');
+      noteHostWord('data');
       return stored(await cache.storeValueTile(item.url, bytes, pin), answer.size);
-    } catch {
+    } catch (error) {
       if (aborted()) return 'aborted';
-      // A cut link, a host gone quiet, or anything else that brought no answer of it.
-      progress.failed += 1;
-      return 'failed';
+      // A cut link or a host gone quiet; anything else that brought no answer of the
+      // host's is counted alike, but says nothing of the link.
+      return isNetworkFailure(error) ? heard('cut') : notData('cut');
     }
   };
 
@@ -171,6 +210,7 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
     const request = fetchOne(item).then((outcome) => {
       asking.delete(request);
       pacing.settle(item, outcome);
+      if (outcome === 'refused') refusedBefore?.set(item.key, now.getTime());
       if (outcome === 'aborted') return;
       progress.done += 1;
       options.onProgress?.({ ...progress });
@@ -187,7 +227,7 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
     if (asking.size === 0) break;
     await Promise.race(asking);
   }
-  const left = todo.length - pacing.asked;
+  const left = toAsk.length - pacing.asked;
   if (storageStop !== null && !aborted() && left > 0) {
     // What was left would not have been stored either.
     notStored(storageStop, left);

@@ -22,8 +22,9 @@ import type { PlanItem } from './tripPlan';
 export type ItemOutcome =
   // The host's data, kept in the cache.
   | 'stored'
-  // The host's answer, not kept: its refusal for good, or data the cache did not keep
-  // (full, unusable, left out).
+  // The host's refusal for good.
+  | 'refused'
+  // The host's data, not kept: the cache was full, unusable, or left it out.
   | 'answered'
   // No answer of the host's that could be kept: its own 5xx or "not now", a cut link, or
   // the network in front answering in its place.
