@@ -6,6 +6,7 @@
 #include "app/account/language_arg.h"
 #include "app/account/session.h"
 #include "app/account/session_status.h"
+#include "app/account/token_word.h"
 #include "app/lib/ui_language.h"
 #include "core/base/unicode_text.h"
 
@@ -40,12 +41,18 @@ std::optional<std::string> normalized_code(std::string_view code) {
 std::optional<Answer> change_password_with(const std::shared_ptr<AuthState>& auth, const TokenResult& token,
                                            const std::string& current, const std::string& next, UiLanguage language,
                                            const SharedReply& reply) {
-  if (!token) return Answer::error(unreachable_text(language));
-  if (!token->has_value()) {
-    return Answer::error(LocalizedTexts{"Phiên đăng nhập đã hết. Đăng nhập lại rồi đổi mật khẩu.",
-                                        "Your session has ended. Sign in again, then change the password.",
-                                        "เซสชันหมดอายุแล้ว กรุณาเข้าสู่ระบบใหม่แล้วเปลี่ยนรหัสผ่าน"}
-                             .pick(language));
+  switch (token_word(token)) {
+    case TokenWord::token:
+      break;
+    case TokenWord::signed_out:
+      return Answer::error(LocalizedTexts{"Phiên đăng nhập đã hết. Đăng nhập lại rồi đổi mật khẩu.",
+                                          "Your session has ended. Sign in again, then change the password.",
+                                          "เซสชันหมดอายุแล้ว กรุณาเข้าสู่ระบบใหม่แล้วเปลี่ยนรหัสผ่าน"}
+                               .pick(language));
+    case TokenWord::not_now:
+      return Answer::error(renewal_not_now_text(*token.error().not_now, language));
+    case TokenWord::unreachable:
+      return Answer::error(unreachable_text(language));
   }
   const std::string& bearer = **token;
   // The backend judges the passwords; a 401 here is a refusal like any other 4xx, not

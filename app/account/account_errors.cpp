@@ -205,6 +205,11 @@ std::string sign_in_error_text(std::uint16_t status, std::string_view code, std:
   return status == 429 ? too_many_requests_text(language) : generic_failure_text(language);
 }
 
+std::string renewal_not_now_text(const BackendAnswer& answer, UiLanguage language) {
+  const BackendError error = parse_error_answer(answer.status, answer.json);
+  return sign_in_error_text(answer.status, error.code.value_or(""), error.message, language);
+}
+
 std::string zone_access_error_text(AccessFailure failure, UiLanguage language) {
   return failure == AccessFailure::signed_out ? kZoneSignIn.pick(language) : unreachable_text(language);
 }

@@ -35,6 +35,10 @@ OrderedJson account_error_json(const AccountError& error);
 std::string sign_in_error_text(std::uint16_t status, std::string_view code, std::string_view message,
                                UiLanguage language);
 
+// The renewal's 429 (`TokenFailure::not_now`), read as the backend's 429 to the command's
+// own request: its words where it gave some, else those for too many requests.
+std::string renewal_not_now_text(const BackendAnswer& answer, UiLanguage language);
+
 std::string zone_access_error_text(AccessFailure failure, UiLanguage language);
 std::string zone_api_error_text(std::uint16_t status, const Json& answer, UiLanguage language);
 

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/account/backend_answer.h"
 #include "core/base/json_text.h"
 #include "core/base/result.h"
 #include "core/base/timestamp.h"
@@ -37,10 +38,21 @@ struct SessionTokens {
   std::int64_t expires_at = 0;  // access token expiry, whole seconds since the epoch
 };
 
-// A token; none when nobody is signed in (or the refresh was refused); or a failure
-// text when the refresh could not be done (transport failure, "unexpected refresh
-// answer", the backend's message or "HTTP <status>").
-using TokenResult = Result<std::optional<std::string>>;
+// Why a token step gave no token while the sign-in holds (the session and the stored
+// sign-in stay, and the next step renews again).
+struct TokenFailure {
+  // The transport failure, "unexpected refresh answer", the backend's message or
+  // "HTTP <status>".
+  std::string text;
+  // The renewal's answer when it was the backend's "not now" (its rate limiter's 429,
+  // whatever the body): readers take it as the backend's 429 to their own request. None
+  // when the renewal did not get through.
+  std::optional<BackendAnswer> not_now;
+};
+
+// A token; none when nobody is signed in (or the refresh was refused); or why the refresh
+// could not be done. `token_word` (token_word.h) reads it for every reader.
+using TokenResult = Result<std::optional<std::string>, TokenFailure>;
 
 // Called once the session operation in flight has ended, on the thread that ended it: with
 // the outcome of the token step that ran, or with null after a sign-in or sign-out (the

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/account/backend_base.h"
+#include "app/account/token_word.h"
 #include "app/lib/task_pool.h"
 #include "core/base/time_parse.h"
 #include "core/base/unicode_text.h"
@@ -23,15 +24,8 @@ std::int64_t seconds_since_epoch(SystemTime t) {
 
 std::int64_t unix_seconds(const AuthState& auth) { return seconds_since_epoch(auth.clock()); }
 
-// The renewal's answer ends the sign-in for good (the session and the stored sign-in go)
-// only when it is the backend's own refusal (`AnswerWord::refusal`: its error object, with
-// or without `errorCode`, as a sign-in revoked from another computer may come back as
-// {"message": ...} alone, or a bare 400 or 401). The same status from the network in front
-// is no refusal, for the backend never saw the token. 408 and 429 say "not now", not "no".
-// The stored sign-in survives all of these.
-bool refuses_renewal(const BackendAnswer& answer) {
-  return answer_word(answer) == AnswerWord::refusal && answer.status != 408 && answer.status != 429;
-}
+// A renewal that did not get through: the sign-in holds, and the next step tries again.
+Failure<TokenFailure> renewal_failed(std::string text) { return {TokenFailure{std::move(text), std::nullopt}}; }
 
 // Called with the session lock held.
 bool expiring(const AuthState& auth) { return auth.session->expires_at - unix_seconds(auth) <= kRefreshMarginSeconds; }
@@ -56,24 +50,32 @@ TokenResult refresh(AuthState& auth) {
     refresh_token = auth.session->refresh_token;
   }
   auto answer = backend_request("/api/v1/auth/refresh", Json{{"refreshToken", refresh_token}});
-  if (!answer) return fail(answer.error());
-  if (answer->status == 200) {
-    auto tokens = parse_session_answer(answer->json, auth.clock());
-    if (!tokens) return fail("unexpected refresh answer");
-    save_refresh_token(auth, tokens->refresh_token);
-    std::lock_guard lock(auth.session_lock);
-    auth.session = std::move(*tokens);
-    return std::optional<std::string>(auth.session->access_token);
-  }
-  if (refuses_renewal(*answer)) {
-    delete_refresh_token(auth);
-    std::lock_guard lock(auth.session_lock);
-    auth.session.reset();
-    return std::optional<std::string>{};
+  if (!answer) return renewal_failed(answer.error());
+  const RenewalWord word = renewal_word(*answer);
+  switch (word) {
+    case RenewalWord::renewed: {
+      auto tokens = parse_session_answer(answer->json, auth.clock());
+      if (!tokens) return renewal_failed("unexpected refresh answer");
+      save_refresh_token(auth, tokens->refresh_token);
+      std::lock_guard lock(auth.session_lock);
+      auth.session = std::move(*tokens);
+      return std::optional<std::string>(auth.session->access_token);
+    }
+    case RenewalWord::refused: {
+      delete_refresh_token(auth);
+      std::lock_guard lock(auth.session_lock);
+      auth.session.reset();
+      return std::optional<std::string>{};
+    }
+    case RenewalWord::not_now:
+    case RenewalWord::failed:
+      break;
   }
   BackendError error = parse_error_answer(answer->status, answer->json);
   if (error.message.empty()) error.message = "HTTP " + std::to_string(answer->status);
-  return fail(std::move(error.message));
+  TokenFailure failure{std::move(error.message), std::nullopt};
+  if (word == RenewalWord::not_now) failure.not_now = std::move(answer).value();
+  return Failure<TokenFailure>{std::move(failure)};
 }
 
 // The first use in a run with nobody signed in takes the session from the stored token,
@@ -88,9 +90,9 @@ TokenResult restore_and_refresh(AuthState& auth, bool restore) noexcept {
     }
     return refresh(auth);
   } catch (const std::exception& e) {
-    return fail(e.what());
+    return renewal_failed(e.what());
   } catch (...) {
-    return fail("the token refresh failed without an error text");
+    return renewal_failed("the token refresh failed without an error text");
   }
 }
 
@@ -216,8 +218,18 @@ struct Exchange {
 
 void send_attempt(AuthState& auth, const std::shared_ptr<Exchange>& x, int attempt, const TokenResult& token) {
   using Failed = Failure<AccessFailure>;
-  if (!token) return x->then(Failed{AccessFailure::unreachable});
-  if (!token->has_value()) return x->then(Failed{AccessFailure::signed_out});
+  switch (token_word(token)) {
+    case TokenWord::token:
+      break;
+    case TokenWord::signed_out:
+      return x->then(Failed{AccessFailure::signed_out});
+    case TokenWord::not_now:
+      // The rate limiter's 429 to the renewal stands for its 429 to this request, which it
+      // would hold back too: the reader tells it as the backend's "not now".
+      return x->then(*token.error().not_now);
+    case TokenWord::unreachable:
+      return x->then(Failed{AccessFailure::unreachable});
+  }
   auto answer = send_json_request(x->method, x->base, x->path, x->body, **token, x->time_limit, x->cancel);
   if (!answer) {
     const bool cancelled = x->cancel != nullptr && x->cancel->load();
@@ -225,7 +237,7 @@ void send_attempt(AuthState& auth, const std::shared_ptr<Exchange>& x, int attem
   }
   // Only the backend's own 401 refuses the token: a proxy's 401 page renews nothing, and
   // its reader takes it for the network's answer it is.
-  if (answer->status != 401 || answer_word(*answer) != AnswerWord::refusal) return x->then(std::move(answer).value());
+  if (!refuses_token(*answer)) return x->then(std::move(answer).value());
   if (attempt == 2) return x->then(Failed{AccessFailure::signed_out});
   x->token(auth, TokenWant{**token}, [&auth, x](TokenResult fresh) { send_attempt(auth, x, 2, fresh); });
 }
@@ -241,6 +253,10 @@ void with_access_token(AuthState& auth, TokenHandler then) { token_then(auth, To
 
 void with_forced_refresh(AuthState& auth, TokenHandler then) {
   token_then(auth, refusing_current(auth), std::move(then));
+}
+
+void with_forced_refresh(AuthState& auth, std::string refused, TokenHandler then) {
+  token_then(auth, TokenWant{std::move(refused)}, std::move(then));
 }
 
 TokenResult valid_access_token(AuthState& auth) { return token_waiting_here(auth, TokenWant{}); }

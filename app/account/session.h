@@ -32,6 +32,8 @@ void with_access_token(AuthState& auth, TokenHandler then);
 // step stays forced while the session still holds the refused token, also when a session
 // write came first; after a sign-in it takes the new session's token, after a sign-out none.
 void with_forced_refresh(AuthState& auth, TokenHandler then);
+// The same, naming the token the backend refused (see force_token_refresh below).
+void with_forced_refresh(AuthState& auth, std::string refused, TokenHandler then);
 
 // The same two, waiting on this thread: for code that holds its thread for longer anyway
 // (an assistant turn streaming its answer) and for tests.
@@ -57,8 +59,10 @@ enum class AccessFailure {
 using AccessResult = Result<BackendAnswer, AccessFailure>;
 using AccessHandler = std::function<void(AccessResult)>;
 
-// base + path with the access token; after the backend's own 401 (`AnswerWord::refusal`),
-// one forced refresh and one resend of the same request to the same base. No lock is held while the request is out, and
+// base + path with the access token; after the backend's own 401 (`refuses_token`), one
+// forced refresh and one resend of the same request to the same base. A renewal answered
+// 429 (before the request or after its 401) comes back as the answer, the backend's "not
+// now" to this request, which is then not sent. No lock is held while the request is out, and
 // waiting for a token holds no thread (see with_access_token). A `cancel` flag, when
 // given, ends the request as soon as it is set, and must outlive `then`.
 void authorized_request_then(AuthState& auth, HttpMethod method, std::string path, std::optional<Json> body,

@@ -1,8 +1,10 @@
 #include "app/account/session_status.h"
 
+#include "app/account/account_errors.h"
 #include "app/account/backend_base.h"
 #include "app/account/device_names.h"
 #include "app/account/session.h"
+#include "app/account/token_word.h"
 
 namespace pelora {
 
@@ -18,7 +20,7 @@ OrderedJson reduced_user(const Json& user) {
 
 namespace {
 
-SessionStatus status_after_token_step(AuthState& auth, UiLanguage language, bool token_step_failed) {
+SessionStatus status_after_token_step(AuthState& auth, UiLanguage language, const TokenResult& token) {
   std::optional<SessionTokens> session;
   {
     std::lock_guard lock(auth.session_lock);
@@ -40,7 +42,12 @@ SessionStatus status_after_token_step(AuthState& auth, UiLanguage language, bool
     const auto flag = session->user.find("mustChangePassword");
     status.must_change_password = flag != session->user.end() && flag->is_boolean() && flag->get<bool>();
   }
-  if (token_step_failed) {
+  // The sign-in holds through a renewal that did not get through; the note says why it
+  // could not be renewed just now.
+  const TokenWord word = token_word(token);
+  if (word == TokenWord::not_now) {
+    status.message = renewal_not_now_text(*token.error().not_now, language);
+  } else if (word == TokenWord::unreachable) {
     status.message = LocalizedTexts{"Không kết nối được máy chủ Pelora. Kiểm tra mạng rồi thử lại.",
                                     "Cannot reach the Pelora server. Check the network and try again.",
                                     "เชื่อมต่อเซิร์ฟเวอร์ Pelora ไม่ได้ ตรวจสอบเครือข่ายแล้วลองอีกครั้ง"}
@@ -58,7 +65,7 @@ SessionStatus status_after_token_step(AuthState& auth, UiLanguage language, bool
 
 void with_session_status(AuthState& auth, UiLanguage language, StatusHandler then) {
   with_access_token(auth, [&auth, language, then = std::move(then)](TokenResult token) {
-    then(status_after_token_step(auth, language, !token.ok()));
+    then(status_after_token_step(auth, language, token));
   });
 }
 

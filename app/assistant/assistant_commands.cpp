@@ -13,6 +13,7 @@
 #include "app/account/backend_base.h"
 #include "app/account/language_arg.h"
 #include "app/account/session.h"
+#include "app/account/token_word.h"
 #include "app/assistant/ai_gateway_client.h"
 #include "app/assistant/assistant_state.h"
 #include "app/assistant/backend_services.h"
@@ -267,8 +268,16 @@ Answer run_chat_command(AssistantState& assistant, AuthState& auth, const ChatRe
   std::optional<TokenResult> token = std::move(token_step);
   if (!token && !stopped.load()) token = valid_access_token(auth);
   if (!stopped.load()) {
-    if (!*token) return Answer::error(kBackendUnreachable.pick(language));
-    if (!**token) return Answer::error(kNotSignedIn.pick(language));
+    switch (token_word(*token)) {
+      case TokenWord::token:
+        break;
+      case TokenWord::signed_out:
+        return Answer::error(kNotSignedIn.pick(language));
+      case TokenWord::not_now:
+        return Answer::error(ai_rate_limited_text(language));
+      case TokenWord::unreachable:
+        return Answer::error(kBackendUnreachable.pick(language));
+    }
   }
 
   const TurnEvents events(sink, request.request_id);
@@ -406,72 +415,122 @@ std::optional<Answer> assistant_chat(AppState& state, const CommandArgs& args, c
 
 namespace {
 
-Answer ai_status_answer(const TokenResult& token, UiLanguage language) {
-  const std::string base = backend_base_url();
+// How far the status check got, as `AssistantStatus` tells it.
+struct StatusReading {
   bool reachable = false;
   bool signed_in = false;
   bool configured = false;
   std::optional<std::string> model;
   std::optional<std::string> provider;
   std::optional<std::string> message;
+};
+
+Answer status_reply(const StatusReading& reading) {
+  std::string out;
+  reply::ObjectWriter writer(out);
+  writer.text("backendUrl", backend_base_url())
+      .boolean("reachable", reading.reachable)
+      .boolean("signedIn", reading.signed_in)
+      .boolean("configured", reading.configured)
+      .text("model", reading.model)
+      .text("provider", reading.provider)
+      .text("message", reading.message);
+  writer.close();
+  return Answer::raw(std::move(out));
+}
+
+// The status for a token step that gave no token. `answered`: the status endpoint answered
+// the token before this step (its 401 asked for the renewal), so the server is reachable.
+StatusReading without_token(TokenWord word, bool answered, UiLanguage language) {
+  StatusReading reading;
+  switch (word) {
+    case TokenWord::signed_out:
+      reading.reachable = answered;
+      reading.message = kNotSignedIn.pick(language);
+      break;
+    case TokenWord::not_now:
+      // The rate limiter in front of the backend answered the renewal: the server is there,
+      // and the sign-in holds.
+      reading.reachable = true;
+      reading.message = ai_rate_limited_text(language);
+      break;
+    case TokenWord::token:
+    case TokenWord::unreachable:
+      reading.message = kBackendUnreachable.pick(language);
+      break;
+  }
+  return reading;
+}
+
+// The status endpoint's answer to a token it did not refuse.
+StatusReading read_status_answer(const Result<HttpResponse>& answer, UiLanguage language) {
+  StatusReading reading;
   const auto text_at = [](const Json& json, const char* pointer) -> std::optional<std::string> {
     const Json::json_pointer at(pointer);
     if (!json.is_object() || !json.contains(at) || !json[at].is_string()) return std::nullopt;
     return json[at].get<std::string>();
   };
-
-  if (!token) {
-    message = kBackendUnreachable.pick(language);
-  } else if (!*token) {
-    message = kNotSignedIn.pick(language);
-  } else {
-    HttpRequest status_request;
-    status_request.url = base + std::string(backend_service::kAiStatus);
-    status_request.headers = {{"Authorization", "Bearer " + **token}, {"Accept", "application/json"}};
-    status_request.time_limit = kStatusTimeLimit;
-    auto client = ai_gateway_client();
-    Result<HttpResponse> answer = client ? (*client)->send(status_request) : Result<HttpResponse>(fail(client.error()));
-    if (!answer) {
-      message = kBackendUnreachable.pick(language);
-    } else {
-      const BackendAnswer read = read_backend_answer(*answer);
-      const AnswerWord word = answer_word(read);
-      const bool has_result = read.json.is_object() && read.json.contains("result") && read.json["result"].is_object();
-      if (word == AnswerWord::network || (word == AnswerWord::data && !has_result)) {
-        // The network's answer (a portal's redirect, a proxy's 403 or 407 page, a harbour's
-        // sign-in page with its 200) or a 2xx without the status says nothing of the
-        // server's AI nor of the sign-in: not reaching the server (asked again later),
-        // never an AI that is not configured or a fisher signed out.
-        message = kBackendUnreachable.pick(language);
-      } else if (read.status == 401) {
-        reachable = true;
-        message = kNotSignedIn.pick(language);
-      } else if (word == AnswerWord::data) {
-        reachable = true;
-        signed_in = true;
-        const Json& result = read.json["result"];
-        configured =
-            result.contains("configured") && result["configured"].is_boolean() && result["configured"].get<bool>();
-        model = text_at(read.json, "/result/model");
-        provider = text_at(read.json, "/result/provider");
-        if (!configured) message = kNotConfigured.pick(language);
-      } else {
-        reachable = true;
-        message = gateway_error_message(read.status, answer->body_complete ? answer->body : std::string(), language);
-      }
-    }
+  if (!answer) {
+    reading.message = kBackendUnreachable.pick(language);
+    return reading;
   }
-  std::string out;
-  reply::ObjectWriter writer(out);
-  writer.text("backendUrl", base)
-      .boolean("reachable", reachable)
-      .boolean("signedIn", signed_in)
-      .boolean("configured", configured)
-      .text("model", model)
-      .text("provider", provider)
-      .text("message", message);
-  writer.close();
-  return Answer::raw(std::move(out));
+  const BackendAnswer read = read_backend_answer(*answer);
+  const AnswerWord word = answer_word(read);
+  const bool has_result = read.json.is_object() && read.json.contains("result") && read.json["result"].is_object();
+  if (word == AnswerWord::network || (word == AnswerWord::data && !has_result)) {
+    // The network's answer (a portal's redirect, a proxy's 403 or 407 page, a harbour's
+    // sign-in page with its 200) or a 2xx without the status says nothing of the
+    // server's AI nor of the sign-in: not reaching the server (asked again later),
+    // never an AI that is not configured or a fisher signed out.
+    reading.message = kBackendUnreachable.pick(language);
+  } else if (read.status == 401) {
+    // Refused again after the one renewal.
+    reading.reachable = true;
+    reading.message = kNotSignedIn.pick(language);
+  } else if (word == AnswerWord::data) {
+    reading.reachable = true;
+    reading.signed_in = true;
+    const Json& result = read.json["result"];
+    reading.configured =
+        result.contains("configured") && result["configured"].is_boolean() && result["configured"].get<bool>();
+    reading.model = text_at(read.json, "/result/model");
+    reading.provider = text_at(read.json, "/result/provider");
+    if (!reading.configured) reading.message = kNotConfigured.pick(language);
+  } else {
+    reading.reachable = true;
+    reading.message =
+        gateway_error_message(read.status, answer->body_complete ? answer->body : std::string(), language);
+  }
+  return reading;
+}
+
+Result<HttpResponse> send_status_request(const std::string& token) {
+  HttpRequest status_request;
+  status_request.url = backend_base_url() + std::string(backend_service::kAiStatus);
+  status_request.headers = {{"Authorization", "Bearer " + token}, {"Accept", "application/json"}};
+  status_request.time_limit = kStatusTimeLimit;
+  auto client = ai_gateway_client();
+  if (!client) return fail(client.error());
+  return (*client)->send(status_request);
+}
+
+// The status check with the outcome of a token step. The backend's own 401 to the token
+// (a computer clock behind, a token ended early) renews the sign-in once and asks again,
+// as every authorized request does; only a renewal refused is a fisher signed out.
+void check_status(const std::shared_ptr<AuthState>& auth, UiLanguage language, const SharedReply& reply,
+                  const TokenResult& token, bool renewed) {
+  settle(*reply, [&]() -> std::optional<Answer> {
+    const TokenWord word = token_word(token);
+    if (word != TokenWord::token) return status_reply(without_token(word, renewed, language));
+    auto answer = send_status_request(**token);
+    if (!renewed && answer && refuses_token(read_backend_answer(*answer))) {
+      with_forced_refresh(*auth, **token, [auth, language, reply](TokenResult fresh) {
+        check_status(auth, language, reply, fresh, true);
+      });
+      return std::nullopt;
+    }
+    return status_reply(read_status_answer(answer, language));
+  });
 }
 
 }  // namespace
@@ -482,7 +541,7 @@ std::optional<Answer> assistant_status(AppState& state, const CommandArgs& args,
   auto language = language_arg(args);
   if (!language) return Answer::error(language.error());
   with_access_token(**auth, [auth = *auth, language = *language, reply](TokenResult token) {
-    settle(*reply, [&] { return ai_status_answer(token, language); });
+    check_status(auth, language, reply, token, false);
   });
   return std::nullopt;
 }

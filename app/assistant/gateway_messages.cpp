@@ -155,6 +155,8 @@ std::string stream_error_message(std::string_view code, std::optional<std::strin
 
 std::string ai_not_signed_in_text(UiLanguage language) { return text_in(kNotSignedIn, language); }
 
+std::string ai_rate_limited_text(UiLanguage language) { return text_in(kRateLimited, language); }
+
 std::string ai_request_failed_text(std::string_view detail, UiLanguage language) {
   return with_detail(kRequestFailed, detail, language);
 }

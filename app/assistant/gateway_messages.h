@@ -23,6 +23,9 @@ bool mentions_ai_provider(std::string_view text);
 
 // The texts of a gateway round that are not the gateway's own.
 std::string ai_not_signed_in_text(UiLanguage language);
+// The rate limiter in front of the backend asking for time (the renewal's 429): the
+// gateway's own 429 in other words.
+std::string ai_rate_limited_text(UiLanguage language);
 std::string ai_request_failed_text(std::string_view detail, UiLanguage language);
 std::string ai_connection_lost_text(std::string_view detail, UiLanguage language);
 // A 2xx answer that held no event of the stream: a sign-in page of the network in

@@ -4,6 +4,7 @@
 #include "app/account/backend_answer.h"
 #include "app/account/backend_base.h"
 #include "app/account/session.h"
+#include "app/account/token_word.h"
 #include "app/assistant/ai_gateway_client.h"
 #include "app/assistant/backend_services.h"
 #include "app/assistant/event_stream_reader.h"
@@ -21,6 +22,21 @@ struct RefusalBody {
   std::string text;
   bool readable = true;
 };
+
+// The round's words for a token step that gave no token; none when it gave one.
+std::optional<std::string> no_token_text(const TokenResult& token, UiLanguage language) {
+  switch (token_word(token)) {
+    case TokenWord::token:
+      return std::nullopt;
+    case TokenWord::signed_out:
+      return ai_not_signed_in_text(language);
+    case TokenWord::not_now:
+      return ai_rate_limited_text(language);
+    case TokenWord::unreachable:
+      break;
+  }
+  return unreachable_text(language);
+}
 
 }  // namespace
 
@@ -41,8 +57,7 @@ std::string gateway_request_body(const TurnInput& input, std::string_view tools_
 RoundResult run_gateway_round(const RoundContext& context, const TurnInput& input, std::string_view tools_text) {
   const UiLanguage language = context.language;
   TokenResult token = valid_access_token(context.auth);
-  if (!token) return fail(unreachable_text(language));
-  if (!token->has_value()) return fail(ai_not_signed_in_text(language));
+  if (auto refused = no_token_text(token, language)) return fail(std::move(*refused));
 
   auto client = ai_gateway_client();
   if (!client) return fail(ai_request_failed_text(client.error(), language));
@@ -97,10 +112,9 @@ RoundResult run_gateway_round(const RoundContext& context, const TurnInput& inpu
       // The network's answer in the gateway's place (a portal's redirect, a proxy's page)
       // is the server not reached: no refusal of the gateway's, and no token to renew.
       if (answer_word(refused) == AnswerWord::network) return fail(unreachable_text(language));
-      if (response.status == 401 && attempt == 1) {
+      if (refuses_token(refused) && attempt == 1) {
         token = force_token_refresh(context.auth, **token);
-        if (!token) return fail(unreachable_text(language));
-        if (!token->has_value()) return fail(ai_not_signed_in_text(language));
+        if (auto refused_again = no_token_text(token, language)) return fail(std::move(*refused_again));
         continue;
       }
       return fail(gateway_error_message(response.status, readable ? refusal.text : "", language));

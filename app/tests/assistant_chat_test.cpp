@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -224,6 +225,29 @@ TEST_F(AssistantChat, AStopWhileTheSignInIsRenewedEndsTheTurnBeforeTheGatewayIsA
     EXPECT_EQ(events_.kinds(), std::vector<std::string>{"conversation"});
     EXPECT_EQ(stored().size(), 2u);
     EXPECT_TRUE(flags().empty());
+  }
+}
+
+// The renewal of the sign-in a turn starts with, answered by the rate limiter in front of
+// the backend (with a page, nothing or JSON): the assistant is rate limited, as for the
+// gateway's own 429, the sign-in holds, and nothing is asked or stored.
+TEST_F(AssistantChat, ARenewalAnswered429IsTheAssistantRateLimited) {
+  for (const char* renewal : {R"({"path":"/api/v1/auth/refresh","status":429,"body":"<html>Slow down</html>"})",
+                              R"({"path":"/api/v1/auth/refresh","status":429})",
+                              R"({"path":"/api/v1/auth/refresh","status":429,"json":{"errorCode":"rate_limited"}})"}) {
+    SCOPED_TRACE(renewal);
+    server_->reset();
+    state_.auth = testing::signed_in_auth(*server_);
+    const std::string stored_sign_in = state_.auth->credentials("")->read().value().value();
+    server_->script(Json::array({Json::parse(renewal)}));
+    const Answer answer = chat(request());
+    ASSERT_FALSE(answer.ok);
+    EXPECT_EQ(text_of(answer), "The assistant is rate limited. Wait a moment and ask again.");
+    EXPECT_EQ(server_->count(backend_service::kAiResponses), 0u);
+    std::lock_guard lock(state_.auth->session_lock);
+    ASSERT_TRUE(state_.auth->session.has_value());
+    EXPECT_EQ(state_.auth->session->refresh_token, stored_sign_in);
+    EXPECT_EQ(state_.auth->credentials("")->read().value(), stored_sign_in);
   }
 }
 
@@ -595,13 +619,67 @@ TEST_F(AssistantStatus, ReportsHowFarTheCheckGot) {
   EXPECT_EQ(unconfigured["configured"], false);
   EXPECT_EQ(unconfigured["message"], "AI is not configured on the Pelora server yet. Contact your administrator.");
 
-  server_->script(Json::array({{{"path", "/api/v1/ai/status"}, {"status", 401}, {"json", Json::object()}}}));
+  // Refused again after the one renewal.
+  server_->script(
+      Json::array({{{"path", "/api/v1/ai/status"}, {"status", 401}, {"json", Json::object()}, {"times", 2}}}));
   const Json refused = status();
   EXPECT_EQ(refused["reachable"], true);
   EXPECT_EQ(refused["signedIn"], false);
+  EXPECT_EQ(refused["message"], "Sign in to your Pelora account to use the AI Assistant.");
 
   server_->script(Json::array({{{"path", "/api/v1/ai/status"}, {"status", 200}, {"body", "not json"}}}));
   EXPECT_EQ(status()["configured"], false);
+}
+
+// The backend's own 401 to a token this computer still holds (its clock behind, a token
+// ended early) renews the sign-in once and asks again, as every authorized request does;
+// only a sign-in the backend refuses to renew, ended from elsewhere, is "not signed in".
+TEST_F(AssistantStatus, TheBackendsOwn401RenewsTheSignInOnce) {
+  const struct {
+    const char* name;
+    std::function<void()> before;
+    bool signed_in;
+  } cases[] = {
+      {"an access token ended early",
+       [] { server_->control(HttpMethod::post, "/__standin/account/expire-access-tokens"); }, true},
+      {"a 401 with the backend's error object",
+       [] {
+         server_->script(Json::array(
+             {{{"path", "/api/v1/ai/status"}, {"status", 401}, {"json", {{"errorCode", "token_expired"}}}}}));
+       },
+       true},
+      {"a sign-in ended from another computer",
+       [this] {
+         std::string refresh;
+         {
+           std::lock_guard lock(state_.auth->session_lock);
+           refresh = state_.auth->session->refresh_token;
+         }
+         server_->control(HttpMethod::post, "/api/v1/auth/logout", Json{{"refreshToken", refresh}});
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_->reset();
+    state_.auth = testing::signed_in_auth(*server_);
+    ASSERT_TRUE(valid_access_token(*state_.auth).value().has_value());
+    c.before();
+    const Json answered = status();
+    EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 2u) << "renewals, the restore's included";
+    EXPECT_EQ(answered["reachable"], true);
+    EXPECT_EQ(answered["signedIn"], c.signed_in);
+    if (c.signed_in) {
+      EXPECT_EQ(answered["configured"], true);
+      EXPECT_EQ(answered["message"], nullptr);
+      EXPECT_EQ(server_->count("/api/v1/ai/status"), 2u);
+    } else {
+      EXPECT_EQ(answered["message"], "Sign in to your Pelora account to use the AI Assistant.");
+      EXPECT_EQ(server_->count("/api/v1/ai/status"), 1u);
+      std::lock_guard lock(state_.auth->session_lock);
+      EXPECT_FALSE(state_.auth->session.has_value());
+    }
+  }
 }
 
 TEST_F(AssistantStatus, SignedOutSendsNothing) {

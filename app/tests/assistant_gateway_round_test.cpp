@@ -175,6 +175,47 @@ TEST_F(GatewayRound, A401AfterTheRenewalMeansTheSessionExpired) {
   EXPECT_EQ(gateway_requests().size(), 2u);
 }
 
+// The renewal after the gateway's own 401, read as every reader of a token step reads it:
+// the rate limiter's 429, whatever its body, is the assistant rate limited with the
+// sign-in kept; a cut link is the server not reached; the backend's refusal a sign-out.
+// The round is not sent again without a new token.
+TEST_F(GatewayRound, TheRenewalAfterA401IsReadAsEveryReaderReadsIt) {
+  const struct {
+    const char* name;
+    Json renewal;
+    const char* failure;
+    bool kept;
+  } cases[] = {
+      {"a 429 page", {{"status", 429}, {"body", "<html>Too many requests</html>"}}, kRateLimited, true},
+      {"an empty 429", {{"status", 429}}, kRateLimited, true},
+      {"a 429 with JSON", {{"status", 429}, {"json", {{"errorCode", "rate_limited"}}}}, kRateLimited, true},
+      // Twice: libcurl sends once more on a fresh connection when a reused one closes unanswered.
+      {"a cut link", {{"drop", true}, {"times", 2}}, kUnreachable, true},
+      {"the backend's refusal",
+       {{"status", 401}, {"json", {{"errorCode", "invalid_refresh_token"}}}},
+       "Đăng nhập tài khoản Pelora để dùng Trợ lý AI.",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_->reset();
+    auth_ = testing::signed_in_auth(*server_);
+    ASSERT_TRUE(valid_access_token(*auth_).ok());
+    Json renewal = c.renewal;
+    renewal["path"] = "/api/v1/auth/refresh";
+    server_->script(Json::array({renewal}));
+    script(Json::parse(R"([{"status":401,"json":{"errorCode":"token_expired"}}])"));
+    RoundContext context{
+        *auth_, c.kept ? UiLanguage::en : UiLanguage::vi, cancel_, parts_, events_, "conv-1", "turn-1", std::nullopt};
+    const auto result = run_gateway_round(context, turn_input(), to_json_text(tools_));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), c.failure);
+    EXPECT_EQ(gateway_requests().size(), 1u);
+    std::lock_guard lock(auth_->session_lock);
+    EXPECT_EQ(auth_->session.has_value(), c.kept);
+  }
+}
+
 // What the fisher reads for each way a round fails, and which 2xx answers are the
 // gateway's: a body read whole is one only when it held an event of the stream.
 TEST_F(GatewayRound, RefusalsAndStreamFailuresGetTheirTexts) {

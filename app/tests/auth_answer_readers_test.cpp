@@ -34,6 +34,7 @@ constexpr const char* kUnreachableEn =
 constexpr const char* kNotConfiguredEn = "AI is not configured on the Pelora server yet. Contact your administrator.";
 constexpr const char* kTooManyRequestsEn = "Too many requests. Try again in a few minutes.";
 constexpr const char* kAiRateLimitedEn = "The assistant is rate limited. Wait a moment and ask again.";
+constexpr const char* kAiSignInEn = "Sign in to your Pelora account to use the AI Assistant.";
 constexpr const char* kPage = "<!doctype html><html><body><h1>Wi-Fi cảng cá</h1>Đăng nhập để dùng mạng.</body></html>";
 
 class AnswerReaders : public testing::StandinTest {
@@ -91,13 +92,40 @@ class AnswerReaders : public testing::StandinTest {
     return read.error() == kUnreachableEn ? "unreachable" : "failure";
   }
 
+  // The page proxy's reply as the page reads it: the status handed on and its body as
+  // read, or the backend not reached.
+  std::string proxy_reply() {
+    const auto reply = run("pelora_api", {{"method", "GET"}, {"path", "/api/v1/me/profile"}});
+    if (reply.value["status"] == 503 && reply.value["json"]["errorCode"] == "unreachable" &&
+        reply.value["json"]["message"] == kUnreachableEn) {
+      return "unreachable";
+    }
+    if (!reply.value.contains("body")) return "no body member";
+    return reply.value["status"].dump() + " " + reply.value["body"].get<std::string>();
+  }
+
+  // The assistant status's text, and `reachable` with it: false with the unreachable text
+  // alone, so the page never says the server is out of reach while it answers.
+  std::string assistant_status() {
+    const Json status = run("assistant_status", Json::object()).value;
+    std::string said = "refused";
+    if (status["configured"] == true) said = "ready";
+    if (status["message"] == kUnreachableEn) said = "unreachable";
+    if (status["message"] == kNotConfiguredEn) said = "not configured";
+    if (status["message"] == kAiRateLimitedEn) said = "rate limited";
+    if (status["message"] == kAiSignInEn) said = "not signed in";
+    if (status["reachable"] == (said != "unreachable")) return said;
+    return said + ", reachable " + status["reachable"].dump();
+  }
+
   std::shared_ptr<testing::MemoryCredentialEntry> entry_;
   AppState state_;
 };
 
 // Who sends a reader's request: anyone, the signed-in user with the session's token, or
-// the session's authorized exchange, which sends it once more, with a renewed token, after
-// the backend's own 401 and after nothing else.
+// the session's authorized exchange (or the assistant status, which renews as it does),
+// which sends it once more, with a renewed token, after the backend's own 401 and after
+// nothing else.
 enum class Sender { anyone, signed_in, exchange };
 
 // A reader: the request whose answer it reads, the answer it reads as a success (cut off
@@ -218,32 +246,15 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
        "/api/v1/me/profile",
        Sender::exchange,
        {{"result", {{"id", "u-1001"}}}},
-       // How the page is to read the reply: its body as read, or the backend not reached.
-       [](AnswerReaders& t) -> std::string {
-         const auto reply = t.run("pelora_api", {{"method", "GET"}, {"path", "/api/v1/me/profile"}});
-         if (reply.value["status"] == 503 && reply.value["json"]["errorCode"] == "unreachable" &&
-             reply.value["json"]["message"] == kUnreachableEn) {
-           return "unreachable";
-         }
-         return reply.value.contains("body") ? reply.value["body"].get<std::string>() : "no body member";
-       }},
+       // How the page is to read the reply: the status handed on with its body as read, or
+       // the backend not reached.
+       [](AnswerReaders& t) { return t.proxy_reply(); }},
       {"assistant status",
        "GET",
        "/api/v1/ai/status",
-       Sender::signed_in,
+       Sender::exchange,
        {{"result", {{"configured", true}}}},
-       // Its text, and `reachable` with it: false with the unreachable text alone, so the
-       // page never says the server is out of reach while it answers.
-       [](AnswerReaders& t) -> std::string {
-         const Json status = t.run("assistant_status", Json::object()).value;
-         std::string said = "refused";
-         if (status["configured"] == true) said = "ready";
-         if (status["message"] == kUnreachableEn) said = "unreachable";
-         if (status["message"] == kNotConfiguredEn) said = "not configured";
-         if (status["message"] == kAiRateLimitedEn) said = "rate limited";
-         if (status["reachable"] == (said != "unreachable")) return said;
-         return said + ", reachable " + status["reachable"].dump();
-       }},
+       [](AnswerReaders& t) { return t.assistant_status(); }},
       {"data lookup",
        "GET",
        "/api/pelora/closures",
@@ -273,55 +284,55 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       {"a sign-in page with 200",
        {{"status", 200}, {"body", kPage}, {"contentType", html}},
        {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
-        "unreachable", "unreachable", "unreachable", "unreadable", "unreachable", "unreadable", "unreachable"}},
+        "unreachable", "unreachable", "unreachable", "200 unreadable", "unreachable", "unreadable", "unreachable"}},
       // The backend's 200 with nothing to say: the sign-up code sent with its defaults, and
       // a catalogue that offers no sign-up; no use to the readers that need a body.
       {"an empty 200",
        {{"status", 200}},
        {"kept", "unreachable", "kept", "success", "signed out", "success", "unreachable", "success", "unreachable",
-        "unreachable", "success", "empty", "unreachable", "unreadable", "failure"}},
+        "unreachable", "success", "200 empty", "unreachable", "unreadable", "failure"}},
       {"the reader's answer cut after its head",
        {{"status", 200}, {"truncate", true}},
        {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
-        "unreachable", "unreachable", "unreachable", "unreadable", "unreachable", "unreadable", "unreachable"}},
+        "unreachable", "unreachable", "unreachable", "200 unreadable", "unreachable", "unreadable", "unreachable"}},
       {"JSON of another shape",
        {{"status", 200}, {"json", {{"ok", true}}}},
        {"kept", "unreachable", "kept", "success", "signed out", "success", "unreachable", "success", "unreachable",
-        "failure", "success", "json", "unreachable", "unreadable", "failure"}},
+        "failure", "success", "200 json", "unreachable", "unreadable", "failure"}},
       // JSON with a 4xx is the backend's word, with or without its error code: the renewal
       // it refuses ends the sign-in.
       {"a JSON 403 without an error code, the backend's refusal",
        {{"status", 403}, {"json", {{"message", "Forbidden"}}}},
        {"cleared", "failure", "kept", "failure", "signed out", "failure", "failure", "unreachable", "failure",
-        "failure", "failure", "json", "refused", "Pelora API 403", "failure"}},
+        "failure", "failure", "403 json", "refused", "Pelora API 403", "failure"}},
       // The backend's refusals of a sign-in revoked elsewhere. A 401 to an authorized request
-      // is renewed and the request sent again, which the backend then answers (the zone to
-      // archive and to read is none of this account's).
+      // or to the assistant status is renewed and the request sent again, which the backend
+      // then answers (the zone to archive and to read is none of this account's).
       {"a bare 401",
        {{"status", 401}},
        {"cleared", "failure", "kept", "failure", "signed out", "failure", "failure", "unreachable", "success",
-        "success", "failure", "json", "refused", "data", "failure"},
+        "success", "failure", "200 json", "ready", "data", "failure"},
        true},
       // White space alone is no body.
       {"a 401 with white space alone",
        {{"status", 401}, {"body", "\r\n"}},
        {"cleared", "failure", "kept", "failure", "signed out", "failure", "failure", "unreachable", "success",
-        "success", "failure", "json", "refused", "data", "failure"},
+        "success", "failure", "200 json", "ready", "data", "failure"},
        true},
       {"a 401 with a message alone",
        {{"status", 401}, {"json", {{"message", "Signed out from another device"}}}},
        {"cleared", "failure", "kept", "failure", "signed out", "failure", "failure", "unreachable", "success",
-        "success", "failure", "json", "refused", "data", "failure"},
+        "success", "failure", "200 json", "ready", "data", "failure"},
        true},
       {"a 400 with an error code",
        {{"status", 400}, {"json", {{"errorCode", "validation_failed"}, {"message", "Bad request"}}}},
        {"cleared", "failure", "kept", "failure", "signed out", "failure", "failure", "unreachable", "failure",
-        "failure", "failure", "json", "refused", "Pelora API 400", "failure"}},
+        "failure", "failure", "400 json", "refused", "Pelora API 400", "failure"}},
       // A 5xx stays the server's error, a page with it too: the readers keep their words.
       {"a 502 page",
        {{"status", 502}, {"body", kPage}, {"contentType", html}},
        {"kept", "unreachable", "kept", "unreachable", "signed out", "unreachable", "unreachable", "unreachable",
-        "failure", "failure", "failure", "unreadable", "refused", "Pelora API 502", "failure"}},
+        "failure", "failure", "failure", "502 unreadable", "refused", "Pelora API 502", "failure"}},
       // A 429 is the maker's rate limiter, in front of the backend and of no one else: the
       // backend's "not now" whatever its body. Nothing is cleared for it and nothing sent
       // again, and every reader tells it in its own words, the account commands that had
@@ -329,16 +340,24 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       {"a 429 page",
        {{"status", 429}, {"body", kPage}, {"contentType", html}},
        {"kept", "not now", "kept", "not now", "signed out", "not now", "not now", "not now", "failure", "failure",
-        "failure", "unreadable", "rate limited", "Pelora API 429", "failure"}},
+        "failure", "429 unreadable", "rate limited", "Pelora API 429", "failure"}},
       {"an empty 429",
        {{"status", 429}},
        {"kept", "not now", "kept", "not now", "signed out", "not now", "not now", "not now", "failure", "failure",
-        "failure", "empty", "rate limited", "Pelora API 429", "failure"}},
+        "failure", "429 empty", "rate limited", "Pelora API 429", "failure"}},
       {"a 429 cut after its head",
        {{"status", 429}, {"truncate", true}},
        {"kept", "not now", "kept", "not now", "signed out", "not now", "not now", "not now", "failure", "failure",
-        "failure", "unreadable", "rate limited", "Pelora API 429", "failure"}},
+        "failure", "429 unreadable", "rate limited", "Pelora API 429", "failure"}},
   };
+  // JSON that is no object is the network's with any other 4xx, never with a 429: the
+  // page proxy hands it on as it came, and no reader takes it for a server out of reach.
+  for (const Json& json : {Json::array(), Json("slow down"), Json(nullptr)}) {
+    rows.push_back({"a 429 with the JSON " + json.dump(),
+                    {{"status", 429}, {"json", json}},
+                    {"kept", "not now", "kept", "not now", "signed out", "not now", "not now", "not now", "failure",
+                     "failure", "failure", "429 json", "rate limited", "Pelora API 429", "failure"}});
+  }
   // The network's answers outside 2xx: the backend was not reached, whatever the status
   // says. Every reader fails them with its words for a server out of reach (the page proxy
   // hands the page an unreachable backend), and nothing is cleared or renewed for them.
@@ -385,6 +404,115 @@ TEST_F(AnswerReaders, AnswersThatAreNotTheBackendsAreNeverItsWord) {
       EXPECT_EQ(reader.read(*this), row.cells[i]);
       if (reader.sender == Sender::exchange) {
         EXPECT_EQ(server_->count(reader.path), row.sent_again ? 2U : 1U) << "requests sent";
+        // A fresh sign-in is renewed for the backend's own 401 alone.
+        EXPECT_EQ(server_->count("/api/v1/auth/refresh"), row.sent_again ? 1U : 0U) << "renewals";
+      }
+    }
+  }
+}
+
+// The answer to the renewal of an expired access token, as every reader that needs a
+// token tells it. The rate limiter's 429, whatever its body, is the backend's 429 to the
+// reader's own request, which is not sent: a "not now", never a fisher signed out nor a
+// server out of reach, and the sign-in holds. The renewal's other failures keep their
+// readings: a cut link and a 5xx are the server not reached, the backend's refusal ends
+// the sign-in.
+TEST_F(AnswerReaders, TheRenewalsAnswerReachesEveryReaderAlike) {
+  const struct {
+    const char* name;
+    const char* path;  // the reader's own request
+    std::function<std::string(AnswerReaders&)> read;
+  } readers[] = {
+      {"assistant status", "/api/v1/ai/status", [](AnswerReaders& t) { return t.assistant_status(); }},
+      {"page proxy", "/api/v1/me/profile", [](AnswerReaders& t) { return t.proxy_reply(); }},
+      {"session", "",
+       [](AnswerReaders& t) -> std::string {
+         const Json status = t.run("pelora_session", Json::object()).value;
+         if (status["signedIn"] != true) return "signed out";
+         if (status["message"] == kTooManyRequestsEn) return "not now";
+         if (status["message"] == "Cannot reach the Pelora server. Check the network and try again.") {
+           return "unreachable";
+         }
+         return status["message"].dump();
+       }},
+      {"password change", "/api/v1/auth/change-password",
+       [](AnswerReaders& t) {
+         return verdict(t.run("pelora_change_password",
+                              {{"currentPassword", "sea-breeze-42"}, {"newPassword", "new-password-1"}}));
+       }},
+      {"zones list", "/api/v1/fishing-zones",
+       [](AnswerReaders& t) {
+         const auto listed = t.run("pelora_zones_list", Json::object());
+         return listed.ok && listed.value["signedIn"] == false ? "signed out" : verdict(listed);
+       }},
+      {"data lookup", "/api/pelora/closures", [](AnswerReaders& t) { return t.data_lookup(); }},
+  };
+  const char* const html = "text/html; charset=utf-8";
+  struct Row {
+    const char* name;
+    Json answer;  // to the renewal
+    std::vector<const char*> cells;
+    bool kept;  // the session and the stored sign-in as they were
+  };
+  const std::vector<const char*> not_now = {"rate limited", "429 unreadable", "not now",
+                                            "not now",      "failure",        "Pelora API 429"};
+  const Row rows[] = {
+      // assistant status, page proxy, session, password change, zones list, data lookup
+      {"a 429 page", {{"status", 429}, {"body", kPage}, {"contentType", html}}, not_now, true},
+      {"an empty 429",
+       {{"status", 429}},
+       {"rate limited", "429 empty", "not now", "not now", "failure", "Pelora API 429"},
+       true},
+      {"a 429 with JSON",
+       {{"status", 429}, {"json", {{"errorCode", "rate_limited"}}}},
+       {"rate limited", "429 json", "not now", "not now", "failure", "Pelora API 429"},
+       true},
+      {"a 429 with a JSON list",
+       {{"status", 429}, {"json", Json::array()}},
+       {"rate limited", "429 json", "not now", "not now", "failure", "Pelora API 429"},
+       true},
+      // Twice: libcurl sends once more on a fresh connection when a reused one closes unanswered.
+      {"a cut link",
+       {{"drop", true}, {"times", 2}},
+       {"unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable"},
+       true},
+      {"a 503",
+       {{"status", 503}, {"json", {{"message", "down for maintenance"}}}},
+       {"unreachable", "unreachable", "unreachable", "unreachable", "unreachable", "unreachable"},
+       true},
+      {"the backend's refusal",
+       {{"status", 401}, {"json", {{"errorCode", "invalid_refresh_token"}}}},
+       {"not signed in, reachable false", "401 json", "signed out", "failure", "signed out", kAiSignInEn},
+       false},
+  };
+  for (const auto& row : rows) {
+    ASSERT_EQ(row.cells.size(), std::size(readers)) << row.name;
+    for (std::size_t i = 0; i < std::size(readers); ++i) {
+      SCOPED_TRACE(std::string(row.name) + " to the " + readers[i].name);
+      fresh();
+      ASSERT_NO_FATAL_FAILURE(sign_in());
+      const std::string refresh = session()->refresh_token;
+      {
+        // The access token ran out on this computer's clock.
+        std::lock_guard lock(state_.auth->session_lock);
+        state_.auth->session->expires_at = 0;
+      }
+      Json rule = row.answer;
+      rule["method"] = "POST";
+      rule["path"] = "/api/v1/auth/refresh";
+      server_->script(Json::array({rule}));
+      EXPECT_EQ(readers[i].read(*this), row.cells[i]);
+      if (row.kept) {
+        ASSERT_TRUE(session());
+        EXPECT_EQ(session()->refresh_token, refresh);
+        EXPECT_EQ(entry_->stored(), refresh);
+      } else {
+        EXPECT_FALSE(session());
+        EXPECT_FALSE(entry_->stored());
+      }
+      // The request waits for a token it never got.
+      if (*readers[i].path != '\0') {
+        EXPECT_EQ(server_->count(readers[i].path), 0U) << "requests sent";
       }
     }
   }

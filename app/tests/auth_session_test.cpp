@@ -105,7 +105,7 @@ TEST_F(Session, ARestoredSessionRefreshesAtOnceAndRotatesTheStoredToken) {
   AuthState auth(entry);
 
   auto token = valid_access_token(auth);
-  ASSERT_TRUE(token.ok()) << token.error();
+  ASSERT_TRUE(token.ok()) << token.error().text;
   ASSERT_TRUE(token->has_value());
   EXPECT_EQ(server_->requests(kRefresh).at(0)["json"], Json({{"refreshToken", stored}}));
 
@@ -147,7 +147,7 @@ TEST_F(Session, AStoredSignInGoesOnlyToTheBackendItWasMadeWith) {
   keyring.entry(other)->put("rt-of-the-other-backend");
   AuthState back(keyring.opener());
   auto token = valid_access_token(back);
-  ASSERT_TRUE(token.ok()) << token.error();
+  ASSERT_TRUE(token.ok()) << token.error().text;
   ASSERT_TRUE(token->has_value());
   EXPECT_EQ(server_->requests(kRefresh).at(0)["json"]["refreshToken"], stored);
   EXPECT_EQ(keyring.entry(own)->stored(), session_of(back)->refresh_token);
@@ -166,7 +166,9 @@ TEST_F(Session, AStoredTokenIsSentExactlyAsStored) {
 }
 
 TEST_F(Session, RefreshOutcomes) {
-  enum class Want { none_and_cleared, failure_and_kept };
+  // A failure keeps the sign-in; only the rate limiter's 429 is handed on as the backend's
+  // "not now", every other failure is the renewal not getting through.
+  enum class Want { none_and_cleared, failure_and_kept, not_now_and_kept };
   const struct {
     const char* name;
     Json rule;  // the scripted answer to the refresh
@@ -209,7 +211,13 @@ TEST_F(Session, RefreshOutcomes) {
        Want::failure_and_kept,
        "HTTP 302"},
       {"408", {{"status", 408}}, Want::failure_and_kept, "HTTP 408"},
-      {"429", {{"status", 429}, {"json", {{"message", "Slow down"}}}}, Want::failure_and_kept, "Slow down"},
+      {"429", {{"status", 429}, {"json", {{"message", "Slow down"}}}}, Want::not_now_and_kept, "Slow down"},
+      {"429 page",
+       {{"status", 429}, {"body", "<html>Slow down</html>"}, {"contentType", "text/html"}},
+       Want::not_now_and_kept,
+       "HTTP 429"},
+      {"429 without a body", {{"status", 429}}, Want::not_now_and_kept, "HTTP 429"},
+      {"429 with a JSON list", {{"status", 429}, {"json", Json::array()}}, Want::not_now_and_kept, "HTTP 429"},
       {"500 with message",
        {{"status", 500}, {"json", {{"message", "database down"}}}},
        Want::failure_and_kept,
@@ -241,9 +249,15 @@ TEST_F(Session, RefreshOutcomes) {
     } else {
       ASSERT_FALSE(token.ok());
       if (*c.failure != '\0') {
-        EXPECT_EQ(token.error(), c.failure);
+        EXPECT_EQ(token.error().text, c.failure);
       }
-      EXPECT_FALSE(token.error().empty());
+      EXPECT_FALSE(token.error().text.empty());
+      if (c.want == Want::not_now_and_kept) {
+        ASSERT_TRUE(token.error().not_now);
+        EXPECT_EQ(token.error().not_now->status, 429);
+      } else {
+        EXPECT_FALSE(token.error().not_now);
+      }
       ASSERT_TRUE(session_of(auth));
       EXPECT_EQ(session_of(auth)->refresh_token, "rt-stored");
       EXPECT_EQ(entry->stored(), "rt-stored");
@@ -487,6 +501,21 @@ TEST_F(AuthorizedRequest, FailureKinds) {
     auto answer = authorized_request(auth, HttpMethod::get, "/api/v1/me", std::nullopt);
     ASSERT_FALSE(answer.ok());
     EXPECT_EQ(answer.error(), AccessFailure::unreachable);
+  }
+  // The renewal after a 401 answered by the rate limiter: its 429 is the answer, the
+  // request is not sent again, and the sign-in holds.
+  {
+    AuthState auth(std::make_shared<MemoryCredentialEntry>(issued_refresh_token()));
+    ASSERT_TRUE(valid_access_token(auth).value().has_value());
+    const std::string kept = session_of(auth)->refresh_token;
+    server_->script(Json::array({{{"path", "/api/v1/me"}, {"status", 401}}, {{"path", kRefresh}, {"status", 429}}}));
+    const std::size_t sent = server_->count("/api/v1/me");
+    auto answer = authorized_request(auth, HttpMethod::get, "/api/v1/me", std::nullopt);
+    ASSERT_TRUE(answer.ok());
+    EXPECT_EQ(answer->status, 429);
+    EXPECT_EQ(server_->count("/api/v1/me"), sent + 1);
+    ASSERT_TRUE(session_of(auth));
+    EXPECT_EQ(session_of(auth)->refresh_token, kept);
   }
   // The first token step fails: unreachable, nothing sent.
   {

@@ -33,11 +33,11 @@ function offer(signatureText, extra = {}) {
   return standin.call('POST', '/__standin/update/release', {
     document: {
       version: '9.1.0',
-      ...extra,
       notes: 'Faster chart drawing\nThe spot book exports to GPX',
       pub_date: '2026-12-01T00:00:00Z',
       url: `${standin.url}/downloads/${PACKAGE}`,
       signature: Buffer.from(signatureText).toString('base64'),
+      ...extra,
     },
   });
 }
@@ -212,6 +212,55 @@ test('an update offered by the stand-in downloads with progress and is refused w
     assert.match(dialog.text, /Cần cập nhật để tiếp tục/);
     assert.match(dialog.text, /Phiên bản 9\.2\.0 là bản cập nhật bắt buộc\. Bạn đang dùng bản 0\.4\.8/);
     await app.screenshot('update-forced-vi-VN');
+
+    // The harbour's Wi-Fi answers the package's address with its sign-in page: a failed
+    // download, asked again, never a refused release: the forced dialog stays.
+    await standin.call('POST', '/__standin/update/package', {
+      name: 'portal.deb',
+      bodyBase64: Buffer.from('<!DOCTYPE html><html><body>Đăng nhập Wi-Fi cảng cá</body></html>').toString(
+        'base64',
+      ),
+    });
+    await offer(signature, {
+      version: '9.3.0',
+      force_update: true,
+      url: `${standin.url}/downloads/portal.deb`,
+    });
+    await app.browser.execute(() => window.dispatchEvent(new Event('online')));
+    await waitFor(
+      () =>
+        app.browser.execute(() =>
+          /9\.3\.0/.test(document.querySelector('[data-update-dialog]')?.textContent ?? ''),
+        ),
+      15000,
+      'the forced dialog of 9.3.0',
+    );
+    await app.browser.execute(() => document.querySelector('[data-update-dialog] [data-update-now]').click());
+    const portal = await waitFor(
+      () =>
+        app.browser.execute(() => {
+          const dialog = document.querySelector('[data-update-dialog]');
+          const failure = dialog?.querySelector('[data-update-error]')?.textContent ?? null;
+          return failure === null
+            ? null
+            : {
+                failure,
+                button: dialog.querySelector('[data-update-now]')?.textContent ?? null,
+                refused: !!document.querySelector('[data-update-refused]'),
+                stored: window.localStorage.getItem('sv_update_refused'),
+              };
+        }),
+      30000,
+      'the forced download to fail',
+    );
+    assert.deepEqual(portal, {
+      failure: 'Tệp tải về không phải gói cập nhật',
+      button: 'Thử lại',
+      refused: false,
+      stored: JSON.stringify({ version: '9.1.0' }),
+    });
+    await painted(app);
+    await app.screenshot('update-forced-portal-vi-VN');
 
     // A forced 99.0.0 whose genuinely signed package is 9.1.0: refused before any
     // password prompt, and the dialog gives way to the toast that says why.
