@@ -243,9 +243,10 @@ test('a host failure reaches the engine with the layer name and the status', asy
       20000,
       'the tile failure',
     );
+    // The host's own words for its failure.
     assert.equal(
       error.message,
-      'Water temperature: tile request failed (HTTP 503): HTTP 503 Service Unavailable',
+      'Water temperature: tile request failed (HTTP 503): The map-data service is temporarily unavailable.',
     );
     // What the panel words in the UI language.
     assert.deepEqual(error.failure, { reason: 'tiles', layerId: 'ocean-temp-depth', status: 503 });

@@ -8,7 +8,13 @@ import { UnreadableAnswerError } from './answerShapes';
 import { fetchDataToken } from './dataToken';
 import { setDataToken } from '../../http/dataToken';
 import { configureMapDataHost } from './mapDataHost';
-import { isOffline, noteNetworkSuccess, noteStoreStoodIn, onNetworkBack } from './networkState';
+import {
+  forgetLinkState,
+  isOffline,
+  noteNetworkSuccess,
+  noteStoreStoodIn,
+  onNetworkBack,
+} from './networkState';
 import {
   fetchCatalog,
   fetchContours,
@@ -333,8 +339,10 @@ describe('a page in place of the host’s answer', () => {
       // Downloaded for the trip 7 hours ago: tomorrow's forecast is asked again now.
       clock.now = now.getTime() - 7 * HOUR;
       await downloadTrip(plan, { cache: async () => cache, now: () => now });
-      // Its answers were the host's: what follows is judged from here.
+      // Its answers were the host's: what follows is judged from here, the link as a page
+      // finds it at its start.
       hostBack.mockClear();
+      forgetLinkState();
       clock.now = now.getTime();
       const url = planItems(plan, now).find(
         (item) => item.kind === 'tile' && valueTileKey(item.url)!.time > localDay(now),

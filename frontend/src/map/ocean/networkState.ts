@@ -4,6 +4,7 @@
 // (for any failure, `hostAnswer.ts`), or it failed with nothing to stand in: once the
 // host answers again, or a data token arrives, what waits is to be asked for anew.
 import { hasDataToken, subscribeDataToken } from '../../http/dataToken';
+import { retryDelay } from '../../http/retryDelay';
 import type { HostWord } from './hostAnswer';
 
 const FAILURE_WINDOW_MS = 30_000;
@@ -22,11 +23,35 @@ export function noteStoreStoodIn(): void {
   waiting = true;
 }
 
+// The host back, told to the listeners: each time it goes down again before a whole wait
+// has passed, the next telling waits longer (`retryDelay`). What fails every time (one
+// layer's tiles answered 500 while the others draw) would otherwise be asked again at
+// every answer of the rest, every cursor sample among them, for as long as it fails.
+let backsInARow = 0;
+let lastBack = Number.NEGATIVE_INFINITY;
+let told: ReturnType<typeof setTimeout> | null = null;
+
+function tellBack(): void {
+  told = null;
+  lastBack = Date.now();
+  backsInARow += 1;
+  for (const listener of [...backListeners]) listener();
+}
+
 export function noteNetworkSuccess(): void {
   const wasDown = lastFailure !== null || waiting;
   lastFailure = null;
   waiting = false;
-  if (wasDown) for (const listener of [...backListeners]) listener();
+  const now = Date.now();
+  if (!wasDown) {
+    // A whole wait with nothing failing since the host was last back: it is back for good.
+    if (backsInARow > 0 && now - lastBack >= retryDelay(backsInARow)) backsInARow = 0;
+    return;
+  }
+  if (told) return;
+  const due = backsInARow === 0 ? now : lastBack + retryDelay(backsInARow);
+  if (due <= now) tellBack();
+  else told = setTimeout(tellBack, due - now);
 }
 
 // What one answer of the host says of the link, noted for every request to it: its data
@@ -45,6 +70,17 @@ export function followDataToken(): () => void {
   return subscribeDataToken(() => {
     if (hasDataToken()) noteNetworkSuccess();
   });
+}
+
+// The link as a page finds it at its start: nothing failed, nothing waits. Each test
+// starts so (`map/testing/setup.ts`).
+export function forgetLinkState(): void {
+  if (told) clearTimeout(told);
+  told = null;
+  lastFailure = null;
+  waiting = false;
+  backsInARow = 0;
+  lastBack = Number.NEGATIVE_INFINITY;
 }
 
 export function isOffline(): boolean {

@@ -1,3 +1,7 @@
+import { afterEach } from 'vitest';
+
+import { forgetLinkState } from '../ocean/networkState';
+
 // jsdom has no object URLs; the map library makes one for its worker when it loads.
 if (typeof URL.createObjectURL !== 'function') {
   URL.createObjectURL = () => 'blob:test';
@@ -17,3 +21,6 @@ if (typeof Element !== 'undefined') {
   Element.prototype.releasePointerCapture ??= () => {};
   Element.prototype.scrollIntoView ??= () => {};
 }
+
+// The link's state is the page's own, kept across requests: no case inherits another's.
+afterEach(forgetLinkState);
