@@ -171,7 +171,9 @@ test('a layer drawn from another day’s stored data names that day until the ho
     OPEN_SEA_CENTRE,
     ZOOM,
   );
-  await setHostMode(base, 'down');
+  // This time the host itself fails (its database down, its own 500): the store stands in
+  // all the same.
+  await setHostMode(base, 'failing');
   await setOceanStack(app, stack, { time: next, depth: 0 });
   // Settled: one slot of the field, drawing the store's tiles (no new day still to swap in).
   await waitFor(

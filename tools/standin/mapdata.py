@@ -166,6 +166,8 @@ class MapDataService:
                 return Answer(0, drop=True)
             if mode == "unavailable":
                 return detail(503, "The map-data service is temporarily unavailable.")
+            if mode == "failing":
+                return detail(500, "The map-data database is not answering.")
             if require and not self._token_valid(request.bearer_token()):
                 return detail(401, "A valid data token is required.")
             try:
@@ -181,8 +183,8 @@ class MapDataService:
     def set_mode(self, request):
         body = request.json if isinstance(request.json, dict) else {}
         mode = body.get("mode", "up")
-        if mode not in ("up", "down", "unavailable"):
-            return detail(400, "mode must be up, down or unavailable")
+        if mode not in ("up", "down", "unavailable", "failing"):
+            return detail(400, "mode must be up, down, unavailable or failing")
         with self._lock:
             self.mode, self.delay_ms = mode, int(body.get("delayMs", 0))
         return result({"ok": True})
