@@ -1,15 +1,18 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 
-const chats: unknown[] = [];
+const chats: [string, Record<string, unknown>][] = [];
 // Answers a test sets for a command; the others as below.
-const answers = new Map<string, () => Promise<unknown>>();
+const answers = new Map<string, (args: Record<string, unknown>) => Promise<unknown>>();
+// Outside the application unless a test puts the panel inside it, where the connection is read.
+const inside = { app: false };
 vi.mock('../native/bridge', async (original) => ({
   ...(await original<typeof import('../native/bridge')>()),
+  isInsideApp: () => inside.app,
   invoke: (command: string, args: Record<string, unknown>) => {
     chats.push([command, args]);
     const answer = answers.get(command);
-    if (answer) return answer();
+    if (answer) return answer(args);
     // A turn ends (failing) right after the test has looked at it, so none outlives its test.
     return command === 'assistant_chat' ? Promise.reject('offline') : new Promise(() => {});
   },
@@ -17,16 +20,21 @@ vi.mock('../native/bridge', async (original) => ({
 
 import { LocaleProvider } from '../i18n/LocaleProvider';
 import { notify } from '../ui/notify';
+import type { SessionStatus } from '../session/gateState';
 import { TooltipProvider } from '../ui/Tooltip';
+import type { AssistantStatus, ChatRequest } from './assistantApi';
 import { AssistantPanel } from './AssistantPanel';
 import { assistantChat } from './assistantChat';
+import { useConnection } from './assistantConnection';
 import { openConversation } from './panelActions';
 
 afterEach(() => {
   cleanup();
   answers.clear();
   chats.length = 0;
+  inside.app = false;
   vi.restoreAllMocks();
+  useConnection.setState({ session: null, status: null, checking: false, dialogOpen: false });
   assistantChat.useChat.setState({ conversationId: null, title: '', messages: [], running: false });
   window.localStorage.clear();
 });
@@ -238,4 +246,135 @@ describe('the transcript’s end', () => {
     endTurn('offline');
     await vi.waitFor(() => expect(screen.getByTestId('assistant-send')).toBeTruthy());
   });
+});
+
+describe('the connection read again once answers come', () => {
+  const session: SessionStatus = {
+    signedIn: true,
+    backendUrl: 'http://127.0.0.1:1',
+    user: { username: 'deckhand' },
+    mustChangePassword: false,
+    message: null,
+    signedOutDevices: [],
+  };
+  // What the status says with the link up, and with it cut.
+  const status = (linked: boolean): AssistantStatus => ({
+    backendUrl: 'http://127.0.0.1:1',
+    reachable: linked,
+    signedIn: true,
+    configured: linked,
+    model: linked ? 'sea-1' : null,
+    provider: null,
+    message: linked ? null : 'Cannot reach the Pelora server.',
+  });
+
+  // The application's side with a link that can be cut: a question then fails, and the
+  // status says the server cannot be reached.
+  function insideTheApp(shown: { session?: SessionStatus; status: AssistantStatus }) {
+    const link = { up: false };
+    inside.app = true;
+    answers.set('pelora_session', async () => session);
+    answers.set('assistant_status', async () => status(link.up));
+    answers.set('assistant_chat', async (args) => {
+      if (!link.up) throw 'Cannot reach the Pelora server.';
+      const request = args.request as ChatRequest;
+      return {
+        conversationId: request.conversationId,
+        title: 'Wind',
+        message: message(request.assistantMessageId, 'assistant', 'Light.'),
+      };
+    });
+    useConnection.setState({ session, ...shown });
+    renderPanel();
+    return link;
+  }
+  const asked = (command: string) => chats.filter(([name]) => name === command).length;
+  const ask = (question: string) => {
+    fireEvent.change(screen.getByTestId('assistant-input'), { target: { value: question } });
+    fireEvent.keyDown(screen.getByTestId('assistant-input'), { key: 'Enter' });
+  };
+  const turnEnded = () => vi.waitFor(() => expect(assistantChat.isRunning()).toBe(false));
+
+  it.each([
+    ['with “Try again”', () => fireEvent.click(screen.getByTestId('assistant-ask-again'))],
+    [
+      'in a new conversation',
+      () => {
+        fireEvent.click(screen.getByTestId('assistant-new'));
+        ask('Wind tonight?');
+      },
+    ],
+  ])(
+    'a question answered %s once the link is back takes the setup card away; answers after it ask nothing',
+    async (_, askAgain) => {
+      const link = insideTheApp({ status: status(true) });
+      ask('Wind tonight?');
+      expect(await screen.findByTestId('assistant-setup')).toHaveProperty(
+        'textContent',
+        expect.stringContaining('Cannot reach the Pelora server.'),
+      );
+      expect([asked('pelora_session'), asked('assistant_status')]).toEqual([1, 1]);
+
+      link.up = true;
+      askAgain();
+      await vi.waitFor(() => expect(screen.queryByTestId('assistant-setup')).toBeNull());
+      expect([asked('pelora_session'), asked('assistant_status')]).toEqual([2, 2]);
+      fireEvent.click(screen.getByTestId('assistant-new'));
+      const suggestions = within(screen.getByTestId('assistant-welcome')).getAllByRole('button');
+      expect(suggestions.map((button) => (button as HTMLButtonElement).disabled)).toEqual(
+        Array(7).fill(false),
+      );
+
+      fireEvent.click(suggestions[0]);
+      await turnEnded();
+      ask('And the waves?');
+      await turnEnded();
+      await act(async () => {});
+      expect(asked('assistant_chat')).toBe(4);
+      expect([asked('pelora_session'), asked('assistant_status')]).toEqual([2, 2]);
+    },
+  );
+
+  it('an answer that comes while a check is on its way waits for it, and reads again only as it ends not ready', async () => {
+    const link = insideTheApp({ status: status(true) });
+    // The check after the failed question still waits on the cut link.
+    let found: (value: AssistantStatus) => void = () => {};
+    answers.set('assistant_status', () => new Promise((resolve) => (found = resolve)));
+    ask('Wind tonight?');
+    await vi.waitFor(() => expect(asked('assistant_status')).toBe(1));
+
+    link.up = true;
+    answers.set('assistant_status', async () => status(link.up));
+    fireEvent.click(screen.getByTestId('assistant-ask-again'));
+    await turnEnded();
+    await act(async () => {});
+    expect([asked('pelora_session'), asked('assistant_status')]).toEqual([1, 1]);
+
+    await act(async () => found(status(false)));
+    await vi.waitFor(() => expect(useConnection.getState().status).toEqual(status(true)));
+    expect([asked('pelora_session'), asked('assistant_status')]).toEqual([2, 2]);
+  });
+
+  it.each([
+    ['signed in', session, 'Check the connection'],
+    ['signed out', { ...session, signedIn: false, user: null }, 'Sign in'],
+  ])(
+    'the setup card’s button, %s, checks again: the dialog shows the check running, then what it found',
+    async (_, shownSession, label) => {
+      const link = insideTheApp({ session: shownSession, status: status(false) });
+      link.up = true;
+      let found: (value: AssistantStatus) => void = () => {};
+      answers.set('assistant_status', () => new Promise((resolve) => (found = resolve)));
+      fireEvent.click(within(screen.getByTestId('assistant-setup')).getByRole('button', { name: label }));
+      const dialog = await screen.findByTestId('assistant-connection');
+      expect(screen.getByTestId('connection-recheck').getAttribute('aria-busy')).toBe('true');
+      await vi.waitFor(() => expect(asked('assistant_status')).toBe(1));
+      expect(asked('pelora_session')).toBe(1);
+
+      await act(async () => found(status(true)));
+      expect(within(dialog).getByText('Ready')).toBeTruthy();
+      expect(screen.getByTestId('connection-recheck').getAttribute('aria-busy')).toBeNull();
+      expect(screen.queryByTestId('assistant-setup')).toBeNull();
+    },
+  );
 });

@@ -9,8 +9,7 @@ import { IconButton } from '../ui/IconButton';
 import { Tab, TabList, TabPanel, Tabs } from '../ui/Tabs';
 import { setUi } from '../workspace/workspaceUi';
 import { assistantChat } from './assistantChat';
-import { refreshConnection, useConnection } from './assistantConnection';
-import { assistantReady } from './assistantConnection';
+import { assistantReady, openConnectionCheck, refreshConnection, useConnection } from './assistantConnection';
 import { assistantText, type AssistantTextKey } from './assistantTexts';
 import { ChatTab } from './ChatTab';
 import { ConnectionDialog } from './ConnectionDialog';
@@ -90,10 +89,7 @@ export function AssistantPanel() {
           label={text('settings')}
           icon={<Settings size={16} aria-hidden />}
           tooltipSide="bottom"
-          onClick={() => {
-            useConnection.setState({ dialogOpen: true });
-            void refreshConnection(tag);
-          }}
+          onClick={() => openConnectionCheck(tag)}
           data-testid="assistant-settings"
         />
         <IconButton

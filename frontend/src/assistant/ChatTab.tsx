@@ -15,13 +15,14 @@ import {
 } from 'lucide-react';
 import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
 
+import { useUiTag } from '../i18n/LocaleProvider';
 import type { Language } from '../i18n/locale';
 import { Markdown } from '../markdown/Markdown';
 import { Button } from '../ui/Button';
 import { TextArea } from '../ui/Input';
 import { notify } from '../ui/notify';
 import { assistantChat, type PageMessage } from './assistantChat';
-import { assistantReady, openConnectionDialog, useConnection } from './assistantConnection';
+import { assistantReady, openConnectionCheck, useConnection } from './assistantConnection';
 import { assistantText, type AssistantTextKey } from './assistantTexts';
 import { useAttachedZone } from './attachedZone';
 import { ComposerContext } from './ComposerContext';
@@ -199,13 +200,14 @@ function Welcome({ language }: { language: Language }) {
 
 function SetupCard({ language }: { language: Language }) {
   const { status, session } = useConnection();
+  const tag = useUiTag();
   if (!status || assistantReady(status)) return null;
   const signedOut = session !== null && !session.signedIn;
   return (
     <div className="sv-as-setup" role="note" data-testid="assistant-setup">
       <strong>{assistantText('setupTitle', language)}</strong>
       {status.message && <p>{status.message}</p>}
-      <Button size="sm" variant="primary" onClick={openConnectionDialog}>
+      <Button size="sm" variant="primary" onClick={() => openConnectionCheck(tag)}>
         {assistantText(signedOut ? 'signIn' : 'setupButton', language)}
       </Button>
     </div>

@@ -49,6 +49,7 @@ function fakeNative() {
     mustSignIn: () => signIn.needed,
     openConnection: vi.fn(),
     refreshStatus: vi.fn(),
+    answerArrived: vi.fn(),
     spotsChanged: vi.fn(),
     proposalArrived: vi.fn(),
     showError: vi.fn(),
@@ -180,6 +181,28 @@ describe('assistant chat', () => {
     native.settle().reject({ code: 42 });
     await next;
     expect(chat.useChat.getState().messages.at(-1)!.text).toBe('x');
+  });
+
+  it('says an answer came back only for a stored answer: not for a failure, nor for a stop before it began', async () => {
+    const native = fakeNative();
+    const chat = createAssistantChat(native.deps);
+    const turn = async (end: (settle: ReturnType<typeof native.settle>) => void) => {
+      const asking = chat.ask('Gió?', { language: 'en' }, 'x');
+      end(native.settle());
+      await asking;
+      return [
+        vi.mocked(native.deps.answerArrived).mock.calls.length,
+        vi.mocked(native.deps.refreshStatus).mock.calls.length,
+      ];
+    };
+    expect(await turn((settle) => settle.reject('Cannot reach the Pelora server.'))).toEqual([0, 1]);
+    expect(await turn((settle) => settle.resolve({ conversationId: 'c', title: '', message: null }))).toEqual(
+      [0, 1],
+    );
+    const stored = { id: 'a3', role: 'assistant' as const, text: 'Nhẹ.', parts: [], meta: {}, createdAt: '' };
+    expect(
+      await turn((settle) => settle.resolve({ conversationId: 'c', title: 'Gió', message: stored })),
+    ).toEqual([1, 1]);
   });
 
   it('stops the running turn by its request id, nothing when none runs, and says so when the stop fails', async () => {

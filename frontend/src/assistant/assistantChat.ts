@@ -9,7 +9,13 @@ import { currentUiTag } from '../i18n/locale';
 import * as api from './assistantApi';
 import { notify } from '../ui/notify';
 import type { AssistantEvent, ChatMessage, ChatReply, ChatRequest, StoredConversation } from './assistantApi';
-import { mustSignIn, openConnectionDialog, refreshConnection, useConnection } from './assistantConnection';
+import {
+  mustSignIn,
+  openConnectionDialog,
+  recheckAfterAnswer,
+  refreshConnection,
+  useConnection,
+} from './assistantConnection';
 import { reloadSpots } from './spots/spotBook';
 import { flyToTarget, moveMapTo, type MapTarget } from './mapMoves';
 import { applyAssistantEvent, proposalArtifact } from './transcriptParts';
@@ -70,6 +76,8 @@ export interface ChatDeps {
   openConnection(): void;
   // After a failed turn the connection may be the cause.
   refreshStatus(): void;
+  // A turn's stored answer came back: the server was reached, whatever was shown of it.
+  answerArrived(): void;
   spotsChanged(): void;
   // A proposed map setup came in; its card is drawn from the answer's parts either way.
   proposalArrived?(artifact: Record<string, unknown>): void;
@@ -287,6 +295,7 @@ export function createAssistantChat(deps: ChatDeps): AssistantChat {
         takePlace();
         useChat.setState({ title: reply.title });
         updatePending(() => stored);
+        deps.answerArrived();
       }
     } catch (error) {
       const unsaved = !placed;
@@ -419,6 +428,7 @@ export const assistantChat = createAssistantChat({
   mustSignIn: () => mustSignIn(useConnection.getState().session),
   openConnection: () => openConnectionDialog(),
   refreshStatus: () => void refreshConnection(currentUiTag()),
+  answerArrived: () => void recheckAfterAnswer(currentUiTag()),
   spotsChanged: () => void reloadSpots(),
   proposalArrived,
   showError: (message) => notify.error(message),

@@ -23,9 +23,16 @@ export const useConnection = create<ConnectionState>(() => ({
 
 // Answers of an older check never overwrite a newer one.
 let checkRun = 0;
+// The newest check, for those who wait for the one on its way rather than start another.
+let newestCheck: Promise<void> = Promise.resolve();
 
 // The session first, then the status, both in the UI language; a failure forgets the status.
-export async function refreshConnection(language: string): Promise<void> {
+export function refreshConnection(language: string): Promise<void> {
+  newestCheck = check(language);
+  return newestCheck;
+}
+
+async function check(language: string): Promise<void> {
   if (!isInsideApp()) return;
   const run = ++checkRun;
   useConnection.setState({ checking: true });
@@ -53,4 +60,22 @@ export function assistantReady(status: AssistantStatus | null): boolean {
 
 export function openConnectionDialog(): void {
   useConnection.setState({ dialogOpen: true });
+}
+
+// The dialog opened on a fresh check, so what it shows is what the check finds.
+export function openConnectionCheck(language: string): void {
+  openConnectionDialog();
+  void refreshConnection(language);
+}
+
+// An answer came, so the server was reached: a connection shown as not ready is read
+// again. A check already on its way is waited for instead of doubled, and only when it
+// too ends not ready is the connection read once more.
+export async function recheckAfterAnswer(language: string): Promise<void> {
+  let waited: Promise<void> | null = null;
+  while (useConnection.getState().checking && waited !== newestCheck) {
+    waited = newestCheck;
+    await waited;
+  }
+  if (!assistantReady(useConnection.getState().status)) await refreshConnection(language);
 }
