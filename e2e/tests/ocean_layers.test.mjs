@@ -205,7 +205,7 @@ test('the seabed depth is shaded from the terrain tiles', async () => {
   await app.screenshot('ocean-depth-shaded');
 });
 
-test('a host failure reaches the engine with the layer name and the status', async () => {
+test('a host failure reaches the engine and its row in the host’s words, and goes once the field draws', async () => {
   // The tiles seen so far are kept for use offline and would stand in for the failing
   // ones: the failure is asked for over a sea no earlier test has shown.
   await app.browser.execute(
@@ -248,8 +248,37 @@ test('a host failure reaches the engine with the layer name and the status', asy
       error.message,
       'Water temperature: tile request failed (HTTP 503): The map-data service is temporarily unavailable.',
     );
-    // What the panel words in the UI language.
-    assert.deepEqual(error.failure, { reason: 'tiles', layerId: 'ocean-temp-depth', status: 503 });
+    // What the panel words in the UI language: the host's failure, in its own words.
+    assert.deepEqual(error.failure, {
+      reason: 'host',
+      layerId: 'ocean-temp-depth',
+      word: 'failing',
+      detail: 'The map-data service is temporarily unavailable.',
+    });
+    // Its row says them, and says them only while the field has nothing to draw: once the
+    // host answers again and the chart moves on to tiles it serves, the failure goes.
+    const warning = () =>
+      app.browser.execute(
+        () =>
+          document
+            .querySelector('.sv-ocean-row[data-uid="failing"] .sv-ocean-row-warning')
+            ?.getAttribute('aria-label') ?? null,
+      );
+    const said = await waitFor(warning, 10000, 'the row’s failure');
+    assert.match(said, /: The map-data service is temporarily unavailable\.$/);
+    await hostJson(`${base}/__standin/mapdata/mode`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json' },
+      body: JSON.stringify({ mode: 'up' }),
+    });
+    await app.browser.execute(
+      (centre, zoom) => {
+        window.__PELORA_CHART__.jumpTo({ center: [centre[0] + 3, centre[1]], zoom });
+      },
+      NEVER_SHOWN,
+      ZOOM + 2,
+    );
+    await waitFor(async () => (await warning()) === null, 30000, 'the row’s failure gone once the field draws');
   } finally {
     await hostJson(`${base}/__standin/mapdata/mode`, {
       method: 'POST',

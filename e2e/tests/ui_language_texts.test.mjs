@@ -15,7 +15,7 @@ const CASES = [
     zoomIn: 'ซูมเข้า',
     compass: 'ลากเพื่อหมุนแผนที่ คลิกเพื่อหันทิศเหนือขึ้น',
     canvas: 'แผนที่',
-    failed: 'อุณหภูมิน้ำ: ดาวน์โหลดไทล์แผนที่ไม่สำเร็จ (HTTP 503)',
+    failed: 'อุณหภูมิน้ำ: เชื่อมต่อบริการข้อมูลแผนที่ไม่ได้',
     launcher: 'ผู้ช่วย',
   },
   {
@@ -23,7 +23,7 @@ const CASES = [
     zoomIn: '放大',
     compass: '拖曳可旋轉地圖，點一下恢復正北朝上',
     canvas: '地圖',
-    failed: '水溫：地圖圖磚下載失敗 (HTTP 503)',
+    failed: '水溫：無法連線到地圖資料服務。',
     launcher: '助理',
   },
   {
@@ -31,7 +31,7 @@ const CASES = [
     zoomIn: 'Zoom in',
     compass: 'Drag to rotate the map, click to turn north up',
     canvas: 'Map',
-    failed: 'Water temperature: the map tiles could not be downloaded (HTTP 503)',
+    failed: 'Water temperature: Cannot reach the map-data service.',
     launcher: 'Assistant',
   },
   {
@@ -39,15 +39,16 @@ const CASES = [
     zoomIn: 'Phóng to',
     compass: 'Kéo để xoay bản đồ, bấm để quay về hướng bắc',
     canvas: 'Bản đồ',
-    failed: 'Nhiệt độ nước: không tải được các ô bản đồ (HTTP 503)',
+    failed: 'Nhiệt độ nước: Không kết nối được máy chủ dữ liệu bản đồ.',
     launcher: 'Trợ lý',
   },
 ];
 
 let app;
 
-// Tiles asked for over a sea no earlier run has shown, while the host answers 503: the
-// page keeps no copy that could stand in for them.
+// Tiles asked for over a sea no earlier run has shown, while the link to the host is cut:
+// the page keeps no copy that could stand in for them, and the row says the link's words,
+// which are the page's own in every language.
 const NEVER_SHOWN = [121, 27.5];
 
 before(async () => {
@@ -63,7 +64,7 @@ before(async () => {
   await hostJson(`${base}/__standin/mapdata/mode`, {
     method: 'POST',
     headers: { 'content-type': 'application/json' },
-    body: JSON.stringify({ mode: 'unavailable' }),
+    body: JSON.stringify({ mode: 'down' }),
   });
   await setOceanStack(
     app,

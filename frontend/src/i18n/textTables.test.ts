@@ -21,6 +21,7 @@ import { ZONE_TEXTS } from '../map/zones/zoneTexts';
 import { COUNTRIES, SEA_AREAS } from '../map/region';
 import { RAIL_SPECIES, tableSpeciesName } from '../map/fish/species';
 import { SPECIES_NAMES } from '../map/ocean/format/catalogTranslations';
+import { HOST_FAILURE_TEXTS } from '../map/ocean/format/hostFailureText';
 import { guideArticles, MODULES } from '../guide/assemble';
 import { SESSION_TEXTS } from '../session/sessionTexts';
 import { SETTINGS_TEXTS } from '../settings/settingsTexts';
@@ -48,6 +49,7 @@ const TABLES: Record<string, Record<string, Partial<Record<Language, string>>>> 
   mapControls: MAP_CONTROL_TEXTS,
   trip: TRIP_TEXTS,
   ocean: oceanTextsByKey(),
+  hostFailures: HOST_FAILURE_TEXTS,
   closures: CLOSURE_TEXTS,
   zones: ZONE_TEXTS,
   navigation: NAVIGATION_TEXTS,

@@ -36,6 +36,9 @@ export function isProfileAnswer(body: unknown): body is DepthProfile | null {
 // take it as a failed request. A catalog without its lists is "invalid catalog", as its
 // readers say.
 export class UnreadableAnswerError extends Error {
+  // The network in front of the host answered in its place (`failureWord`).
+  readonly word = 'network';
+
   constructor(url: string, cause?: unknown) {
     super(
       answerKey(url)?.kind === 'catalog'

@@ -1,26 +1,28 @@
-// One shared copy of the ocean catalog for the whole page, loaded once and retried
-// 20 s after a failure.
+// One shared copy of the ocean catalog for the whole page, kept by the catalog's one rule
+// (`catalogKeeper.ts`) from its first load to the page's end: whichever reader loads it
+// first starts it, and the readers after share its one keeper.
 
+import { keepCatalog, type CatalogKeeper, type KeptCatalog } from './catalogKeeper';
 import { fetchCatalog } from './oceanClient';
-import type { OceanCatalog, OceanLayerSpec } from './types';
+import type { OceanLayerSpec } from './types';
 
-export const CATALOG_RETRY_MS = 20_000;
-
-export interface OceanCatalogState {
-  catalog: OceanCatalog | null;
+export interface OceanCatalogState extends KeptCatalog {
   specs: Record<string, OceanLayerSpec>;
-  error: string | null;
-  loading: boolean;
 }
 
 type Listener = (state: OceanCatalogState) => void;
 
-let state: OceanCatalogState = { catalog: null, specs: {}, error: null, loading: false };
+const EMPTY: OceanCatalogState = { catalog: null, specs: {}, error: null, loading: false };
+let state = EMPTY;
 const listeners = new Set<Listener>();
-let retry: ReturnType<typeof setTimeout> | null = null;
+let keeper: CatalogKeeper | null = null;
 
-function set(next: Partial<OceanCatalogState>): void {
-  state = { ...state, ...next };
+function set(kept: KeptCatalog): void {
+  const specs =
+    kept.catalog === state.catalog
+      ? state.specs
+      : Object.fromEntries((kept.catalog?.layers ?? []).map((l) => [l.id, l]));
+  state = { ...kept, specs };
   for (const listener of listeners) listener(state);
 }
 
@@ -33,26 +35,15 @@ export function subscribeOceanCatalog(listener: Listener): () => void {
   return () => listeners.delete(listener);
 }
 
-export async function loadOceanCatalog(): Promise<void> {
-  if (state.catalog || state.loading) return;
-  if (retry) clearTimeout(retry);
-  retry = null;
-  set({ loading: true, error: null });
-  try {
-    const catalog = await fetchCatalog();
-    if (!catalog || !Array.isArray(catalog.layers) || !Array.isArray(catalog.palettes)) {
-      throw new Error('invalid catalog');
-    }
-    set({ catalog, specs: Object.fromEntries(catalog.layers.map((l) => [l.id, l])), loading: false });
-  } catch (error) {
-    set({ error: error instanceof Error ? error.message : String(error), loading: false });
-    retry = setTimeout(() => void loadOceanCatalog(), CATALOG_RETRY_MS);
-  }
+// Loads the catalog now if none is held nor being loaded; resolves when that load ends.
+export function loadOceanCatalog(): Promise<void> {
+  keeper ??= keepCatalog(fetchCatalog, set);
+  return keeper.ask();
 }
 
-// For tests: forget the catalog and any pending retry.
+// For tests: forget the catalog, and end its keeper's loads, timers and listeners.
 export function resetOceanCatalog(): void {
-  if (retry) clearTimeout(retry);
-  retry = null;
-  state = { catalog: null, specs: {}, error: null, loading: false };
+  keeper?.stop();
+  keeper = null;
+  state = EMPTY;
 }

@@ -8,6 +8,7 @@
 // again once the host answers. Every ocean read (value tiles, JSON answers, depth
 // profiles, the trip download) takes its answers through here, and the zone, habitat and
 // closure requests read their failures by it (`map/requests/hostRequest.ts`).
+import { MapDataTimeoutError } from '../../http/mapDataRequest';
 import { isObject } from '../../json/isObject';
 import { isOceanAnswer } from './answerShapes';
 import { tileAddressKey } from './offline/cacheKeys';
@@ -131,7 +132,10 @@ export type HostWord = 'data' | 'refused' | 'failing' | 'network' | 'cut';
 const NOT_NOW = new Set([401, 408, 429]);
 
 export function hostWord(answer: HostAnswer<unknown>): Exclude<HostWord, 'cut'> {
-  if (answer.kind !== 'error') return answer.kind;
+  return answer.kind === 'error' ? ownWord(answer) : answer.kind;
+}
+
+function ownWord(answer: Status): 'refused' | 'failing' {
   return answer.status >= 500 || NOT_NOW.has(answer.status) ? 'failing' : 'refused';
 }
 
@@ -153,4 +157,59 @@ export function storeStandsIn(answer: HostAnswer<unknown>): boolean {
 // no longer takes the one held). The keeper is told, and asks for one within its waits.
 export function refusesToken(answer: HostAnswer<unknown>): boolean {
   return answer.kind === 'error' && answer.status === 401;
+}
+
+// A request that failed for want of the host's data, by what the one reading above made
+// of it: the host's refusal for good or its failure (`message` its own words), the
+// network's answer in its place, or a cut link. Whoever shows the failure words it by
+// this kind, never by the error's class, so a row, a notice and the console read alike.
+export type FailureWord = Exclude<HostWord, 'data'>;
+
+const FAILURE_WORDS: readonly string[] = ['refused', 'failing', 'network', 'cut'] satisfies FailureWord[];
+
+export class HostFailure extends Error {
+  constructor(
+    readonly word: FailureWord,
+    message: string,
+    // The status it was answered with; none for a cut link.
+    readonly status?: number,
+    options?: ErrorOptions,
+  ) {
+    super(message, options);
+    this.name = 'HostFailure';
+  }
+}
+
+// The failure of an answer that is not the host's data, when nothing stands in for it:
+// its own words for its refusal or failure, else the status the network answered with
+// (`network`, in the form a tile's failure names it).
+export function answerFailure(
+  answer: Exclude<HostAnswer<unknown>, { kind: 'data' }>,
+  prefix = '',
+): HostFailure {
+  return answer.kind === 'error'
+    ? new HostFailure(ownWord(answer), answer.text, answer.status)
+    : new HostFailure('network', prefix + statusLine(answer).trimEnd(), answer.status);
+}
+
+// Browsers reject fetch with a TypeError when the host cannot be reached; a host that
+// gives no answer within the time limit counts the same.
+export function isCutLink(error: unknown): boolean {
+  return error instanceof TypeError || error instanceof MapDataTimeoutError;
+}
+
+// The kind of a failed request of the host: the word its error was given where the
+// answer was read (read off the object, as the map library hands a tile's error on as it
+// was thrown), else a cut link; null for anything else (an abort, a fault of the page).
+export function failureWord(error: unknown): FailureWord | null {
+  if (isObject(error) && typeof error.word === 'string' && FAILURE_WORDS.includes(error.word))
+    return error.word as FailureWord;
+  return isCutLink(error) ? 'cut' : null;
+}
+
+// The host's own words of a failure: its `detail` when it refused or failed, else none.
+export function hostDetail(error: unknown): string | null {
+  const word = failureWord(error);
+  if (word !== 'refused' && word !== 'failing') return null;
+  return isObject(error) && typeof error.message === 'string' ? error.message : null;
 }

@@ -1,8 +1,9 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
+import { setDataToken } from '../../http/dataToken';
 import { RETRY_STEPS_MS } from '../../http/retryDelay';
-import { noteHostWord, onNetworkBack } from './networkState';
+import { followDataToken, isOffline, noteHostWord, onNetworkBack } from './networkState';
 
 describe('the host back', () => {
   const back = vi.fn();
@@ -58,10 +59,57 @@ describe('the host back', () => {
     expect(back).toHaveBeenCalledTimes(2);
   });
 
-  it('a refusal for good and the network’s answer leave nothing waiting', () => {
-    noteHostWord('refused');
-    noteHostWord('network');
+  // What the network kept away (a filter's page, a portal's picture) is met as a cut link
+  // is: asked again once the host answers; the host's refusal for good stays its word.
+  it.each<['refused' | 'network', number]>([
+    ['refused', 0],
+    ['network', 1],
+  ])('after its %s, the host’s data tells %i time(s)', (word, times) => {
+    noteHostWord(word);
     noteHostWord('data');
-    expect(back).not.toHaveBeenCalled();
+    expect(back).toHaveBeenCalledTimes(times);
+  });
+});
+
+describe('a data token arriving', () => {
+  const back = vi.fn();
+  const stops: (() => void)[] = [];
+  beforeEach(() => {
+    vi.useFakeTimers();
+    back.mockClear();
+    stops.push(onNetworkBack(back), followDataToken());
+  });
+  afterEach(() => {
+    for (const stop of stops.splice(0)) stop();
+    setDataToken('');
+    vi.useRealTimers();
+  });
+
+  it.each<[string, () => void, number]>([
+    ['the host’s 401 (a failure of its own)', () => noteHostWord('failing'), 1],
+    ['the network’s answer', () => noteHostWord('network'), 1],
+    ['nothing failed', () => noteHostWord('data'), 0],
+    ['its refusal for good', () => noteHostWord('refused'), 0],
+  ])('after %s, tells what waits as many times as it waits', (_, before, times) => {
+    before();
+    setDataToken('t1');
+    expect(back).toHaveBeenCalledTimes(times);
+    // A renewal with nothing failing since asks nothing.
+    setDataToken('t2');
+    expect(back).toHaveBeenCalledTimes(times);
+  });
+
+  it('leaves a cut link noted, so the store answers at once while the host is silent', () => {
+    noteHostWord('cut');
+    noteHostWord('failing');
+    setDataToken('t1');
+    expect(back).toHaveBeenCalledTimes(1);
+    expect(isOffline()).toBe(true);
+    // The renewals keep the back-off's pace while the host stays away.
+    noteHostWord('failing');
+    setDataToken('t2');
+    expect(back).toHaveBeenCalledTimes(1);
+    vi.advanceTimersByTime(RETRY_STEPS_MS[0]);
+    expect(back).toHaveBeenCalledTimes(2);
   });
 });

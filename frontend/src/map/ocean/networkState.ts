@@ -1,8 +1,10 @@
 // Whether the page counts as offline: the browser says so, or a request to the
 // map-data host failed at the network level less than 30 s ago. And whether anything
 // waits for the host since it last answered with data: the offline store stood in for it
-// (for any failure, `hostAnswer.ts`), or it failed with nothing to stand in: once the
-// host answers again, or a data token arrives, what waits is to be asked for anew.
+// (for any failure, `hostAnswer.ts`), or it failed with nothing to stand in, by its own
+// failure or by the network answering in its place: once the host answers again, what
+// waits is to be asked for anew. A data token arriving tells what waits too (the host's
+// 401 may have been for want of one), but says nothing of the link.
 import { hasDataToken, subscribeDataToken } from '../../http/dataToken';
 import { retryDelay } from '../../http/retryDelay';
 import type { HostWord } from './hostAnswer';
@@ -48,6 +50,10 @@ export function noteNetworkSuccess(): void {
     if (backsInARow > 0 && now - lastBack >= retryDelay(backsInARow)) backsInARow = 0;
     return;
   }
+  tellWhenDue(now);
+}
+
+function tellWhenDue(now: number): void {
   if (told) return;
   const due = backsInARow === 0 ? now : lastBack + retryDelay(backsInARow);
   if (due <= now) tellBack();
@@ -55,20 +61,25 @@ export function noteNetworkSuccess(): void {
 }
 
 // What one answer of the host says of the link, noted for every request to it: its data
-// is the host back; a cut link or silence the network failing; its own failure leaves
-// what it failed to be asked again once it answers. Its refusal for good and the
-// network's answer in its place say nothing of it.
+// is the host back; a cut link or silence the network failing; its own failure, and the
+// network answering in its place, leave what they kept away to be asked again once the
+// host answers. Its refusal for good says nothing of it.
 export function noteHostWord(word: HostWord): void {
   if (word === 'data') noteNetworkSuccess();
   else if (word === 'cut') noteNetworkFailure();
-  else if (word === 'failing') waiting = true;
+  else if (word === 'failing' || word === 'network') waiting = true;
 }
 
-// A data token arriving counts as the host back: what it answered 401 for want of one,
-// and what the store stood in for, is asked again. Started once with the token keeper.
+// A data token arriving tells what waits for the host (what it answered 401 for want of
+// one, and what the store stood in for) to ask again, at the same pace as the host back.
+// It is no answer of the host: a cut link stays noted, so while the host is silent the
+// store answers at once instead of every renewal making each request wait out the
+// silence again. Started once with the token keeper.
 export function followDataToken(): () => void {
   return subscribeDataToken(() => {
-    if (hasDataToken()) noteNetworkSuccess();
+    if (!hasDataToken() || !waiting) return;
+    waiting = false;
+    tellWhenDue(Date.now());
   });
 }
 

@@ -1,5 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { loadOceanCatalog, oceanCatalogState, resetOceanCatalog } from './catalogStore';
+import { CATALOG_REFRESH_EVERY_MS, CATALOG_REFRESH_GAP_MS } from './catalogKeeper';
+import {
+  loadOceanCatalog,
+  oceanCatalogState,
+  resetOceanCatalog,
+  subscribeOceanCatalog,
+} from './catalogStore';
 import {
   dataTokenHeader,
   dataTokenVersion,
@@ -8,6 +14,7 @@ import {
   setDataToken,
 } from '../../http/dataToken';
 import { MAP_DATA_TIME_LIMIT_MS, MapDataTimeoutError } from '../../http/mapDataRequest';
+import { retryDelay } from '../../http/retryDelay';
 import { configureMapDataHost } from './mapDataHost';
 import { hostWord, readJsonAnswer, type HostWord } from './hostAnswer';
 import {
@@ -516,5 +523,137 @@ describe('shared catalog', () => {
     expect(oceanCatalogState().specs.sst).toEqual({ id: 'sst' });
     await loadOceanCatalog();
     expect(fetchMock).toHaveBeenCalledTimes(2);
+  });
+
+  it('asks at once when the host is back, before the 20 s, for a catalog nothing could stand in for', async () => {
+    vi.useFakeTimers();
+    let down = true;
+    const fetchMock = vi.fn(async (url: string) => {
+      if (down) throw new TypeError('Load failed');
+      return json(200, url === catalogUrl() ? { layers: [{ id: 'sst' }], palettes: [] } : { count: 2 });
+    });
+    vi.stubGlobal('fetch', fetchMock);
+    await loadOceanCatalog();
+    expect(oceanCatalogState()).toMatchObject({ catalog: null, error: 'Load failed' });
+    down = false;
+    await fetchOceanJson(statsUrl('ocean-temp-depth', { bbox: [108, 8, 114, 14] }));
+    await vi.advanceTimersByTimeAsync(0);
+    expect(fetchMock).toHaveBeenCalledTimes(3);
+    expect(oceanCatalogState().specs.sst).toEqual({ id: 'sst' });
+    await vi.advanceTimersByTimeAsync(20_000);
+    expect(fetchMock).toHaveBeenCalledTimes(3);
+  });
+
+  const offering = (available: boolean) => ({ layers: [{ id: 'sst', available }], palettes: [] });
+  const catalogAsks = (fetchMock: { mock: { calls: unknown[][] } }) =>
+    fetchMock.mock.calls.filter(([url]) => url === catalogUrl()).length;
+
+  // A start whose first catalog request fails, with a catalog stored on an earlier day:
+  // the host's is taken once it is back, and the host's is not asked again after.
+  it.each([
+    ['a cut link', () => Promise.reject(new TypeError('Load failed')), 'answers'],
+    ['the host’s own 500', () => json(500, { detail: 'boom' }, 'Internal Server Error'), 'answers'],
+    ['a sign-in page', () => new Response('<html>Sign in</html>', { status: 200 }), 'answers'],
+    [
+      'the host’s 401 before the first data token',
+      () => json(401, { detail: 'token required' }, 'Unauthorized'),
+      'token',
+    ],
+  ] as const)('takes the host’s catalog for the stored one given for %s', async (_, failure, back) => {
+    vi.useFakeTimers();
+    const stopFollowing = followDataToken();
+    const where = (west: number) => statsUrl('ocean-temp-depth', { bbox: [west, 8, 114, 14] });
+    const [storedStats, otherStats] = [where(108), where(109)];
+    const stored = offering(false);
+    setOfflineStore(memoryStore({ [catalogUrl()]: stored, [storedStats]: { count: 1 } }));
+    let down = back === 'answers';
+    const fetchMock = vi.fn(async (url: string, init: RequestInit) => {
+      const token = (init.headers as Record<string, string>).Authorization;
+      if (down || (back === 'token' && !token)) return failure();
+      return json(200, url === catalogUrl() ? offering(true) : { count: 2 });
+    });
+    vi.stubGlobal('fetch', fetchMock);
+    const told = vi.fn();
+    const stopListening = onNetworkBack(told);
+
+    await loadOceanCatalog();
+    expect(oceanCatalogState().catalog).toBe(stored);
+
+    if (back === 'token') setDataToken('t1');
+    else {
+      down = false;
+      await fetchOceanJson(otherStats);
+    }
+    await vi.advanceTimersByTimeAsync(0);
+    expect(told).toHaveBeenCalledTimes(1);
+    expect(oceanCatalogState().specs.sst).toEqual({ id: 'sst', available: true });
+    expect(catalogAsks(fetchMock)).toBe(2);
+
+    // Down and back again once the wait after that telling has passed: told, and the
+    // host's catalog is not asked again.
+    await vi.advanceTimersByTimeAsync(retryDelay(1));
+    down = true;
+    await fetchOceanJson(storedStats);
+    down = false;
+    await fetchOceanJson(otherStats);
+    await vi.advanceTimersByTimeAsync(0);
+    expect(told).toHaveBeenCalledTimes(2);
+    expect(catalogAsks(fetchMock)).toBe(2);
+    stopListening();
+    stopFollowing();
+  });
+
+  it('follows the host’s catalog with one keeper, which the reset ends', async () => {
+    vi.useFakeTimers();
+    let offers = offering(false);
+    let failing = false;
+    const fetchMock = vi.fn(async () =>
+      failing ? json(500, { detail: 'boom' }, 'Internal Server Error') : json(200, offers),
+    );
+    vi.stubGlobal('fetch', fetchMock);
+    // Several readers load it at the start.
+    await Promise.all([loadOceanCatalog(), loadOceanCatalog(), loadOceanCatalog()]);
+    expect(fetchMock).toHaveBeenCalledTimes(1);
+    const changes = vi.fn();
+    const stopChanges = subscribeOceanCatalog(changes);
+    const focus = async () => {
+      window.dispatchEvent(new Event('focus'));
+      await vi.advanceTimersByTimeAsync(0);
+    };
+
+    // The host begins to offer the layer a minute after the start: it has data by the
+    // refresh of the fifteenth minute.
+    await vi.advanceTimersByTimeAsync(60_000);
+    offers = offering(true);
+    await vi.advanceTimersByTimeAsync(CATALOG_REFRESH_EVERY_MS - 60_000 - 1);
+    expect(oceanCatalogState().specs.sst.available).toBe(false);
+    await vi.advanceTimersByTimeAsync(60_000 + 1);
+    expect(oceanCatalogState().specs.sst.available).toBe(true);
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+    expect(changes).toHaveBeenCalledTimes(1);
+
+    // A focus asks once 5 minutes have passed since that refresh, a minute ago, and the
+    // same catalog tells nobody.
+    const held = oceanCatalogState();
+    await vi.advanceTimersByTimeAsync(CATALOG_REFRESH_GAP_MS - 60_000 - 1);
+    await focus();
+    expect(fetchMock).toHaveBeenCalledTimes(2);
+    await vi.advanceTimersByTimeAsync(1);
+    await focus();
+    expect(fetchMock).toHaveBeenCalledTimes(3);
+    expect(changes).toHaveBeenCalledTimes(1);
+
+    // A failed refresh keeps the catalog there is, without an error.
+    failing = true;
+    await vi.advanceTimersByTimeAsync(CATALOG_REFRESH_GAP_MS);
+    await focus();
+    expect(fetchMock).toHaveBeenCalledTimes(4);
+    expect(oceanCatalogState()).toBe(held);
+
+    resetOceanCatalog();
+    await vi.advanceTimersByTimeAsync(2 * CATALOG_REFRESH_EVERY_MS);
+    await focus();
+    expect(fetchMock).toHaveBeenCalledTimes(4);
+    stopChanges();
   });
 });

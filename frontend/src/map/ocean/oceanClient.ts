@@ -3,11 +3,14 @@
 // (`hostAnswer.ts`).
 
 import { dataTokenVersion, noteTokenRefused } from '../../http/dataToken';
-import { MapDataTimeoutError, requestMapData } from '../../http/mapDataRequest';
+import { requestMapData } from '../../http/mapDataRequest';
 import { isAnswerStatus } from '../../http/networkAnswer';
 import { isProfileAnswer, UnreadableAnswerError } from './answerShapes';
 import {
+  answerFailure,
+  HostFailure,
   hostWord,
+  isCutLink,
   readJsonAnswer,
   refusesToken,
   statusLine,
@@ -31,21 +34,8 @@ import {
 } from './oceanUrls';
 import type { DepthProfile, OceanCatalog, OceanFeatureCollection, OceanStats, PointAnswer } from './types';
 
-// Browsers reject fetch with a TypeError when the host cannot be reached; a host that
-// gives no answer within the time limit counts the same.
-export function isNetworkFailure(error: unknown): boolean {
-  return error instanceof TypeError || error instanceof MapDataTimeoutError;
-}
-
-export class OceanRequestError extends Error {
-  constructor(
-    message: string,
-    readonly status: number,
-  ) {
-    super(message);
-    this.name = 'OceanRequestError';
-  }
-}
+// A cut link or a host gone quiet (`isCutLink`).
+export const isNetworkFailure = isCutLink;
 
 // The answer and its body are read inside the request's time limit.
 function getJson(url: string, signal?: AbortSignal): Promise<HostAnswer<unknown>> {
@@ -87,18 +77,14 @@ async function readHost(
 }
 
 // The failure a read that is not the host's data ends with, when nothing stands in.
+// A 2xx that is not the answer asked for is unreadable; anything else fails in the host's
+// words or with the status the network in front answered with.
 function failureOf(url: string, read: Read): unknown {
   if (read.word === 'cut') return read.error;
-  if (read.word === 'network' || read.answer.kind !== 'error') return networksAnswerFailure(url, read.answer);
-  return new OceanRequestError(read.answer.text, read.answer.status);
-}
-
-// The failure of an answer that was not the host's, when nothing stands in for it: a 2xx
-// that is not the answer asked for, or the status the network in front answered with.
-function networksAnswerFailure(url: string, answer: HostAnswer<unknown>): Error {
-  return isAnswerStatus(answer.status)
-    ? new UnreadableAnswerError(url)
-    : new OceanRequestError(statusLine(answer), answer.status);
+  const { answer } = read;
+  if (answer.kind === 'data' || (read.word === 'network' && isAnswerStatus(answer.status)))
+    return new UnreadableAnswerError(url);
+  return answerFailure(answer);
 }
 
 // The offline store's answers given in place of the host's, with the day each is for
@@ -190,7 +176,7 @@ export async function fetchProfile(
       if (NO_PROFILE_HERE.has(read.answer.status)) return null;
       throw failureOf(url, read);
     case 'failing':
-      throw new OceanRequestError(statusLine(read.answer), read.answer.status);
+      throw new HostFailure('failing', statusLine(read.answer), read.answer.status);
     default:
       throw failureOf(url, read);
   }

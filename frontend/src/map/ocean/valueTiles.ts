@@ -20,6 +20,7 @@ import { requestMapData } from '../../http/mapDataRequest';
 import { isOffline, noteHostWord, noteStoreStoodIn } from './networkState';
 import { UnreadableAnswerError } from './answerShapes';
 import {
+  answerFailure,
   hostTile,
   hostWord,
   readTileAnswer,
@@ -48,18 +49,6 @@ export const ABANDON_GRACE_MS = 1500;
 // The coded quantity of a 16-bit code: q = 0 gives min and q = 65535 exactly max.
 export function codeQuantity(q: number, encoding: ValueEncoding): number {
   return encoding.min + ((q * 256 + Math.floor(q / 256)) * (encoding.max - encoding.min)) / 16_777_215;
-}
-
-// A tile refused, by the host (in its own words) or by the network in front of it, with
-// nothing stored to stand in. The status rides along, so the map's error event can name it.
-class TileRefusal extends Error {
-  readonly status: number;
-
-  constructor(answer: Exclude<HostAnswer<unknown>, { kind: 'data' }>) {
-    const { status, statusText } = answer;
-    super(answer.kind === 'error' ? answer.text : `HTTP ${status}${statusText ? ` ${statusText}` : ''}`);
-    this.status = status;
-  }
 }
 
 // ---- keys ------------------------------------------------------------------------
@@ -335,7 +324,9 @@ export class ValueTileLoader {
       if (stored) return stored;
     }
     if (answer.kind === 'data') throw new UnreadableAnswerError(url);
-    throw new TileRefusal(answer);
+    // Refused by the host in its own words, or by the network in front of it: the status
+    // rides along, so the map's error event can name it, and so does the word.
+    throw answerFailure(answer, 'HTTP ');
   }
 }
 

@@ -479,13 +479,32 @@ describe.each([
     expect(asked('/api/pelora/closures?date=2026-12-16')).toBe(askedAgain ? 2 : 1);
   });
 
-  it(`a zone summary: the notice says ${askedAgain ? 'the status' : 'the host’s detail'}`, async () => {
+  it('a zone summary: the notice says the host’s detail', async () => {
     const map = new MapDouble({ loaded: true });
     await openDrawer(map, (command) => (command === 'desktop_api' ? hostSays() : peloraOk(null)));
     fireEvent.click(screen.getByRole('button', { name: 'Summary' }));
     await waitFor(() => expect(asked('/fishing-zones/summary')).toBe(1));
-    await waitFor(() =>
-      expect(errorsSaid()).toEqual([askedAgain ? `HTTP ${status}` : 'Unknown species ca_thu']),
-    );
+    await waitFor(() => expect(errorsSaid()).toEqual(['Unknown species ca_thu']));
+  });
+});
+
+// The network answering in the host's place has no words of the host's: a filter's JSON
+// message is not shown as if the host had said it, nor a page's status; the notice says
+// the map-data service could not be reached, as a cut link does.
+describe.each([
+  {
+    name: 'a filter’s JSON message with 403',
+    reply: () =>
+      desktopApiReply({ status: 403, contentType: 'application/json', json: { message: 'Blocked' } }),
+  },
+  { name: 'a proxy’s page with 502', reply: () => desktopApiReply({ status: 502, text: PAGE }) },
+  { name: 'a sign-in page with 200', reply: () => desktopApiReply({ contentType: 'text/html', text: PAGE }) },
+])('the network answering in the host’s place with $name', ({ reply }) => {
+  it('a zone summary: the notice says the link’s words', async () => {
+    const map = new MapDouble({ loaded: true });
+    await openDrawer(map, (command) => (command === 'desktop_api' ? reply() : peloraOk(null)));
+    fireEvent.click(screen.getByRole('button', { name: 'Summary' }));
+    await waitFor(() => expect(asked('/fishing-zones/summary')).toBe(1));
+    await waitFor(() => expect(errorsSaid()).toEqual(['Cannot reach the map-data service.']));
   });
 });

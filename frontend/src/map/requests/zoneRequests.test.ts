@@ -8,6 +8,7 @@ import { networkAnswer } from '../../http/networkAnswer';
 import { refusalMessage } from '../../http/routingAdapter';
 import { routeAddress } from '../../http/routing';
 import { unreadableAnswer } from '../../http/unreadableAnswer';
+import { failureWord } from '../ocean/hostAnswer';
 import { isOffline, noteNetworkSuccess, onNetworkBack } from '../ocean/networkState';
 import { refusedForGood } from './hostRequest';
 
@@ -112,9 +113,10 @@ describe('zone, habitat and closure requests', () => {
 
 // The map-data host's answers reach these requests as the request function fails with
 // them (the general proxy's reply, built by the routing adapter's own helpers): read by
-// status and body as every answer of the host is. Its refusal for good keeps its word;
-// its failures and the network's answer fail as they came, and only its failures and a
-// cut link leave the request to be asked again once the host is back.
+// status and body as every answer of the host is. Each failure carries its word: its
+// refusal for good and its failure in its own words (the `detail`), the network's answer
+// and a cut link as they came, for a notice to word as the link's; all but its refusal
+// leave the request to be asked again once the host is back.
 describe('the map-data host’s answers to the zone, habitat and closure requests', () => {
   const config = { url: 'http://127.0.0.1:9/data/api/species/x', headers: {} } as InternalAxiosRequestConfig;
   const BODIES = {
@@ -164,6 +166,7 @@ describe('the map-data host’s answers to the zone, habitat and closure request
     );
     const said = (thrown: unknown) => (thrown instanceof Error ? thrown.message : thrown);
     const seen = {
+      word: failureWord(error),
       refusedForGood: refusedForGood(error),
       said: said(error),
       offline: isOffline(),
@@ -171,10 +174,11 @@ describe('the map-data host’s answers to the zone, habitat and closure request
     };
     stop();
     expect(seen).toEqual({
+      word,
       refusedForGood: word === 'refused',
-      said: word === 'refused' ? 'Unknown species x' : said(fails()),
+      said: word === 'refused' || word === 'failing' ? 'Unknown species x' : said(fails()),
       offline: word === 'cut',
-      askedAgainOnceBack: word === 'failing' || word === 'cut',
+      askedAgainOnceBack: word !== 'refused',
     });
   });
 
@@ -182,7 +186,7 @@ describe('the map-data host’s answers to the zone, habitat and closure request
     failure = replied(422, 'its JSON with detail');
     await expect(zoneSummary({ zone: { id: 'z1' } })).rejects.toThrow(/^Unknown species x$/);
     failure = replied(503, 'its JSON with detail');
-    await expect(zoneSummary({ zone: { id: 'z1' } })).rejects.toThrow(/^HTTP 503$/);
+    await expect(zoneSummary({ zone: { id: 'z1' } })).rejects.toThrow(/^Unknown species x$/);
     failure = null;
     const back = vi.fn();
     const stop = onNetworkBack(back);
@@ -199,15 +203,15 @@ describe('the map-data host’s answers to the zone, habitat and closure request
       { result: { speciesId: 'x' } },
     ],
     ['closures without their areas', () => fishingClosures({ date: '2026-12-13' }), { result: [] }],
-  ])('fails for %s, which is not the host back', async (_name, ask, body) => {
+  ])('fails for %s, the network’s answer, which is not the host back', async (_name, ask, body) => {
     answer = body;
     const back = vi.fn();
     const stop = onNetworkBack(back);
-    failure = () => 'Không kết nối được máy chủ Solvane';
-    await expect(ask()).rejects.toBe('Không kết nối được máy chủ Solvane');
-    failure = null;
-    await expect(ask()).rejects.toThrow('Không đọc được phản hồi');
+    await expect(ask()).rejects.toMatchObject({ word: 'network', message: 'Không đọc được phản hồi' });
     expect(back).not.toHaveBeenCalled();
+    // What it kept away is asked again once the host answers.
+    noteNetworkSuccess();
+    expect(back).toHaveBeenCalledTimes(1);
     stop();
   });
 });

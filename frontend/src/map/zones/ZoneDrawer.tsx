@@ -16,6 +16,7 @@ import { notify } from '../../ui/notify';
 import { Select } from '../../ui/Select';
 import { Tab, TabList, TabPanel, Tabs } from '../../ui/Tabs';
 import { useMapStore } from '../mapStore';
+import { hostFailureText } from '../ocean/format/hostFailureText';
 import { createSavedZone, deleteSavedZone, listSavedZones, zoneSummary } from '../requests/zoneRequests';
 import {
   cleanRing,
@@ -272,7 +273,11 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
     } catch (error) {
       if (zone.latestSummary)
         setDialog({ open: true, zoneName: zone.name || '--', summary: zone.latestSummary });
-      else notify.error((l) => errorMessage(error, zoneTextOf(l)('error.summary'), l));
+      // The host's own words, or the link's: never a filter's JSON taken for the host's.
+      else
+        notify.error(
+          (l) => hostFailureText(error, l) ?? errorMessage(error, zoneTextOf(l)('error.summary'), l),
+        );
     } finally {
       mark(setSummaryLoading, zone.id, false);
     }

@@ -9,7 +9,8 @@ import { RULE_DEBOUNCE_MS, SETTLE_MS, startSuggestionRules } from './ruleEngine'
 import { dismissSuggestion, useSuggestions } from './suggestionStore';
 import { SuggestionTray } from './SuggestionTray';
 
-vi.mock('../../map/ocean/oceanClient', () => ({
+vi.mock('../../map/ocean/oceanClient', async (original) => ({
+  ...(await original<typeof import('../../map/ocean/oceanClient')>()),
   fetchCatalog: async () => ({
     layers: [
       testLayerSpec('ocean-chlorophyll', { presentations: ['color', 'front'] }),

@@ -55,7 +55,7 @@ export class BoxedFetch<T> {
         this.last = { box: request, zoom, key, fromStore: answeredFromStore(answer) };
         this.appliedDay = storeDayOf(answer);
         apply(answer);
-        this.context.clearError(this.uid);
+        this.context.drawn(this.uid);
         this.context.drawnChanged();
       })
       .catch((error: unknown) => {

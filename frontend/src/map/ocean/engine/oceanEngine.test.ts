@@ -4,7 +4,7 @@ import { asMap, MapDouble } from '../../testing/mapDouble';
 import { UnreadableAnswerError } from '../answerShapes';
 import { setDataToken } from '../../../http/dataToken';
 import { followDataToken, noteNetworkSuccess } from '../networkState';
-import { OceanRequestError } from '../oceanClient';
+import { HostFailure } from '../hostAnswer';
 import { setOfflineStore } from '../offlineStore';
 import { ValueTileLoader } from '../valueTiles';
 import { forgetServed } from '../servedDays';
@@ -25,7 +25,7 @@ import { arrowSdf, circleRing } from './overlays';
 import { PointHandler } from './pointLayer';
 import { FIRST_STATS_WAIT_MS, SWAP_FALLBACK_MS } from './shadedField';
 import { StatsCache, statsKey } from './statsCache';
-import type { ErrorEvent, HandlerContext, LayerHandler, LayerInstance } from './types';
+import type { ErrorEvent, HandlerContext, LayerFailure, LayerHandler, LayerInstance } from './types';
 
 const temp = (uid: string, over: Partial<LayerInstance> = {}): LayerInstance => ({
   uid,
@@ -274,34 +274,90 @@ describe('the stack on the map', () => {
     expect(map.getLayer('oceano-a-color-1')).toBeDefined();
   });
 
-  it('names the layer and the status of a failed tile request', async () => {
+  // The kind of a failure comes from the one reading of the host's answer, carried on the
+  // error as it was thrown (a tile's through the map's error event), not from its class:
+  // the host's refusal and its failure keep its words, the network's answer in its place
+  // and a cut link are the link's, and a tile the map library fetched itself without a
+  // word of the host's names its status.
+  it.each<[string, unknown, string, LayerFailure]>([
+    [
+      'the host’s 503 with its detail',
+      new HostFailure('failing', 'The service is unavailable.', 503),
+      'Water temperature: tile request failed (HTTP 503): The service is unavailable.',
+      { reason: 'host', layerId: 'ocean-temp-depth', word: 'failing', detail: 'The service is unavailable.' },
+    ],
+    [
+      'the host’s 422, refused for good',
+      new HostFailure('refused', 'Time 2031-01-01 is outside this layer’s range.', 422),
+      'Water temperature: tile request failed (HTTP 422): Time 2031-01-01 is outside this layer’s range.',
+      {
+        reason: 'host',
+        layerId: 'ocean-temp-depth',
+        word: 'refused',
+        detail: 'Time 2031-01-01 is outside this layer’s range.',
+      },
+    ],
+    [
+      'a filter’s JSON with 403',
+      new HostFailure('network', 'HTTP 403 Forbidden', 403),
+      'Water temperature: tile request failed (HTTP 403): HTTP 403 Forbidden',
+      { reason: 'link', layerId: 'ocean-temp-depth' },
+    ],
+    [
+      'a cut link',
+      new TypeError('Load failed'),
+      'Water temperature: tile request failed: Load failed',
+      { reason: 'link', layerId: 'ocean-temp-depth' },
+    ],
+    [
+      'a depth tile the map library fetched itself',
+      Object.assign(new Error('Service Unavailable'), { status: 503 }),
+      'Water temperature: tile request failed (HTTP 503): Service Unavailable',
+      { reason: 'tiles', layerId: 'ocean-temp-depth', status: 503 },
+    ],
+  ])('words a failed tile by its kind: %s', async (_, error, message, failure) => {
     const map = testMap();
     const { engine } = start(map);
     const errors: unknown[] = [];
     engine.on('error', (e) => errors.push(e));
     engine.setLayers([temp('a')]);
     await settle();
-    const error = Object.assign(new Error('HTTP 503 Service Unavailable'), { status: 503 });
     map.fire('error', { sourceId: 'oceano-a-color-src-1', error });
     map.fire('error', { sourceId: 'oceano-a-color-src-1', error });
-    expect(errors).toEqual([
-      {
-        uid: 'a',
-        message: 'Water temperature: tile request failed (HTTP 503): HTTP 503 Service Unavailable',
-        failure: { reason: 'tiles', layerId: 'ocean-temp-depth', status: 503 },
-      },
-    ]);
+    expect(errors).toEqual([{ uid: 'a', message, failure }]);
   });
 
-  it('counts a page answered in the host’s place as the host not answering', async () => {
+  it.each<[string, unknown, LayerFailure]>([
+    [
+      'the host’s refusal',
+      new HostFailure('refused', 'This layer is not in your plan.', 403),
+      {
+        reason: 'host',
+        layerId: 'ocean-temp-depth',
+        word: 'refused',
+        detail: 'This layer is not in your plan.',
+      },
+    ],
+    [
+      'a page answered in the host’s place',
+      new UnreadableAnswerError('https://h.test/api/ocean/x/contours'),
+      { reason: 'link', layerId: 'ocean-temp-depth' },
+    ],
+    [
+      'the network’s 502 page',
+      new HostFailure('network', '502 Bad Gateway', 502),
+      { reason: 'link', layerId: 'ocean-temp-depth' },
+    ],
+    ['a fault of the page', new RangeError('bad box'), { reason: 'other', detail: 'bad box' }],
+  ])('words failed contour lines by their kind: %s', async (_, error, failure) => {
     const map = testMap();
     const { engine, client } = start(map);
-    client.contours.mockRejectedValueOnce(new UnreadableAnswerError('https://h.test/api/ocean/x/contours'));
+    client.contours.mockRejectedValueOnce(error);
     const errors: ErrorEvent[] = [];
     engine.on('error', (e) => errors.push(e));
     engine.setLayers([temp('iso', { presentation: 'isoline' })]);
     await settle();
-    expect(errors.map((e) => e.failure)).toEqual([{ reason: 'request', layerId: 'ocean-temp-depth' }]);
+    expect(errors.map((e) => e.failure)).toEqual([failure]);
   });
 
   it('turns flow particles into arrows while the user prefers reduced motion', () => {
@@ -380,15 +436,20 @@ describe('questions about a point', () => {
       temp('f', { presentation: 'footprint' }),
     ]);
     client.stats.mockClear();
-    client.stats.mockRejectedValueOnce(new OceanRequestError('The service is unavailable.', 503));
+    client.stats.mockRejectedValueOnce(new HostFailure('failing', 'The service is unavailable.', 503));
     const errors: ErrorEvent[] = [];
     engine.on('error', (e) => errors.push(e));
     const ranges = await engine.autoFilter({ lng: 110, lat: 10 }, 5);
     expect(Object.keys(ranges)).toHaveLength(1);
     expect(Object.values(ranges)[0]).toEqual([25, 30]);
     expect(errors).toHaveLength(1);
-    // The host's own words stay in the message; the panel says the status in its language.
-    expect(errors[0]?.failure).toEqual({ reason: 'request', layerId: 'ocean-temp-depth', status: 503 });
+    // The host's own words, for the panel to show in its row.
+    expect(errors[0]?.failure).toEqual({
+      reason: 'host',
+      layerId: 'ocean-temp-depth',
+      word: 'failing',
+      detail: 'The service is unavailable.',
+    });
     expect(client.stats.mock.calls[0][1]).toEqual({ lat: 10, lon: 110, radiusKm: 5 });
   });
 
@@ -477,7 +538,7 @@ describe('shaded fields', () => {
   it('shows the field in its default range when its statistics fail', async () => {
     const map = testMap();
     const { engine, client } = start(map);
-    client.stats.mockRejectedValueOnce(new OceanRequestError('The service is unavailable.', 503));
+    client.stats.mockRejectedValueOnce(new HostFailure('failing', 'The service is unavailable.', 503));
     engine.setLayers([temp('a')]);
     await settle();
     expect(rampKeyOf(map, 'oceano-a-color-src-1').slice(2, 4)).toEqual([20, 30]);
@@ -719,7 +780,7 @@ describe('the day of the data drawn', () => {
   describe('at sea', () => {
     // The store's statistics are the host's too, so no new colours ask for new tiles.
     const STORED_DAY = '2025-06-01';
-    let link: 'cut' | 503 | 'proxy page' | 'up';
+    let link: 'cut' | 503 | 500 | 'proxy page' | 'up';
     let loader: ValueTileLoader;
 
     beforeEach(() => {
@@ -733,6 +794,11 @@ describe('the day of the data drawn', () => {
         vi.fn(async (url: string) => {
           if (link === 'cut') throw new TypeError('Load failed');
           if (link === 503) return new Response('', { status: 503, statusText: 'Service Unavailable' });
+          if (link === 500)
+            return new Response('{"detail":"Model store unavailable"}', {
+              status: 500,
+              headers: { 'content-type': 'application/json' },
+            });
           if (link === 'proxy page')
             return new Response('<html>Blocked by the ship’s proxy</html>', {
               status: 403,
@@ -796,9 +862,31 @@ describe('the day of the data drawn', () => {
     async function draw(map: MapDouble, uid: string, slot: number, tiles: [number, number, number][]) {
       const sourceId = await ask(map, uid, slot, tiles);
       map.drawnTiles.set(sourceId, [...(map.drawnTiles.get(sourceId) ?? []), ...tiles]);
-      map.fire('sourcedata', { sourceId, tile: {} });
+      map.fire('sourcedata', { sourceId, dataType: 'source', tile: { state: 'loaded' } });
       await vi.advanceTimersByTimeAsync(0);
     }
+
+    // The map library's tile requests failing, as the ocean protocol fails them.
+    async function failTiles(map: MapDouble, uid: string, slot: number) {
+      const error = await ask(map, uid, slot, [[6, 50, 28]]).catch((failure: unknown) => failure);
+      map.fire('error', { sourceId: `oceano-${uid}-color-src-${slot}`, error });
+      await vi.advanceTimersByTimeAsync(0);
+    }
+
+    // What a row shows of its instance's failure, as the panel keeps it from the events.
+    function rows(engine: OceanEngine): Record<string, LayerFailure | null> {
+      const shown: Record<string, LayerFailure | null> = {};
+      engine.on('error', (e) => (shown[e.uid] = e.failure));
+      engine.on('recovered', (e) => (shown[e.uid] = null));
+      return shown;
+    }
+
+    const NOTHING_STORED = {
+      cachedOceanAnswer: async () => undefined,
+      storeOceanAnswer: async () => undefined,
+      storeValueTile: async () => undefined,
+      offlineValueTile: async () => undefined,
+    };
 
     // The day each instance's row names, as the engine last told it.
     function marks(engine: OceanEngine): Record<string, string | null> {
@@ -1021,6 +1109,112 @@ describe('the day of the data drawn', () => {
         ['a', STORED_DAY],
         ['a', null],
       ]);
+    });
+
+    // Whatever draws data clears a row's failure, for every kind of layer, once the host
+    // answers again and the chart moves; nothing else does.
+    it.each([
+      ['contour lines', 'the host’s own 500', { layerId: 'ocean-temp-depth', presentation: 'isoline' }, 500],
+      ['contour lines', 'a cut link', { layerId: 'ocean-temp-depth', presentation: 'isoline' }, 'cut'],
+      ['current arrows', 'the host’s own 500', { layerId: 'ocean-currents', presentation: 'arrow' }, 500],
+      ['current arrows', 'a cut link', { layerId: 'ocean-currents', presentation: 'arrow' }, 'cut'],
+    ] as const)(
+      '%s failed by %s: the row clears once they draw the host’s data',
+      async (_n, _o, over, outage) => {
+        setOfflineStore(NOTHING_STORED);
+        const map = testMap();
+        const { engine } = start(map, { client: undefined });
+        const shown = rows(engine);
+        link = outage;
+        engine.setView({ time: '2025-06-02' });
+        engine.setLayers([temp('x', over)]);
+        await vi.advanceTimersByTimeAsync(0);
+        expect(shown.x).toEqual(
+          outage === 500
+            ? {
+                reason: 'host',
+                layerId: over.layerId,
+                word: 'failing',
+                detail: 'Model store unavailable',
+              }
+            : { reason: 'link', layerId: over.layerId },
+        );
+        await vi.advanceTimersByTimeAsync(31_000);
+        link = 'up';
+        map.bounds = [100.5, 5, 115.5, 20];
+        map.fire('moveend');
+        await vi.advanceTimersByTimeAsync(300);
+        expect(shown).toEqual({ x: null });
+      },
+    );
+
+    // Fields that measure no statistics emit no range: a manual colour field, a footprint,
+    // a habitat grid (always manual).
+    it.each([
+      ['a colour field of a fixed range', temp('x', manual)],
+      ['a footprint', temp('x', { presentation: 'footprint', ...manual })],
+    ])('%s whose tiles failed: the row clears once a tile of it is drawn', async (_n, instance) => {
+      setOfflineStore(NOTHING_STORED);
+      const map = testMap();
+      const { engine } = start(map, { client: undefined });
+      const shown = rows(engine);
+      engine.setView({ time: '2025-06-02' });
+      engine.setLayers([instance]);
+      await vi.advanceTimersByTimeAsync(0);
+      link = 500;
+      const slot = instance.presentation === 'footprint' ? 'footprint' : 'color';
+      const sourceId = `oceano-x-${slot}-src-1`;
+      const { valueUrl } = splitOceanTileUrl((map.getSource(sourceId) as { tiles: string[] }).tiles[0]);
+      const tile = valueUrl.replace('{z}', '6').replace('{x}', '50').replace('{y}', '28');
+      map.fire('error', { sourceId, error: await loader.load(tile).catch((e: unknown) => e) });
+      expect(shown.x).toMatchObject({ reason: 'host', word: 'failing', detail: 'Model store unavailable' });
+      link = 'up';
+      await loader.load(tile.replace('/50/', '/51/'));
+      map.drawnTiles.set(sourceId, [[6, 51, 28]]);
+      map.fire('sourcedata', { sourceId, dataType: 'source', tile: { state: 'loaded' } });
+      expect(shown).toEqual({ x: null });
+    });
+
+    it('a field of automatic range whose tiles failed: its statistics alone do not clear the row', async () => {
+      setOfflineStore(NOTHING_STORED);
+      const map = testMap();
+      const { engine } = start(map, { client: undefined });
+      const shown = rows(engine);
+      engine.setView({ time: '2025-06-02' });
+      engine.setLayers([temp('a', { zoomValues: false })]);
+      await vi.advanceTimersByTimeAsync(0);
+      link = 500;
+      await failTiles(map, 'a', 1);
+      expect(shown.a).toMatchObject({ reason: 'host', word: 'failing' });
+      link = 'up';
+      map.bounds = [100.5, 5, 115.5, 20];
+      map.fire('moveend');
+      await vi.advanceTimersByTimeAsync(300);
+      // New statistics, a new range, and still no tile to draw.
+      expect(shown.a).not.toBeNull();
+      await draw(map, 'a', 1, [[6, 50, 28]]);
+      expect(shown).toEqual({ a: null });
+    });
+
+    it('a front whose statistics failed: its tiles alone do not clear the row, as it shows nothing without them', async () => {
+      setOfflineStore(NOTHING_STORED);
+      const map = testMap();
+      const { engine } = start(map, { client: undefined });
+      const shown = rows(engine);
+      engine.setView({ time: '2025-06-02' });
+      link = 500;
+      engine.setLayers([temp('f', { presentation: 'front' })]);
+      await vi.advanceTimersByTimeAsync(0);
+      expect(shown.f).toMatchObject({ reason: 'host', word: 'failing' });
+      link = 'up';
+      const sourceId = 'oceano-f-front-src-1';
+      map.drawnTiles.set(sourceId, [[6, 50, 28]]);
+      map.fire('sourcedata', { sourceId, dataType: 'source', tile: { state: 'loaded' } });
+      expect(shown.f).not.toBeNull();
+      map.bounds = [100.5, 5, 115.5, 20];
+      map.fire('moveend');
+      await vi.advanceTimersByTimeAsync(300);
+      expect(shown).toEqual({ f: null });
     });
   });
 });

@@ -6,18 +6,11 @@ import type { Map as MapLibreMap, MapSourceDataEvent } from 'maplibre-gl';
 
 import { watchDayTurn } from '../../dayTurn';
 import { localDayOf } from '../../mapDay';
-import { UnreadableAnswerError } from '../answerShapes';
 import { automaticRange } from '../colourScales';
+import { failureWord, hostDetail } from '../hostAnswer';
 import { isMultiDepth } from '../layerDepth';
 import { onNetworkBack } from '../networkState';
-import {
-  fetchContours,
-  fetchPoint,
-  fetchSamples,
-  fetchStats,
-  isNetworkFailure,
-  OceanRequestError,
-} from '../oceanClient';
+import { fetchContours, fetchPoint, fetchSamples, fetchStats } from '../oceanClient';
 import { earliestDay, onServedChange } from '../servedDays';
 import type { OceanCatalog, OceanLayerSpec, PointAnswer, PointValue } from '../types';
 import { ContourHandler } from './contourLayer';
@@ -116,7 +109,10 @@ export class OceanEngine {
   private viewState: EngineView = {};
   private readonly listeners = new Map<EngineEventName, Set<Listener>>();
   private readonly reasons = new Map<string, Set<string>>();
+  // Uids whose failure was told: another is not told until they are cleared or dropped.
   private readonly errors = new Set<string>();
+  // Uids whose failure was told and that have not drawn data since: the panel shows it.
+  private readonly failing = new Set<string>();
   private readonly sources = new Map<string, string>();
   private readonly statsCache: StatsCache;
   private readonly specs: Map<string, OceanLayerSpec>;
@@ -306,6 +302,7 @@ export class OceanEngine {
     this.kinds.clear();
     this.reasons.clear();
     this.errors.clear();
+    this.failing.clear();
     this.sources.clear();
     this.listeners.clear();
     this.statsCache.clear();
@@ -353,7 +350,7 @@ export class OceanEngine {
       emit: (event, payload) => this.emit(event, payload),
       setLoading: (uid, reason, on) => this.setLoading(uid, reason, on),
       fail: (uid, error) => this.fail(uid, error),
-      clearError: (uid) => this.errors.delete(uid),
+      drawn: (uid) => this.drawn(uid),
       stats: (layerId, where, params, signal) => this.statsCache.get(layerId, where, params, signal),
       addLayer: (layer) => this.addLayer(layer),
       reorder: () => this.reorder(),
@@ -396,19 +393,43 @@ export class OceanEngine {
   private fail(uid: string, error: unknown, failure?: LayerFailure): void {
     if (isAbortError(error) || this.errors.has(uid)) return;
     this.errors.add(uid);
+    this.failing.add(uid);
     const message = messageOf(error);
     this.emit('error', { uid, message, failure: failure ?? this.failureOf(uid, error, message) });
   }
 
-  // A request of the map-data host that failed is said in the UI language; its words and
-  // the browser's stay in the message.
+  // A request of the map-data host that failed is said in the UI language by the kind the
+  // one reading of its answer gave it, the host's own words kept; its words and the
+  // browser's stay in the message.
   private failureOf(uid: string, error: unknown, message: string): LayerFailure {
-    const layerId = this.stack.find((i) => i.uid === uid || i.uid + COMPANION_SUFFIX === uid)?.layerId;
-    if (error instanceof OceanRequestError) return { reason: 'request', layerId, status: error.status };
-    // A page of the network in front of the host is the host not answering.
-    if (isNetworkFailure(error) || error instanceof UnreadableAnswerError)
-      return { reason: 'request', layerId };
+    const layerId = this.ownerOf(uid)?.layerId;
+    const word = failureWord(error);
+    const detail = hostDetail(error);
+    if ((word === 'refused' || word === 'failing') && detail !== null)
+      return { reason: 'host', layerId, word, detail };
+    if (word !== null) return { reason: 'link', layerId };
     return { reason: 'other', detail: message };
+  }
+
+  private ownerOf(uid: string): LayerInstance | undefined {
+    return this.stack.find((i) => i.uid === uid || i.uid + COMPANION_SUFFIX === uid);
+  }
+
+  // `uid` has data to draw again (an answer applied, a tile loaded, statistics that let a
+  // front show): a failure told for it goes once its handler draws, and a later one is
+  // told anew.
+  private drawn(uid: string): void {
+    const handler = this.handlers.get(uid);
+    if (!handler) return;
+    let draws = true;
+    try {
+      draws = handler.drawsData ? handler.drawsData() : true;
+    } catch (error) {
+      console.warn('[ocean] map update failed', error);
+    }
+    if (!draws) return;
+    this.errors.delete(uid);
+    if (this.failing.delete(uid)) this.emit('recovered', { uid });
   }
 
   private announceColourScale(layerId: string): void {
@@ -551,6 +572,7 @@ export class OceanEngine {
     for (const uid of [...this.handlers.keys()]) if (!wanted.has(uid)) this.dropHandler(uid);
     const inStack = new Set(this.stack.map((i) => i.uid));
     for (const uid of [...this.errors]) if (!inStack.has(uid)) this.errors.delete(uid);
+    for (const uid of [...this.failing]) if (!inStack.has(uid)) this.failing.delete(uid);
     for (const uid of [...this.served.keys()]) if (!inStack.has(uid)) this.served.delete(uid);
     this.announceServed();
     this.reorder();
@@ -635,7 +657,11 @@ export class OceanEngine {
   };
 
   private onSourceData = (event: MapSourceDataEvent): void => {
-    if (!this.sources.has(event.sourceId)) return;
+    const uid = this.sources.get(event.sourceId);
+    if (uid === undefined) return;
+    // A tile of the host's or the store's came: the field draws.
+    if (event.dataType === 'source' && (event.tile as { state?: string } | undefined)?.state === 'loaded')
+      this.drawn(uid);
     this.clearLoadedTiles();
     this.queueServed();
   };
@@ -645,19 +671,23 @@ export class OceanEngine {
     this.queueServed();
   };
 
+  // A tile's failure comes as it was thrown by the value-tile protocol, with the word of
+  // the host's answer; the terrain's depth tiles, which the map library fetches itself,
+  // fail with a status alone.
   private onError = (event: { sourceId?: string; error?: { status?: number; message?: string } }): void => {
     const uid = event.sourceId === undefined ? undefined : this.sources.get(event.sourceId);
     if (uid === undefined) return;
     const error = event.error;
     if (isAbortError(error)) return;
-    const owner = this.stack.find((i) => i.uid === uid || i.uid + COMPANION_SUFFIX === uid);
+    const owner = this.ownerOf(uid);
     const label = (owner && this.specs.get(owner.layerId)?.label?.en) || uid;
-    const status = typeof error?.status === 'number' ? ` (HTTP ${error.status})` : '';
-    this.fail(uid, `${label}: tile request failed${status}: ${error?.message ?? messageOf(error)}`, {
-      reason: 'tiles',
-      layerId: owner?.layerId,
-      status: typeof error?.status === 'number' ? error.status : undefined,
-    });
+    const status = typeof error?.status === 'number' ? error.status : undefined;
+    const said = error?.message ?? messageOf(error);
+    const message = `${label}: tile request failed${status === undefined ? '' : ` (HTTP ${status})`}: ${said}`;
+    const failure = failureWord(error)
+      ? this.failureOf(uid, error, said)
+      : { reason: 'tiles' as const, layerId: owner?.layerId, status };
+    this.fail(uid, message, failure);
     this.clearLoadedTiles();
   };
 

@@ -223,6 +223,15 @@ export class ShadedFieldHandler implements LayerHandler {
     return this.slotsHoldStoreTiles() || storeDayOf(this.statsInUse()) !== undefined;
   }
 
+  // A field draws while a tile of its slots is drawn (where the map cannot tell which,
+  // while it has slots); a front shows nothing before its first statistics.
+  drawsData(): boolean {
+    if (!this.attached || (this.isFront && !this.frontStats)) return false;
+    return [this.current, this.pending].some(
+      (slot) => slot && (drawnTiles(this.map, slot.sourceId)?.length ?? 1) > 0,
+    );
+  }
+
   // ---- slots ----
 
   private addSlot(url: string): Slot {
@@ -490,6 +499,7 @@ export class ShadedFieldHandler implements LayerHandler {
       this.frontStats = stats;
       this.restyle();
       this.emitFront();
+      this.context.drawn(this.uid);
       return;
     }
     this.colourStats = stats;
@@ -504,6 +514,7 @@ export class ShadedFieldHandler implements LayerHandler {
     this.restyle();
     this.context.emit('range', { uid: this.uid, range: this.effectiveRange(), stats });
     this.context.colorScaleChanged(this.layerId);
+    this.context.drawn(this.uid);
   }
 
   private emitFront(): void {

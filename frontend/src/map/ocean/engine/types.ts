@@ -77,13 +77,18 @@ export interface LoadingEvent {
   uid: string;
   loading: boolean;
 }
-// Why a layer is not drawn, for the panel to word in the UI language; `detail` is a
-// failure the engine has no words of its own for (a thrown error's message).
+// Why a layer is not drawn, for the panel to word in the UI language, by the kind the one
+// reading of the host's answers gave it (`failureWord` of `hostAnswer.ts`): the host's
+// refusal for good or its failure, with its own words (`detail`); the network answering
+// in its place or a cut link (`link`); tiles the map library fetched itself and failed
+// without a word of the host's (the terrain's depth tiles, `status` where it had one);
+// `other` a failure that is no request's (a thrown error's message).
 export type LayerFailure =
   | { reason: 'unknown-layer'; layerId: string }
   | { reason: 'no-data'; layerId: string }
+  | { reason: 'host'; layerId?: string; word: 'refused' | 'failing'; detail: string }
+  | { reason: 'link'; layerId?: string }
   | { reason: 'tiles'; layerId?: string; status?: number }
-  | { reason: 'request'; layerId?: string; status?: number }
   | { reason: 'other'; detail: string };
 export interface ErrorEvent {
   uid: string;
@@ -91,12 +96,18 @@ export interface ErrorEvent {
   message: string;
   failure: LayerFailure;
 }
+// The instance draws data again, of the host's or the store's, after its failure was told:
+// the failure is no longer so.
+export interface RecoveredEvent {
+  uid: string;
+}
 
 export interface EngineEvents {
   range: RangeEvent;
   front: FrontEvent;
   loading: LoadingEvent;
   error: ErrorEvent;
+  recovered: RecoveredEvent;
   served: ServedEvent;
 }
 export type EngineEventName = keyof EngineEvents;
@@ -138,7 +149,9 @@ export interface HandlerContext {
   emit<K extends EngineEventName>(event: K, payload: EngineEvents[K]): void;
   setLoading(uid: string, reason: string, on: boolean): void;
   fail(uid: string, error: unknown): void;
-  clearError(uid: string): void;
+  // The handler of `uid` has data of the host's or the store's to draw now: a failure
+  // told for it goes, once the handler says it draws (`drawsData`).
+  drawn(uid: string): void;
   stats(
     layerId: string,
     where: StatsWhere,
@@ -176,6 +189,9 @@ export interface LayerHandler {
   // tile the store stood in for that the map library keeps out of sight (panned away,
   // not drawn yet) comes back without a request. Without it, what `storeDay` names.
   heldFromStore?(): boolean;
+  // Whether the handler has data of the host's or the store's to draw now; without it, it
+  // does whenever it is told it has (`HandlerContext.drawn`).
+  drawsData?(): boolean;
   // Only shaded colour fields have a colour scale.
   colorScale?(): (ColourScale & { visible: boolean }) | undefined;
 }

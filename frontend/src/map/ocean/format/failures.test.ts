@@ -25,12 +25,35 @@ describe('a failed ocean layer in the row’s language', () => {
       'vi',
       'Lớp hải dương “ocean-x” không có trong danh mục',
     ],
+    // The host's own words, whether it refused for good or failed: no status, no "did
+    // not answer", as it did answer.
     [
-      { reason: 'request', layerId: 'ocean-salinity', status: 503 },
-      'th',
-      'ความเค็ม: บริการข้อมูลแผนที่ไม่ตอบสนอง (HTTP 503)',
+      {
+        reason: 'host',
+        layerId: 'ocean-salinity',
+        word: 'refused',
+        detail: 'Time 2031-01-01 is outside this layer’s range.',
+      },
+      'en',
+      'Salinity: Time 2031-01-01 is outside this layer’s range.',
     ],
-    [{ reason: 'request', layerId: 'ocean-salinity' }, 'vi', 'Độ mặn: máy chủ dữ liệu bản đồ không trả lời'],
+    [
+      { reason: 'host', layerId: 'ocean-salinity', word: 'failing', detail: 'Model store unavailable' },
+      'zh-TW',
+      '鹽度：Model store unavailable',
+    ],
+    [
+      { reason: 'host', word: 'refused', detail: 'Not in your plan.' },
+      'en',
+      'Layer failed to load: Not in your plan.',
+    ],
+    // The network's answer in the host's place, or a cut link: the link's words.
+    [
+      { reason: 'link', layerId: 'ocean-salinity' },
+      'vi',
+      'Độ mặn: Không kết nối được máy chủ dữ liệu bản đồ.',
+    ],
+    [{ reason: 'link', layerId: 'ocean-salinity' }, 'th', 'ความเค็ม: เชื่อมต่อบริการข้อมูลแผนที่ไม่ได้'],
     [{ reason: 'other', detail: 'quota' }, 'en', 'Layer failed to load: quota'],
   ])('%j in %s', (failure, lang, expected) => {
     expect(failureText(failure, OCEAN_TEXTS[lang], lang, specs)).toBe(expected);

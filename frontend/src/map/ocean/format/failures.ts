@@ -1,9 +1,11 @@
 // A layer's failure in the UI language: the engine reports why, the panel words it, so a
-// Thai row never shows the engine's English.
+// Thai row never shows the engine's English. A request of the map-data host reads as it
+// does wherever it is shown (`hostFailureText.ts`): the host's own words, or the link's.
 import type { Language } from '../../../i18n/locale';
 import type { LayerFailure } from '../engine/types';
 import { oceanText, type OceanTexts } from '../texts';
 import type { OceanLayerSpec } from '../types';
+import { unreachableText } from './hostFailureText';
 import { catalogText } from './layerNames';
 
 export function failureText(
@@ -16,20 +18,21 @@ export function failureText(
     const spec = id === undefined ? undefined : specs[id];
     return spec ? catalogText(spec.label, lang) : (id ?? '');
   };
+  const says = (id: string | undefined, text: string) =>
+    id === undefined ? `${s.layerError}: ${text}` : oceanText(s, 'layerSays', { layer: layer(id), text });
   switch (failure.reason) {
     case 'unknown-layer':
       return oceanText(s, 'layerUnknown', { layer: failure.layerId });
     case 'no-data':
       return oceanText(s, 'layerNoData', { layer: layer(failure.layerId) });
+    case 'host':
+      return says(failure.layerId, failure.detail);
+    case 'link':
+      return says(failure.layerId, unreachableText(lang));
     case 'tiles': {
       const status = failure.status === undefined ? '' : ` (HTTP ${failure.status})`;
       if (failure.layerId === undefined) return `${s.layerError}${status}`;
       return oceanText(s, 'layerTilesFailed', { layer: layer(failure.layerId) }) + status;
-    }
-    case 'request': {
-      const status = failure.status === undefined ? '' : ` (HTTP ${failure.status})`;
-      if (failure.layerId === undefined) return `${s.layerError}${status}`;
-      return oceanText(s, 'layerRequestFailed', { layer: layer(failure.layerId) }) + status;
     }
     case 'other':
       return `${s.layerError}: ${failure.detail}`;

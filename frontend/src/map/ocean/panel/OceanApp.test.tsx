@@ -4,20 +4,22 @@ import type { Map as MapLibreMap } from 'maplibre-gl';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import type { OceanEngine, SampleAnswer } from '../engine/oceanEngine';
-import type { EngineEvents, LayerInstance } from '../engine/types';
+import type { EngineEvents, LayerFailure, LayerInstance } from '../engine/types';
 import { emptyRuntime, useOceanRuntimeStore } from '../stack/runtimeStore';
 import { OCEAN_STORAGE_KEY } from '../stack/stackStorage';
 import { reloadOceanStackStore, useOceanStackStore } from '../stack/stackStore';
 import { OCEAN_EN } from '../texts/en';
 import { testLayerSpec } from '../testing/layerSpec';
+import { STATS } from '../engine/engineFixtures';
 import type { OceanCatalog } from '../types';
 import { useCursorSampleStore } from '../readout/cursorSampleStore';
 import { SAMPLE_INTERVAL_MS, type LngLat } from '../readout/cursorSampler';
 import { chooseOption } from '../../../ui/testing/choose';
 import { OceanApp, type OceanAppProps } from './OceanApp';
-import { CATALOG_REFRESH_GAP_MS } from './useOwnCatalog';
+import { CATALOG_REFRESH_GAP_MS } from '../catalogKeeper';
 import { FISHERS_ZONE, inTimeZone } from '../../testing/timeZone';
-import { noteNetworkSuccess, noteStoreStoodIn } from '../networkState';
+import { retryDelay } from '../../../http/retryDelay';
+import { noteNetworkSuccess, noteStoreStoodIn, onNetworkBack } from '../networkState';
 
 // The catalogs the test says the offline store gave in the host's place.
 const storeCatalogs = vi.hoisted(() => new WeakSet<object>());
@@ -203,6 +205,9 @@ describe('the ocean panel', () => {
   });
 
   it('asks again for a catalog the store gave as soon as the host answers, and not for the host’s', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] });
+    const told = vi.fn();
+    const stopListening = onNetworkBack(told);
     const stored = catalogWith(temperature);
     storeCatalogs.add(stored);
     useOceanStackStore.getState().setStack([layer('t'), layer('s', { layerId: 'ocean-sla' })]);
@@ -216,10 +221,46 @@ describe('the ocean panel', () => {
     await waitFor(() => expect(fake.layers.at(-1)?.map((i) => i.uid)).toEqual(['t', 's']));
     expect(loadCatalog).toHaveBeenCalledTimes(2);
 
-    // The host's own catalog is not asked again at the next sign of it.
+    // The host's own catalog is not asked again at the next sign of it, told once the
+    // wait after the last one has passed.
+    vi.setSystemTime(Date.now() + retryDelay(1));
     noteStoreStoodIn();
     act(() => noteNetworkSuccess());
+    expect(told).toHaveBeenCalledTimes(2);
     expect(loadCatalog).toHaveBeenCalledTimes(2);
+    stopListening();
+  });
+
+  // The row says whose word the failure was, and shows it while the layer has nothing to
+  // draw: the engine tells when it draws again; its statistics alone are no sign of it.
+  it.each<[string, LayerFailure, string]>([
+    [
+      'the host’s refusal',
+      {
+        reason: 'host',
+        layerId: 'ocean-temp-depth',
+        word: 'refused',
+        detail: 'This layer is not in your plan.',
+      },
+      'Sea temperature: This layer is not in your plan.',
+    ],
+    [
+      'a cut link',
+      { reason: 'link', layerId: 'ocean-temp-depth' },
+      'Sea temperature: Cannot reach the map-data service.',
+    ],
+  ])('shows %s on its row until the layer draws again', async (_, failure, said) => {
+    useOceanStackStore.getState().setStack([layer('t', { rangeMode: 'auto' })]);
+    const { fake } = renderApp([catalogWith(temperature)]);
+    await waitFor(() => expect(document.querySelector('[data-uid="t"] .sv-ocean-row-name')).not.toBeNull());
+    const warning = () =>
+      document.querySelector('[data-uid="t"] .sv-ocean-row-warning')?.getAttribute('aria-label') ?? null;
+    fake.emit('error', { uid: 't', message: 'failed', failure });
+    expect(warning()).toBe(said);
+    fake.emit('range', { uid: 't', range: [25, 30], stats: STATS });
+    expect(warning()).toBe(said);
+    fake.emit('recovered', { uid: 't' });
+    expect(warning()).toBeNull();
   });
 
   it('shows the depth selector for two levels and clears the shared depth on the first', async () => {

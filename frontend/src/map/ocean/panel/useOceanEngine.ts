@@ -76,20 +76,17 @@ export function useOceanEngine(
     const runtime = useOceanRuntimeStore.getState;
     const errors: ErrorEvent[] = [];
     const stops = [
-      engine.on('range', (e) => {
-        runtime().setAuto(e.uid, e.range, e.stats);
-        runtime().setError(e.uid, null);
-      }),
-      engine.on('front', (e) => {
-        runtime().setFront(e.uid, { threshold: e.threshold, max: e.max }, e.stats);
-        runtime().setError(e.uid, null);
-      }),
+      engine.on('range', (e) => runtime().setAuto(e.uid, e.range, e.stats)),
+      engine.on('front', (e) => runtime().setFront(e.uid, { threshold: e.threshold, max: e.max }, e.stats)),
       engine.on('loading', (e) => runtime().setLoading(e.uid, e.loading)),
       engine.on('served', (e) => runtime().setServed(e.uid, e.day)),
+      // A row shows its layer's failure while the layer has nothing to draw: the engine
+      // tells when data of the host's or the store's draws again, whatever the kind.
       engine.on('error', (e) => {
         errors.push(e);
         runtime().setError(e.uid, e.failure);
       }),
+      engine.on('recovered', (e) => runtime().setError(e.uid, null)),
     ];
     const hook = (window.__PELORA_OCEAN__ = {
       setStack: (layers) => useOceanStackStore.getState().setStack(layers.map((l) => ({ ...l }))),

@@ -1,19 +1,12 @@
-// The panel's own copy of the ocean catalog: retried 20 s after a failure, refreshed
-// on window focus or every 15 minutes once 5 minutes have passed, and replaced only
-// when its text changed, so that an unchanged catalog redraws nothing. A catalog the
-// offline store gave in the host's place is asked for again as soon as the host answers
-// again, or a data token arrives: the host's may hold layers the stored one lacks.
+// The panel's own copy of the ocean catalog, kept by the catalog's one rule
+// (`../catalogKeeper.ts`) while the panel is open, with the retry its failure pill offers.
 import { useCallback, useEffect, useRef, useState } from 'react';
 
-import { onNetworkBack } from '../networkState';
-import { answeredFromStore, fetchCatalog } from '../oceanClient';
+import { keepCatalog, type CatalogKeeper, type CatalogLoader, type KeptCatalog } from '../catalogKeeper';
+import { fetchCatalog } from '../oceanClient';
 import type { OceanCatalog } from '../types';
 
-export const CATALOG_RETRY_MS = 20_000;
-export const CATALOG_REFRESH_EVERY_MS = 15 * 60_000;
-export const CATALOG_REFRESH_GAP_MS = 5 * 60_000;
-
-export type CatalogLoader = (signal?: AbortSignal) => Promise<OceanCatalog>;
+export type { CatalogLoader } from '../catalogKeeper';
 
 export interface OwnCatalog {
   catalog: OceanCatalog | null;
@@ -21,83 +14,28 @@ export interface OwnCatalog {
   retry(): void;
 }
 
-async function loadChecked(load: CatalogLoader, signal: AbortSignal): Promise<OceanCatalog> {
-  const catalog = await load(signal);
-  if (!catalog || !Array.isArray(catalog.layers) || !Array.isArray(catalog.palettes)) {
-    throw new Error('invalid catalog');
-  }
-  return catalog;
-}
+const NONE: KeptCatalog = { catalog: null, error: null, loading: false };
 
 export function useOwnCatalog(load: CatalogLoader = fetchCatalog): OwnCatalog {
-  const [catalog, setCatalog] = useState<OceanCatalog | null>(null);
-  const [error, setError] = useState<string | null>(null);
-  const [attempt, setAttempt] = useState(0);
-  const text = useRef('');
-  const loadedAt = useRef(0);
-  // Whether the catalog held is the offline store's.
-  const stored = useRef(false);
+  const [kept, setKept] = useState(NONE);
+  // The loader of the latest render, for every load the keeper makes.
+  const loader = useRef(load);
+  const keeper = useRef<CatalogKeeper | null>(null);
 
-  // First load and its retries.
   useEffect(() => {
-    if (catalog) return;
-    const abort = new AbortController();
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    loadChecked(load, abort.signal).then(
-      (fresh) => {
-        stored.current = answeredFromStore(fresh);
-        text.current = JSON.stringify(fresh);
-        loadedAt.current = Date.now();
-        setError(null);
-        setCatalog(fresh);
-      },
-      (failure: unknown) => {
-        if (abort.signal.aborted) return;
-        setError(failure instanceof Error ? failure.message : String(failure));
-        timer = setTimeout(() => setAttempt((n) => n + 1), CATALOG_RETRY_MS);
-      },
-    );
-    return () => {
-      abort.abort();
-      if (timer) clearTimeout(timer);
-    };
-  }, [catalog, attempt, load]);
+    loader.current = load;
+  }, [load]);
 
-  // Refreshes once loaded; their failures keep the catalog there is.
   useEffect(() => {
-    if (!catalog) return;
-    const abort = new AbortController();
-    const refresh = (soon = false) => {
-      if (!soon && Date.now() - loadedAt.current < CATALOG_REFRESH_GAP_MS) return;
-      loadedAt.current = Date.now();
-      loadChecked(load, abort.signal).then(
-        (fresh) => {
-          stored.current = answeredFromStore(fresh);
-          const next = JSON.stringify(fresh);
-          if (next === text.current) return;
-          text.current = next;
-          setCatalog(fresh);
-        },
-        () => undefined,
-      );
-    };
-    const onTime = () => refresh();
-    const timer = setInterval(onTime, CATALOG_REFRESH_EVERY_MS);
-    window.addEventListener('focus', onTime);
-    const stopBack = onNetworkBack(() => {
-      if (stored.current) refresh(true);
-    });
+    const own = keepCatalog((signal) => loader.current(signal), setKept);
+    keeper.current = own;
+    void own.ask();
     return () => {
-      abort.abort();
-      clearInterval(timer);
-      window.removeEventListener('focus', onTime);
-      stopBack();
+      own.stop();
+      keeper.current = null;
     };
-  }, [catalog, load]);
-
-  const retry = useCallback(() => {
-    setError(null);
-    setAttempt((n) => n + 1);
   }, []);
-  return { catalog, error, retry };
+
+  const retry = useCallback(() => void keeper.current?.ask(), []);
+  return { catalog: kept.catalog, error: kept.error, retry };
 }

@@ -162,6 +162,11 @@ export class ParticleHandler implements LayerHandler {
     return this.attached && this.visible() ? this.fetch.storeDay() : undefined;
   }
 
+  // A renderer that broke draws nothing until the web view gives its context back.
+  drawsData(): boolean {
+    return this.attached && !this.broken;
+  }
+
   refresh(force = false): void {
     if (!this.attached || !this.visible()) return;
     const zoom = this.context.zoom();

@@ -119,7 +119,7 @@ export const OCEAN_EN = {
   notInCatalog: 'Not in the catalog',
   layerError: 'Layer failed to load',
   layerNoData: '{layer}: no data available',
-  layerRequestFailed: '{layer}: the map-data service did not answer',
+  layerSays: '{layer}: {text}',
   layerTilesFailed: '{layer}: the map tiles could not be downloaded',
   layerUnknown: 'The ocean layer “{layer}” is not in the catalog',
   legendAutoTip: 'A = auto from the visible area · click for manual',

@@ -119,7 +119,7 @@ export const OCEAN_TH: OceanTexts = {
   notInCatalog: 'ไม่อยู่ในรายการข้อมูล',
   layerError: 'โหลดชั้นข้อมูลไม่สำเร็จ',
   layerNoData: '{layer}: ยังไม่มีข้อมูล',
-  layerRequestFailed: '{layer}: บริการข้อมูลแผนที่ไม่ตอบสนอง',
+  layerSays: '{layer}: {text}',
   layerTilesFailed: '{layer}: ดาวน์โหลดไทล์แผนที่ไม่สำเร็จ',
   layerUnknown: 'ชั้นข้อมูลมหาสมุทร “{layer}” ไม่อยู่ในรายการข้อมูล',
   legendAutoTip: 'A = อัตโนมัติจากพื้นที่ที่มองเห็น · คลิกเพื่อกำหนดเอง',

@@ -120,7 +120,7 @@ export const OCEAN_VI: OceanTexts = {
   notInCatalog: 'Không có trong danh mục',
   layerError: 'Không tải được lớp',
   layerNoData: '{layer}: chưa có dữ liệu',
-  layerRequestFailed: '{layer}: máy chủ dữ liệu bản đồ không trả lời',
+  layerSays: '{layer}: {text}',
   layerTilesFailed: '{layer}: không tải được các ô bản đồ',
   layerUnknown: 'Lớp hải dương “{layer}” không có trong danh mục',
   legendAutoTip: 'A = tự động theo vùng đang xem · bấm để chỉnh thủ công',

@@ -119,7 +119,7 @@ export const OCEAN_ZH_CN: OceanTexts = {
   notInCatalog: '不在数据目录中',
   layerError: '图层加载失败',
   layerNoData: '{layer}：暂无数据',
-  layerRequestFailed: '{layer}：地图数据服务没有响应',
+  layerSays: '{layer}：{text}',
   layerTilesFailed: '{layer}：地图瓦片下载失败',
   layerUnknown: '海洋图层“{layer}”不在数据目录中',
   legendAutoTip: 'A = 按可见区域自动 · 点击改为手动',

@@ -118,7 +118,7 @@ export const OCEAN_ZH_TW: OceanTexts = {
   notInCatalog: '不在資料目錄中',
   layerError: '圖層載入失敗',
   layerNoData: '{layer}：尚無資料',
-  layerRequestFailed: '{layer}：地圖資料服務沒有回應',
+  layerSays: '{layer}：{text}',
   layerTilesFailed: '{layer}：地圖圖磚下載失敗',
   layerUnknown: '海洋圖層「{layer}」不在資料目錄中',
   legendAutoTip: 'A = 依可見區域自動 · 點選改為手動',
