@@ -498,6 +498,9 @@ test('a question whose turn failed before it was stored is asked again by Retry,
         ['user', question],
         ['assistant', answer],
       ]);
+      // The answer came, so the server was reached: the card that said it could not be
+      // goes by itself, with nothing opened or rechecked by hand.
+      await waitFor(async () => !(await setupCardShown()), 15000, 'the setup card to go once answered');
       await app.screenshot(`assistant-retried-${tag}`);
     }
 
