@@ -21,6 +21,8 @@ export interface KeptCatalog {
   catalog: OceanCatalog | null;
   // Why the last load of a catalog not yet held failed; a failed refresh says nothing.
   error: string | null;
+  // What that load failed with, for a pill to word as every failure of the host is.
+  failure?: unknown;
   // A load of the catalog not yet held is under way.
   loading: boolean;
 }
@@ -66,7 +68,7 @@ export function keepCatalog(load: CatalogLoader, onChange: (kept: KeptCatalog) =
     const next = JSON.stringify(fresh);
     if (kept.catalog && next === text) return;
     text = next;
-    change({ catalog: fresh, error: null, loading: false });
+    change({ catalog: fresh, error: null, failure: undefined, loading: false });
   };
 
   function ask(): Promise<void> {
@@ -84,7 +86,7 @@ export function keepCatalog(load: CatalogLoader, onChange: (kept: KeptCatalog) =
         },
         (failure: unknown) => {
           if (abort.signal.aborted) return;
-          change({ error: messageOf(failure), loading: false });
+          change({ error: messageOf(failure), failure, loading: false });
           retry = setTimeout(() => void ask(), CATALOG_RETRY_MS);
         },
       )

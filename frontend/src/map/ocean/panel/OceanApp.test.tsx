@@ -11,6 +11,7 @@ import { reloadOceanStackStore, useOceanStackStore } from '../stack/stackStore';
 import { OCEAN_EN } from '../texts/en';
 import { testLayerSpec } from '../testing/layerSpec';
 import { STATS } from '../engine/engineFixtures';
+import { HostFailure } from '../hostAnswer';
 import type { OceanCatalog } from '../types';
 import { useCursorSampleStore } from '../readout/cursorSampleStore';
 import { SAMPLE_INTERVAL_MS, type LngLat } from '../readout/cursorSampler';
@@ -436,16 +437,30 @@ describe('the ocean panel', () => {
     expect(useOceanStackStore.getState().stack.some((i) => i.uid === 't')).toBe(false);
   });
 
-  it('shows a retry pill while the catalog fails and loads on retry', async () => {
+  // Its title says why as every failure of the host reads: its own words, or the link's.
+  it.each<[string, () => unknown, string]>([
+    [
+      'the host’s failure',
+      () => new HostFailure('failing', 'Catalog is being rebuilt.', 503),
+      'Catalog is being rebuilt.',
+    ],
+    [
+      'a filter’s page',
+      () => new HostFailure('network', '403 Forbidden', 403),
+      'Cannot reach the map-data service.',
+    ],
+    ['a cut link', () => new TypeError('Load failed'), 'Cannot reach the map-data service.'],
+    ['a fault of the page', () => new Error('invalid catalog'), 'invalid catalog'],
+  ])('shows a retry pill while the catalog fails with %s, and loads on retry', async (_, failure, title) => {
     let fail = true;
     const loadCatalog = vi.fn(async () => {
-      if (fail) throw new Error('host down');
+      if (fail) throw failure();
       return catalogWith(temperature);
     });
     render(<OceanApp lang="en" map={null} loadCatalog={loadCatalog} />);
     const pill = await screen.findByRole('alert');
     expect(pill.textContent).toContain(s.catalogFailed);
-    expect(pill.getAttribute('title')).toBe('host down');
+    expect(pill.getAttribute('title')).toBe(title);
     fail = false;
     fireEvent.click(within(pill).getByRole('button', { name: s.retry }));
     expect(await screen.findByText(s.emptyStack)).toBeTruthy();

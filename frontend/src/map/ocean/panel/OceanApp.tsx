@@ -11,6 +11,7 @@ import { subscribeCurrentMap } from '../../currentMap';
 import { localDayOf } from '../../mapDay';
 import { useDayReading } from '../../useDayReading';
 import type { LayerInstance } from '../engine/types';
+import { hostFailureText } from '../format/hostFailureText';
 import { seedOceanStack } from '../stack/presets';
 import { useOceanStackStore } from '../stack/stackStore';
 import { OCEAN_TEXTS, oceanLanguage, type OceanTexts } from '../texts';
@@ -46,7 +47,17 @@ function useCurrentMap(given: MapLibreMap | null | undefined): MapLibreMap | nul
   return given === undefined ? current : given;
 }
 
-function Pill({ s, error, onRetry }: { s: OceanTexts; error: string | null; onRetry(): void }) {
+interface PillProps {
+  s: OceanTexts;
+  lang: Language;
+  error: string | null;
+  failure: unknown;
+  onRetry(): void;
+}
+
+// A catalog the host failed to give says why as every failure of the host reads: its own
+// words, or the link's.
+function Pill({ s, lang, error, failure, onRetry }: PillProps) {
   if (!error) {
     return (
       <div className="sv-ocean-pill" role="status">
@@ -55,7 +66,7 @@ function Pill({ s, error, onRetry }: { s: OceanTexts; error: string | null; onRe
     );
   }
   return (
-    <div className="sv-ocean-pill is-error" role="alert" title={error}>
+    <div className="sv-ocean-pill is-error" role="alert" title={hostFailureText(failure, lang) ?? error}>
       <span>{s.catalogFailed}</span>
       <button type="button" onClick={onRetry}>
         {s.retry}
@@ -67,7 +78,7 @@ function Pill({ s, error, onRetry }: { s: OceanTexts; error: string | null; onRe
 function OceanAppBody(props: OceanAppProps & { s: OceanTexts; lang: Language }) {
   const { s, lang, time, docked = false, hidePanel = false, panelHost, hideRow } = props;
   const map = useCurrentMap(props.map);
-  const { catalog, error, retry } = useOwnCatalog(props.loadCatalog);
+  const { catalog, error, failure, retry } = useOwnCatalog(props.loadCatalog);
   const { engine, failed } = useOceanEngine(map, catalog, time, props.createEngine);
   const stack = useOceanStackStore((st) => st.stack);
   const depth = useOceanStackStore((st) => st.depth);
@@ -103,7 +114,7 @@ function OceanAppBody(props: OceanAppProps & { s: OceanTexts; lang: Language }) 
 
   let body: ReactNode;
   if (!context) {
-    body = <Pill s={s} error={error} onRetry={retry} />;
+    body = <Pill s={s} lang={lang} error={error} failure={failure} onRetry={retry} />;
   } else {
     // Drawing order: panel, add-layer dialog, legends, offline automation; with a map
     // and an engine the cursor readout and the auto-filter menu; the engine's pill.

@@ -11,6 +11,8 @@ export type { CatalogLoader } from '../catalogKeeper';
 export interface OwnCatalog {
   catalog: OceanCatalog | null;
   error: string | null;
+  // What the load that set `error` failed with.
+  failure?: unknown;
   retry(): void;
 }
 
@@ -37,5 +39,5 @@ export function useOwnCatalog(load: CatalogLoader = fetchCatalog): OwnCatalog {
   }, []);
 
   const retry = useCallback(() => void keeper.current?.ask(), []);
-  return { catalog: kept.catalog, error: kept.error, retry };
+  return { catalog: kept.catalog, error: kept.error, failure: kept.failure, retry };
 }
