@@ -278,7 +278,11 @@ test('a host failure reaches the engine and its row in the host’s words, and g
       NEVER_SHOWN,
       ZOOM + 2,
     );
-    await waitFor(async () => (await warning()) === null, 30000, 'the row’s failure gone once the field draws');
+    await waitFor(
+      async () => (await warning()) === null,
+      30000,
+      'the row’s failure gone once the field draws',
+    );
   } finally {
     await hostJson(`${base}/__standin/mapdata/mode`, {
       method: 'POST',
