@@ -34,9 +34,6 @@ import {
 } from './oceanUrls';
 import type { DepthProfile, OceanCatalog, OceanFeatureCollection, OceanStats, PointAnswer } from './types';
 
-// A cut link or a host gone quiet (`isCutLink`).
-export const isNetworkFailure = isCutLink;
-
 // The answer and its body are read inside the request's time limit.
 function getJson(url: string, signal?: AbortSignal): Promise<HostAnswer<unknown>> {
   return requestMapData(url, { signal, accept: 'application/json' }, (response) =>
@@ -64,7 +61,7 @@ async function readHost(
   try {
     answer = await getJson(url, signal);
   } catch (error) {
-    if (!isNetworkFailure(error)) throw error;
+    if (!isCutLink(error)) throw error;
     noteHostWord('cut');
     return { word: 'cut', error };
   }

@@ -22,13 +22,13 @@ import { UnreadableAnswerError } from './answerShapes';
 import {
   answerFailure,
   hostTile,
+  isCutLink,
   hostWord,
   readTileAnswer,
   refusesToken,
   STORE_STANDS_IN,
   type HostAnswer,
 } from './hostAnswer';
-import { isNetworkFailure } from './oceanClient';
 import { tileAddressKey } from './offline/cacheKeys';
 import { offlineStore, type StoredValueTile, type ValueTileKey } from './offlineStore';
 import { noteTileServed } from './servedDays';
@@ -301,7 +301,7 @@ export class ValueTileLoader {
     try {
       answer = await requestMapData(url, { signal }, readTileAnswer);
     } catch (error) {
-      if (!isNetworkFailure(error)) throw error;
+      if (!isCutLink(error)) throw error;
       noteHostWord('cut');
       const stored = key && (await offlineTile(url, key));
       if (stored) return stored;

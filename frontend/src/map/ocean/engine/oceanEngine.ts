@@ -419,6 +419,8 @@ export class OceanEngine {
   // front show): a failure told for it goes once its handler draws, and a later one is
   // told anew.
   private drawn(uid: string): void {
+    // Every tile loaded comes here: only a uid that failed is worth asking its handler.
+    if (!this.failing.has(uid) && !this.errors.has(uid)) return;
     const handler = this.handlers.get(uid);
     if (!handler) return;
     let draws = true;

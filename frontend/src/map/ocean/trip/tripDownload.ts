@@ -20,6 +20,7 @@ import { requestMapData } from '../../../http/mapDataRequest';
 import {
   hostTile,
   hostWord,
+  isCutLink,
   readJsonAnswer,
   readTileAnswer,
   refusesToken,
@@ -27,7 +28,6 @@ import {
   type HostWord,
 } from '../hostAnswer';
 import { noteHostWord } from '../networkState';
-import { isNetworkFailure } from '../oceanClient';
 import type { CacheEntry, OfflineCache, StoreOutcome } from '../offline/offlineCache';
 import { openCache } from '../offline/openCache';
 import { decodeValueTile } from '../valueTileWorkerClient';
@@ -199,7 +199,7 @@ export async function downloadTrip(plan: TripPlan, options: DownloadOptions = {}
       if (aborted()) return 'aborted';
       // A cut link or a host gone quiet; anything else that brought no answer of the
       // host's is counted alike, but says nothing of the link.
-      return isNetworkFailure(error) ? heard('cut') : notData('cut');
+      return isCutLink(error) ? heard('cut') : notData('cut');
     }
   };
 
