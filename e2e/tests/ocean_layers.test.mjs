@@ -254,6 +254,7 @@ test('a host failure reaches the engine and its row in the host’s words, and g
       layerId: 'ocean-temp-depth',
       word: 'failing',
       detail: 'The map-data service is temporarily unavailable.',
+      status: 503,
     });
     // Its row says them, and says them only while the field has nothing to draw: once the
     // host answers again and the chart moves on to tiles it serves, the failure goes.

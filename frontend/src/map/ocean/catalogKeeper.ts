@@ -103,7 +103,11 @@ export function keepCatalog(load: CatalogLoader, onChange: (kept: KeptCatalog) =
     const mine = (latest += 1);
     loadChecked(load, abort.signal).then(
       (fresh) => {
-        if (mine === latest && !abort.signal.aborted) take(fresh);
+        if (mine !== latest || abort.signal.aborted) return;
+        // The store standing in for a refresh is a refresh that failed: the host's catalog
+        // held stays, and is not marked as the store's.
+        if (!stored && answeredFromStore(fresh)) return;
+        take(fresh);
       },
       () => undefined,
     );

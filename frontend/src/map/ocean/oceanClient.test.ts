@@ -603,6 +603,39 @@ describe('shared catalog', () => {
     stopFollowing();
   });
 
+  // A refresh the host cannot answer is a failed refresh, whoever answers in its place:
+  // the host's catalog stays, and is not asked again once the host is back.
+  it.each([
+    ['a cut link', () => Promise.reject(new TypeError('Load failed'))],
+    ['the host’s own 503', () => json(503, { detail: 'busy' }, 'Service Unavailable')],
+    ['a sign-in page', () => new Response('<html>Sign in</html>', { status: 200 })],
+  ] as const)(
+    'keeps the host’s catalog when the store stands in for a refresh under %s',
+    async (_, failure) => {
+      vi.useFakeTimers();
+      setOfflineStore(memoryStore({ [catalogUrl()]: offering(false) }));
+      let down = false;
+      const fetchMock = vi.fn(async (url: string) => {
+        if (down) return failure();
+        return json(200, url === catalogUrl() ? offering(true) : { count: 2 });
+      });
+      vi.stubGlobal('fetch', fetchMock);
+      await loadOceanCatalog();
+      const held = oceanCatalogState();
+      expect(held.specs.sst.available).toBe(true);
+      down = true;
+      await vi.advanceTimersByTimeAsync(CATALOG_REFRESH_GAP_MS);
+      window.dispatchEvent(new Event('focus'));
+      await vi.advanceTimersByTimeAsync(0);
+      expect(catalogAsks(fetchMock)).toBe(2);
+      expect(oceanCatalogState()).toBe(held);
+      down = false;
+      await fetchOceanJson(statsUrl('ocean-temp-depth', { bbox: [108, 8, 114, 14] }));
+      await vi.advanceTimersByTimeAsync(0);
+      expect(catalogAsks(fetchMock)).toBe(2);
+    },
+  );
+
   it('follows the host’s catalog with one keeper, which the reset ends', async () => {
     vi.useFakeTimers();
     let offers = offering(false);

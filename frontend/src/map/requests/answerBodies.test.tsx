@@ -441,9 +441,16 @@ describe.each(ROWS)('answered with $name', (row) => {
 // refusal for good (a species or a day it does not know) is not asked again every few
 // minutes, and a notice shows its `detail`; its failure is asked again.
 describe.each([
-  { name: 'its own 404 with detail', status: 404, askedAgain: false },
-  { name: 'its own 503 with detail', status: 503, askedAgain: true },
-])('the map-data host answering $name', ({ status, askedAgain }) => {
+  { name: 'its own 404 with detail', status: 404, askedAgain: false, notice: 'Unknown species ca_thu' },
+  { name: 'its own 503 with detail', status: 503, askedAgain: true, notice: 'Unknown species ca_thu' },
+  // Its 401 is no call to sign in: the page's data token is renewed by itself.
+  {
+    name: 'its own 401 with detail',
+    status: 401,
+    askedAgain: true,
+    notice: 'The map-data service is not serving this yet; it is asked again shortly by itself.',
+  },
+])('the map-data host answering $name', ({ status, askedAgain, notice }) => {
   const hostSays = () =>
     desktopApiReply({ status, contentType: 'application/json', json: { detail: 'Unknown species ca_thu' } });
 
@@ -479,12 +486,12 @@ describe.each([
     expect(asked('/api/pelora/closures?date=2026-12-16')).toBe(askedAgain ? 2 : 1);
   });
 
-  it('a zone summary: the notice says the host’s detail', async () => {
+  it('a zone summary: the notice says what the host said', async () => {
     const map = new MapDouble({ loaded: true });
     await openDrawer(map, (command) => (command === 'desktop_api' ? hostSays() : peloraOk(null)));
     fireEvent.click(screen.getByRole('button', { name: 'Summary' }));
     await waitFor(() => expect(asked('/fishing-zones/summary')).toBe(1));
-    await waitFor(() => expect(errorsSaid()).toEqual(['Unknown species ca_thu']));
+    await waitFor(() => expect(errorsSaid()).toEqual([notice]));
   });
 });
 

@@ -284,7 +284,13 @@ describe('the stack on the map', () => {
       'the host’s 503 with its detail',
       new HostFailure('failing', 'The service is unavailable.', 503),
       'Water temperature: tile request failed (HTTP 503): The service is unavailable.',
-      { reason: 'host', layerId: 'ocean-temp-depth', word: 'failing', detail: 'The service is unavailable.' },
+      {
+        reason: 'host',
+        layerId: 'ocean-temp-depth',
+        word: 'failing',
+        detail: 'The service is unavailable.',
+        status: 503,
+      },
     ],
     [
       'the host’s 422, refused for good',
@@ -295,6 +301,7 @@ describe('the stack on the map', () => {
         layerId: 'ocean-temp-depth',
         word: 'refused',
         detail: 'Time 2031-01-01 is outside this layer’s range.',
+        status: 422,
       },
     ],
     [
@@ -336,6 +343,7 @@ describe('the stack on the map', () => {
         layerId: 'ocean-temp-depth',
         word: 'refused',
         detail: 'This layer is not in your plan.',
+        status: 403,
       },
     ],
     [
@@ -449,6 +457,7 @@ describe('questions about a point', () => {
       layerId: 'ocean-temp-depth',
       word: 'failing',
       detail: 'The service is unavailable.',
+      status: 503,
     });
     expect(client.stats.mock.calls[0][1]).toEqual({ lat: 10, lon: 110, radiusKm: 5 });
   });
@@ -1136,6 +1145,7 @@ describe('the day of the data drawn', () => {
                 layerId: over.layerId,
                 word: 'failing',
                 detail: 'Model store unavailable',
+                status: 500,
               }
             : { reason: 'link', layerId: over.layerId },
         );

@@ -405,8 +405,10 @@ export class OceanEngine {
     const layerId = this.ownerOf(uid)?.layerId;
     const word = failureWord(error);
     const detail = hostDetail(error);
-    if ((word === 'refused' || word === 'failing') && detail !== null)
-      return { reason: 'host', layerId, word, detail };
+    if ((word === 'refused' || word === 'failing') && detail !== null) {
+      const status = (error as { status?: unknown }).status;
+      return { reason: 'host', layerId, word, detail, ...(typeof status === 'number' && { status }) };
+    }
     if (word !== null) return { reason: 'link', layerId };
     return { reason: 'other', detail: message };
   }

@@ -86,7 +86,7 @@ export interface LoadingEvent {
 export type LayerFailure =
   | { reason: 'unknown-layer'; layerId: string }
   | { reason: 'no-data'; layerId: string }
-  | { reason: 'host'; layerId?: string; word: 'refused' | 'failing'; detail: string }
+  | { reason: 'host'; layerId?: string; word: 'refused' | 'failing'; detail: string; status?: number }
   | { reason: 'link'; layerId?: string }
   | { reason: 'tiles'; layerId?: string; status?: number }
   | { reason: 'other'; detail: string };

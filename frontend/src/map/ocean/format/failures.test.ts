@@ -47,6 +47,18 @@ describe('a failed ocean layer in the row’s language', () => {
       'en',
       'Layer failed to load: Not in your plan.',
     ],
+    // Its 401: it takes no data token the page holds now, which the page mends by itself.
+    [
+      {
+        reason: 'host',
+        layerId: 'ocean-salinity',
+        word: 'failing',
+        detail: 'A valid data token is required.',
+        status: 401,
+      },
+      'vi',
+      'Độ mặn: Máy chủ dữ liệu bản đồ tạm thời chưa phục vụ; trang sẽ tự hỏi lại sau ít phút.',
+    ],
     // The network's answer in the host's place, or a cut link: the link's words.
     [
       { reason: 'link', layerId: 'ocean-salinity' },

@@ -5,7 +5,7 @@ import type { Language } from '../../../i18n/locale';
 import type { LayerFailure } from '../engine/types';
 import { oceanText, type OceanTexts } from '../texts';
 import type { OceanLayerSpec } from '../types';
-import { unreachableText } from './hostFailureText';
+import { hostSaysText, unreachableText } from './hostFailureText';
 import { catalogText } from './layerNames';
 
 export function failureText(
@@ -26,7 +26,7 @@ export function failureText(
     case 'no-data':
       return oceanText(s, 'layerNoData', { layer: layer(failure.layerId) });
     case 'host':
-      return says(failure.layerId, failure.detail);
+      return says(failure.layerId, hostSaysText(failure.detail, failure.status, lang));
     case 'link':
       return says(failure.layerId, unreachableText(lang));
     case 'tiles': {

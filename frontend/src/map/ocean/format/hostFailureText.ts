@@ -1,7 +1,11 @@
 // A failed request of the map-data host as every place that shows one words it: the
 // host's own words when it refused or failed (its `detail`), the link's when the network
 // answered in its place or the link was cut; never the status line of a page the network
-// put in front of it, nor a filter's JSON taken for the host's.
+// put in front of it, nor a filter's JSON taken for the host's. Its 401 says only that it
+// takes no data token the page holds now: the backend's "not now" one step before (the
+// token's renewal), which the page's keeper mends by itself, so it reads as "not now",
+// never as a call to sign in.
+import { isObject } from '../../../json/isObject';
 import { pickText, type Language, type Texts } from '../../../i18n/locale';
 import { failureWord, hostDetail } from '../hostAnswer';
 
@@ -13,14 +17,31 @@ export const HOST_FAILURE_TEXTS = {
     'zh-CN': '无法连接地图数据服务。',
     'zh-TW': '無法連線到地圖資料服務。',
   },
+  notNow: {
+    vi: 'Máy chủ dữ liệu bản đồ tạm thời chưa phục vụ; trang sẽ tự hỏi lại sau ít phút.',
+    en: 'The map-data service is not serving this yet; it is asked again shortly by itself.',
+    th: 'บริการข้อมูลแผนที่ยังไม่ให้บริการในตอนนี้ ระบบจะขอใหม่เองในอีกสักครู่',
+    'zh-CN': '地图数据服务暂时还不提供此数据，稍后会自动重新请求。',
+    'zh-TW': '地圖資料服務暫時還不提供此資料，稍後會自動重新請求。',
+  },
 } satisfies Record<string, Texts>;
 
 export function unreachableText(language: Language): string {
   return pickText(HOST_FAILURE_TEXTS.unreachable, language);
 }
 
+// What the host said: its `detail`, but for its 401.
+export function hostSaysText(detail: string, status: number | undefined, language: Language): string {
+  return status === TOKEN_NOT_TAKEN ? pickText(HOST_FAILURE_TEXTS.notNow, language) : detail;
+}
+
+const TOKEN_NOT_TAKEN = 401;
+
 // Null for a failure that is no request's of the host (an abort, a fault of the page).
 export function hostFailureText(error: unknown, language: Language): string | null {
   if (failureWord(error) === null) return null;
-  return hostDetail(error) ?? unreachableText(language);
+  const detail = hostDetail(error);
+  if (detail === null) return unreachableText(language);
+  const status = isObject(error) && typeof error.status === 'number' ? error.status : undefined;
+  return hostSaysText(detail, status, language);
 }
