@@ -26,8 +26,9 @@ interface TileId {
 }
 
 interface TileManagerDouble {
+  getIds(): string[];
   getRenderableIds(): string[];
-  getTileByID(key: string): { tileID: { canonical: TileId } } | undefined;
+  getTileByID(key: string): { tileID: { canonical: TileId }; state: 'loaded' | 'errored' } | undefined;
 }
 
 export interface MapDoubleOptions {
@@ -54,6 +55,10 @@ export class MapDouble {
   // The tiles each source draws now (z, x, y), as the map's tile managers tell them,
   // while one of its layers is shown.
   drawnTiles = new Map<string, [number, number, number][]>();
+  // The tiles of the view each source failed to load: MapLibre keeps them, failed and
+  // never asked again, while they are in view and one of the source's layers is shown
+  // (`failTile`); a tile drawn there is no longer failed.
+  erroredTiles = new Map<string, [number, number, number][]>();
   private listeners = new Map<string, Set<Listener>>();
   // Whether a source had a shown layer at the last frame, as MapLibre 5 reckons it at
   // each frame (`Style.update`): a source none of whose layers is shown loads no tile
@@ -104,6 +109,14 @@ export class MapDouble {
   }
   fire(type: string, event: Record<string, unknown> = {}): void {
     for (const listener of [...(this.listeners.get(type) ?? [])]) listener({ type, target: this, ...event });
+  }
+  // A tile of `sourceId` failed to load, as MapLibre tells it: kept as failed in place of
+  // any data it drew, then the map's "error" event with the error as it was thrown.
+  failTile(sourceId: string, tile: [number, number, number], error: unknown): void {
+    const same = ([z, x, y]: [number, number, number]) => z === tile[0] && x === tile[1] && y === tile[2];
+    this.drawnTiles.set(sourceId, (this.drawnTiles.get(sourceId) ?? []).filter((t) => !same(t)));
+    this.erroredTiles.set(sourceId, [...(this.erroredTiles.get(sourceId) ?? []).filter((t) => !same(t)), tile]);
+    this.fire('error', { sourceId, error, tile: { state: 'errored' } });
   }
   listenerCount(type: string): number {
     return this.listeners.get(type)?.size ?? 0;
@@ -212,6 +225,7 @@ export class MapDouble {
   removeSource(id: string): this {
     delete this.sources[id];
     this.drawnTiles.delete(id);
+    this.erroredTiles.delete(id);
     this.usedAtFrame.delete(id);
     this.calls.push({ op: 'removeSource', id });
     return this;
@@ -256,9 +270,12 @@ export class MapDouble {
     this.frame = null;
     const before = this.usedAtFrame;
     this.usedAtFrame = new Map(Object.keys(this.sources).map((id) => [id, this.shown(id)]));
-    for (const [sourceId, used] of this.usedAtFrame)
+    for (const [sourceId, used] of this.usedAtFrame) {
+      // A source no longer drawn drops its failed tiles: they have no data to keep.
+      if (!used) this.erroredTiles.delete(sourceId);
       if ((before.get(sourceId) ?? used) !== used)
         this.fire('sourcedata', { sourceId, dataType: 'source', sourceDataType: 'visibility' });
+    }
   }
   private shown(sourceId: string): boolean {
     return this.layers.some(
@@ -274,14 +291,18 @@ export class MapDouble {
     const tileManagers: Record<string, TileManagerDouble> = {};
     for (const id of Object.keys(this.sources)) {
       const used = this.usedAtFrame.get(id) ?? this.shown(id);
-      const tiles = new Map(
-        (used ? (this.drawnTiles.get(id) ?? []) : []).map(([z, x, y]) => [`${z}/${x}/${y}`, { z, x, y }]),
-      );
+      const keyed = (list: [number, number, number][] | undefined) =>
+        (used ? (list ?? []) : []).map(([z, x, y]): [string, TileId] => [`${z}/${x}/${y}`, { z, x, y }]);
+      const tiles = new Map(keyed(this.drawnTiles.get(id)));
+      const errored = new Map(keyed(this.erroredTiles.get(id)));
       tileManagers[id] = {
+        getIds: () => [...tiles.keys(), ...errored.keys()],
         getRenderableIds: () => [...tiles.keys()],
         getTileByID: (key) => {
           const canonical = tiles.get(key);
-          return canonical && { tileID: { canonical } };
+          if (canonical) return { tileID: { canonical }, state: 'loaded' };
+          const failed = errored.get(key);
+          return failed && { tileID: { canonical: failed }, state: 'errored' };
         },
       };
     }

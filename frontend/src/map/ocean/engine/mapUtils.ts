@@ -61,21 +61,45 @@ interface TileId {
 }
 
 interface TileManager {
+  getIds?(): string[];
   getRenderableIds?(): string[];
-  getTileByID?(id: string): { tileID: { canonical: TileId } } | undefined;
+  getTileByID?(id: string): { tileID: { canonical: TileId }; state?: string } | undefined;
 }
 
 type TileManagers = Record<string, TileManager | undefined>;
+
+function tileManagerOf(map: MapLibreMap, sourceId: string): TileManager | null | undefined {
+  const style = (map as unknown as { style?: { tileManagers?: TileManagers; sourceCaches?: TileManagers } })
+    .style;
+  const managers = style?.tileManagers ?? style?.sourceCaches;
+  if (!managers) return null;
+  return managers[sourceId];
+}
+
+// How many tiles of the view a source failed to load: the map library keeps them, as
+// failed, for as long as they are in view, and never asks them again by itself; they
+// go once the view leaves them or the source is no longer drawn. Null when the map
+// cannot tell.
+export function erroredTiles(map: MapLibreMap, sourceId: string): number | null {
+  try {
+    const manager = tileManagerOf(map, sourceId);
+    if (manager === null) return null;
+    if (!manager) return 0;
+    if (typeof manager.getIds !== 'function' || typeof manager.getTileByID !== 'function') return null;
+    let errored = 0;
+    for (const id of manager.getIds()) if (manager.getTileByID(id)?.state === 'errored') errored += 1;
+    return errored;
+  } catch {
+    return null;
+  }
+}
 
 // The tiles a source draws now: those its tile manager renders, parents and children
 // standing in for tiles still loading among them. Null when the map cannot tell.
 export function drawnTiles(map: MapLibreMap, sourceId: string): TileId[] | null {
   try {
-    const style = (map as unknown as { style?: { tileManagers?: TileManagers; sourceCaches?: TileManagers } })
-      .style;
-    const managers = style?.tileManagers ?? style?.sourceCaches;
-    if (!managers) return null;
-    const manager = managers[sourceId];
+    const manager = tileManagerOf(map, sourceId);
+    if (manager === null) return null;
     if (!manager) return [];
     if (typeof manager.getRenderableIds !== 'function' || typeof manager.getTileByID !== 'function')
       return null;

@@ -3,7 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { asMap, MapDouble } from '../../testing/mapDouble';
 import { UnreadableAnswerError } from '../answerShapes';
 import { setDataToken } from '../../../http/dataToken';
-import { followDataToken, noteNetworkSuccess } from '../networkState';
+import { followDataToken, noteHostWord, noteNetworkSuccess } from '../networkState';
+import { RETRY_STEPS_MS } from '../../../http/retryDelay';
 import { HostFailure } from '../hostAnswer';
 import { setOfflineStore } from '../offlineStore';
 import { ValueTileLoader } from '../valueTiles';
@@ -867,18 +868,44 @@ describe('the day of the data drawn', () => {
       return sourceId;
     }
 
-    // ... and draws them beside those the slot drew before.
+    // ... and draws them beside those the slot drew before (in place of any that failed).
     async function draw(map: MapDouble, uid: string, slot: number, tiles: [number, number, number][]) {
       const sourceId = await ask(map, uid, slot, tiles);
+      const drawn = new Set(tiles.map((t) => t.join('/')));
+      map.erroredTiles.set(
+        sourceId,
+        (map.erroredTiles.get(sourceId) ?? []).filter((t) => !drawn.has(t.join('/'))),
+      );
       map.drawnTiles.set(sourceId, [...(map.drawnTiles.get(sourceId) ?? []), ...tiles]);
       map.fire('sourcedata', { sourceId, dataType: 'source', tile: { state: 'loaded' } });
       await vi.advanceTimersByTimeAsync(0);
     }
 
-    // The map library's tile requests failing, as the ocean protocol fails them.
-    async function failTiles(map: MapDouble, uid: string, slot: number) {
-      const error = await ask(map, uid, slot, [[6, 50, 28]]).catch((failure: unknown) => failure);
-      map.fire('error', { sourceId: `oceano-${uid}-color-src-${slot}`, error });
+    // The map library's tile request failing, as the ocean protocol fails it.
+    async function failTiles(
+      map: MapDouble,
+      uid: string,
+      slot: number,
+      tile: [number, number, number] = [6, 50, 28],
+      presentation = 'color',
+    ) {
+      const sourceId = `oceano-${uid}-${presentation}-src-${slot}`;
+      const { valueUrl } = splitOceanTileUrl((map.getSource(sourceId) as { tiles: string[] }).tiles[0]);
+      const [z, x, y] = tile.map(String);
+      const error = await loader
+        .load(valueUrl.replace('{z}', z).replace('{x}', x).replace('{y}', y))
+        .catch((failure: unknown) => failure);
+      map.failTile(sourceId, tile, error);
+      await vi.advanceTimersByTimeAsync(0);
+    }
+
+    // The view moves on: the tiles of `sourceId` in it are these, drawn; failed ones out of
+    // it are gone, as the map library drops them.
+    async function viewShows(map: MapDouble, sourceId: string, tiles: [number, number, number][]) {
+      map.erroredTiles.delete(sourceId);
+      map.drawnTiles.set(sourceId, tiles);
+      map.fire('sourcedata', { sourceId, dataType: 'source', tile: { state: 'loaded' } });
+      map.fire('idle');
       await vi.advanceTimersByTimeAsync(0);
     }
 
@@ -1158,31 +1185,129 @@ describe('the day of the data drawn', () => {
       },
     );
 
+    // A field with some tiles failed and others drawn: its row says some areas could not be
+    // loaded, whichever tile came last, for as long as the failed tiles are on the chart.
     // Fields that measure no statistics emit no range: a manual colour field, a footprint,
     // a habitat grid (always manual).
     it.each([
-      ['a colour field of a fixed range', temp('x', manual)],
-      ['a footprint', temp('x', { presentation: 'footprint', ...manual })],
-    ])('%s whose tiles failed: the row clears once a tile of it is drawn', async (_n, instance) => {
+      ['a colour field of a fixed range', 'failed first', temp('x', manual)],
+      ['a colour field of a fixed range', 'drawn first', temp('x', manual)],
+      ['a footprint', 'failed first', temp('x', { presentation: 'footprint', ...manual })],
+      ['a footprint', 'drawn first', temp('x', { presentation: 'footprint', ...manual })],
+    ])(
+      '%s with a tile failed and others drawn (%s): the row says so until the failed tile goes',
+      async (_n, order, instance) => {
+        setOfflineStore(NOTHING_STORED);
+        const map = testMap();
+        const { engine } = start(map, { client: undefined });
+        const shown = rows(engine);
+        const told: (LayerFailure | null)[] = [];
+        engine.on('error', (e) => told.push(e.failure));
+        engine.on('recovered', () => told.push(null));
+        engine.setView({ time: '2025-06-02' });
+        engine.setLayers([instance]);
+        await vi.advanceTimersByTimeAsync(0);
+        const slot = instance.presentation === 'footprint' ? 'footprint' : 'color';
+        const sourceId = `oceano-x-${slot}-src-1`;
+        // A tile drawn, as the map tells it (of the store's: the host is not told back).
+        const drawTile = async (tile: [number, number, number]) => {
+          map.drawnTiles.set(sourceId, [...(map.drawnTiles.get(sourceId) ?? []), tile]);
+          map.fire('sourcedata', { sourceId, dataType: 'source', tile: { state: 'loaded' } });
+          await vi.advanceTimersByTimeAsync(0);
+        };
+        const failTile = async (tile: [number, number, number]) => {
+          link = 500;
+          await failTiles(map, 'x', 1, tile, slot);
+        };
+        const hostSays = {
+          reason: 'host',
+          layerId: 'ocean-temp-depth',
+          word: 'failing',
+          detail: 'Model store unavailable',
+          status: 500,
+        };
+        if (order === 'failed first') {
+          await failTile([6, 50, 28]);
+          expect(shown.x).toEqual(hostSays);
+          await drawTile([6, 51, 28]);
+        } else {
+          await drawTile([6, 51, 28]);
+          await failTile([6, 50, 28]);
+        }
+        expect(shown.x).toEqual({ ...hostSays, partial: true });
+        // More tiles fail and draw, in any order: the row keeps saying it, told no more.
+        const toldSoFar = told.length;
+        await failTile([6, 52, 28]);
+        await drawTile([6, 53, 28]);
+        await failTile([6, 54, 28]);
+        map.fire('idle');
+        expect(shown.x).toEqual({ ...hostSays, partial: true });
+        expect(told).toHaveLength(toldSoFar);
+        // The view leaves the failed tiles: nothing is missing.
+        await viewShows(map, sourceId, [[6, 51, 28]]);
+        expect(shown).toEqual({ x: null });
+      },
+    );
+
+    // The map library never asks a failed tile again by itself: a tile the host failed
+    // beside others that drew is asked again, the field reloaded, once the host is told
+    // back, here on its ladder after an earlier outage.
+    it('a field whose failed tile sits beside drawn ones is asked again once the host is told back', async () => {
       setOfflineStore(NOTHING_STORED);
       const map = testMap();
       const { engine } = start(map, { client: undefined });
       const shown = rows(engine);
       engine.setView({ time: '2025-06-02' });
-      engine.setLayers([instance]);
+      engine.setLayers([temp('x', manual)]);
       await vi.advanceTimersByTimeAsync(0);
+      // An earlier outage, told back a moment ago: the next telling waits its turn.
+      noteHostWord('failing');
+      noteHostWord('data');
       link = 500;
-      const slot = instance.presentation === 'footprint' ? 'footprint' : 'color';
-      const sourceId = `oceano-x-${slot}-src-1`;
-      const { valueUrl } = splitOceanTileUrl((map.getSource(sourceId) as { tiles: string[] }).tiles[0]);
-      const tile = valueUrl.replace('{z}', '6').replace('{x}', '50').replace('{y}', '28');
-      map.fire('error', { sourceId, error: await loader.load(tile).catch((e: unknown) => e) });
-      expect(shown.x).toMatchObject({ reason: 'host', word: 'failing', detail: 'Model store unavailable' });
+      await failTiles(map, 'x', 1, [6, 50, 28]);
       link = 'up';
-      await loader.load(tile.replace('/50/', '/51/'));
-      map.drawnTiles.set(sourceId, [[6, 51, 28]]);
-      map.fire('sourcedata', { sourceId, dataType: 'source', tile: { state: 'loaded' } });
+      await draw(map, 'x', 1, [[6, 51, 28]]);
+      expect(shown.x).toMatchObject({ reason: 'host', partial: true });
+      expect(map.getSource('oceano-x-color-src-2')).toBeUndefined();
+      await vi.advanceTimersByTimeAsync(RETRY_STEPS_MS[0]);
+      expect(map.getSource('oceano-x-color-src-2')).toBeDefined();
+      // The row keeps its words until the field's new tiles are there.
+      expect(shown.x).toMatchObject({ reason: 'host', partial: true });
+      await draw(map, 'x', 2, [
+        [6, 50, 28],
+        [6, 51, 28],
+      ]);
+      expect(map.getSource('oceano-x-color-src-1')).toBeUndefined();
       expect(shown).toEqual({ x: null });
+    });
+
+    // A layer hidden and shown again starts anew in the engine as on its row: a failure
+    // after it is shown again is told, and the host back asks for it.
+    it.each([
+      ['contour lines', false, { presentation: 'isoline' }],
+      ['a colour field', true, manual],
+    ] as const)('%s hidden and shown again: a failure then is told anew', async (_n, field, over) => {
+      setOfflineStore(NOTHING_STORED);
+      const map = testMap();
+      const { engine } = start(map, { client: undefined });
+      const told: (string | null)[] = [];
+      engine.on('error', (e) => told.push(e.failure.reason));
+      engine.on('recovered', () => told.push(null));
+      const stack = (visible: boolean) => [temp('x', { ...over, zoomValues: false, visible })];
+      engine.setView({ time: '2025-06-02' });
+      link = 500;
+      engine.setLayers(stack(true));
+      await vi.advanceTimersByTimeAsync(0);
+      if (field) await failTiles(map, 'x', 1);
+      expect(told).toEqual(['host']);
+      engine.setLayers(stack(false));
+      await vi.advanceTimersByTimeAsync(0);
+      expect(told).toEqual(['host', null]);
+      link = 'cut';
+      engine.setLayers(stack(true));
+      await vi.advanceTimersByTimeAsync(0);
+      if (field) await failTiles(map, 'x', 1);
+      expect(told).toEqual(['host', null, 'link']);
     });
 
     it('a field of automatic range whose tiles failed: its statistics alone do not clear the row', async () => {

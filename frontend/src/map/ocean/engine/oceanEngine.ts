@@ -15,7 +15,8 @@ import { earliestDay, onServedChange } from '../servedDays';
 import type { OceanCatalog, OceanLayerSpec, PointAnswer, PointValue } from '../types';
 import { ContourHandler } from './contourLayer';
 import { layerViewOf } from './layerView';
-import { isAbortError, viewportOf } from './mapUtils';
+import { DATA_PART, LayerFailures, tilesPart } from './layerFailures';
+import { erroredTiles, isAbortError, viewportOf } from './mapUtils';
 import { ENGINE_PREFIX, findAnchor, placeBelowAnchor, wantedOrder } from './ordering';
 import {
   addArrowImage,
@@ -109,10 +110,8 @@ export class OceanEngine {
   private viewState: EngineView = {};
   private readonly listeners = new Map<EngineEventName, Set<Listener>>();
   private readonly reasons = new Map<string, Set<string>>();
-  // Uids whose failure was told: another is not told until they are cleared or dropped.
-  private readonly errors = new Set<string>();
-  // Uids whose failure was told and that have not drawn data since: the panel shows it.
-  private readonly failing = new Set<string>();
+  // What each instance could not draw, and what its row was told of it.
+  private readonly failures = new LayerFailures();
   private readonly sources = new Map<string, string>();
   private readonly statsCache: StatsCache;
   private readonly specs: Map<string, OceanLayerSpec>;
@@ -178,6 +177,7 @@ export class OceanEngine {
 
   setLayers(instances: readonly LayerInstance[]): void {
     if (this.destroyed) return;
+    const wasShown = new Map(this.stack.map((i) => [i.uid, i.visible !== false]));
     const seen = new Set<string>();
     this.stack = [];
     for (const instance of instances) {
@@ -185,7 +185,17 @@ export class OceanEngine {
       seen.add(instance.uid);
       this.stack.push({ ...instance });
     }
+    // A layer hidden or shown again starts anew: what it could not draw before is asked
+    // for as it is shown (the map library drops a hidden source's failed tiles), and a
+    // failure then is told anew.
+    for (const instance of this.stack) {
+      const before = wasShown.get(instance.uid);
+      if (before === undefined || before === (instance.visible !== false)) continue;
+      this.failures.forget(instance.uid);
+      this.failures.forget(instance.uid + COMPANION_SUFFIX);
+    }
     if (this.attached) this.synchronise();
+    else this.reviewRows();
   }
 
   on<K extends EngineEventName>(event: K, listener: (payload: EngineEvents[K]) => void): () => void {
@@ -271,8 +281,9 @@ export class OceanEngine {
           );
           const range = automaticRange(spec, stats);
           if (range) out[instance.uid] = range;
+          this.drawn(instance.uid, 'filter');
         } catch (error) {
-          this.fail(instance.uid, error);
+          this.fail(instance.uid, error, undefined, 'filter');
         }
       }),
     );
@@ -301,8 +312,7 @@ export class OceanEngine {
     this.handlers.clear();
     this.kinds.clear();
     this.reasons.clear();
-    this.errors.clear();
-    this.failing.clear();
+    this.failures.clear();
     this.sources.clear();
     this.listeners.clear();
     this.statsCache.clear();
@@ -349,8 +359,8 @@ export class OceanEngine {
       colorScaleChanged: (layerId) => this.announceColourScale(layerId),
       emit: (event, payload) => this.emit(event, payload),
       setLoading: (uid, reason, on) => this.setLoading(uid, reason, on),
-      fail: (uid, error) => this.fail(uid, error),
-      drawn: (uid) => this.drawn(uid),
+      fail: (uid, error, part) => this.fail(uid, error, undefined, part),
+      drawn: (uid, part) => this.drawn(uid, part),
       stats: (layerId, where, params, signal) => this.statsCache.get(layerId, where, params, signal),
       addLayer: (layer) => this.addLayer(layer),
       reorder: () => this.reorder(),
@@ -358,7 +368,10 @@ export class OceanEngine {
       unregisterSource: (sourceId) => {
         const uid = this.sources.get(sourceId);
         this.sources.delete(sourceId);
-        if (uid !== undefined) this.setLoading(uid, `tiles:${sourceId}`, false);
+        if (uid === undefined) return;
+        this.setLoading(uid, `tiles:${sourceId}`, false);
+        // Its failed tiles went with it.
+        this.drawn(uid, tilesPart(sourceId));
       },
       drawnChanged: () => this.queueServed(),
     };
@@ -390,12 +403,14 @@ export class OceanEngine {
     this.emit('loading', { uid, loading: after });
   }
 
-  private fail(uid: string, error: unknown, failure?: LayerFailure): void {
-    if (isAbortError(error) || this.errors.has(uid)) return;
-    this.errors.add(uid);
-    this.failing.add(uid);
+  private fail(uid: string, error: unknown, failure?: LayerFailure, part = DATA_PART): void {
+    if (isAbortError(error)) return;
     const message = messageOf(error);
-    this.emit('error', { uid, message, failure: failure ?? this.failureOf(uid, error, message) });
+    this.failures.note(uid, part, failureWord(error) !== null, {
+      message,
+      failure: failure ?? this.failureOf(uid, error, message),
+    });
+    this.review(uid);
   }
 
   // A request of the map-data host that failed is said in the UI language by the kind the
@@ -417,23 +432,47 @@ export class OceanEngine {
     return this.stack.find((i) => i.uid === uid || i.uid + COMPANION_SUFFIX === uid);
   }
 
-  // `uid` has data to draw again (an answer applied, a tile loaded, statistics that let a
-  // front show): a failure told for it goes once its handler draws, and a later one is
-  // told anew.
-  private drawn(uid: string): void {
-    // Every tile loaded comes here: only a uid that failed is worth asking its handler.
-    if (!this.failing.has(uid) && !this.errors.has(uid)) return;
+  // `part` of `uid` draws again (an answer applied, statistics taken, a source of failed
+  // tiles gone).
+  private drawn(uid: string, part = DATA_PART): void {
+    if (!this.failures.has(uid)) return;
+    this.failures.drop(uid, part);
+    this.review(uid);
+  }
+
+  // Tells `uid`'s row what it is to show now, when that changed: a failure while part of
+  // the instance is missing (and whether the rest draws), else nothing.
+  private review(uid: string): void {
+    const owner = this.ownerOf(uid);
+    const change = this.failures.review(uid, {
+      shown: owner !== undefined && owner.visible !== false,
+      draws: () => this.handlerDraws(uid),
+    });
+    if (change?.kind === 'error') this.emit('error', change.event);
+    else if (change?.kind === 'recovered') this.emit('recovered', { uid });
+  }
+
+  private reviewRows(): void {
+    for (const uid of this.failures.uids()) this.review(uid);
+  }
+
+  private handlerDraws(uid: string): boolean {
     const handler = this.handlers.get(uid);
-    if (!handler) return;
-    let draws = true;
+    if (!handler) return false;
     try {
-      draws = handler.drawsData ? handler.drawsData() : true;
+      return handler.drawsData ? handler.drawsData() : true;
     } catch (error) {
       console.warn('[ocean] map update failed', error);
+      return false;
     }
-    if (!draws) return;
-    this.errors.delete(uid);
-    if (this.failing.delete(uid)) this.emit('recovered', { uid });
+  }
+
+  // The failed tiles of `uid` that the map no longer holds (the view left them, or their
+  // source is no longer drawn) are missing no more.
+  private reviewTiles(uid: string): void {
+    for (const sourceId of this.failures.tileSources(uid))
+      if (erroredTiles(this.map, sourceId) === 0) this.failures.drop(uid, tilesPart(sourceId));
+    this.review(uid);
   }
 
   private announceColourScale(layerId: string): void {
@@ -536,20 +575,24 @@ export class OceanEngine {
 
   private synchronise(): void {
     const wanted = new Set<string>();
+    // Told once the handlers no longer wanted are dropped, which forgets what they failed.
+    const unusable: [string, string, LayerFailure][] = [];
     for (const instance of this.stack) {
       const spec = this.specs.get(instance.layerId);
       if (!spec) {
-        this.fail(instance.uid, `Unknown ocean layer "${instance.layerId}"`, {
-          reason: 'unknown-layer',
-          layerId: instance.layerId,
-        });
+        unusable.push([
+          instance.uid,
+          `Unknown ocean layer "${instance.layerId}"`,
+          { reason: 'unknown-layer', layerId: instance.layerId },
+        ]);
         continue;
       }
       if (!spec.available) {
-        this.fail(instance.uid, `${spec.label?.en ?? spec.id}: no data available`, {
-          reason: 'no-data',
-          layerId: spec.id,
-        });
+        unusable.push([
+          instance.uid,
+          `${spec.label?.en ?? spec.id}: no data available`,
+          { reason: 'no-data', layerId: spec.id },
+        ]);
         continue;
       }
       wanted.add(instance.uid);
@@ -574,9 +617,10 @@ export class OceanEngine {
       }
     }
     for (const uid of [...this.handlers.keys()]) if (!wanted.has(uid)) this.dropHandler(uid);
+    for (const [uid, message, failure] of unusable) this.fail(uid, message, failure, 'layer');
     const inStack = new Set(this.stack.map((i) => i.uid));
-    for (const uid of [...this.errors]) if (!inStack.has(uid)) this.errors.delete(uid);
-    for (const uid of [...this.failing]) if (!inStack.has(uid)) this.failing.delete(uid);
+    for (const uid of this.failures.uids()) if (!this.ownerOf(uid)) this.failures.forget(uid);
+    this.reviewRows();
     for (const uid of [...this.served.keys()]) if (!inStack.has(uid)) this.served.delete(uid);
     this.announceServed();
     this.reorder();
@@ -589,6 +633,9 @@ export class OceanEngine {
     this.safely(() => handler.detach());
     this.handlers.delete(uid);
     this.kinds.delete(uid);
+    // What the handler could not draw went with it; one in its place starts anew.
+    this.failures.forget(uid);
+    this.review(uid);
     for (const [sourceId, owner] of [...this.sources]) if (owner === uid) this.sources.delete(sourceId);
     if (this.reasons.has(uid)) {
       this.reasons.delete(uid);
@@ -663,14 +710,14 @@ export class OceanEngine {
   private onSourceData = (event: MapSourceDataEvent): void => {
     const uid = this.sources.get(event.sourceId);
     if (uid === undefined) return;
-    // A tile of the host's or the store's came: the field draws.
-    if (event.dataType === 'source' && (event.tile as { state?: string } | undefined)?.state === 'loaded')
-      this.drawn(uid);
+    // Tiles came or went: a field with failed tiles may have lost them, or draw the rest.
+    if (this.failures.has(uid)) this.reviewTiles(uid);
     this.clearLoadedTiles();
     this.queueServed();
   };
 
   private onIdle = (): void => {
+    for (const uid of this.failures.uids()) this.reviewTiles(uid);
     this.clearLoadedTiles();
     this.queueServed();
   };
@@ -691,7 +738,7 @@ export class OceanEngine {
     const failure = failureWord(error)
       ? this.failureOf(uid, error, said)
       : { reason: 'tiles' as const, layerId: owner?.layerId, status };
-    this.fail(uid, message, failure);
+    this.fail(uid, message, failure, tilesPart(event.sourceId!));
     this.clearLoadedTiles();
   };
 
@@ -760,23 +807,22 @@ export class OceanEngine {
   }
 
   // The host answers again (or a data token came): every handler showing what the store
-  // stood in for, drawn now or kept by the map out of sight, and every one that failed
-  // (a tile the host answered 401 with nothing stored) asks for it anew. Read before the
-  // answer that says so is taken (it may be one of theirs), and asked once the current
-  // step is over; a failure again is told again.
+  // stood in for, drawn now or kept by the map out of sight, and every one with a part it
+  // could not draw for want of the host's data (a tile the host answered 500 beside others
+  // that drew, a tile it answered 401 with nothing stored) asks for it anew. Read before
+  // the answer that says so is taken (it may be one of theirs), and asked once the current
+  // step is over. Its row keeps what it says until the part draws.
   private onNetworkBack = (): void => {
     if (this.destroyed || !this.attached) return;
     const stale = [...this.handlers.values()].filter(
-      (handler) => this.errors.has(handler.uid) || this.heldFromStore(handler),
+      (handler) =>
+        (this.failures.waitsForHost(handler.uid) && this.ownerOf(handler.uid)?.visible !== false) ||
+        this.heldFromStore(handler),
     );
     if (stale.length === 0) return;
     queueMicrotask(() => {
       if (this.destroyed || !this.attached) return;
-      for (const handler of stale) {
-        if (this.handlers.get(handler.uid) !== handler) continue;
-        this.errors.delete(handler.uid);
-        this.reload(handler);
-      }
+      for (const handler of stale) if (this.handlers.get(handler.uid) === handler) this.reload(handler);
     });
   };
 
@@ -803,7 +849,7 @@ export class OceanEngine {
     try {
       run();
     } catch (error) {
-      if (uid !== undefined) this.fail(uid, error);
+      if (uid !== undefined) this.fail(uid, error, undefined, 'handler');
       else console.warn('[ocean] map update failed', error);
     }
   }

@@ -30,6 +30,7 @@ import {
   paletteStops,
   rangeOrDefault,
 } from './instanceColours';
+import { STATS_PART } from './layerFailures';
 import { layerViewOf } from './layerView';
 import { setVisible } from '../../overlays/layerVisibility';
 import {
@@ -477,7 +478,7 @@ export class ShadedFieldHandler implements LayerHandler {
         if (controller.signal.aborted || isAbortError(error)) return;
         // A failed box is asked again on the next refresh.
         this.statsKey = null;
-        this.context.fail(this.uid, error);
+        this.context.fail(this.uid, error, STATS_PART);
       })
       .finally(() => {
         if (this.statsAbort !== controller) return;
@@ -499,10 +500,11 @@ export class ShadedFieldHandler implements LayerHandler {
       this.frontStats = stats;
       this.restyle();
       this.emitFront();
-      this.context.drawn(this.uid);
+      this.context.drawn(this.uid, STATS_PART);
       return;
     }
     this.colourStats = stats;
+    this.context.drawn(this.uid, STATS_PART);
     if (effectiveRangeMode(this.instance) === 'auto') {
       const range = automaticRange(this.spec, stats, this.pivot());
       if (!range) {
@@ -514,7 +516,6 @@ export class ShadedFieldHandler implements LayerHandler {
     this.restyle();
     this.context.emit('range', { uid: this.uid, range: this.effectiveRange(), stats });
     this.context.colorScaleChanged(this.layerId);
-    this.context.drawn(this.uid);
   }
 
   private emitFront(): void {

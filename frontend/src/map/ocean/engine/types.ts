@@ -82,22 +82,24 @@ export interface LoadingEvent {
 // refusal for good or its failure, with its own words (`detail`); the network answering
 // in its place or a cut link (`link`); tiles the map library fetched itself and failed
 // without a word of the host's (the terrain's depth tiles, `status` where it had one);
-// `other` a failure that is no request's (a thrown error's message).
-export type LayerFailure =
+// `other` a failure that is no request's (a thrown error's message). `partial`: all that
+// is missing is some of a field's tiles, and the rest of them draw.
+export type LayerFailure = (
   | { reason: 'unknown-layer'; layerId: string }
   | { reason: 'no-data'; layerId: string }
   | { reason: 'host'; layerId?: string; word: 'refused' | 'failing'; detail: string; status?: number }
   | { reason: 'link'; layerId?: string }
   | { reason: 'tiles'; layerId?: string; status?: number }
-  | { reason: 'other'; detail: string };
+  | { reason: 'other'; detail: string }
+) & { partial?: true };
 export interface ErrorEvent {
   uid: string;
   // The engine's own account in English, for the console.
   message: string;
   failure: LayerFailure;
 }
-// The instance draws data again, of the host's or the store's, after its failure was told:
-// the failure is no longer so.
+// Nothing of the instance is missing any more (it draws again, of the host's or the
+// store's, or it was hidden, shown or dropped) after its failure was told.
 export interface RecoveredEvent {
   uid: string;
 }
@@ -148,10 +150,11 @@ export interface HandlerContext {
   colorScaleChanged(layerId: string): void;
   emit<K extends EngineEventName>(event: K, payload: EngineEvents[K]): void;
   setLoading(uid: string, reason: string, on: boolean): void;
-  fail(uid: string, error: unknown): void;
-  // The handler of `uid` has data of the host's or the store's to draw now: a failure
-  // told for it goes, once the handler says it draws (`drawsData`).
-  drawn(uid: string): void;
+  // `part` of the instance could not be drawn (`layerFailures.ts`): its own request
+  // ("data", the default), a field's statistics ("stats"), its renderer ("renderer").
+  fail(uid: string, error: unknown, part?: string): void;
+  // `part` of the instance has data of the host's or the store's to draw now.
+  drawn(uid: string, part?: string): void;
   stats(
     layerId: string,
     where: StatsWhere,
@@ -189,8 +192,9 @@ export interface LayerHandler {
   // tile the store stood in for that the map library keeps out of sight (panned away,
   // not drawn yet) comes back without a request. Without it, what `storeDay` names.
   heldFromStore?(): boolean;
-  // Whether the handler has data of the host's or the store's to draw now; without it, it
-  // does whenever it is told it has (`HandlerContext.drawn`).
+  // Whether the handler has data of the host's or the store's to draw now: a field with
+  // some tiles missing says on its row that only some areas could not be loaded.
+  // Without it, it does.
   drawsData?(): boolean;
   // Only shaded colour fields have a colour scale.
   colorScale?(): (ColourScale & { visible: boolean }) | undefined;

@@ -67,6 +67,28 @@ describe('a failed ocean layer in the row’s language', () => {
     ],
     [{ reason: 'link', layerId: 'ocean-salinity' }, 'th', 'ความเค็ม: เชื่อมต่อบริการข้อมูลแผนที่ไม่ได้'],
     [{ reason: 'other', detail: 'quota' }, 'en', 'Layer failed to load: quota'],
+    // A field that draws the rest of its tiles: only some areas are missing, and why.
+    [
+      {
+        reason: 'host',
+        layerId: 'ocean-salinity',
+        word: 'failing',
+        detail: 'Model store unavailable',
+        partial: true,
+      },
+      'en',
+      'Salinity: some areas could not be loaded — Model store unavailable',
+    ],
+    [
+      { reason: 'link', layerId: 'ocean-salinity', partial: true },
+      'vi',
+      'Độ mặn: một số vùng không tải được — Không kết nối được máy chủ dữ liệu bản đồ.',
+    ],
+    [
+      { reason: 'tiles', layerId: 'ocean-salinity', status: 502, partial: true },
+      'zh-TW',
+      '鹽度：部分區域無法載入 (HTTP 502)',
+    ],
   ])('%j in %s', (failure, lang, expected) => {
     expect(failureText(failure, OCEAN_TEXTS[lang], lang, specs)).toBe(expected);
   });

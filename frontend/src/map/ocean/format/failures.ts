@@ -18,8 +18,12 @@ export function failureText(
     const spec = id === undefined ? undefined : specs[id];
     return spec ? catalogText(spec.label, lang) : (id ?? '');
   };
-  const says = (id: string | undefined, text: string) =>
-    id === undefined ? `${s.layerError}: ${text}` : oceanText(s, 'layerSays', { layer: layer(id), text });
+  // A field that draws the rest of its tiles: only some areas are missing.
+  const partly = failure.partial === true && 'layerId' in failure && failure.layerId !== undefined;
+  const says = (id: string | undefined, text: string) => {
+    if (id === undefined) return `${s.layerError}: ${text}`;
+    return oceanText(s, partly ? 'layerSomeAreasSays' : 'layerSays', { layer: layer(id), text });
+  };
   switch (failure.reason) {
     case 'unknown-layer':
       return oceanText(s, 'layerUnknown', { layer: failure.layerId });
@@ -32,7 +36,8 @@ export function failureText(
     case 'tiles': {
       const status = failure.status === undefined ? '' : ` (HTTP ${failure.status})`;
       if (failure.layerId === undefined) return `${s.layerError}${status}`;
-      return oceanText(s, 'layerTilesFailed', { layer: layer(failure.layerId) }) + status;
+      const key = partly ? 'layerSomeAreas' : 'layerTilesFailed';
+      return oceanText(s, key, { layer: layer(failure.layerId) }) + status;
     }
     case 'other':
       return `${s.layerError}: ${failure.detail}`;

@@ -3,14 +3,18 @@ import { act, cleanup, fireEvent, render, screen, waitFor, within } from '@testi
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import type { OceanEngine, SampleAnswer } from '../engine/oceanEngine';
+import type { SampleAnswer } from '../engine/oceanEngine';
 import type { EngineEvents, LayerFailure, LayerInstance } from '../engine/types';
 import { emptyRuntime, useOceanRuntimeStore } from '../stack/runtimeStore';
 import { OCEAN_STORAGE_KEY } from '../stack/stackStorage';
 import { reloadOceanStackStore, useOceanStackStore } from '../stack/stackStore';
 import { OCEAN_EN } from '../texts/en';
 import { testLayerSpec } from '../testing/layerSpec';
-import { STATS } from '../engine/engineFixtures';
+import { basemapStyle, CATALOG, LINES, STATS } from '../engine/engineFixtures';
+import { OceanEngine } from '../engine/oceanEngine';
+import { setOfflineStore } from '../offlineStore';
+import { forgetServed } from '../servedDays';
+import { asMap, MapDouble } from '../../testing/mapDouble';
 import { HostFailure } from '../hostAnswer';
 import type { OceanCatalog } from '../types';
 import { useCursorSampleStore } from '../readout/cursorSampleStore';
@@ -517,5 +521,97 @@ describe('the day a layer draws', () => {
     if (storeDay) fake.emit('served', { uid: 't', day: storeDay });
     if (text === null) expect(warning('t')).toBeNull();
     else expect(warning('t')).toContain(text);
+  });
+});
+
+// The panel over the real engine on the map double and the real client: what an engine
+// told the rows goes with it, so the engine made for a new catalog shows only what it
+// tells.
+describe('a new engine for a new catalog', () => {
+  const STORED_DAY = '2025-06-01';
+  const oneDayMore: OceanCatalog = {
+    ...CATALOG,
+    layers: CATALOG.layers.map((l) =>
+      l.id === 'ocean-temp-depth' ? { ...l, times: [...l.times, '2025-06-03'] } : l,
+    ),
+  };
+  let hostUp = false;
+
+  beforeEach(() => {
+    vi.useFakeTimers({ now: Date.UTC(2025, 5, 2, 3), toFake: ['Date'] });
+    noteNetworkSuccess();
+    forgetServed();
+    hostUp = false;
+    vi.stubGlobal(
+      'fetch',
+      vi.fn(async (url: string) =>
+        hostUp
+          ? new Response(JSON.stringify(url.includes('/stats?') ? STATS : LINES), {
+              headers: { 'content-type': 'application/json' },
+            })
+          : new Response('{"detail":"Model store unavailable"}', {
+              status: 500,
+              headers: { 'content-type': 'application/json' },
+            }),
+      ),
+    );
+    // The store holds the lines at 60 m only.
+    setOfflineStore({
+      cachedOceanAnswer: async (url) =>
+        url.includes('depth=60') ? { answer: structuredClone(LINES), day: STORED_DAY } : undefined,
+      storeOceanAnswer: async () => undefined,
+      storeValueTile: async () => undefined,
+      offlineValueTile: async () => undefined,
+    });
+  });
+  afterEach(() => setOfflineStore(null));
+
+  const lines = (uid: string, depth: number) =>
+    layer(uid, { presentation: 'isoline', depth, rangeMode: undefined, range: undefined });
+  const warning = (uid: string) =>
+    document.querySelector(`[data-uid="${uid}"] .sv-ocean-row-warning`)?.getAttribute('aria-label') ?? null;
+  const dayMark = (uid: string) =>
+    document.querySelector(`[data-uid="${uid}"] .sv-ocean-row-day`)?.textContent ?? null;
+
+  it.each([
+    ['lines failed by the host’s own 500 and lines drawn from the store', true],
+    ['nothing failed', false],
+  ])('the host’s catalog with a day more, the host back: %s leave nothing on the rows', async (_, outage) => {
+    hostUp = !outage;
+    useOceanStackStore.getState().setStack([lines('failed', 0), lines('stored', 60)]);
+    const map = new MapDouble({ style: basemapStyle() });
+    const engines: OceanEngine[] = [];
+    const { loadCatalog } = renderApp([CATALOG, oneDayMore], {
+      map: asMap(map),
+      time: '2025-06-02',
+      createEngine: (m, catalog) => {
+        const engine = new OceanEngine(m, { catalog, tileSize: 256, reducedMotion: null });
+        engines.push(engine);
+        return engine;
+      },
+    });
+    if (outage) {
+      await waitFor(() => expect(warning('failed')).toBe('Water temperature: Model store unavailable'));
+      await waitFor(() => expect(dayMark('stored')).toBe('data of Sun 01/06'));
+    } else {
+      const drawn = () =>
+        (map.getSource('oceano-stored-iso-src') as { data?: typeof LINES } | undefined)?.data;
+      await waitFor(() => expect(drawn()?.features).toHaveLength(1));
+    }
+
+    hostUp = true;
+    vi.setSystemTime(Date.now() + CATALOG_REFRESH_GAP_MS + 1000);
+    act(() => void window.dispatchEvent(new Event('focus')));
+    await waitFor(() => expect(loadCatalog).toHaveBeenCalledTimes(2));
+    await waitFor(() => expect(engines).toHaveLength(2));
+    await act(async () => await new Promise((resolve) => setTimeout(resolve, 20)));
+    expect([warning('failed'), warning('stored'), dayMark('failed'), dayMark('stored')]).toEqual([
+      null,
+      null,
+      null,
+      null,
+    ]);
+    const runtime = useOceanRuntimeStore.getState();
+    expect([runtime.errors, runtime.served]).toEqual([{}, {}]);
   });
 });

@@ -9,7 +9,7 @@ import { OceanEngine } from '../engine/oceanEngine';
 import type { ErrorEvent, LayerInstance } from '../engine/types';
 import { createParticles } from '../particles/particleHandler';
 import { resolveAutoColours } from '../stack/instances';
-import { useOceanRuntimeStore } from '../stack/runtimeStore';
+import { noTellings, useOceanRuntimeStore } from '../stack/runtimeStore';
 import { useOceanStackStore } from '../stack/stackStore';
 import type { OceanCatalog } from '../types';
 import { decodeValueTile } from '../valueTiles';
@@ -75,18 +75,41 @@ export function useOceanEngine(
     }
     const runtime = useOceanRuntimeStore.getState;
     const errors: ErrorEvent[] = [];
+    // What this engine told the rows and legends, to go with it: a new engine (the host's
+    // catalog with a day more, or in place of the store's) tells only what it draws.
+    const told = noTellings();
     const stops = [
-      engine.on('range', (e) => runtime().setAuto(e.uid, e.range, e.stats)),
-      engine.on('front', (e) => runtime().setFront(e.uid, { threshold: e.threshold, max: e.max }, e.stats)),
-      engine.on('loading', (e) => runtime().setLoading(e.uid, e.loading)),
-      engine.on('served', (e) => runtime().setServed(e.uid, e.day)),
-      // A row shows its layer's failure while the layer has nothing to draw: the engine
-      // tells when data of the host's or the store's draws again, whatever the kind.
+      engine.on('range', (e) => {
+        runtime().setAuto(e.uid, e.range, e.stats);
+        told.autoRanges.set(e.uid, e.range);
+        told.stats.set(e.uid, e.stats);
+      }),
+      engine.on('front', (e) => {
+        const levels = { threshold: e.threshold, max: e.max };
+        runtime().setFront(e.uid, levels, e.stats);
+        told.fronts.set(e.uid, levels);
+        told.stats.set(e.uid, e.stats);
+      }),
+      engine.on('loading', (e) => {
+        runtime().setLoading(e.uid, e.loading);
+        told.loading.set(e.uid, e.loading);
+      }),
+      engine.on('served', (e) => {
+        runtime().setServed(e.uid, e.day);
+        if (e.day === null) told.served.delete(e.uid);
+        else told.served.set(e.uid, e.day);
+      }),
+      // A row shows its layer's failure while part of the layer is missing: the engine
+      // tells what it is to show, and when nothing is missing any more.
       engine.on('error', (e) => {
         errors.push(e);
         runtime().setError(e.uid, e.failure);
+        told.errors.set(e.uid, e.failure);
       }),
-      engine.on('recovered', (e) => runtime().setError(e.uid, null)),
+      engine.on('recovered', (e) => {
+        runtime().setError(e.uid, null);
+        told.errors.delete(e.uid);
+      }),
     ];
     const hook = (window.__PELORA_OCEAN__ = {
       setStack: (layers) => useOceanStackStore.getState().setStack(layers.map((l) => ({ ...l }))),
@@ -110,6 +133,7 @@ export function useOceanEngine(
       } catch (error) {
         console.error('[ocean] engine.destroy failed', error);
       }
+      runtime().withdraw(told);
     };
   }, [map, catalog, create]);
 

@@ -283,7 +283,7 @@ export class ParticleHandler implements LayerHandler {
       });
     } catch (error) {
       this.broken = true;
-      this.context.fail(this.uid, error);
+      this.context.fail(this.uid, error, 'renderer');
       return;
     }
     if (!document.hidden) this.nextFrame(performance.now());
@@ -317,6 +317,7 @@ export class ParticleHandler implements LayerHandler {
   private onContextRestored = (): void => {
     this.renderer = null;
     this.broken = false;
+    this.context.drawn(this.uid, 'renderer');
     this.lastFrame = null;
     this.askedAt = null;
     this.map.triggerRepaint();

@@ -25,6 +25,25 @@ export interface OceanReference {
   restore: Record<string, SavedScale>;
 }
 
+// What one engine told, record by record: the value it set last for each uid.
+export interface EngineTellings {
+  autoRanges: Map<string, [number, number]>;
+  stats: Map<string, OceanStats>;
+  fronts: Map<string, FrontLevels>;
+  loading: Map<string, boolean>;
+  errors: Map<string, LayerFailure>;
+  served: Map<string, string>;
+}
+
+export const noTellings = (): EngineTellings => ({
+  autoRanges: new Map(),
+  stats: new Map(),
+  fronts: new Map(),
+  loading: new Map(),
+  errors: new Map(),
+  served: new Map(),
+});
+
 export interface OceanRuntimeState {
   autoRanges: Record<string, [number, number]>;
   stats: Record<string, OceanStats>;
@@ -43,6 +62,10 @@ export interface OceanRuntimeState {
   setReference(reference: OceanReference | null): void;
   clearUid(uid: string): void;
   prune(uids: Iterable<string>): void;
+  // An engine went (its map or catalog replaced, the panel gone): what it told goes with
+  // it, where nothing else has set another value since (the panel's own statistics of the
+  // view for a manual scale stay).
+  withdraw(told: EngineTellings): void;
 }
 
 function without<T>(map: Record<string, T>, uid: string): Record<string, T> {
@@ -54,6 +77,10 @@ function without<T>(map: Record<string, T>, uid: string): Record<string, T> {
 
 function only<T>(map: Record<string, T>, keep: ReadonlySet<string>): Record<string, T> {
   return Object.fromEntries(Object.entries(map).filter(([uid]) => keep.has(uid)));
+}
+
+function withoutTold<T>(map: Record<string, T>, told: ReadonlyMap<string, T>): Record<string, T> {
+  return Object.fromEntries(Object.entries(map).filter(([uid, value]) => told.get(uid) !== value));
 }
 
 // Nothing reported yet: a fresh page, or after "Reset setup".
@@ -92,6 +119,15 @@ export const useOceanRuntimeStore = create<OceanRuntimeState>()((set) => ({
       fronts: without(s.fronts, uid),
       errors: without(s.errors, uid),
       served: without(s.served, uid),
+    })),
+  withdraw: (told) =>
+    set((s) => ({
+      autoRanges: withoutTold(s.autoRanges, told.autoRanges),
+      stats: withoutTold(s.stats, told.stats),
+      fronts: withoutTold(s.fronts, told.fronts),
+      loading: withoutTold(s.loading, told.loading),
+      errors: withoutTold(s.errors, told.errors),
+      served: withoutTold(s.served, told.served),
     })),
   prune: (uids) => {
     const keep = new Set(uids);

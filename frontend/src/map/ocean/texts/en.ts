@@ -120,6 +120,8 @@ export const OCEAN_EN = {
   layerError: 'Layer failed to load',
   layerNoData: '{layer}: no data available',
   layerSays: '{layer}: {text}',
+  layerSomeAreas: '{layer}: some areas could not be loaded',
+  layerSomeAreasSays: '{layer}: some areas could not be loaded — {text}',
   layerTilesFailed: '{layer}: the map tiles could not be downloaded',
   layerUnknown: 'The ocean layer “{layer}” is not in the catalog',
   legendAutoTip: 'A = auto from the visible area · click for manual',

@@ -120,6 +120,8 @@ export const OCEAN_TH: OceanTexts = {
   layerError: 'โหลดชั้นข้อมูลไม่สำเร็จ',
   layerNoData: '{layer}: ยังไม่มีข้อมูล',
   layerSays: '{layer}: {text}',
+  layerSomeAreas: '{layer}: โหลดข้อมูลบางพื้นที่ไม่สำเร็จ',
+  layerSomeAreasSays: '{layer}: โหลดข้อมูลบางพื้นที่ไม่สำเร็จ — {text}',
   layerTilesFailed: '{layer}: ดาวน์โหลดไทล์แผนที่ไม่สำเร็จ',
   layerUnknown: 'ชั้นข้อมูลมหาสมุทร “{layer}” ไม่อยู่ในรายการข้อมูล',
   legendAutoTip: 'A = อัตโนมัติจากพื้นที่ที่มองเห็น · คลิกเพื่อกำหนดเอง',

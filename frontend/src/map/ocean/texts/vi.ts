@@ -121,6 +121,8 @@ export const OCEAN_VI: OceanTexts = {
   layerError: 'Không tải được lớp',
   layerNoData: '{layer}: chưa có dữ liệu',
   layerSays: '{layer}: {text}',
+  layerSomeAreas: '{layer}: một số vùng không tải được',
+  layerSomeAreasSays: '{layer}: một số vùng không tải được — {text}',
   layerTilesFailed: '{layer}: không tải được các ô bản đồ',
   layerUnknown: 'Lớp hải dương “{layer}” không có trong danh mục',
   legendAutoTip: 'A = tự động theo vùng đang xem · bấm để chỉnh thủ công',

@@ -120,6 +120,8 @@ export const OCEAN_ZH_CN: OceanTexts = {
   layerError: '图层加载失败',
   layerNoData: '{layer}：暂无数据',
   layerSays: '{layer}：{text}',
+  layerSomeAreas: '{layer}：部分区域无法加载',
+  layerSomeAreasSays: '{layer}：部分区域无法加载——{text}',
   layerTilesFailed: '{layer}：地图瓦片下载失败',
   layerUnknown: '海洋图层“{layer}”不在数据目录中',
   legendAutoTip: 'A = 按可见区域自动 · 点击改为手动',

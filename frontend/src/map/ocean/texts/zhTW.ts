@@ -119,6 +119,8 @@ export const OCEAN_ZH_TW: OceanTexts = {
   layerError: '圖層載入失敗',
   layerNoData: '{layer}：尚無資料',
   layerSays: '{layer}：{text}',
+  layerSomeAreas: '{layer}：部分區域無法載入',
+  layerSomeAreasSays: '{layer}：部分區域無法載入——{text}',
   layerTilesFailed: '{layer}：地圖圖磚下載失敗',
   layerUnknown: '海洋圖層「{layer}」不在資料目錄中',
   legendAutoTip: 'A = 依可見區域自動 · 點選改為手動',

@@ -1,0 +1,113 @@
+// What each instance could not draw, kept apart from what its row says of it.
+//
+// An instance is drawn in parts: its own request (contour lines, points, particles), a
+// field's statistics, each tile source's tiles; a part that failed stays missing until
+// it draws again or goes (its source replaced, the instance hidden, shown or dropped).
+// What failed for want of the host's data waits for the host: once it is back, the
+// instance is asked again, though other parts of it drew, since the map library never
+// asks a failed tile again by itself.
+//
+// The row says a failure while any part is missing, in the words of the last failure,
+// and says so of a field that draws the rest of its tiles ("some areas could not be
+// loaded"): what it shows follows what is missing and drawn now, never the order in
+// which the tiles' events came.
+import type { ErrorEvent, LayerFailure } from './types';
+
+// The parts a handler names (`HandlerContext.fail` and `drawn`).
+export const DATA_PART = 'data';
+export const STATS_PART = 'stats';
+// A tile source's tiles: the part is the prefix and the source's id.
+export const TILES_PART = 'tiles:';
+// Not the host's to mend: a renderer that broke, a failed auto-filter question, a handler
+// that threw, a layer the catalog lacks.
+const NEVER_WAITS = new Set(['renderer', 'filter', 'handler', 'layer']);
+
+export const tilesPart = (sourceId: string) => TILES_PART + sourceId;
+const isTilesPart = (part: string) => part.startsWith(TILES_PART);
+
+export interface Said {
+  // The engine's own account in English, for the console.
+  message: string;
+  failure: LayerFailure;
+}
+
+// What the row of an instance is to show now.
+export interface RowReading {
+  shown: boolean;
+  // Whether the handler draws data now (asked only where it matters).
+  draws: () => boolean;
+}
+
+export type RowChange = { kind: 'error'; event: ErrorEvent } | { kind: 'recovered' } | null;
+
+export class LayerFailures {
+  // uid → missing part → whether it waits for the host.
+  private readonly missing = new Map<string, Map<string, boolean>>();
+  private readonly last = new Map<string, Said>();
+  // uid → what its row was last told, as JSON.
+  private readonly told = new Map<string, string>();
+
+  // `requestFailed`: the failure was a request's of the host (it has a word of its answer).
+  note(uid: string, part: string, requestFailed: boolean, said: Said): void {
+    let parts = this.missing.get(uid);
+    if (!parts) this.missing.set(uid, (parts = new Map()));
+    parts.set(part, isTilesPart(part) || (requestFailed && !NEVER_WAITS.has(part)));
+    this.last.set(uid, said);
+  }
+
+  // `part` of `uid` draws again, or is gone.
+  drop(uid: string, part: string): void {
+    const parts = this.missing.get(uid);
+    if (!parts?.delete(part) || parts.size) return;
+    this.missing.delete(uid);
+    this.last.delete(uid);
+  }
+
+  // The source ids of `uid`'s missing tiles.
+  tileSources(uid: string): string[] {
+    return [...(this.missing.get(uid)?.keys() ?? [])]
+      .filter(isTilesPart)
+      .map((part) => part.slice(TILES_PART.length));
+  }
+
+  has(uid: string): boolean {
+    return this.missing.has(uid) || this.told.has(uid);
+  }
+
+  waitsForHost(uid: string): boolean {
+    return [...(this.missing.get(uid)?.values() ?? [])].some(Boolean);
+  }
+
+  // Everything of `uid` starts anew; its row is told so at its next review.
+  forget(uid: string): void {
+    this.missing.delete(uid);
+    this.last.delete(uid);
+  }
+
+  // The uids with something missing or told.
+  uids(): string[] {
+    return [...new Set([...this.missing.keys(), ...this.told.keys()])];
+  }
+
+  // What `uid`'s row is to be told, when it changed since it was last told.
+  review(uid: string, row: RowReading): RowChange {
+    const parts = this.missing.get(uid);
+    const said = this.last.get(uid);
+    if (!row.shown || !parts?.size || !said) {
+      if (!this.told.delete(uid)) return null;
+      return { kind: 'recovered' };
+    }
+    const partial = [...parts.keys()].every(isTilesPart) && row.draws();
+    const failure: LayerFailure = partial ? { ...said.failure, partial: true } : said.failure;
+    const key = JSON.stringify(failure);
+    if (this.told.get(uid) === key) return null;
+    this.told.set(uid, key);
+    return { kind: 'error', event: { uid, message: said.message, failure } };
+  }
+
+  clear(): void {
+    this.missing.clear();
+    this.last.clear();
+    this.told.clear();
+  }
+}
