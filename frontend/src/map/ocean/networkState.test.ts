@@ -1,9 +1,9 @@
 // @vitest-environment node
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-import { setDataToken } from '../../http/dataToken';
+import { dataTokenVersion, noteTokenRefused, setDataToken } from '../../http/dataToken';
 import { RETRY_STEPS_MS } from '../../http/retryDelay';
-import { followDataToken, isOffline, noteHostWord, onNetworkBack } from './networkState';
+import { followDataToken, isOffline, noteHostWord, noteStoreStoodIn, onNetworkBack } from './networkState';
 
 describe('the host back', () => {
   const back = vi.fn();
@@ -85,28 +85,63 @@ describe('a data token arriving', () => {
     vi.useRealTimers();
   });
 
-  it.each<[string, () => void, number]>([
-    ['the host’s 401 (a failure of its own)', () => noteHostWord('failing'), 1],
-    ['the network’s answer', () => noteHostWord('network'), 1],
-    ['nothing failed', () => noteHostWord('data'), 0],
-    ['its refusal for good', () => noteHostWord('refused'), 0],
-  ])('after %s, tells what waits as many times as it waits', (_, before, times) => {
-    before();
-    setDataToken('t1');
-    expect(back).toHaveBeenCalledTimes(times);
-    // A renewal with nothing failing since asks nothing.
-    setDataToken('t2');
-    expect(back).toHaveBeenCalledTimes(times);
-  });
+  // The host's own 401, as the ocean requests note it: a failure of its own, and a token it
+  // does not take.
+  const hostRefusesToken = () => {
+    noteHostWord('failing');
+    noteTokenRefused(dataTokenVersion());
+  };
+
+  // A minute after the failure, so no cut link is still noted: only what the host refused
+  // for want of a token is told; what the store stood in for after any other failure waits
+  // for the host's own answer, which tells it.
+  it.each<[string, number, number, () => void]>([
+    ['the host’s 401', 1, 1, hostRefusesToken],
+    [
+      'the host’s own 500, the store standing in',
+      0,
+      1,
+      () => {
+        noteHostWord('failing');
+        noteStoreStoodIn();
+      },
+    ],
+    [
+      'a cut link, the store standing in',
+      0,
+      1,
+      () => {
+        noteHostWord('cut');
+        noteStoreStoodIn();
+      },
+    ],
+    ['the network’s answer', 0, 1, () => noteHostWord('network')],
+    ['nothing failed', 0, 0, () => noteHostWord('data')],
+    ['its refusal for good', 0, 0, () => noteHostWord('refused')],
+  ])(
+    'a minute after %s, a token tells %i time(s), the host’s data then %i',
+    async (_, byToken, byHost, before) => {
+      before();
+      await vi.advanceTimersByTimeAsync(60_000);
+      expect(isOffline()).toBe(false);
+      setDataToken('t1');
+      expect(back).toHaveBeenCalledTimes(byToken);
+      // A renewal with nothing refused since asks nothing.
+      setDataToken('t2');
+      expect(back).toHaveBeenCalledTimes(byToken);
+      noteHostWord('data');
+      expect(back).toHaveBeenCalledTimes(byHost);
+    },
+  );
 
   it('leaves a cut link noted, so the store answers at once while the host is silent', () => {
     noteHostWord('cut');
-    noteHostWord('failing');
+    hostRefusesToken();
     setDataToken('t1');
     expect(back).toHaveBeenCalledTimes(1);
     expect(isOffline()).toBe(true);
     // The renewals keep the back-off's pace while the host stays away.
-    noteHostWord('failing');
+    hostRefusesToken();
     setDataToken('t2');
     expect(back).toHaveBeenCalledTimes(1);
     vi.advanceTimersByTime(RETRY_STEPS_MS[0]);

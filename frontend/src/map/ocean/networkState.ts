@@ -3,15 +3,17 @@
 // waits for the host since it last answered with data: the offline store stood in for it
 // (for any failure, `hostAnswer.ts`), or it failed with nothing to stand in, by its own
 // failure or by the network answering in its place: once the host answers again, what
-// waits is to be asked for anew. A data token arriving tells what waits too (the host's
-// 401 may have been for want of one), but says nothing of the link.
-import { hasDataToken, subscribeDataToken } from '../../http/dataToken';
+// waits is to be asked for anew. A data token arriving tells what the host refused for
+// want of one (its 401), and says nothing of the link.
+import { hasDataToken, onTokenRefused, subscribeDataToken } from '../../http/dataToken';
 import { retryDelay } from '../../http/retryDelay';
 import type { HostWord } from './hostAnswer';
 
 const FAILURE_WINDOW_MS = 30_000;
 let lastFailure: number | null = null;
 let waiting = false;
+// The host answered its own 401 since a token last arrived.
+let tokenWanted = false;
 const backListeners = new Set<() => void>();
 
 export function noteNetworkFailure(): void {
@@ -70,17 +72,25 @@ export function noteHostWord(word: HostWord): void {
   else if (word === 'failing' || word === 'network') waiting = true;
 }
 
-// A data token arriving tells what waits for the host (what it answered 401 for want of
-// one, and what the store stood in for) to ask again, at the same pace as the host back.
-// It is no answer of the host: a cut link stays noted, so while the host is silent the
-// store answers at once instead of every renewal making each request wait out the
-// silence again. Started once with the token keeper.
+// A data token arriving tells what the host refused for want of one (its own 401 to the
+// token held, or to none) to ask again, at the same pace as the host back. What the store
+// stood in for after any other failure (the host's 500, a cut link, the network's answer)
+// waits for the host's own answer: a renewal while the host is as it was would reload it
+// against a host that cannot answer. It is no answer of the host: a cut link stays noted,
+// so while the host is silent the store answers at once instead of every reload waiting
+// out the silence again. Started once with the token keeper.
 export function followDataToken(): () => void {
-  return subscribeDataToken(() => {
-    if (!hasDataToken() || !waiting) return;
-    waiting = false;
-    tellWhenDue(Date.now());
-  });
+  const stops = [
+    onTokenRefused(() => void (tokenWanted = true)),
+    subscribeDataToken(() => {
+      if (!hasDataToken() || !tokenWanted) return;
+      tokenWanted = false;
+      tellWhenDue(Date.now());
+    }),
+  ];
+  return () => {
+    for (const stop of stops) stop();
+  };
 }
 
 // The link as a page finds it at its start: nothing failed, nothing waits. Each test
@@ -90,6 +100,7 @@ export function forgetLinkState(): void {
   told = null;
   lastFailure = null;
   waiting = false;
+  tokenWanted = false;
   backsInARow = 0;
   lastBack = Number.NEGATIVE_INFINITY;
 }
@@ -99,9 +110,10 @@ export function isOffline(): boolean {
   return lastFailure !== null && Date.now() - lastFailure < FAILURE_WINDOW_MS;
 }
 
-// Calls `listener` when the host answers again (or a data token arrives) after a network
-// failure, its own failure or the offline store standing in for it, or the browser says
-// it is back online: what waited for the host can be asked for again. The listener runs
+// Calls `listener` when the host answers again after a network failure, its own failure
+// or the offline store standing in for it, when a data token arrives after the host's 401,
+// or when the browser says it is back online: what waited for the host can be asked for
+// again. The listener runs
 // before the answer that says so is taken.
 export function onNetworkBack(listener: () => void): () => void {
   backListeners.add(listener);
