@@ -443,12 +443,14 @@ describe.each(ROWS)('answered with $name', (row) => {
 describe.each([
   { name: 'its own 404 with detail', status: 404, askedAgain: false, notice: 'Unknown species ca_thu' },
   { name: 'its own 503 with detail', status: 503, askedAgain: true, notice: 'Unknown species ca_thu' },
-  // Its 401 is no call to sign in: the page's data token is renewed by itself.
+  // Its 401 is no call to sign in. These requests carry no data token, so no token mends
+  // it: it is the host's refusal in its own words, and the summary, which nothing asks
+  // again by itself, says how to ask again.
   {
     name: 'its own 401 with detail',
     status: 401,
     askedAgain: true,
-    notice: 'The map-data service is not serving this yet; it is asked again shortly by itself.',
+    notice: 'Unknown species ca_thu — press “Summary” to ask again.',
   },
 ])('the map-data host answering $name', ({ status, askedAgain, notice }) => {
   const hostSays = () =>
@@ -492,6 +494,9 @@ describe.each([
     fireEvent.click(screen.getByRole('button', { name: 'Summary' }));
     await waitFor(() => expect(asked('/fishing-zones/summary')).toBe(1));
     await waitFor(() => expect(errorsSaid()).toEqual([notice]));
+    // Nothing asks it again by itself; the fisher's press does.
+    fireEvent.click(screen.getByRole('button', { name: 'Summary' }));
+    await waitFor(() => expect(asked('/fishing-zones/summary')).toBe(2));
   });
 });
 

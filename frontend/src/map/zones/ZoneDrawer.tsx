@@ -6,6 +6,7 @@ import type { Map as MapLibreMap } from 'maplibre-gl';
 import { useEffect, useId, useMemo, useRef, useState } from 'react';
 
 import { askAssistant } from '../../assistant/askEvent';
+import type { Language } from '../../i18n/locale';
 import { useLanguage } from '../../i18n/LocaleProvider';
 import { Button } from '../../ui/Button';
 import { ConfirmPopover } from '../../ui/ConfirmPopover';
@@ -16,7 +17,7 @@ import { notify } from '../../ui/notify';
 import { Select } from '../../ui/Select';
 import { Tab, TabList, TabPanel, Tabs } from '../../ui/Tabs';
 import { useMapStore } from '../mapStore';
-import { hostFailureText } from '../ocean/format/hostFailureText';
+import { hostFailureText, refusesWithoutToken } from '../ocean/format/hostFailureText';
 import { createSavedZone, deleteSavedZone, listSavedZones, zoneSummary } from '../requests/zoneRequests';
 import {
   cleanRing,
@@ -51,6 +52,18 @@ function messageId(): string {
 
 function chatMessage(role: ChatMessage['role'], text: string): ChatMessage {
   return { id: messageId(), role, text, createdAt: new Date().toISOString() };
+}
+
+// A summary that could not be had, in the host's own words or the link's. The request
+// carries no data token and nothing asks it again by itself: the host's 401 is its
+// refusal, and the notice says how the fisher asks again.
+function summaryFailureText(error: unknown, language: Language): string {
+  const text = zoneTextOf(language);
+  const said =
+    hostFailureText(error, language, false) ?? errorMessage(error, text('error.summary'), language);
+  return refusesWithoutToken(error)
+    ? text('error.summaryAskAgain', { said, action: text('action.summary') })
+    : said;
 }
 
 // Keeps the saved zones drawn while the map lives, across style reloads.
@@ -274,10 +287,7 @@ export function ZoneDrawer({ map }: { map: MapLibreMap | null }) {
       if (zone.latestSummary)
         setDialog({ open: true, zoneName: zone.name || '--', summary: zone.latestSummary });
       // The host's own words, or the link's: never a filter's JSON taken for the host's.
-      else
-        notify.error(
-          (l) => hostFailureText(error, l) ?? errorMessage(error, zoneTextOf(l)('error.summary'), l),
-        );
+      else notify.error((l) => summaryFailureText(error, l));
     } finally {
       mark(setSummaryLoading, zone.id, false);
     }

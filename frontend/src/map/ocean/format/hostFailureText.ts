@@ -1,10 +1,12 @@
 // A failed request of the map-data host as every place that shows one words it: the
 // host's own words when it refused or failed (its `detail`), the link's when the network
 // answered in its place or the link was cut; never the status line of a page the network
-// put in front of it, nor a filter's JSON taken for the host's. Its 401 says only that it
-// takes no data token the page holds now: the backend's "not now" one step before (the
-// token's renewal), which the page's keeper mends by itself, so it reads as "not now",
-// never as a call to sign in.
+// put in front of it, nor a filter's JSON taken for the host's. Its 401 to a request that
+// carries the data token says only that it takes no token the page holds now: the
+// backend's "not now" one step before (the token's renewal), which the page's keeper
+// mends by itself, so it reads as "not now", never as a call to sign in. The requests
+// that carry no data token (the zone summary, habitats, closures) get no token by it:
+// there its 401 is the host's refusal, in its own words.
 import { isObject } from '../../../json/isObject';
 import { pickText, type Language, type Texts } from '../../../i18n/locale';
 import { failureWord, hostDetail } from '../hostAnswer';
@@ -37,11 +39,20 @@ export function hostSaysText(detail: string, status: number | undefined, languag
 
 const TOKEN_NOT_TAKEN = 401;
 
+function statusOf(error: unknown): number | undefined {
+  return isObject(error) && typeof error.status === 'number' ? error.status : undefined;
+}
+
+// The host's own 401, in its own words.
+export function refusesWithoutToken(error: unknown): boolean {
+  return hostDetail(error) !== null && statusOf(error) === TOKEN_NOT_TAKEN;
+}
+
 // Null for a failure that is no request's of the host (an abort, a fault of the page).
-export function hostFailureText(error: unknown, language: Language): string | null {
+// `carriesToken`: the request carried the data token, so the keeper mends a 401.
+export function hostFailureText(error: unknown, language: Language, carriesToken = true): string | null {
   if (failureWord(error) === null) return null;
   const detail = hostDetail(error);
   if (detail === null) return unreachableText(language);
-  const status = isObject(error) && typeof error.status === 'number' ? error.status : undefined;
-  return hostSaysText(detail, status, language);
+  return carriesToken ? hostSaysText(detail, statusOf(error), language) : detail;
 }
