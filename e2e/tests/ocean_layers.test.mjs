@@ -256,8 +256,10 @@ test('a host failure reaches the engine and its row in the host’s words, and g
       detail: 'The map-data service is temporarily unavailable.',
       status: 503,
     });
-    // Its row says them, and says them only while the field has nothing to draw: once the
-    // host answers again and the chart moves on to tiles it serves, the failure goes.
+    // Its row says them while failed tiles are on the chart: once the host answers again
+    // and the chart moves on to tiles it serves, clear of the failed ones (which the map
+    // library drops), the failure goes. A move that kept some in view would leave the row
+    // saying that some areas could not be loaded until the host back asks them again.
     const warning = () =>
       app.browser.execute(
         () =>
@@ -274,7 +276,7 @@ test('a host failure reaches the engine and its row in the host’s words, and g
     });
     await app.browser.execute(
       (centre, zoom) => {
-        window.__PELORA_CHART__.jumpTo({ center: [centre[0] + 3, centre[1]], zoom });
+        window.__PELORA_CHART__.jumpTo({ center: [centre[0] + 6, centre[1]], zoom });
       },
       NEVER_SHOWN,
       ZOOM + 2,
