@@ -450,7 +450,7 @@ describe.each([
     name: 'its own 401 with detail',
     status: 401,
     askedAgain: true,
-    notice: 'Unknown species ca_thu — press “Summary” to ask again.',
+    notice: 'Unknown species ca_thu. Press “Summary” to ask again.',
   },
 ])('the map-data host answering $name', ({ status, askedAgain, notice }) => {
   const hostSays = () =>

@@ -61,9 +61,14 @@ function summaryFailureText(error: unknown, language: Language): string {
   const text = zoneTextOf(language);
   const said =
     hostFailureText(error, language, false) ?? errorMessage(error, text('error.summary'), language);
-  return refusesWithoutToken(error)
-    ? text('error.summaryAskAgain', { said, action: text('action.summary') })
-    : said;
+  if (!refusesWithoutToken(error)) return said;
+  return text('error.summaryAskAgain', { said: asSentence(said, language), action: text('action.summary') });
+}
+
+// The host's words end a sentence before the page's own: Thai writes none of its stops.
+function asSentence(words: string, language: Language): string {
+  if (/[.!?…。！？]$/u.test(words) || language === 'th') return words;
+  return words + (language.startsWith('zh') ? '。' : '.');
 }
 
 // Keeps the saved zones drawn while the map lives, across style reloads.

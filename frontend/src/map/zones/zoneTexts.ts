@@ -272,12 +272,13 @@ export const ZONE_TEXTS = {
     'zh-CN': '无法加载渔区摘要。',
     'zh-TW': '無法載入漁區摘要。',
   },
+  // After the host's own words, made a sentence (`asSentence`).
   'error.summaryAskAgain': {
-    vi: '{said} — bấm “{action}” để hỏi lại.',
-    en: '{said} — press “{action}” to ask again.',
-    th: '{said} — กด “{action}” เพื่อขอใหม่',
-    'zh-CN': '{said}——点按“{action}”重新请求。',
-    'zh-TW': '{said}——點按「{action}」重新請求。',
+    vi: '{said} Bấm “{action}” để hỏi lại.',
+    en: '{said} Press “{action}” to ask again.',
+    th: '{said} กด “{action}” เพื่อขอใหม่',
+    'zh-CN': '{said}点按“{action}”重新请求。',
+    'zh-TW': '{said}點按「{action}」重新請求。',
   },
   'error.delete': {
     vi: 'Không lưu trữ được vùng.',
