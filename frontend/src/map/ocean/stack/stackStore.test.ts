@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
 import { newInstance, resolveAutoColours, switchPresentation } from './instances';
 import { OCEAN_STORAGE_KEY, readStoredState } from './stackStorage';
-import { useOceanRuntimeStore } from './runtimeStore';
+import { emptyRuntime, noTellings, useOceanRuntimeStore } from './runtimeStore';
 import {
   reloadOceanStackStore,
   switchLayerPresentation,
@@ -276,5 +276,33 @@ describe('the runtime store', () => {
       {},
       {},
     ]);
+  });
+
+  // An engine that goes takes what it told with it, but not what the panel set since:
+  // its own statistics of the view for a manual scale.
+  it('withdraws what an engine told, value by value', () => {
+    useOceanRuntimeStore.setState(emptyRuntime());
+    const told = noTellings();
+    const range: [number, number] = [1, 2];
+    const failure = { reason: 'link' } as const;
+    runtime().setAuto('a', range, stats);
+    told.autoRanges.set('a', range);
+    told.stats.set('a', stats);
+    runtime().setError('a', failure);
+    told.errors.set('a', failure);
+    runtime().setServed('a', '2025-06-01');
+    told.served.set('a', '2025-06-01');
+    runtime().setLoading('a', true);
+    told.loading.set('a', true);
+    const manualAuto: [number, number] = [3, 4];
+    runtime().setAuto('m', manualAuto, stats);
+    told.autoRanges.set('m', manualAuto);
+    told.stats.set('m', stats);
+    // The panel's statistics of the view replace the engine's for 'm'.
+    const view = { ...stats, max: 9 };
+    runtime().setStats('m', view);
+    runtime().withdraw(told);
+    const { autoRanges, stats: shown, errors, served, loading } = runtime();
+    expect([autoRanges, shown, errors, served, loading]).toEqual([{}, { m: view }, {}, {}, {}]);
   });
 });
