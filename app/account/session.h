@@ -1,6 +1,7 @@
 // The one way to the backend as the signed-in user: a valid access token (restoring
-// the session from the credential store on first need, refreshing it when it is about
-// to expire) and requests that retry once with fresh tokens after a 401.
+// the session from the credential store on first need, and again at most once a minute
+// while the store could not be read; refreshing it when it is about to expire) and
+// requests that retry once with fresh tokens after a 401.
 #pragma once
 
 #include <atomic>

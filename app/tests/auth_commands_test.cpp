@@ -208,6 +208,88 @@ TEST_F(AccountCommands, SessionAfterARestart) {
   EXPECT_EQ(entry_->reads, 1);
 }
 
+// While the keyring cannot be read the session query says nobody is signed in, and a
+// later one reads it again; a sign-in or a sign-out in the meantime has the last word,
+// also when it comes while that later read waits at the keyring.
+TEST_F(AccountCommands, ASignInOrSignOutOutlastsALateReadOfTheStore) {
+  enum class Write { sign_in, sign_out };
+  const struct {
+    const char* name;
+    Write write;
+    bool during_the_read;  // else while the keyring is still locked, before the next read
+  } cases[] = {
+      {"sign-in while locked", Write::sign_in, false},
+      {"sign-out while locked", Write::sign_out, false},
+      {"sign-in while the late read waits", Write::sign_in, true},
+      {"sign-out while the late read waits", Write::sign_out, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_->reset();
+    const std::string stored = server_->control(HttpMethod::post, "/__standin/account/issue-refresh-token",
+                                                {{"user", "deckhand"}})["result"]["refreshToken"];
+    testing::SteppedClock clock;
+    entry_ = std::make_shared<MemoryCredentialEntry>(stored);
+    state_.auth = std::make_shared<AuthState>(entry_, clock.clock());
+    const auto waiting = [this] {
+      std::lock_guard lock(state_.auth->session_lock);
+      return state_.auth->waiters.size();
+    };
+
+    entry_->locked = true;
+    const Json locked = ok(pelora_session, "pelora_session", {{"language", "en"}});
+    EXPECT_EQ(locked["signedIn"], false);
+    EXPECT_EQ(locked["message"], "Sign in to your Pelora account to use the AI Assistant.");
+
+    const char* command = c.write == Write::sign_in ? "pelora_login" : "pelora_logout";
+    const char* args = c.write == Write::sign_in ? R"({"login":"captain","password":"sea-breeze-42"})" : "{}";
+    if (!c.during_the_read) {
+      // The keyring keeps neither the sign-in's token nor the sign-out's deletion.
+      clock.at(10);
+      auto written = std::make_shared<FakeResponder>();
+      ::testing::internal::CaptureStderr();
+      ASSERT_TRUE(invoke_handler(state_, testing::make_request(command, args, written)));
+      ASSERT_TRUE(testing::wait_for([&] { return written->count() == 1; }));
+      (void)::testing::internal::GetCapturedStderr();
+      entry_->locked = false;
+      EXPECT_EQ(entry_->stored(), stored);
+    } else {
+      entry_->locked = false;
+      clock.at(60);
+      entry_->hold_reads();
+      auto query = std::make_shared<FakeResponder>();
+      ASSERT_TRUE(invoke_handler(state_, testing::make_request("pelora_session", "{}", query)));
+      ASSERT_TRUE(testing::wait_for([&] { return entry_->reads == 2; })) << "the store is not read again";
+      auto written = std::make_shared<FakeResponder>();
+      ASSERT_TRUE(invoke_handler(state_, testing::make_request(command, args, written)));
+      ASSERT_TRUE(testing::wait_for([&] { return waiting() == 1; }));
+      entry_->let_reads_go();
+      ASSERT_TRUE(testing::wait_for([&] { return written->count() == 1 && query->count() == 1; }));
+      EXPECT_TRUE(written->only()->ok);
+    }
+
+    clock.at(600);
+    const Json later = ok(pelora_session, "pelora_session", {{"language", "en"}});
+    EXPECT_EQ(entry_->reads, c.during_the_read ? 2 : 1);
+    EXPECT_EQ(server_->count("/api/v1/auth/refresh"), c.during_the_read ? 1u : 0u);
+    if (c.write == Write::sign_in) {
+      EXPECT_EQ(later["user"]["username"], "captain");
+      if (c.during_the_read) {
+        EXPECT_EQ(entry_->stored(), session()->refresh_token);
+      }
+    } else {
+      EXPECT_EQ(later["signedIn"], false);
+      EXPECT_FALSE(session());
+      if (c.during_the_read) {
+        // The session the late read brought back is the one signed out, at the backend too.
+        EXPECT_EQ(entry_->stored(), std::nullopt);
+        ASSERT_EQ(server_->count("/api/v1/auth/logout"), 1u);
+        EXPECT_NE(server_->requests("/api/v1/auth/logout").at(0)["json"]["refreshToken"], stored);
+      }
+    }
+  }
+}
+
 TEST_F(AccountCommands, ChangePassword) {
   // Signed out: nothing is sent.
   EXPECT_EQ(refused(pelora_change_password, "pelora_change_password",
