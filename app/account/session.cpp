@@ -285,6 +285,11 @@ void with_forced_refresh(AuthState& auth, std::string refused, TokenHandler then
   token_then(auth, TokenWant{std::move(refused)}, std::move(then));
 }
 
+bool stored_sign_in_unread(AuthState& auth) {
+  std::lock_guard store(auth.store_lock);
+  return !auth.store_checked && auth.store_failed_at.has_value();
+}
+
 TokenResult valid_access_token(AuthState& auth) { return token_waiting_here(auth, TokenWant{}); }
 
 TokenResult force_token_refresh(AuthState& auth) { return token_waiting_here(auth, refusing_current(auth)); }

@@ -44,6 +44,12 @@ TokenResult force_token_refresh(AuthState& auth);
 // already (a refresh or sign-in meanwhile), its newer token is taken without a refresh.
 TokenResult force_token_refresh(AuthState& auth, std::string refused);
 
+// Whether nobody is signed in only because the credential store has not answered in this
+// run: its last read failed (or one is under way), and neither a sign-in nor a sign-out
+// has made reading it needless. Takes the store lock; may be called holding the session
+// lock.
+bool stored_sign_in_unread(AuthState& auth);
+
 // Runs `write` as the one session operation in flight: at once when none is, otherwise on
 // the thread that ends the one in flight (so `write` must be short: a credential-store
 // call, the session changed under the session lock). No token step or other writer runs

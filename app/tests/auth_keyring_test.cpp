@@ -160,7 +160,9 @@ TEST_F(LockedSecretService, AStoredSignInBehindALockIsAFailedReadNotNothing) {
   EXPECT_EQ(entry("nobody")->read().value(), std::nullopt);
 
   AppState next = start_application();
-  EXPECT_EQ(run(pelora_session, next, "pelora_session", Json::object())["signedIn"], false);
+  Json status = run(pelora_session, next, "pelora_session", Json::object());
+  EXPECT_EQ(status["signedIn"], false);
+  EXPECT_EQ(status["storedSignInUnread"], true);
   EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 0u);
 }
 
@@ -177,7 +179,9 @@ TEST_F(NoSecretService, SignInWorksForTheRun) {
 
   // A restart cannot read the store: nobody is signed in for now.
   AppState next = start_application();
-  EXPECT_EQ(run(pelora_session, next, "pelora_session", Json::object())["signedIn"], false);
+  Json restarted = run(pelora_session, next, "pelora_session", Json::object());
+  EXPECT_EQ(restarted["signedIn"], false);
+  EXPECT_EQ(restarted["storedSignInUnread"], true);
   EXPECT_FALSE(
       open_secret_service_entry(std::string(kCredentialService), std::string(kCredentialUser), server_->http_base())
           ->read()
