@@ -36,7 +36,14 @@ class SecretServiceEntry final : public CredentialEntry {
     gchar* secret = secret_password_lookup_sync(pelora_schema(), nullptr, &error, "service", service_.c_str(), "user",
                                                 user_.c_str(), "origin", origin_.c_str(), nullptr);
     if (error != nullptr) return fail(take_error(error));
-    if (secret == nullptr) return std::optional<std::string>{};
+    if (secret == nullptr) {
+      // libsecret answers a keyring left locked (its unlock prompt dismissed, or none
+      // could be shown) as it answers no entry: no secret and no error.
+      auto kept = entry_exists();
+      if (!kept) return fail(kept.error());
+      if (*kept) return fail("the keyring that holds the secret stayed locked");
+      return std::optional<std::string>{};
+    }
     std::optional<std::string> text(secret);
     secret_password_free(secret);  // wipes the copy libsecret handed out
     return text;
@@ -63,6 +70,18 @@ class SecretServiceEntry final : public CredentialEntry {
   }
 
  private:
+  // Whether the entry is there at all, locked or not; asks nobody to unlock anything.
+  Result<bool> entry_exists() const {
+    GError* error = nullptr;
+    GList* items =
+        secret_password_search_sync(pelora_schema(), SECRET_SEARCH_NONE, nullptr, &error, "service", service_.c_str(),
+                                    "user", user_.c_str(), "origin", origin_.c_str(), nullptr);
+    const bool found = items != nullptr;
+    g_list_free_full(items, g_object_unref);
+    if (error != nullptr) return fail(take_error(error));
+    return found;
+  }
+
   std::string service_;
   std::string user_;
   std::string origin_;

@@ -17,7 +17,9 @@ namespace pelora {
 class CredentialEntry {
  public:
   virtual ~CredentialEntry() = default;
-  // The stored secret; none when there is no entry.
+  // The stored secret; none when there is no entry; a failure when the store could not
+  // be read (no Secret Service, a keyring that stayed locked), which says nothing about
+  // whether a secret is stored.
   virtual Result<std::optional<std::string>> read() = 0;
   virtual Status write(std::string_view secret) = 0;
   // Removing an entry that does not exist succeeds.

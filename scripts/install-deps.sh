@@ -15,6 +15,7 @@ packages=(
   # runtime peers and test harness
   xvfb xauth webkit2gtk-driver libgl1-mesa-dri dbus dbus-x11 gnome-keyring libsecret-tools
   gpsd gpsd-clients socat iproute2 util-linux python3 openssl ca-certificates
+  python3-gi  # the end-to-end driver unlocks the test keyring over D-Bus (e2e/driver/keyring.mjs)
   fonts-dejavu-core locales
   # the Debian package and signed updates: icons drawn from SVG, dependencies from the
   # linked libraries, the desktop entry checked, test packages signed with minisign

@@ -138,7 +138,8 @@ std::optional<Answer> pelora_logout(AppState& state, const CommandArgs& args, co
 
   // Signed out on this computer before the backend hears of it, so that an unreachable
   // backend cannot keep anyone signed in here. The store counts as read first, so no
-  // token step after this can bring the stored token back. A refresh in flight ends
+  // token step after this can bring the stored token back, also where deleting it failed
+  // (a keyring still locked) and no read had got through yet. A refresh in flight ends
   // first, so the token that goes to the backend is the newest.
   auto ended = std::make_shared<std::optional<SessionTokens>>();
   write_session(

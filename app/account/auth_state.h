@@ -83,9 +83,17 @@ struct AuthState {
   std::uint64_t writes = 0;
 
   std::mutex store_lock;
-  // Guarded by store_lock. Set once the credential store was read in this run, or once
-  // a sign-in or sign-out made reading it needless; never cleared.
+  // Guarded by store_lock, like the member after it. Set once the credential store has
+  // answered in this run (with the stored sign-in, or with nothing stored), or once a
+  // sign-in or sign-out made reading it needless; never cleared. A read that failed
+  // leaves it unset: a locked keyring or a Secret Service not up yet is no word that
+  // nothing is stored.
   bool store_checked = false;
+  // By `clock`, when the store last left a token step without an answer (from the start of
+  // a read while it is under way, from its end once it failed, as after an unlock prompt
+  // the user dismissed): a later step asks again once a minute has passed. None before
+  // the first read.
+  std::optional<SystemTime> store_failed_at;
 
   // A stored sign-in belongs to the backend it was made with: a run against another
   // backend (PELORA_BACKEND_URL) neither sends it there nor loses it to that backend's

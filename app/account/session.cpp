@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::int64_t kRefreshMarginSeconds = 60;
 constexpr std::int64_t kDefaultTokenLifetimeSeconds = 600;
+// A keyring that keeps failing, or prompts to unlock, is not asked at every request.
+constexpr std::chrono::seconds kStoreAskedAgainAfter{60};
 
 std::int64_t seconds_since_epoch(SystemTime t) {
   return std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count();
@@ -31,13 +33,25 @@ Failure<TokenFailure> renewal_failed(std::string text) { return {TokenFailure{st
 bool expiring(const AuthState& auth) { return auth.session->expires_at - unix_seconds(auth) <= kRefreshMarginSeconds; }
 
 // The session an earlier run left in the credential store; none when nothing usable is
-// stored or the store cannot be read.
-std::optional<SessionTokens> stored_session(const AuthState& auth) {
+// stored (or nothing is kept between runs); a failure when the store could not be read.
+Result<std::optional<SessionTokens>> stored_session(const AuthState& auth) {
   const auto entry = backend_credential(auth);
-  if (!entry) return std::nullopt;
+  if (!entry) return std::optional<SessionTokens>{};
   auto stored = entry->read();
-  if (!stored || !stored->has_value() || trim_white_space(**stored).empty()) return std::nullopt;
-  return SessionTokens{"", std::move(**stored), nullptr, 0};
+  if (!stored) return fail(std::move(stored).error());
+  if (!stored->has_value() || trim_white_space(**stored).empty()) return std::optional<SessionTokens>{};
+  return std::optional<SessionTokens>(SessionTokens{"", std::move(**stored), nullptr, 0});
+}
+
+// With nobody signed in: whether this step reads the credential store. Only until it has
+// answered, and after a failed read only once a minute has passed; a clock set back counts
+// as the minute passed, so a time fix at sea does not put the read off for as long as it
+// stepped. Called with both locks held.
+bool store_read_due(const AuthState& auth, SystemTime now) {
+  if (auth.store_checked) return false;
+  if (!auth.store_failed_at) return true;
+  const auto since = now - *auth.store_failed_at;
+  return since >= kStoreAskedAgainAfter || since < SystemTime::duration::zero();
 }
 
 // The refresh request and what its answer does to the session. Runs as the operation in
@@ -78,15 +92,26 @@ TokenResult refresh(AuthState& auth) {
   return Failure<TokenFailure>{std::move(failure)};
 }
 
-// The first use in a run with nobody signed in takes the session from the stored token,
-// which then has to be refreshed at once.
+// A use with nobody signed in, until the store has answered, takes the session from the
+// stored token, which then has to be refreshed at once. It runs as the operation in flight,
+// so a sign-in or sign-out waits for it and has the last word.
 TokenResult restore_and_refresh(AuthState& auth, bool restore) noexcept {
   try {
     if (restore) {
       auto stored = stored_session(auth);
-      if (!stored) return std::optional<std::string>{};
+      {
+        std::lock_guard store(auth.store_lock);
+        if (stored) {
+          auth.store_checked = true;
+        } else {
+          // Nobody is signed in for now; a later step asks again, a minute after this
+          // answer, however long the user took over an unlock prompt.
+          auth.store_failed_at = auth.clock();
+        }
+      }
+      if (!stored || !*stored) return std::optional<std::string>{};
       std::lock_guard lock(auth.session_lock);
-      auth.session = std::move(*stored);
+      auth.session = std::move(**stored);
     }
     return refresh(auth);
   } catch (const std::exception& e) {
@@ -163,8 +188,9 @@ std::optional<TokenResult> token_step(AuthState& auth, const TokenWant& want, Se
   bool restore = false;
   if (!auth.session) {
     std::lock_guard store(auth.store_lock);
-    restore = !auth.store_checked;
-    auth.store_checked = true;
+    const SystemTime now = auth.clock();
+    restore = store_read_due(auth, now);
+    if (restore) auth.store_failed_at = now;
   }
   if (!restore) {
     if (!auth.session) return TokenResult(std::optional<std::string>{});
@@ -257,6 +283,11 @@ void with_forced_refresh(AuthState& auth, TokenHandler then) {
 
 void with_forced_refresh(AuthState& auth, std::string refused, TokenHandler then) {
   token_then(auth, TokenWant{std::move(refused)}, std::move(then));
+}
+
+bool stored_sign_in_unread(AuthState& auth) {
+  std::lock_guard store(auth.store_lock);
+  return !auth.store_checked && auth.store_failed_at.has_value();
 }
 
 TokenResult valid_access_token(AuthState& auth) { return token_waiting_here(auth, TokenWant{}); }

@@ -1,6 +1,7 @@
 // The one way to the backend as the signed-in user: a valid access token (restoring
-// the session from the credential store on first need, refreshing it when it is about
-// to expire) and requests that retry once with fresh tokens after a 401.
+// the session from the credential store on first need, and again at most once a minute
+// while the store could not be read; refreshing it when it is about to expire) and
+// requests that retry once with fresh tokens after a 401.
 #pragma once
 
 #include <atomic>
@@ -42,6 +43,12 @@ TokenResult force_token_refresh(AuthState& auth);
 // The same, naming the token the backend refused: when the session has moved on from it
 // already (a refresh or sign-in meanwhile), its newer token is taken without a refresh.
 TokenResult force_token_refresh(AuthState& auth, std::string refused);
+
+// Whether nobody is signed in only because the credential store has not answered in this
+// run: its last read failed (or one is under way), and neither a sign-in nor a sign-out
+// has made reading it needless. Takes the store lock; may be called holding the session
+// lock.
+bool stored_sign_in_unread(AuthState& auth);
 
 // Runs `write` as the one session operation in flight: at once when none is, otherwise on
 // the thread that ends the one in flight (so `write` must be short: a credential-store

@@ -22,14 +22,17 @@ namespace {
 
 SessionStatus status_after_token_step(AuthState& auth, UiLanguage language, const TokenResult& token) {
   std::optional<SessionTokens> session;
+  bool unread = false;
   {
     std::lock_guard lock(auth.session_lock);
     session = auth.session;
+    if (!session) unread = stored_sign_in_unread(auth);
   }
   SessionStatus status;
   status.backend_url = backend_base_url();
   status.user = nullptr;
   if (!session) {
+    status.stored_sign_in_unread = unread;
     status.message =
         LocalizedTexts{"Đăng nhập tài khoản Pelora để dùng Trợ lý AI.",
                        "Sign in to your Pelora account to use the AI Assistant.", "เข้าสู่ระบบบัญชี Pelora เพื่อใช้ผู้ช่วย AI"}
@@ -104,6 +107,7 @@ OrderedJson session_status_json(const SessionStatus& status) {
   out["mustChangePassword"] = status.must_change_password;
   out["message"] = status.message ? OrderedJson(*status.message) : OrderedJson(nullptr);
   out["signedOutDevices"] = status.signed_out_devices;
+  out["storedSignInUnread"] = status.stored_sign_in_unread;
   return out;
 }
 

@@ -20,6 +20,9 @@ struct SessionStatus {
   bool must_change_password = false;
   std::optional<std::string> message;
   std::vector<std::string> signed_out_devices;
+  // Nobody is signed in only because the stored sign-in could not be read (a keyring
+  // left locked, a Secret Service not up yet): a later query reads it again.
+  bool stored_sign_in_unread = false;
 };
 
 using StatusHandler = std::function<void(SessionStatus)>;

@@ -70,6 +70,12 @@ class AccountCommands : public testing::StandinTest {
     return ok(pelora_login, "pelora_login", {{"login", login}, {"password", password}, {"language", "en"}});
   }
 
+  // A refresh token the stand-in knows, as if an earlier run had signed in.
+  std::string issued_refresh_token(const char* user) {
+    return server_->control(HttpMethod::post, "/__standin/account/issue-refresh-token",
+                            {{"user", user}})["result"]["refreshToken"];
+  }
+
   std::optional<SessionTokens> session() {
     std::lock_guard lock(state_.auth->session_lock);
     return state_.auth->session;
@@ -110,11 +116,12 @@ TEST_F(AccountCommands, SessionWithNothingStored) {
   EXPECT_EQ(status.dump(), Json::parse(R"({"signedIn":false,"backendUrl":")" + server_->http_base() +
                                        R"(","user":null,"mustChangePassword":false,)"
                                        R"("message":"Sign in to your Pelora account to use the AI Assistant.",)"
-                                       R"("signedOutDevices":[]})")
+                                       R"("signedOutDevices":[],"storedSignInUnread":false})")
                                .dump());
   // Keys in the record's order, not sorted.
   const Recorded raw = answer_of(pelora_session, "pelora_session", Json::object());
   EXPECT_EQ(raw.json.rfind("{\"signedIn\":false,\"backendUrl\":", 0), 0u) << raw.json;
+  EXPECT_TRUE(raw.json.ends_with(R"("signedOutDevices":[],"storedSignInUnread":false})")) << raw.json;
 }
 
 TEST_F(AccountCommands, LoginInstallsTheSessionAndKeepsTheToken) {
@@ -187,8 +194,7 @@ TEST_F(AccountCommands, LoginListsTheDevicesSignedOutOnlyOnce) {
 
 TEST_F(AccountCommands, SessionAfterARestart) {
   // An earlier run signed in; this run starts with only the stored token.
-  const std::string stored = server_->control(HttpMethod::post, "/__standin/account/issue-refresh-token",
-                                              {{"user", "deckhand"}})["result"]["refreshToken"];
+  const std::string stored = issued_refresh_token("deckhand");
   entry_->put(stored);
 
   // Backend down first: signed in as far as we know, with the short unreachable note.
@@ -206,6 +212,134 @@ TEST_F(AccountCommands, SessionAfterARestart) {
   EXPECT_EQ(status["message"], "An administrator set this account's password. Change it to continue.");
   EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 2u);
   EXPECT_EQ(entry_->reads, 1);
+}
+
+// Nobody signed in only because the stored sign-in could not be read is told apart from
+// nobody signed in at all: the page says so and asks again until the store answers.
+TEST_F(AccountCommands, TheStatusSaysWhenTheStoredSignInCouldNotBeRead) {
+  enum class Store { nothing, kept_nowhere, revoked, locked, readable };
+  struct Query {
+    std::int64_t at;  // seconds on the session's clock
+    Store store;
+    bool signed_in;
+    bool unread;
+  };
+  const struct {
+    const char* name;
+    std::vector<Query> queries;
+  } cases[] = {
+      {"nothing stored", {{0, Store::nothing, false, false}, {600, Store::nothing, false, false}}},
+      {"nothing kept between runs", {{0, Store::kept_nowhere, false, false}}},
+      {"a stored sign-in the backend refuses", {{0, Store::revoked, false, false}}},
+      {"locked, then unlocked",
+       {{0, Store::locked, false, true},
+        {30, Store::readable, false, true},  // not read again within the minute
+        {60, Store::readable, true, false}}},
+      {"locked, then found empty", {{0, Store::locked, false, true}, {60, Store::nothing, false, false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_->reset();
+    const std::string issued = issued_refresh_token("captain");
+    testing::SteppedClock clock;
+    entry_ = std::make_shared<MemoryCredentialEntry>();
+    const bool kept = c.queries.front().store != Store::kept_nowhere;
+    state_.auth = std::make_shared<AuthState>(kept ? entry_ : nullptr, clock.clock());
+    for (const Query& q : c.queries) {
+      SCOPED_TRACE(q.at);
+      clock.at(q.at);
+      entry_->locked = q.store == Store::locked;
+      entry_->put(q.store == Store::nothing   ? std::nullopt
+                  : q.store == Store::revoked ? std::optional<std::string>("rt-revoked")
+                                              : std::optional<std::string>(issued));
+      Json status = ok(pelora_session, "pelora_session", {{"language", "en"}});
+      EXPECT_EQ(status["signedIn"], q.signed_in);
+      EXPECT_EQ(status["storedSignInUnread"], q.unread);
+    }
+  }
+}
+
+// While the keyring cannot be read the session query says nobody is signed in, and a
+// later one reads it again; a sign-in or a sign-out in the meantime has the last word,
+// also when it comes while that later read waits at the keyring.
+TEST_F(AccountCommands, ASignInOrSignOutOutlastsALateReadOfTheStore) {
+  enum class Write { sign_in, sign_out };
+  const struct {
+    const char* name;
+    Write write;
+    bool during_the_read;  // else while the keyring is still locked, before the next read
+  } cases[] = {
+      {"sign-in while locked", Write::sign_in, false},
+      {"sign-out while locked", Write::sign_out, false},
+      {"sign-in while the late read waits", Write::sign_in, true},
+      {"sign-out while the late read waits", Write::sign_out, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_->reset();
+    const std::string stored = issued_refresh_token("deckhand");
+    testing::SteppedClock clock;
+    entry_ = std::make_shared<MemoryCredentialEntry>(stored);
+    state_.auth = std::make_shared<AuthState>(entry_, clock.clock());
+    const auto waiting = [this] {
+      std::lock_guard lock(state_.auth->session_lock);
+      return state_.auth->waiters.size();
+    };
+
+    entry_->locked = true;
+    Json locked = ok(pelora_session, "pelora_session", {{"language", "en"}});
+    EXPECT_EQ(locked["signedIn"], false);
+    EXPECT_EQ(locked["message"], "Sign in to your Pelora account to use the AI Assistant.");
+    EXPECT_EQ(locked["storedSignInUnread"], true);
+
+    const char* command = c.write == Write::sign_in ? "pelora_login" : "pelora_logout";
+    const char* args = c.write == Write::sign_in ? R"({"login":"captain","password":"sea-breeze-42"})" : "{}";
+    if (!c.during_the_read) {
+      // The keyring keeps neither the sign-in's token nor the sign-out's deletion.
+      clock.at(10);
+      auto written = std::make_shared<FakeResponder>();
+      ::testing::internal::CaptureStderr();
+      ASSERT_TRUE(invoke_handler(state_, testing::make_request(command, args, written)));
+      ASSERT_TRUE(testing::wait_for([&] { return written->count() == 1; }));
+      (void)::testing::internal::GetCapturedStderr();
+      entry_->locked = false;
+      EXPECT_EQ(entry_->stored(), stored);
+    } else {
+      entry_->locked = false;
+      clock.at(60);
+      entry_->hold_reads();
+      auto query = std::make_shared<FakeResponder>();
+      ASSERT_TRUE(invoke_handler(state_, testing::make_request("pelora_session", "{}", query)));
+      ASSERT_TRUE(testing::wait_for([&] { return entry_->reads == 2; })) << "the store is not read again";
+      auto written = std::make_shared<FakeResponder>();
+      ASSERT_TRUE(invoke_handler(state_, testing::make_request(command, args, written)));
+      ASSERT_TRUE(testing::wait_for([&] { return waiting() == 1; }));
+      entry_->let_reads_go();
+      ASSERT_TRUE(testing::wait_for([&] { return written->count() == 1 && query->count() == 1; }));
+      EXPECT_TRUE(written->only()->ok);
+    }
+
+    clock.at(600);
+    Json later = ok(pelora_session, "pelora_session", {{"language", "en"}});
+    EXPECT_EQ(later["storedSignInUnread"], false);
+    EXPECT_EQ(entry_->reads, c.during_the_read ? 2 : 1);
+    EXPECT_EQ(server_->count("/api/v1/auth/refresh"), c.during_the_read ? 1u : 0u);
+    if (c.write == Write::sign_in) {
+      EXPECT_EQ(later["user"]["username"], "captain");
+      if (c.during_the_read) {
+        EXPECT_EQ(entry_->stored(), session()->refresh_token);
+      }
+    } else {
+      EXPECT_EQ(later["signedIn"], false);
+      EXPECT_FALSE(session());
+      if (c.during_the_read) {
+        // The session the late read brought back is the one signed out, at the backend too.
+        EXPECT_EQ(entry_->stored(), std::nullopt);
+        ASSERT_EQ(server_->count("/api/v1/auth/logout"), 1u);
+        EXPECT_NE(server_->requests("/api/v1/auth/logout").at(0)["json"]["refreshToken"], stored);
+      }
+    }
+  }
 }
 
 TEST_F(AccountCommands, ChangePassword) {
@@ -327,8 +461,7 @@ TEST_F(AccountCommands, RegisterVerifyFailuresAreAccountErrors) {
 }
 
 TEST_F(AccountCommands, CommandsWaitingForARefreshHoldNoThread) {
-  entry_->put(server_->control(HttpMethod::post, "/__standin/account/issue-refresh-token",
-                               {{"user", "captain"}})["result"]["refreshToken"]);
+  entry_->put(issued_refresh_token("captain"));
   // The backend takes the connection and sits on the refresh.
   server_->script(Json::array({{{"path", "/api/v1/auth/refresh"}, {"delayMs", 4000}}}));
 
@@ -371,8 +504,7 @@ TEST_F(AccountCommands, CommandsWaitingForARefreshHoldNoThread) {
 }
 
 TEST_F(AccountCommands, ASignOutDuringARefreshWaitsForItAndEndsTheNewSession) {
-  entry_->put(server_->control(HttpMethod::post, "/__standin/account/issue-refresh-token",
-                               {{"user", "captain"}})["result"]["refreshToken"]);
+  entry_->put(issued_refresh_token("captain"));
   server_->script(Json::array({{{"path", "/api/v1/auth/refresh"}, {"delayMs", 500}}}));
   auto status = std::make_shared<FakeResponder>();
   ASSERT_TRUE(invoke_handler(state_, testing::make_request("pelora_session", "{}", status)));

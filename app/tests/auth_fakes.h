@@ -2,6 +2,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "core/base/timestamp.h"
 #include "platform/credential_store.h"
 
 namespace pelora::testing {
@@ -19,13 +23,18 @@ class MemoryCredentialEntry final : public CredentialEntry {
 
   Result<std::optional<std::string>> read() override {
     ++reads;
+    {
+      std::unique_lock gate(gate_mutex_);
+      gate_.wait(gate, [this] { return !held_; });
+    }
     std::lock_guard lock(mutex_);
-    if (fail_reads) return fail("keyring is locked");
+    if (locked) return fail("the keyring stayed locked");
     return stored_;
   }
   Status write(std::string_view secret) override {
     ++writes;
     std::lock_guard lock(mutex_);
+    if (locked) return fail("the keyring stayed locked");
     if (fail_writes) return fail("no Secret Service here");
     stored_ = std::string(secret);
     return {};
@@ -33,8 +42,23 @@ class MemoryCredentialEntry final : public CredentialEntry {
   Status erase() override {
     ++erases;
     std::lock_guard lock(mutex_);
+    if (locked) return fail("the keyring stayed locked");
     stored_.reset();
     return {};
+  }
+
+  // Reads from now on wait (counted already) until let_reads_go, as a read waits for
+  // the user at an unlock prompt.
+  void hold_reads() {
+    std::lock_guard gate(gate_mutex_);
+    held_ = true;
+  }
+  void let_reads_go() {
+    {
+      std::lock_guard gate(gate_mutex_);
+      held_ = false;
+    }
+    gate_.notify_all();
   }
 
   // Puts a secret in place without counting it as a write.
@@ -51,12 +75,31 @@ class MemoryCredentialEntry final : public CredentialEntry {
   std::atomic<int> reads{0};
   std::atomic<int> writes{0};
   std::atomic<int> erases{0};
-  bool fail_reads = false;
+  // A locked keyring, its unlock prompt dismissed (or a Secret Service not up yet): every
+  // call fails, and what is stored stays as it is.
+  std::atomic<bool> locked{false};
   bool fail_writes = false;
 
  private:
   std::mutex mutex_;
   std::optional<std::string> stored_;
+  std::mutex gate_mutex_;
+  std::condition_variable gate_;
+  bool held_ = false;
+};
+
+// The session's clock, set by the test: seconds from the real time at its making, so
+// that the stand-in's token expiries (real time) keep their meaning.
+class SteppedClock {
+ public:
+  Clock clock() const {
+    return [this] { return start_ + std::chrono::seconds(offset_.load()); };
+  }
+  void at(std::int64_t seconds) { offset_ = seconds; }
+
+ private:
+  const SystemTime start_ = system_now();
+  std::atomic<std::int64_t> offset_{0};
 };
 
 // A keyring of one entry per backend origin, as the Secret Service keeps them.

@@ -1,6 +1,7 @@
 // The refresh token in a real Secret Service (run through keyring_session_test.sh), and
 // the sign-in without one (run with a session bus address that leads nowhere).
 #include <gtest/gtest.h>
+#include <libsecret/secret.h>
 
 #include "app/account/account_commands.h"
 #include "app/account/auth_state.h"
@@ -36,6 +37,7 @@ class Keyring : public testing::StandinTest {
 };
 
 using SecretService = Keyring;
+using LockedSecretService = Keyring;
 using NoSecretService = Keyring;
 
 TEST_F(SecretService, EntryRoundTrip) {
@@ -119,6 +121,51 @@ TEST_F(SecretService, AStoredSignInStaysWithItsBackend) {
   EXPECT_EQ(run(pelora_logout, back, "pelora_logout", Json::object()), nullptr);
 }
 
+// Locks the default keyring, as it is at start where the desktop does not unlock it at
+// log-in; with no display here its unlock prompt cannot be shown, which libsecret takes
+// as the prompt dismissed.
+void lock_default_keyring() {
+  GError* error = nullptr;
+  ::SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+  ASSERT_NE(service, nullptr) << error->message;
+  SecretCollection* keyring =
+      secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+  ASSERT_NE(keyring, nullptr) << (error != nullptr ? error->message : "no default keyring");
+  GList* objects = g_list_append(nullptr, keyring);
+  const gint locked = secret_service_lock_sync(service, objects, nullptr, nullptr, &error);
+  g_list_free(objects);
+  g_object_unref(keyring);
+  g_object_unref(service);
+  ASSERT_EQ(error, nullptr) << error->message;
+  ASSERT_EQ(locked, 1);
+}
+
+// A keyring that stays locked is a store that could not be read, not one that holds
+// nothing.
+TEST_F(LockedSecretService, AStoredSignInBehindALockIsAFailedReadNotNothing) {
+  {
+    AppState first = start_application();
+    ASSERT_EQ(
+        run(pelora_login, first, "pelora_login", {{"login", "captain"}, {"password", "sea-breeze-42"}})["signedIn"],
+        true);
+  }
+  ASSERT_NO_FATAL_FAILURE(lock_default_keyring());
+  const auto entry = [](std::string user) {
+    return open_secret_service_entry(std::string(kCredentialService), std::move(user), server_->http_base());
+  };
+  auto read = entry(std::string(kCredentialUser))->read();
+  ASSERT_FALSE(read.ok()) << "read as " << (read.value() ? "a secret" : "nothing stored");
+  EXPECT_FALSE(read.error().empty());
+  // An entry that is not there at all is still none, locked keyring or not.
+  EXPECT_EQ(entry("nobody")->read().value(), std::nullopt);
+
+  AppState next = start_application();
+  Json status = run(pelora_session, next, "pelora_session", Json::object());
+  EXPECT_EQ(status["signedIn"], false);
+  EXPECT_EQ(status["storedSignInUnread"], true);
+  EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 0u);
+}
+
 TEST_F(NoSecretService, SignInWorksForTheRun) {
   AppState state = start_application();
   ::testing::internal::CaptureStderr();
@@ -130,9 +177,15 @@ TEST_F(NoSecretService, SignInWorksForTheRun) {
   EXPECT_EQ(err.find(session_refresh_token(state)), std::string::npos);
   EXPECT_EQ(run(pelora_session, state, "pelora_session", Json::object())["signedIn"], true);
 
-  // A restart finds nothing: the store cannot be read, which counts as nothing stored.
+  // A restart cannot read the store: nobody is signed in for now.
   AppState next = start_application();
-  EXPECT_EQ(run(pelora_session, next, "pelora_session", Json::object())["signedIn"], false);
+  Json restarted = run(pelora_session, next, "pelora_session", Json::object());
+  EXPECT_EQ(restarted["signedIn"], false);
+  EXPECT_EQ(restarted["storedSignInUnread"], true);
+  EXPECT_FALSE(
+      open_secret_service_entry(std::string(kCredentialService), std::string(kCredentialUser), server_->http_base())
+          ->read()
+          .ok());
 }
 
 }  // namespace

@@ -90,13 +90,83 @@ TEST_F(Session, NothingStoredMeansNobodyAndTheStoreIsReadOnce) {
   EXPECT_EQ(server_->count(kRefresh), 0u);
 }
 
-TEST_F(Session, AnUnreadableStoreCountsAsNothingStored) {
-  auto entry = std::make_shared<MemoryCredentialEntry>("rt-x");
-  entry->fail_reads = true;
-  AuthState auth(entry);
-  auto token = valid_access_token(auth);
-  ASSERT_TRUE(token.ok());
-  EXPECT_FALSE(token->has_value());
+// A store that could not be read (a keyring left locked, a Secret Service not up yet) is
+// no word that nothing is stored: nobody is signed in for now, and a later step asks
+// again, at most once a minute by the session's clock. Nothing stored is final.
+TEST_F(Session, AStoreThatCouldNotBeReadIsAskedAgainAtMostOnceAMinute) {
+  enum class Store { locked, signed_in, nothing };
+  struct Step {
+    std::int64_t at;  // seconds on the session's clock
+    Store store;
+    bool token;  // the step gives a token
+    int reads;   // reads of the store so far
+  };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"unlocked a little later",
+       {{0, Store::locked, false, 1},
+        {30, Store::signed_in, false, 1},
+        {59, Store::signed_in, false, 1},
+        {60, Store::signed_in, true, 2},
+        {600, Store::signed_in, true, 2}}},
+      {"failing at every ask, then nothing stored",
+       {{0, Store::locked, false, 1},
+        {60, Store::locked, false, 2},
+        {119, Store::locked, false, 2},
+        {120, Store::nothing, false, 3},
+        {180, Store::signed_in, false, 3},
+        {1200, Store::signed_in, false, 3}}},
+      // The clock stepped back (a time fix at sea) does not put the next ask off for as long.
+      {"the clock set back", {{0, Store::locked, false, 1}, {-3600, Store::signed_in, true, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_->reset();
+    const std::string stored = issued_refresh_token();
+    testing::SteppedClock clock;
+    auto entry = std::make_shared<MemoryCredentialEntry>(stored);
+    AuthState auth(entry, clock.clock());
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.at);
+      clock.at(step.at);
+      entry->locked = step.store == Store::locked;
+      if (step.store == Store::nothing) entry->put(std::nullopt);
+      if (step.store == Store::signed_in && !session_of(auth)) entry->put(stored);
+      auto token = valid_access_token(auth);
+      ASSERT_TRUE(token.ok()) << token.error().text;
+      EXPECT_EQ(token->has_value(), step.token);
+      EXPECT_EQ(entry->reads, step.reads);
+    }
+    EXPECT_EQ(server_->count(kRefresh), c.steps.back().token ? 1u : 0u);
+  }
+}
+
+// The user dismissed the unlock prompt two minutes after it came up: the next request does
+// not bring it up again at once, only a minute later.
+TEST_F(Session, TheMinuteCountsFromTheEndOfAFailedRead) {
+  testing::SteppedClock clock;
+  auto entry = std::make_shared<MemoryCredentialEntry>(issued_refresh_token());
+  AuthState auth(entry, clock.clock());
+  entry->locked = true;
+  entry->hold_reads();
+  std::optional<TokenResult> first;
+  std::thread prompting([&] { first = valid_access_token(auth); });
+  ASSERT_TRUE(testing::wait_for([&] { return entry->reads == 1; }, kPatience));
+  clock.at(120);
+  entry->let_reads_go();
+  prompting.join();
+  ASSERT_TRUE(first && first->ok());
+  EXPECT_FALSE((*first)->has_value());
+
+  entry->locked = false;
+  clock.at(179);
+  EXPECT_FALSE(valid_access_token(auth).value().has_value());
+  EXPECT_EQ(entry->reads, 1);
+  clock.at(180);
+  EXPECT_TRUE(valid_access_token(auth).value().has_value());
+  EXPECT_EQ(entry->reads, 2);
 }
 
 TEST_F(Session, ARestoredSessionRefreshesAtOnceAndRotatesTheStoredToken) {

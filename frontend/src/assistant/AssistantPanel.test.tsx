@@ -256,6 +256,7 @@ describe('the connection read again once answers come', () => {
     mustChangePassword: false,
     message: null,
     signedOutDevices: [],
+    storedSignInUnread: false,
   };
   // What the status says with the link up, and with it cut.
   const status = (linked: boolean): AssistantStatus => ({

@@ -166,6 +166,7 @@ describe('connection dialog', () => {
     mustChangePassword: true,
     message: 'Your administrator asks for a new password.',
     signedOutDevices: [],
+    storedSignInUnread: false,
   };
 
   it('checks the password form before sending, and sends the change once it is valid', async () => {

@@ -18,6 +18,8 @@ import { WorkspaceShell } from '../workspace/WorkspaceShell';
 import {
   gateStep,
   INITIAL_GATE_STATE,
+  rechecksStoredSignIn,
+  STORED_SIGN_IN_RECHECK_MS,
   type DisplayUser,
   type GateEvent,
   type GateState,
@@ -82,6 +84,34 @@ export function SessionGate() {
     return () => window.removeEventListener(SIGNED_OUT_EVENT, onSignedOut);
   }, [apply, onSession]);
 
+  // While only a keyring that could not be read keeps the fisher out, the gate asks again
+  // each minute, so the stored sign-in comes back once the keyring opens. An answer that
+  // comes after anything else moved the gate on (a sign-in by hand above all) is dropped;
+  // a failed ask is asked again.
+  useEffect(() => {
+    if (!rechecksStoredSignIn(state)) return;
+    const askedIn = state;
+    let live = true;
+    let timer = 0;
+    const askLater = () => {
+      timer = window.setTimeout(() => {
+        invoke<SessionStatus>('pelora_session', { language: tagRef.current }).then(
+          (status) => {
+            if (live && stateRef.current === askedIn) onSession(status);
+          },
+          () => {
+            if (live && stateRef.current === askedIn) askLater();
+          },
+        );
+      }, STORED_SIGN_IN_RECHECK_MS);
+    };
+    askLater();
+    return () => {
+      live = false;
+      window.clearTimeout(timer);
+    };
+  }, [state, onSession]);
+
   const readyUser = state.kind === 'ready' ? state.user : null;
 
   useEffect(() => {
@@ -101,6 +131,7 @@ export function SessionGate() {
       <SignInScreen
         mustChangePassword={state.kind === 'change-password'}
         notice={state.notice}
+        storedSignInUnread={state.kind === 'signed-out' && state.storedSignInUnread}
         onSession={onSession}
         onSignOut={() => void signOut()}
       />

@@ -18,6 +18,8 @@ import { markTermsAccepted, termsAccepted } from './terms';
 export interface SignInScreenProps {
   mustChangePassword: boolean;
   notice: string | null;
+  // The stored sign-in could not be read from the keyring yet; the gate asks again.
+  storedSignInUnread: boolean;
   onSession: (status: SessionStatus) => void;
   onSignOut: () => void;
 }
@@ -27,12 +29,14 @@ let rememberedPassword: string | null = null;
 
 function SignInForm({
   notice,
+  storedSignInUnread,
   onSession,
   onRegister,
   initialLogin,
   initialError,
 }: {
   notice: string | null;
+  storedSignInUnread: boolean;
   onSession: (status: SessionStatus) => void;
   onRegister: (email: string) => void;
   initialLogin: string;
@@ -75,6 +79,11 @@ function SignInForm({
     <form className="sv-gate-form" onSubmit={(event) => void submit(event)} noValidate data-sign-in-form>
       <h1 className="sv-gate-title">{text('signIn')}</h1>
       <p className="sv-gate-subtitle">{text('signInSubtitle')}</p>
+      {storedSignInUnread && (
+        <div data-stored-sign-in-unread>
+          <Alert type="info">{text('storedSignInUnread')}</Alert>
+        </div>
+      )}
       {error ? <Alert type="error">{error}</Alert> : notice ? <Alert type="warning">{notice}</Alert> : null}
       <Field
         label={text('login')}
@@ -259,7 +268,13 @@ function ChangePasswordForm({
 }
 
 // The screens before the workspace: sign-in, registration and the forced password change.
-export function SignInScreen({ mustChangePassword, notice, onSession, onSignOut }: SignInScreenProps) {
+export function SignInScreen({
+  mustChangePassword,
+  notice,
+  storedSignInUnread,
+  onSession,
+  onSignOut,
+}: SignInScreenProps) {
   const text = useSessionText();
   const shellRef = useRef<HTMLDivElement>(null);
   const panelRef = useRef<HTMLDivElement>(null);
@@ -284,6 +299,7 @@ export function SignInScreen({ mustChangePassword, notice, onSession, onSignOut 
       <SignInForm
         key={`${mode.email}|${mode.error ?? ''}`}
         notice={notice}
+        storedSignInUnread={storedSignInUnread}
         onSession={onSession}
         initialLogin={mode.email}
         initialError={mode.error}

@@ -4,6 +4,7 @@ import {
   displayUser,
   gateStep,
   INITIAL_GATE_STATE,
+  rechecksStoredSignIn,
   validCachedUser,
   type GateState,
   type SessionStatus,
@@ -26,11 +27,13 @@ function status(over: Partial<SessionStatus>): SessionStatus {
     mustChangePassword: false,
     message: null,
     signedOutDevices: [],
+    storedSignInUnread: false,
     ...over,
   };
 }
 
 const ready: GateState = { kind: 'ready', user: displayUser(captain, 'vi-VN') };
+const unread: GateState = { kind: 'signed-out', notice: null, storedSignInUnread: true };
 
 describe('gateStep', () => {
   const cases: Array<{
@@ -43,6 +46,8 @@ describe('gateStep', () => {
     notice?: string | null;
     notices?: Array<[string, number]>;
     cache?: boolean;
+    // The gate asks for the session again a minute later.
+    recheck?: boolean;
   }> = [
     {
       name: 'signed out status',
@@ -51,13 +56,39 @@ describe('gateStep', () => {
       kind: 'signed-out',
       notice: null,
       notices: [],
+      recheck: false,
+    },
+    {
+      name: 'signed out only because the keyring could not be read',
+      from: INITIAL_GATE_STATE,
+      event: { type: 'status', status: status({ signedIn: false, storedSignInUnread: true }) },
+      kind: 'signed-out',
+      notice: null,
+      notices: [],
+      recheck: true,
+    },
+    {
+      name: 'the keyring read, nothing stored',
+      from: unread,
+      event: { type: 'status', status: status({ signedIn: false }) },
+      kind: 'signed-out',
+      recheck: false,
+    },
+    {
+      name: 'the keyring read, the stored sign-in back',
+      from: unread,
+      event: { type: 'status', status: status({ user: captain }) },
+      kind: 'ready',
+      user: 'Nguyễn Văn An',
+      recheck: false,
     },
     {
       name: 'failing session call',
-      from: INITIAL_GATE_STATE,
+      from: unread,
       event: { type: 'session-failed' },
       kind: 'signed-out',
       notice: null,
+      recheck: false,
     },
     {
       name: 'temporary password',
@@ -98,7 +129,7 @@ describe('gateStep', () => {
     },
     {
       name: 'devices signed out elsewhere',
-      from: { kind: 'signed-out', notice: null },
+      from: unread,
       event: {
         type: 'status',
         status: status({ user: captain, signedOutDevices: ['Tàu 1', ' ', 'Laptop'] }),
@@ -115,10 +146,25 @@ describe('gateStep', () => {
     },
     {
       name: 'signed-out event keeps a signed-out notice',
-      from: { kind: 'signed-out', notice: 'kept' },
+      from: { kind: 'signed-out', notice: 'kept', storedSignInUnread: false },
       event: { type: 'signed-out' },
       kind: 'signed-out',
       notice: 'kept',
+      recheck: false,
+    },
+    {
+      name: 'signed-out event while the keyring is unread',
+      from: unread,
+      event: { type: 'signed-out' },
+      kind: 'signed-out',
+      recheck: true,
+    },
+    {
+      name: 'signed-out event from the password change',
+      from: { kind: 'change-password', notice: null },
+      event: { type: 'signed-out' },
+      kind: 'signed-out',
+      recheck: false,
     },
     {
       name: 'change password done',
@@ -128,7 +174,7 @@ describe('gateStep', () => {
     },
   ];
 
-  it.each(cases)('$name', ({ from, event, cached, kind, user, notice, notices, cache }) => {
+  it.each(cases)('$name', ({ from, event, cached, kind, user, notice, notices, cache, recheck }) => {
     const step = gateStep(from, event, cached ?? null, 'vi-VN');
     expect(step.state.kind).toBe(kind);
     if (user !== undefined && step.state.kind === 'ready') expect(step.state.user.fullname).toBe(user);
@@ -136,6 +182,7 @@ describe('gateStep', () => {
       expect(step.state.notice).toBe(notice);
     if (notices) expect(step.notices.map((n) => [n.type, n.seconds])).toEqual(notices);
     if (cache !== undefined) expect(step.cacheUser !== null).toBe(cache);
+    if (recheck !== undefined) expect(rechecksStoredSignIn(step.state)).toBe(recheck);
   });
 
   it('names the signed-out devices joined by commas', () => {

@@ -9,6 +9,9 @@ export interface SessionStatus {
   mustChangePassword: boolean;
   message: string | null;
   signedOutDevices: string[];
+  // Nobody is signed in only because the stored sign-in could not be read from the
+  // system keyring (locked, or not up yet); the native side reads it again when asked.
+  storedSignInUnread: boolean;
 }
 
 export interface DisplayUser {
@@ -24,7 +27,7 @@ export interface DisplayUser {
 
 export type GateState =
   | { kind: 'checking' }
-  | { kind: 'signed-out'; notice: string | null }
+  | { kind: 'signed-out'; notice: string | null; storedSignInUnread: boolean }
   | { kind: 'change-password'; notice: string | null }
   | { kind: 'ready'; user: DisplayUser };
 
@@ -47,6 +50,20 @@ export interface GateStep {
 }
 
 export const INITIAL_GATE_STATE: GateState = { kind: 'checking' };
+
+// How long the gate waits before it asks for the session again while only an unread
+// keyring keeps the fisher out: the native side reads the keyring at most once a minute.
+export const STORED_SIGN_IN_RECHECK_MS = 60_000;
+
+// Whether the gate asks for the session again: signed out, and only because the stored
+// sign-in could not be read yet.
+export function rechecksStoredSignIn(state: GateState): boolean {
+  return state.kind === 'signed-out' && state.storedSignInUnread;
+}
+
+function signedOut(storedSignInUnread = false): GateState {
+  return { kind: 'signed-out', notice: null, storedSignInUnread };
+}
 
 function text(value: unknown): string | null {
   return typeof value === 'string' && value.trim() !== '' ? value : null;
@@ -82,10 +99,9 @@ export function gateStep(
   cachedUser: Record<string, unknown> | null,
   uiTag: string,
 ): GateStep {
-  if (event.type === 'session-failed')
-    return { state: { kind: 'signed-out', notice: null }, notices: [], cacheUser: null };
+  if (event.type === 'session-failed') return { state: signedOut(), notices: [], cacheUser: null };
   if (event.type === 'signed-out') {
-    const next: GateState = state.kind === 'signed-out' ? state : { kind: 'signed-out', notice: null };
+    const next: GateState = state.kind === 'signed-out' ? state : signedOut();
     return { state: next, notices: [], cacheUser: null };
   }
   const status = event.status;
@@ -95,7 +111,9 @@ export function gateStep(
   );
   if (devices.length > 0)
     notices.push({ type: 'info', text: devices.join(', '), seconds: 10, devices: true });
-  if (!status.signedIn) return { state: { kind: 'signed-out', notice: null }, notices, cacheUser: null };
+  if (!status.signedIn) {
+    return { state: signedOut(status.storedSignInUnread === true), notices, cacheUser: null };
+  }
   if (status.mustChangePassword) {
     return { state: { kind: 'change-password', notice: status.message ?? null }, notices, cacheUser: null };
   }

@@ -361,6 +361,13 @@ export const SESSION_TEXTS = {
     'zh-CN': '为了在此设备登录，Pelora 已退出：{names}。',
     'zh-TW': '為了在此裝置登入，Pelora 已登出：{names}。',
   },
+  storedSignInUnread: {
+    vi: 'Chưa đọc được thông tin đăng nhập đã lưu trong kho mật khẩu của máy (có thể kho đang khóa). Pelora sẽ tự thử lại.',
+    en: 'Your saved sign-in could not be read from the system keyring yet (it may be locked). Pelora keeps trying by itself.',
+    th: 'ยังอ่านข้อมูลเข้าสู่ระบบที่บันทึกไว้จากที่เก็บรหัสผ่านของระบบไม่ได้ (อาจถูกล็อกอยู่) Pelora จะลองอีกครั้งโดยอัตโนมัติ',
+    'zh-CN': '暂时无法从系统密钥环读取已保存的登录信息（可能已锁定）。Pelora 会自动重试。',
+    'zh-TW': '暫時無法從系統鑰匙圈讀取已儲存的登入資訊（可能已鎖定）。Pelora 會自動重試。',
+  },
   keyringHint: {
     vi: 'Đang mở thông tin đăng nhập đã lưu. Nếu máy tính hỏi quyền dùng thông tin đăng nhập đã lưu, hãy cho phép.',
     en: 'Opening your saved sign-in. If your computer asks to use the saved sign-in, allow it.',

@@ -41,6 +41,7 @@ function status(over: Partial<SessionStatus>): SessionStatus {
     mustChangePassword: false,
     message: null,
     signedOutDevices: [],
+    storedSignInUnread: false,
     ...over,
   };
 }
@@ -194,6 +195,85 @@ describe('the session gate', () => {
     answers.set('pelora_register_verify', () => Promise.resolve(status({ user: captain })));
     fireEvent.click(screen.getByRole('button', { name: 'Confirm and start' }));
     await screen.findByRole('navigation');
+  });
+});
+
+describe('a stored sign-in the keyring could not give yet', () => {
+  const KEYRING_LINE =
+    'Your saved sign-in could not be read from the system keyring yet (it may be locked). Pelora keeps trying by itself.';
+  const unread = () => status({ signedIn: false, storedSignInUnread: true });
+  const asked = () => calls.filter(([command]) => command === 'pelora_session').length;
+  const advance = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
+  // The answers to the session query, one per ask; the last one stays.
+  const sessionAnswers = (...queue: Array<() => Promise<SessionStatus>>) =>
+    answers.set('pelora_session', () => (queue.length > 1 ? queue.shift()! : queue[0])());
+
+  beforeEach(() => vi.useFakeTimers({ shouldAdvanceTime: true }));
+  afterEach(() => vi.useRealTimers());
+
+  it('says so on the sign-in screen and asks again each minute until the stored sign-in comes back', async () => {
+    sessionAnswers(
+      () => Promise.resolve(unread()),
+      () => Promise.reject('the bridge hiccupped'),
+      () => Promise.resolve(unread()),
+      () => Promise.resolve(status({ user: captain })),
+    );
+    render(<Root />);
+    await screen.findByText(KEYRING_LINE);
+    expect(screen.getByText('Sign in to your Pelora account to continue.')).toBeTruthy();
+    await advance(59_000);
+    expect(asked()).toBe(1);
+    await advance(1_000);
+    expect(asked()).toBe(2);
+    // A failed ask is no answer: the line stays, and the next minute asks again.
+    expect(screen.getByText(KEYRING_LINE)).toBeTruthy();
+    await advance(60_000);
+    expect(asked()).toBe(3);
+    expect(screen.getByText(KEYRING_LINE)).toBeTruthy();
+    await advance(60_000);
+    expect(asked()).toBe(4);
+    await screen.findByRole('navigation');
+    expect(screen.queryByText(KEYRING_LINE)).toBeNull();
+    await advance(600_000);
+    expect(asked()).toBe(4);
+  });
+
+  it('asks no more once the keyring answers that nothing is stored', async () => {
+    sessionAnswers(
+      () => Promise.resolve(unread()),
+      () => Promise.resolve(status({ signedIn: false })),
+    );
+    render(<Root />);
+    await screen.findByText(KEYRING_LINE);
+    await advance(60_000);
+    await waitFor(() => expect(screen.queryByText(KEYRING_LINE)).toBeNull());
+    expect(screen.getByText('Sign in to your Pelora account to continue.')).toBeTruthy();
+    await advance(600_000);
+    expect(asked()).toBe(2);
+  });
+
+  it('asks no more after a sign-in by hand, and drops an answer that was on its way', async () => {
+    let late: (status: SessionStatus) => void = () => {};
+    sessionAnswers(
+      () => Promise.resolve(unread()),
+      () => new Promise<SessionStatus>((resolve) => (late = resolve)),
+    );
+    answers.set('pelora_login', () => Promise.resolve(status({ user: captain })));
+    render(<Root />);
+    await screen.findByText(KEYRING_LINE);
+    await advance(60_000);
+    expect(asked()).toBe(2);
+    type('Username or email', 'captain');
+    type('Password', 'sea-breeze-42');
+    fireEvent.click(screen.getByRole('checkbox'));
+    fireEvent.click(screen.getByRole('button', { name: 'Sign in' }));
+    await screen.findByRole('navigation');
+    // The ask sent before the sign-in answers that nobody is signed in.
+    act(() => late(unread()));
+    await advance(600_000);
+    expect(screen.getByRole('navigation')).toBeTruthy();
+    expect(screen.queryByText(KEYRING_LINE)).toBeNull();
+    expect(asked()).toBe(2);
   });
 });
 

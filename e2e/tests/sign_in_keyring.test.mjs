@@ -1,0 +1,83 @@
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { startApp, startStandin, waitFor } from '../driver/app.mjs';
+import { dismissUnlockPrompt, lockKeyring, unlockKeyring } from '../driver/keyring.mjs';
+
+// A file of its own: it locks its keyring, which other tests of a shared file would find
+// locked, and it waits a minute for the page to ask again, which it does beside the other
+// files.
+test('a sign-in kept behind a locked keyring comes back once the keyring opens, without the fisher doing anything', async () => {
+  const standin = await startStandin();
+  try {
+    // An earlier run signed in, which kept the sign-in in the keyring.
+    const first = await startApp({ backendUrl: standin.url });
+    try {
+      await first.openWorkspace();
+      await first.writeStorage('umi_locale', 'en-US');
+      await first.quitFromPage();
+    } finally {
+      await first.quit();
+    }
+
+    // The desktop did not unlock the keyring at log-in: the first read of the stored
+    // sign-in asks to unlock it, and the fisher dismisses the prompt.
+    lockKeyring();
+    const app = await startApp({ backendUrl: standin.url });
+    try {
+      await app.openPage();
+      const line = () =>
+        app.browser.execute(
+          () => document.querySelector('[data-stored-sign-in-unread]')?.textContent ?? null,
+        );
+      try {
+        await waitFor(
+          async () => {
+            dismissUnlockPrompt();
+            return (await app.gateScreen()) === 'sign-in' && (await line());
+          },
+          15000,
+          'the sign-in screen saying the keyring could not be read',
+        );
+      } catch (error) {
+        await app.screenshot('failed-waiting-for-the-keyring-line');
+        throw error;
+      }
+      assert.match(await line(), /could not be read from the system keyring yet/);
+      const renewals = () => standin.call('GET', '/__standin/requests?path=/api/v1/auth/refresh');
+      assert.equal((await renewals()).length, 0, 'the stored sign-in was not read');
+      await app.fontsLoaded();
+      await app.screenshot('sign-in-keyring-unread-en-US');
+      await app.chooseLanguage('vi-VN');
+      assert.match(await line(), /Chưa đọc được thông tin đăng nhập đã lưu/);
+      // The language menu closed, and the window drawn again.
+      await waitFor(
+        () => app.browser.execute(() => !document.querySelector('[data-lang-choice]')),
+        5000,
+        'the language menu to close',
+      );
+      await app.browser.executeAsync((done) =>
+        requestAnimationFrame(() => requestAnimationFrame(() => done())),
+      );
+      await app.screenshot('sign-in-keyring-unread-vi-VN');
+
+      // The fisher (or the desktop) unlocks the keyring; a minute after the failed read
+      // the page asks again, and the workspace comes.
+      unlockKeyring();
+      await waitFor(
+        () => app.browser.execute(() => !!document.querySelector('.sv-tabs')),
+        120000,
+        'the workspace',
+      );
+      const status = (await app.invoke('pelora_session', { language: 'en' })).resolved;
+      assert.equal(status.signedIn, true);
+      assert.equal(status.storedSignInUnread, false);
+      assert.equal(status.user?.username, 'captain');
+      assert.equal((await renewals()).length, 1);
+    } finally {
+      await app.quit();
+    }
+  } finally {
+    await standin.stop();
+  }
+});
