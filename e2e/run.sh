@@ -201,8 +201,11 @@ for index in "${!files[@]}"; do
   ((f == 0)) || failed_files+=("${files[index]#"$here"/}")
   tests=$((tests + t)) pass=$((pass + p)) fail=$((fail + f)) skipped=$((skipped + s))
 done
+# This run's durations first, then the earlier ones of files it did not run. The first run
+# has no earlier ones: a missing file must not fail the pipe (pipefail) and keep none.
 if [[ -d $PELORA_BUILD_DIR ]]; then
-  cat "$work"/*.time "$timings" 2>/dev/null | awk '!seen[$2]++' >"$work/timings" && mv "$work/timings" "$timings"
+  { cat "$work"/*.time; [[ ! -f $timings ]] || cat "$timings"; } | awk '!seen[$2]++' >"$work/timings" &&
+    mv "$work/timings" "$timings"
 fi
 for file in "${failed_files[@]}"; do echo "# failed: $file"; done
 echo "# files ${#files[@]}"

@@ -54,6 +54,25 @@ const aimAt = (selector) =>
 // may bring opens above the transcript whenever that answer comes.
 const pressAt = ({ x, y }) =>
   app.browser.action('pointer').move({ x, y, origin: 'viewport' }).down().up().perform();
+// From now on until the setup card comes: what lies under `point` the moment the card is
+// in the document, before the page has drawn it or taken another press (the screen still
+// shows the frame drawn before it), and whether the transcript's content is then taller
+// than its box, so that the card pushed into what was in view.
+const watchAsCardComes = (point) =>
+  app.browser.execute(({ x, y }) => {
+    window.__e2eAsCardCame = null;
+    const observer = new MutationObserver(() => {
+      const list = document.querySelector('[data-testid="assistant-transcript"]');
+      if (!list || !document.querySelector('[data-testid="assistant-setup"]')) return;
+      observer.disconnect();
+      window.__e2eAsCardCame = {
+        under: document.elementFromPoint(x, y)?.closest('[data-testid]')?.dataset.testid ?? null,
+        overflows: list.scrollHeight > list.clientHeight,
+      };
+    });
+    observer.observe(document.body, { childList: true, subtree: true });
+  }, point);
+const asCardCame = () => app.browser.execute(() => window.__e2eAsCardCame);
 // Resolves once the page has drawn a frame: what the fisher sees.
 const frameDrawn = () =>
   app.browser.executeAsync((done) => requestAnimationFrame(() => requestAnimationFrame(() => done())));
@@ -434,7 +453,7 @@ const UNREACHABLE = {
   'vi-VN': 'Không kết nối được máy chủ Pelora. Kiểm tra mạng (Internet/VSAT) rồi thử lại.',
 };
 
-test('a question whose turn failed before it was stored is asked again by Retry, pressed where it was aimed before the setup card opened above the transcript, and by an edit', async () => {
+test('a question whose turn failed before it was stored is asked again by Retry and by an edit, each pressed where it was aimed before the setup card opened above the transcript', async () => {
   // A short-lived access token, so that every question renews the sign-in first; the
   // stand-in then fails renewals until the turn has failed, as a dropped satellite link
   // does. Not a single failure: the map's own requests renew the sign-in too and could
@@ -504,12 +523,20 @@ test('a question whose turn failed before it was stored is asked again by Retry,
       await app.screenshot(`assistant-retried-${tag}`);
     }
 
-    // A second question of the same conversation fails the same way and is edited.
+    // A second question of the same conversation fails the same way and is edited, "Edit"
+    // aimed at before the setup card opens again above a transcript that is then taller
+    // than its box. The moment the card comes, before the page has drawn it, a press
+    // where the fisher aimed still gets "Edit".
     const [, first, firstAnswer] = cases[1];
-    await failRenewals();
+    await failRenewals(3000);
     await app.askAssistant('Gió?');
     assert.equal(await shownFailure(), UNREACHABLE['vi-VN']);
     const edit = await aimAt('[data-testid="assistant-edit"]');
+    assert.equal(await setupCardShown(), false, 'the setup card is not open yet');
+    await watchAsCardComes(edit);
+    await waitFor(setupCardShown, 30000, 'the setup card');
+    assert.deepEqual(await asCardCame(), { under: 'assistant-edit', overflows: true });
+    await app.screenshot('assistant-edit-aimed-under-setup-card-vi-VN');
     await linkBack();
     await pressAt(edit);
     await $('[data-testid="assistant-editing"]').waitForDisplayed({ timeout: 5000 });

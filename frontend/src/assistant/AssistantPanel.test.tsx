@@ -60,6 +60,33 @@ function renderPanel() {
   );
 }
 
+// jsdom lays nothing out: the transcript gets 2000 px of content in a 300 px box and a
+// scroll position of its own, starting at `scrollTop`.
+function scrollable(scrollTop: number): { top: () => number } {
+  const list = screen.getByTestId('assistant-transcript');
+  let top = scrollTop;
+  Object.defineProperty(list, 'scrollHeight', { configurable: true, get: () => 2000 });
+  Object.defineProperty(list, 'clientHeight', { configurable: true, get: () => 300 });
+  Object.defineProperty(list, 'scrollTop', {
+    configurable: true,
+    get: () => top,
+    set: (value: number) => void (top = value),
+  });
+  fireEvent.scroll(list);
+  return { top: () => top };
+}
+
+// What the assistant's status says with the link up, and with it cut.
+const status = (linked: boolean): AssistantStatus => ({
+  backendUrl: 'http://127.0.0.1:1',
+  reachable: linked,
+  signedIn: true,
+  configured: linked,
+  model: linked ? 'sea-1' : null,
+  provider: null,
+  message: linked ? null : 'Cannot reach the Pelora server.',
+});
+
 describe('assistant panel', () => {
   it('sends nothing for blanks, and a trimmed question on Enter', () => {
     renderPanel();
@@ -183,21 +210,11 @@ describe('assistant panel', () => {
 });
 
 describe('the transcript’s end', () => {
-  // jsdom lays nothing out: the transcript gets a height, a content height and a scroll
-  // position of its own, and starts scrolled to the top.
+  // Scrolled to the top.
   function scrolledUp(): { top: () => number } {
-    const list = screen.getByTestId('assistant-transcript');
-    let top = 0;
-    Object.defineProperty(list, 'scrollHeight', { configurable: true, get: () => 2000 });
-    Object.defineProperty(list, 'clientHeight', { configurable: true, get: () => 300 });
-    Object.defineProperty(list, 'scrollTop', {
-      configurable: true,
-      get: () => top,
-      set: (value: number) => void (top = value),
-    });
-    fireEvent.scroll(list);
+    const list = scrollable(0);
     expect(screen.getByRole('button', { name: 'Go to the latest message' })).toBeTruthy();
-    return { top: () => top };
+    return list;
   }
 
   it.each([
@@ -248,6 +265,53 @@ describe('the transcript’s end', () => {
   });
 });
 
+describe('a setup card above the transcript', () => {
+  // How far the card pushes the transcript's box down: here one pixel for each character
+  // it shows. The observer of sizes never calls back here, as before a frame is drawn.
+  const pushed = () => screen.queryByTestId('assistant-setup')?.textContent?.length ?? 0;
+  function laidOut(scrollTop: number): { top: () => number } {
+    vi.spyOn(HTMLOListElement.prototype, 'getBoundingClientRect').mockImplementation(() => {
+      const top = 259 + pushed();
+      return { top, bottom: top + 300, left: 0, right: 400, width: 400, height: 300 } as DOMRect;
+    });
+    assistantChat.useChat.setState({
+      conversationId: 'c1',
+      messages: [message('u1', 'user', 'Wind?'), message('e1', 'error', 'Cannot reach the Pelora server.')],
+    });
+    renderPanel();
+    return scrollable(scrollTop);
+  }
+
+  // A press that comes before the next frame is taken where the page is laid out then,
+  // while the screen still shows the last frame: the view is held in the commit that
+  // brings, changes or takes the card.
+  it.each([
+    ['scrolled back', 500, (by: number) => 500 + by],
+    ['following its end', 1700, () => 2000],
+  ])(
+    'coming, changing its words and going, keeps a transcript %s where it was on the screen',
+    (_, from, held) => {
+      const list = laidOut(from);
+      const notSetUp = {
+        ...status(true),
+        configured: false,
+        model: null,
+        message: 'The assistant is not set up on this server.',
+      };
+      const steps: [AssistantStatus, boolean][] = [
+        [status(false), true],
+        [notSetUp, true],
+        [status(true), false],
+      ];
+      for (const [shown, card] of steps) {
+        act(() => useConnection.setState({ status: shown }));
+        expect(screen.queryByTestId('assistant-setup') !== null).toBe(card);
+        expect(list.top()).toBe(held(pushed()));
+      }
+    },
+  );
+});
+
 describe('the connection read again once answers come', () => {
   const session: SessionStatus = {
     signedIn: true,
@@ -258,16 +322,6 @@ describe('the connection read again once answers come', () => {
     signedOutDevices: [],
     storedSignInUnread: false,
   };
-  // What the status says with the link up, and with it cut.
-  const status = (linked: boolean): AssistantStatus => ({
-    backendUrl: 'http://127.0.0.1:1',
-    reachable: linked,
-    signedIn: true,
-    configured: linked,
-    model: linked ? 'sea-1' : null,
-    provider: null,
-    message: linked ? null : 'Cannot reach the Pelora server.',
-  });
 
   // The application's side with a link that can be cut: a question then fails, and the
   // status says the server cannot be reached.

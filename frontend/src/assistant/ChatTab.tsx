@@ -13,7 +13,15 @@ import {
   Ship,
   Star,
 } from 'lucide-react';
-import { useEffect, useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type ReactNode,
+} from 'react';
 
 import { useUiTag } from '../i18n/LocaleProvider';
 import type { Language } from '../i18n/locale';
@@ -22,7 +30,12 @@ import { Button } from '../ui/Button';
 import { TextArea } from '../ui/Input';
 import { notify } from '../ui/notify';
 import { assistantChat, type PageMessage } from './assistantChat';
-import { assistantReady, openConnectionCheck, useConnection } from './assistantConnection';
+import {
+  assistantReady,
+  openConnectionCheck,
+  useConnection,
+  type ConnectionState,
+} from './assistantConnection';
 import { assistantText, type AssistantTextKey } from './assistantTexts';
 import { useAttachedZone } from './attachedZone';
 import { ComposerContext } from './ComposerContext';
@@ -198,15 +211,18 @@ function Welcome({ language }: { language: Language }) {
   );
 }
 
-function SetupCard({ language }: { language: Language }) {
-  const { status, session } = useConnection();
+// The setup card's words while a status is known and it does not say the assistant can
+// answer, else null: the card is shown with them.
+const setupWords = (state: ConnectionState): string | null =>
+  state.status !== null && !assistantReady(state.status) ? (state.status.message ?? '') : null;
+
+function SetupCard({ language, words }: { language: Language; words: string }) {
+  const signedOut = useConnection((state) => state.session !== null && !state.session.signedIn);
   const tag = useUiTag();
-  if (!status || assistantReady(status)) return null;
-  const signedOut = session !== null && !session.signedIn;
   return (
     <div className="sv-as-setup" role="note" data-testid="assistant-setup">
       <strong>{assistantText('setupTitle', language)}</strong>
-      {status.message && <p>{status.message}</p>}
+      {words && <p>{words}</p>}
       <Button size="sm" variant="primary" onClick={() => openConnectionCheck(tag)}>
         {assistantText(signedOut ? 'signIn' : 'setupButton', language)}
       </Button>
@@ -245,23 +261,37 @@ export function ChatTab({ language, visible }: { language: Language; visible: bo
   // question may bring) moves its box's top down: what the transcript shows stays where
   // it is on the screen, under a pointer aimed at it a moment before. One that follows its
   // end keeps its end in place, and a short one sits at its box's end (the stylesheet);
-  // one scrolled back moves by as much as its top did since the last frame drawn (the
-  // observer's first call comes with the first frame: nothing was aimed at before).
+  // one scrolled back moves by as much as its top did since it was last held.
+  // The setup card is held for in the commit that brings, changes or takes it, before the
+  // page draws or takes another press: until the next frame the screen still shows the last
+  // one, and a press then would land where the content was pushed to, not where the
+  // fisher saw it. Other changes of the box's size (the window, the composer) are held by
+  // the observer once laid out.
+  const setup = useConnection(setupWords);
+  const heldTop = useRef<number | null>(null);
+  const holdView = useCallback(() => {
+    const element = list.current;
+    if (!element) return;
+    const now = element.getBoundingClientRect().top;
+    const moved = heldTop.current === null ? 0 : now - heldTop.current;
+    heldTop.current = now;
+    if (stickRef.current) element.scrollTop = element.scrollHeight;
+    else if (moved !== 0) element.scrollTop += moved;
+  }, []);
   const hasMessages = messages.length > 0;
+  // A transcript that appears starts where it is laid out: nothing was aimed at before.
+  useLayoutEffect(() => {
+    heldTop.current = hasMessages && list.current ? list.current.getBoundingClientRect().top : null;
+  }, [hasMessages]);
+  // Its words and language set its height, as its coming and going do.
+  useLayoutEffect(() => holdView(), [setup, language, holdView]);
   useEffect(() => {
     const element = list.current;
     if (!element || typeof ResizeObserver === 'undefined') return;
-    let top: number | null = null;
-    const observer = new ResizeObserver(() => {
-      const now = element.getBoundingClientRect().top;
-      const moved = top === null ? 0 : now - top;
-      top = now;
-      if (stickRef.current) element.scrollTop = element.scrollHeight;
-      else if (moved !== 0) element.scrollTop += moved;
-    });
+    const observer = new ResizeObserver(holdView);
     observer.observe(element);
     return () => observer.disconnect();
-  }, [hasMessages]);
+  }, [hasMessages, holdView]);
 
   const lastAnswer = messages.length > 0 && messages.at(-1)!.role !== 'user' ? messages.length - 1 : -1;
   const editable = editableIndex(messages);
@@ -275,7 +305,7 @@ export function ChatTab({ language, visible }: { language: Language; visible: bo
 
   return (
     <div className="sv-as-chat">
-      <SetupCard language={language} />
+      {setup !== null && <SetupCard language={language} words={setup} />}
       {messages.length === 0 ? (
         <Welcome language={language} />
       ) : (
