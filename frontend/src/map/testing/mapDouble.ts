@@ -114,8 +114,14 @@ export class MapDouble {
   // any data it drew, then the map's "error" event with the error as it was thrown.
   failTile(sourceId: string, tile: [number, number, number], error: unknown): void {
     const same = ([z, x, y]: [number, number, number]) => z === tile[0] && x === tile[1] && y === tile[2];
-    this.drawnTiles.set(sourceId, (this.drawnTiles.get(sourceId) ?? []).filter((t) => !same(t)));
-    this.erroredTiles.set(sourceId, [...(this.erroredTiles.get(sourceId) ?? []).filter((t) => !same(t)), tile]);
+    this.drawnTiles.set(
+      sourceId,
+      (this.drawnTiles.get(sourceId) ?? []).filter((t) => !same(t)),
+    );
+    this.erroredTiles.set(sourceId, [
+      ...(this.erroredTiles.get(sourceId) ?? []).filter((t) => !same(t)),
+      tile,
+    ]);
     this.fire('error', { sourceId, error, tile: { state: 'errored' } });
   }
   listenerCount(type: string): number {
