@@ -1,14 +1,16 @@
 // The one rule for a copy of the map-data host's ocean catalog, kept by the page's shared
 // copy (`catalogStore.ts`) and the Ocean panel's own (`panel/useOwnCatalog.ts`). A load
-// that fails is tried again 20 s later, or as soon as the host is back. Once loaded, the catalog is asked again on window
-// focus or every 15 minutes when 5 minutes have passed since the last load, and one the
-// offline store gave in the host's place as soon as the host is back (it answers again,
-// or a data token arrives): the host's may hold layers the stored one lacks, or mark as
-// having data a layer that had none on the day it was stored. A fresh catalog replaces
-// the one held only when its text changed, so an unchanged one redraws nothing; a failed
-// refresh keeps the one there is.
+// that fails is tried again 20 s later, or as soon as the host is back. Once loaded, the
+// catalog is asked again on window focus or every 15 minutes when 5 minutes have passed
+// since the last load, and one the offline store gave in the host's place as soon as the
+// host is back (it answers again, or, for one that stood in for the host's 401, a data
+// token arrives): the host's may hold layers the stored one lacks, or mark as having data
+// a layer that had none on the day it was stored. A fresh catalog replaces the one held
+// only when its text changed, so an unchanged one redraws nothing; a failed refresh keeps
+// the one there is.
 import { onNetworkBack } from './networkState';
-import { answeredFromStore } from './oceanClient';
+import { refusedForToken } from './hostAnswer';
+import { answeredFromStore, standsInForToken } from './oceanClient';
 import type { OceanCatalog } from './types';
 
 export const CATALOG_RETRY_MS = 20_000;
@@ -50,8 +52,10 @@ export function keepCatalog(load: CatalogLoader, onChange: (kept: KeptCatalog) =
   let kept: KeptCatalog = { catalog: null, error: null, loading: false };
   let text = '';
   let loadedAt = 0;
-  // Whether the catalog last taken is the offline store's: it waits for the host.
+  // Whether the catalog last taken is the offline store's: it waits for the host, and for
+  // a data token too when it stood in for the host's 401.
   let stored = false;
+  let storedForToken = false;
   // The latest load: an earlier one's answer coming after it is not taken.
   let latest = 0;
   let loading: Promise<void> | null = null;
@@ -65,6 +69,7 @@ export function keepCatalog(load: CatalogLoader, onChange: (kept: KeptCatalog) =
 
   const take = (fresh: OceanCatalog) => {
     stored = answeredFromStore(fresh);
+    storedForToken = standsInForToken(fresh);
     const next = JSON.stringify(fresh);
     if (kept.catalog && next === text) return;
     text = next;
@@ -117,8 +122,11 @@ export function keepCatalog(load: CatalogLoader, onChange: (kept: KeptCatalog) =
   const every = setInterval(onTime, CATALOG_REFRESH_EVERY_MS);
   globalThis.addEventListener?.('focus', onTime);
   // Only the store's catalog, or none at all, waits for the host: the host's own is not
-  // asked again at each sign of it.
-  const stopBack = onNetworkBack(() => {
+  // asked again at each sign of it. A data token mends only what the host refused for
+  // want of one.
+  const stopBack = onNetworkBack((cause) => {
+    const forToken = kept.catalog ? storedForToken : refusedForToken(kept.failure);
+    if (cause === 'token' && !forToken) return;
     if (!kept.catalog) void ask();
     else if (stored) refresh(true);
   });

@@ -213,3 +213,9 @@ export function hostDetail(error: unknown): string | null {
   if (word !== 'refused' && word !== 'failing') return null;
   return isObject(error) && typeof error.message === 'string' ? error.message : null;
 }
+
+// A failure that is the host's own 401 (`refusesToken`): what failed so waits for a data
+// token, not for the host.
+export function refusedForToken(error: unknown): boolean {
+  return hostDetail(error) !== null && isObject(error) && error.status === 401;
+}

@@ -134,6 +134,19 @@ describe('a data token arriving', () => {
     },
   );
 
+  it('says what is back: a token mends only what the host refused for want of one, the host everything', () => {
+    hostRefusesToken();
+    setDataToken('t1');
+    expect(back).toHaveBeenLastCalledWith('token');
+    // A token and the host's answer both due at the next step of the ladder: the host's covers the token's.
+    hostRefusesToken();
+    setDataToken('t2');
+    noteHostWord('data');
+    vi.advanceTimersByTime(RETRY_STEPS_MS[0]);
+    expect(back).toHaveBeenCalledTimes(2);
+    expect(back).toHaveBeenLastCalledWith('host');
+  });
+
   it('leaves a cut link noted, so the store answers at once while the host is silent', () => {
     noteHostWord('cut');
     hostRefusesToken();

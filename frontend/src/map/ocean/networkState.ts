@@ -14,7 +14,10 @@ let lastFailure: number | null = null;
 let waiting = false;
 // The host answered its own 401 since a token last arrived.
 let tokenWanted = false;
-const backListeners = new Set<() => void>();
+// What a telling says is back: the host, which mends whatever waited for it; or a data
+// token, which mends only what the host refused for want of one (its 401).
+export type BackCause = 'host' | 'token';
+const backListeners = new Set<(cause: BackCause) => void>();
 
 export function noteNetworkFailure(): void {
   lastFailure = Date.now();
@@ -34,12 +37,15 @@ export function noteStoreStoodIn(): void {
 let backsInARow = 0;
 let lastBack = Number.NEGATIVE_INFINITY;
 let told: ReturnType<typeof setTimeout> | null = null;
+// What the telling due says is back: the host's, once it is due, covers a token's.
+let toldCause: BackCause = 'token';
 
 function tellBack(): void {
+  const cause = toldCause;
   told = null;
   lastBack = Date.now();
   backsInARow += 1;
-  for (const listener of [...backListeners]) listener();
+  for (const listener of [...backListeners]) listener(cause);
 }
 
 export function noteNetworkSuccess(): void {
@@ -52,11 +58,15 @@ export function noteNetworkSuccess(): void {
     if (backsInARow > 0 && now - lastBack >= retryDelay(backsInARow)) backsInARow = 0;
     return;
   }
-  tellWhenDue(now);
+  tellWhenDue(now, 'host');
 }
 
-function tellWhenDue(now: number): void {
-  if (told) return;
+function tellWhenDue(now: number, cause: BackCause): void {
+  if (told) {
+    if (cause === 'host') toldCause = 'host';
+    return;
+  }
+  toldCause = cause;
   const due = backsInARow === 0 ? now : lastBack + retryDelay(backsInARow);
   if (due <= now) tellBack();
   else told = setTimeout(tellBack, due - now);
@@ -73,19 +83,19 @@ export function noteHostWord(word: HostWord): void {
 }
 
 // A data token arriving tells what the host refused for want of one (its own 401 to the
-// token held, or to none) to ask again, at the same pace as the host back. What the store
-// stood in for after any other failure (the host's 500, a cut link, the network's answer)
-// waits for the host's own answer: a renewal while the host is as it was would reload it
-// against a host that cannot answer. It is no answer of the host: a cut link stays noted,
-// so while the host is silent the store answers at once instead of every reload waiting
-// out the silence again. Started once with the token keeper.
+// token held, or to none) to ask again ('token'), at the same pace as the host back.
+// What the store stood in for after any other failure (the host's 500, a cut link, the
+// network's answer) waits for the host's own answer: a renewal while the host is as it
+// was would reload it against a host that cannot answer. It is no answer of the host: a
+// cut link stays noted, so while the host is silent the store answers at once instead of
+// every reload waiting out the silence again. Started once with the token keeper.
 export function followDataToken(): () => void {
   const stops = [
     onTokenRefused(() => void (tokenWanted = true)),
     subscribeDataToken(() => {
       if (!hasDataToken() || !tokenWanted) return;
       tokenWanted = false;
-      tellWhenDue(Date.now());
+      tellWhenDue(Date.now(), 'token');
     }),
   ];
   return () => {
@@ -98,6 +108,7 @@ export function followDataToken(): () => void {
 export function forgetLinkState(): void {
   if (told) clearTimeout(told);
   told = null;
+  toldCause = 'token';
   lastFailure = null;
   waiting = false;
   tokenWanted = false;
@@ -111,15 +122,16 @@ export function isOffline(): boolean {
 }
 
 // Calls `listener` when the host answers again after a network failure, its own failure
-// or the offline store standing in for it, when a data token arrives after the host's 401,
-// or when the browser says it is back online: what waited for the host can be asked for
-// again. The listener runs
-// before the answer that says so is taken.
-export function onNetworkBack(listener: () => void): () => void {
+// or the offline store standing in for it, or when the browser says it is back online
+// ('host': what waited for the host can be asked for again); and when a data token
+// arrives after the host's 401 ('token': only what the host refused for want of one).
+// The listener runs before the answer that says so is taken.
+export function onNetworkBack(listener: (cause: BackCause) => void): () => void {
+  const online = () => listener('host');
   backListeners.add(listener);
-  globalThis.addEventListener?.('online', listener);
+  globalThis.addEventListener?.('online', online);
   return () => {
     backListeners.delete(listener);
-    globalThis.removeEventListener?.('online', listener);
+    globalThis.removeEventListener?.('online', online);
   };
 }

@@ -603,6 +603,33 @@ describe('shared catalog', () => {
     stopFollowing();
   });
 
+  it('leaves the stored catalog given for the host’s 500 to the host’s answer when a data token arrives for another request’s 401', async () => {
+    vi.useFakeTimers();
+    const stopFollowing = followDataToken();
+    const stats = statsUrl('ocean-temp-depth', { bbox: [108, 8, 114, 14] });
+    setOfflineStore(memoryStore({ [catalogUrl()]: offering(false) }));
+    let host: 500 | 401 | 'up' = 500;
+    const fetchMock = vi.fn(async (url: string) => {
+      if (host === 500) return json(500, { detail: 'boom' }, 'Internal Server Error');
+      if (host === 401) return json(401, { detail: 'token required' }, 'Unauthorized');
+      return json(200, url === catalogUrl() ? offering(true) : { count: 2 });
+    });
+    vi.stubGlobal('fetch', fetchMock);
+    await loadOceanCatalog();
+    expect(oceanCatalogState().specs.sst.available).toBe(false);
+    host = 401;
+    await expect(fetchOceanJson(stats)).rejects.toThrow('token required');
+    setDataToken('t1');
+    await vi.advanceTimersByTimeAsync(0);
+    expect(catalogAsks(fetchMock)).toBe(1);
+    host = 'up';
+    await fetchOceanJson(stats);
+    await vi.advanceTimersByTimeAsync(retryDelay(1));
+    expect(catalogAsks(fetchMock)).toBe(2);
+    expect(oceanCatalogState().specs.sst.available).toBe(true);
+    stopFollowing();
+  });
+
   // A refresh the host cannot answer is a failed refresh, whoever answers in its place:
   // the host's catalog stays, and is not asked again once the host is back.
   it.each([

@@ -94,17 +94,30 @@ export function answeredFromStore(answer: unknown): boolean {
   return typeof answer === 'object' && answer !== null && fromStore.has(answer);
 }
 
+// The store's answers given in place of the host's 401: a data token arriving asks for
+// them anew, where one given after any other failure waits for the host's answer.
+const forToken = new WeakSet<object>();
+
+export function standsInForToken(answer: unknown): boolean {
+  return typeof answer === 'object' && answer !== null && forToken.has(answer);
+}
+
 // The day of an answer the offline store gave in place of the host's; none for the
 // host's own answers. A layer drawing it says so for as long as it does.
 export function storeDayOf(answer: unknown): string | undefined {
   return typeof answer === 'object' && answer !== null ? (fromStore.get(answer) ?? undefined) : undefined;
 }
 
-// The stored answer to `url`, marked with its day.
-async function storedAnswer(url: string): Promise<unknown> {
+// The stored answer to `url`, marked with its day and with whether it stands in for the
+// host's 401.
+async function storedAnswer(url: string, tokenRefused = false): Promise<unknown> {
   const stored = await offlineStore().cachedOceanAnswer(url);
   if (stored === undefined) return undefined;
-  if (typeof stored.answer === 'object' && stored.answer !== null) fromStore.set(stored.answer, stored.day);
+  if (typeof stored.answer === 'object' && stored.answer !== null) {
+    fromStore.set(stored.answer, stored.day);
+    if (tokenRefused) forToken.add(stored.answer);
+    else forToken.delete(stored.answer);
+  }
   noteStoreStoodIn();
   return stored.answer;
 }
@@ -124,7 +137,7 @@ export async function fetchOceanJson<T = unknown>(url: string, signal?: AbortSig
   // Any failure, whoever's: the store stands in, nothing is stored over what it holds,
   // and the host is not taken to be back.
   if (STORE_STANDS_IN[read.word]) {
-    const stored = await storedAnswer(url);
+    const stored = await storedAnswer(url, read.word !== 'cut' && refusesToken(read.answer));
     if (stored !== undefined) return stored as T;
   }
   throw failureOf(url, read);

@@ -13,8 +13,16 @@ const TILE_PATH = /(\/api\/ocean\/[^/?#]+\/values\/)(\d+)\/(\d+)\/(\d+)\.png(?=[
 const TEMPLATES_KEPT = 64;
 const TILES_KEPT_PER_TEMPLATE = 4096;
 
-// Template → "z/x/y" → the store's day.
-const served = new Map<string, Map<string, string>>();
+// What the store stood in with for a tile: its day, and whether in place of the host's
+// 401 (a data token arriving asks for it anew; after any other failure it waits for the
+// host's answer).
+interface Served {
+  day: string;
+  forToken: boolean;
+}
+
+// Template → "z/x/y" → what the store gave.
+const served = new Map<string, Map<string, Served>>();
 const listeners = new Set<() => void>();
 
 const tileName = (z: number, x: number, y: number) => `${z}/${x}/${y}`;
@@ -28,22 +36,23 @@ function split(url: string): { template: string; tile: string } | null {
   };
 }
 
-// An answer to the value tile at `url`: from the offline store for `storeDay`, or (null)
-// from the host.
-export function noteTileServed(url: string, storeDay: string | null): void {
+// An answer to the value tile at `url`: from the offline store for `storeDay` (in place
+// of the host's 401 when `forToken`), or (null) from the host.
+export function noteTileServed(url: string, storeDay: string | null, forToken = false): void {
   const at = split(url);
   if (!at) return;
   const tiles = served.get(at.template);
-  if ((tiles?.get(at.tile) ?? null) === storeDay) return;
+  const before = tiles?.get(at.tile);
+  if (storeDay === null ? !before : before?.day === storeDay && before.forToken === forToken) return;
   if (storeDay === null) {
     tiles!.delete(at.tile);
     if (tiles!.size === 0) served.delete(at.template);
   } else {
-    const kept = tiles ?? new Map<string, string>();
+    const kept = tiles ?? new Map<string, Served>();
     served.delete(at.template);
     served.set(at.template, kept);
     kept.delete(at.tile);
-    kept.set(at.tile, storeDay);
+    kept.set(at.tile, { day: storeDay, forToken });
     if (kept.size > TILES_KEPT_PER_TEMPLATE) kept.delete(kept.keys().next().value!);
     if (served.size > TEMPLATES_KEPT) served.delete(served.keys().next().value!);
   }
@@ -52,12 +61,17 @@ export function noteTileServed(url: string, storeDay: string | null): void {
 
 // The store's day of a tile of `template`; none while the host answers it.
 export function tileStoreDay(template: string, z: number, x: number, y: number): string | undefined {
-  return served.get(template)?.get(tileName(z, x, y));
+  return served.get(template)?.get(tileName(z, x, y))?.day;
 }
 
 // The days of every tile of `template` the store stood in for, drawn or not.
 export function storeDaysOf(template: string): string[] {
-  return [...(served.get(template)?.values() ?? [])];
+  return [...(served.get(template)?.values() ?? [])].map((note) => note.day);
+}
+
+// Whether the store stood in for a tile of `template` in place of the host's 401.
+export function storeStandsInForToken(template: string): boolean {
+  return [...(served.get(template)?.values() ?? [])].some((note) => note.forToken);
 }
 
 export function onServedChange(listener: () => void): () => void {

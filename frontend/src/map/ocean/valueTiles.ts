@@ -114,12 +114,13 @@ interface Fetched {
   storeDay?: string;
 }
 
-async function offlineTile(url: string, key: ValueTileKey): Promise<Fetched | null> {
+// `forToken`: in place of the host's 401.
+async function offlineTile(url: string, key: ValueTileKey, forToken = false): Promise<Fetched | null> {
   const stored = await offlineStore().offlineValueTile(key);
   if (!stored) return null;
   // Noted before the store counts as having stood in: a host answer that comes between
   // the two finds the tile noted and asks for it again.
-  noteTileServed(url, stored.day);
+  noteTileServed(url, stored.day, forToken);
   noteStoreStoodIn();
   if (stored.z === key.z && stored.width === key.size && stored.height === key.size) {
     const tile = {
@@ -320,7 +321,7 @@ export class ValueTileLoader {
       return { tile };
     }
     if (STORE_STANDS_IN[word]) {
-      const stored = key && (await offlineTile(url, key));
+      const stored = key && (await offlineTile(url, key, refusesToken(answer)));
       if (stored) return stored;
     }
     if (answer.kind === 'data') throw new UnreadableAnswerError(url);

@@ -17,7 +17,8 @@ import { notify } from '../../ui/notify';
 import { Select } from '../../ui/Select';
 import { Tab, TabList, TabPanel, Tabs } from '../../ui/Tabs';
 import { useMapStore } from '../mapStore';
-import { hostFailureText, refusesWithoutToken } from '../ocean/format/hostFailureText';
+import { hostFailureText } from '../ocean/format/hostFailureText';
+import { refusedForToken } from '../ocean/hostAnswer';
 import { createSavedZone, deleteSavedZone, listSavedZones, zoneSummary } from '../requests/zoneRequests';
 import {
   cleanRing,
@@ -61,7 +62,7 @@ function summaryFailureText(error: unknown, language: Language): string {
   const text = zoneTextOf(language);
   const said =
     hostFailureText(error, language, false) ?? errorMessage(error, text('error.summary'), language);
-  if (!refusesWithoutToken(error)) return said;
+  if (!refusedForToken(error)) return said;
   return text('error.summaryAskAgain', { said: asSentence(said, language), action: text('action.summary') });
 }
 

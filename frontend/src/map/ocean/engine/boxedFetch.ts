@@ -2,7 +2,7 @@
 // reused while the view stays inside it at nearly the same zoom and the same key. An
 // answer the offline store gave is not reused: the next refresh asks again, so the
 // host's data replaces it as soon as the host answers.
-import { answeredFromStore, storeDayOf } from '../oceanClient';
+import { answeredFromStore, standsInForToken, storeDayOf } from '../oceanClient';
 import type { Bbox } from '../oceanUrls';
 import { boxContains, clipBox, expandBox, isAbortError } from './mapUtils';
 import type { HandlerContext } from './types';
@@ -14,6 +14,8 @@ export class BoxedFetch<T> {
   private controller: AbortController | null = null;
   // The store's day of the answer applied last; none for the host's.
   private appliedDay: string | undefined;
+  // The answer applied last is the store's, in place of the host's 401.
+  private appliedForToken = false;
 
   constructor(
     private readonly context: HandlerContext,
@@ -54,6 +56,7 @@ export class BoxedFetch<T> {
         if (controller.signal.aborted) return;
         this.last = { box: request, zoom, key, fromStore: answeredFromStore(answer) };
         this.appliedDay = storeDayOf(answer);
+        this.appliedForToken = standsInForToken(answer);
         apply(answer);
         this.context.drawn(this.uid);
         this.context.drawnChanged();
@@ -77,11 +80,16 @@ export class BoxedFetch<T> {
     return this.appliedDay;
   }
 
+  forToken(): boolean {
+    return this.appliedForToken;
+  }
+
   // Forget the last box so the next refresh fetches (a new style lost the data).
   reset(): void {
     this.abort();
     this.last = null;
     this.appliedDay = undefined;
+    this.appliedForToken = false;
     this.context.setLoading(this.uid, 'data', false);
   }
 }

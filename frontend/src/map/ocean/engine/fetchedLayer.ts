@@ -98,6 +98,10 @@ export abstract class FetchedLayer implements LayerHandler {
     return this.attached && this.visible() && this.fetchesNow() ? this.fetch.storeDay() : undefined;
   }
 
+  heldForToken(): boolean {
+    return this.attached && this.visible() && this.fetchesNow() && this.fetch.forToken();
+  }
+
   refresh(force = false): void {
     if (!this.attached || !this.visible() || !this.fetchesNow()) return;
     const view = this.view();

@@ -5,7 +5,8 @@
 // it draws again or goes (its source replaced, the instance hidden, shown or dropped).
 // What failed for want of the host's data waits for the host: once it is back, the
 // instance is asked again, though other parts of it drew, since the map library never
-// asks a failed tile again by itself.
+// asks a failed tile again by itself. What the host refused for want of a data token (its
+// 401) waits for a token as well: one arriving asks for that alone.
 //
 // The row says a failure while any part is missing, in the words of the last failure,
 // and says so of a field that draws the rest of its tiles ("some areas could not be
@@ -25,6 +26,9 @@ const NEVER_WAITS = new Set(['renderer', 'filter', 'handler', 'layer']);
 export const tilesPart = (sourceId: string) => TILES_PART + sourceId;
 const isTilesPart = (part: string) => part.startsWith(TILES_PART);
 
+// What a missing part waits for: the host, or a data token (or the host); null for none.
+export type WaitsFor = 'host' | 'token' | null;
+
 export interface Said {
   // The engine's own account in English, for the console.
   message: string;
@@ -41,17 +45,18 @@ export interface RowReading {
 export type RowChange = { kind: 'error'; event: ErrorEvent } | { kind: 'recovered' } | null;
 
 export class LayerFailures {
-  // uid → missing part → whether it waits for the host.
-  private readonly missing = new Map<string, Map<string, boolean>>();
+  // uid → missing part → what it waits for.
+  private readonly missing = new Map<string, Map<string, WaitsFor>>();
   private readonly last = new Map<string, Said>();
   // uid → what its row was last told, as JSON.
   private readonly told = new Map<string, string>();
 
-  // `requestFailed`: the failure was a request's of the host (it has a word of its answer).
-  note(uid: string, part: string, requestFailed: boolean, said: Said): void {
+  // `waitsFor`: what mends the request that failed; a failed tile always waits for the
+  // host at least.
+  note(uid: string, part: string, waitsFor: WaitsFor, said: Said): void {
     let parts = this.missing.get(uid);
     if (!parts) this.missing.set(uid, (parts = new Map()));
-    parts.set(part, isTilesPart(part) || (requestFailed && !NEVER_WAITS.has(part)));
+    parts.set(part, NEVER_WAITS.has(part) ? null : (waitsFor ?? (isTilesPart(part) ? 'host' : null)));
     this.last.set(uid, said);
   }
 
@@ -74,8 +79,11 @@ export class LayerFailures {
     return this.missing.has(uid) || this.told.has(uid);
   }
 
-  waitsForHost(uid: string): boolean {
-    return [...(this.missing.get(uid)?.values() ?? [])].some(Boolean);
+  // Whether the host's answer, or else a data token (`cause` 'token'), mends a part of `uid`.
+  waitsFor(uid: string, cause: 'host' | 'token'): boolean {
+    return [...(this.missing.get(uid)?.values() ?? [])].some((waits) =>
+      cause === 'host' ? waits !== null : waits === 'token',
+    );
   }
 
   // Everything of `uid` starts anew; its row is told so at its next review.

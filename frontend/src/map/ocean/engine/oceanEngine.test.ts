@@ -790,7 +790,7 @@ describe('the day of the data drawn', () => {
   describe('at sea', () => {
     // The store's statistics are the host's too, so no new colours ask for new tiles.
     const STORED_DAY = '2025-06-01';
-    let link: 'cut' | 503 | 500 | 'proxy page' | 'up';
+    let link: 'cut' | 503 | 500 | 401 | 'proxy page' | 'up';
     let loader: ValueTileLoader;
 
     beforeEach(() => {
@@ -807,6 +807,11 @@ describe('the day of the data drawn', () => {
           if (link === 500)
             return new Response('{"detail":"Model store unavailable"}', {
               status: 500,
+              headers: { 'content-type': 'application/json' },
+            });
+          if (link === 401)
+            return new Response('{"detail":"token required"}', {
+              status: 401,
               headers: { 'content-type': 'application/json' },
             });
           if (link === 'proxy page')
@@ -986,6 +991,41 @@ describe('the day of the data drawn', () => {
       setDataToken('t1');
       await vi.advanceTimersByTimeAsync(0);
       expect(map.getSource('oceano-a-color-src-2')).toBeDefined();
+      setDataToken('');
+      stopFollowing();
+    });
+
+    it('asks, once a data token arrives, only what the store stood in for in place of the host’s 401; what it stood in for after the host’s 500 waits for the host', async () => {
+      const stopFollowing = followDataToken();
+      const map = testMap();
+      const { engine } = start(map, { client: undefined });
+      const told = marks(engine);
+      const linesAsked = () =>
+        vi.mocked(fetch).mock.calls.filter(([url]) => String(url).includes('/contours')).length;
+      engine.setView({ time: '2025-06-02' });
+      link = 500;
+      const currents = { uid: 'c', layerId: 'ocean-currents', presentation: 'color', ...manual };
+      engine.setLayers([currents]);
+      await vi.advanceTimersByTimeAsync(0);
+      await draw(map, 'c', 1, [[6, 50, 28]]);
+      link = 401;
+      engine.setLayers([currents, temp('a', manual), temp('b', { presentation: 'isoline' })]);
+      await vi.advanceTimersByTimeAsync(0);
+      await draw(map, 'a', 1, [[6, 50, 28]]);
+      expect(told).toEqual({ a: STORED_DAY, b: STORED_DAY, c: STORED_DAY });
+      expect(linesAsked()).toBe(1);
+
+      link = 'up';
+      setDataToken('t1');
+      await vi.advanceTimersByTimeAsync(0);
+      // The temperature field and its lines are the host's refusals for want of a token.
+      expect(map.getSource('oceano-a-color-src-2')).toBeDefined();
+      expect(linesAsked()).toBe(2);
+      expect(told.b).toBeNull();
+      expect(map.getSource('oceano-c-color-src-2')).toBeUndefined();
+      // The host's answer to them is the host back, told on its ladder: the currents' field then.
+      await vi.advanceTimersByTimeAsync(31_000);
+      expect(map.getSource('oceano-c-color-src-2')).toBeDefined();
       setDataToken('');
       stopFollowing();
     });

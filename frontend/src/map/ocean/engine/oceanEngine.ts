@@ -9,7 +9,7 @@ import { localDayOf } from '../../mapDay';
 import { automaticRange } from '../colourScales';
 import { failureWord, hostDetail } from '../hostAnswer';
 import { isMultiDepth } from '../layerDepth';
-import { onNetworkBack } from '../networkState';
+import { onNetworkBack, type BackCause } from '../networkState';
 import { fetchContours, fetchPoint, fetchSamples, fetchStats } from '../oceanClient';
 import { earliestDay, onServedChange } from '../servedDays';
 import type { OceanCatalog, OceanLayerSpec, PointAnswer, PointValue } from '../types';
@@ -52,6 +52,8 @@ export const MOVE_REFRESH_MS = 250;
 export const COMPANION_SUFFIX = '~values';
 const DEFAULT_FONT = ['Noto Sans Regular'];
 const REDUCED_MOTION = '(prefers-reduced-motion: reduce)';
+// The host's own status for a data token it does not take.
+const TOKEN_REFUSED = 401;
 
 export interface OceanEngineOptions {
   catalog: OceanCatalog;
@@ -406,10 +408,10 @@ export class OceanEngine {
   private fail(uid: string, error: unknown, failure?: LayerFailure, part = DATA_PART): void {
     if (isAbortError(error)) return;
     const message = messageOf(error);
-    this.failures.note(uid, part, failureWord(error) !== null, {
-      message,
-      failure: failure ?? this.failureOf(uid, error, message),
-    });
+    const said = failure ?? this.failureOf(uid, error, message);
+    const tokenRefused = said.reason === 'host' && said.status === TOKEN_REFUSED;
+    const waitsFor = tokenRefused ? 'token' : failureWord(error) !== null ? 'host' : null;
+    this.failures.note(uid, part, waitsFor, { message, failure: said });
     this.review(uid);
   }
 
@@ -806,18 +808,28 @@ export class OceanEngine {
     }
   }
 
-  // The host answers again (or a data token came): every handler showing what the store
-  // stood in for, drawn now or kept by the map out of sight, and every one with a part it
-  // could not draw for want of the host's data (a tile the host answered 500 beside others
-  // that drew, a tile it answered 401 with nothing stored) asks for it anew. Read before
-  // the answer that says so is taken (it may be one of theirs), and asked once the current
-  // step is over. Its row keeps what it says until the part draws.
-  private onNetworkBack = (): void => {
+  private heldForToken(handler: LayerHandler): boolean {
+    try {
+      return handler.heldForToken?.() ?? false;
+    } catch (error) {
+      console.warn('[ocean] map update failed', error);
+      return false;
+    }
+  }
+
+  // The host answers again: every handler showing what the store stood in for, drawn now
+  // or kept by the map out of sight, and every one with a part it could not draw for want
+  // of the host's data (a tile the host answered 500 beside others that drew) asks for it
+  // anew. A data token arriving asks only for what the host refused for want of one (its
+  // 401), stored or not. Read before the answer that says so is taken (it may be one of
+  // theirs), and asked once the current step is over. Its row keeps what it says until
+  // the part draws.
+  private onNetworkBack = (cause: BackCause): void => {
     if (this.destroyed || !this.attached) return;
     const stale = [...this.handlers.values()].filter(
       (handler) =>
-        (this.failures.waitsForHost(handler.uid) && this.ownerOf(handler.uid)?.visible !== false) ||
-        this.heldFromStore(handler),
+        (this.failures.waitsFor(handler.uid, cause) && this.ownerOf(handler.uid)?.visible !== false) ||
+        (cause === 'host' ? this.heldFromStore(handler) : this.heldForToken(handler)),
     );
     if (stale.length === 0) return;
     queueMicrotask(() => {

@@ -18,9 +18,9 @@ import {
   type Range,
   type Ramp,
 } from '../colourScales';
-import { storeDayOf } from '../oceanClient';
+import { standsInForToken, storeDayOf } from '../oceanClient';
 import { oceanTileUrl, splitOceanTileUrl } from '../oceanProtocol';
-import { earliestDay, storeDaysOf, tileStoreDay } from '../servedDays';
+import { earliestDay, storeDaysOf, storeStandsInForToken, tileStoreDay } from '../servedDays';
 import { demTileUrl, valuesTileUrl, type Bbox, type LayerView } from '../oceanUrls';
 import type { OceanLayerSpec, OceanStats, PaletteStop } from '../types';
 import {
@@ -222,6 +222,14 @@ export class ShadedFieldHandler implements LayerHandler {
   heldFromStore(): boolean {
     if (!this.attached || !this.visible) return false;
     return this.slotsHoldStoreTiles() || storeDayOf(this.statsInUse()) !== undefined;
+  }
+
+  heldForToken(): boolean {
+    if (!this.attached || !this.visible) return false;
+    return (
+      [this.current, this.pending].some((slot) => slot && storeStandsInForToken(slot.valueUrl)) ||
+      standsInForToken(this.statsInUse())
+    );
   }
 
   // A field draws while a tile of its slots is drawn (where the map cannot tell which,

@@ -192,6 +192,9 @@ export interface LayerHandler {
   // tile the store stood in for that the map library keeps out of sight (panned away,
   // not drawn yet) comes back without a request. Without it, what `storeDay` names.
   heldFromStore?(): boolean;
+  // Whether any of what the store stands in for, as `heldFromStore` counts it, stands in
+  // for the host's 401: a data token arriving asks for it anew. Without it, none does.
+  heldForToken?(): boolean;
   // Whether the handler has data of the host's or the store's to draw now: a field with
   // some tiles missing says on its row that only some areas could not be loaded.
   // Without it, it does.

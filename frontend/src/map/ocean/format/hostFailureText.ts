@@ -43,11 +43,6 @@ function statusOf(error: unknown): number | undefined {
   return isObject(error) && typeof error.status === 'number' ? error.status : undefined;
 }
 
-// The host's own 401, in its own words.
-export function refusesWithoutToken(error: unknown): boolean {
-  return hostDetail(error) !== null && statusOf(error) === TOKEN_NOT_TAKEN;
-}
-
 // Null for a failure that is no request's of the host (an abort, a fault of the page).
 // `carriesToken`: the request carried the data token, so the keeper mends a 401.
 export function hostFailureText(error: unknown, language: Language, carriesToken = true): string | null {

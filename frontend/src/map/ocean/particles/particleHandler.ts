@@ -162,6 +162,10 @@ export class ParticleHandler implements LayerHandler {
     return this.attached && this.visible() ? this.fetch.storeDay() : undefined;
   }
 
+  heldForToken(): boolean {
+    return this.attached && this.visible() && this.fetch.forToken();
+  }
+
   // A renderer that broke draws nothing until the web view gives its context back.
   drawsData(): boolean {
     return this.attached && !this.broken;
