@@ -80,6 +80,28 @@ describe('colouring', () => {
     expect(fetchMock).toHaveBeenCalledTimes(1);
   });
 
+  // The map library drops a tile's 404 without its "error" event, so none reaches it.
+  it.each([
+    ['the host’s 404 in its own words', { detail: 'Unknown layer sst' }, 'refused', 'Unknown layer sst'],
+    ['a page of the network’s', '<html>Not Found</html>', 'network', 'HTTP 404 Not Found'],
+  ])(
+    'fails a tile answered with %s in its words, without the status the map library drops',
+    async (_, body, word, message) => {
+      vi.stubGlobal('fetch', async () =>
+        typeof body === 'string'
+          ? new Response(body, { status: 404, statusText: 'Not Found' })
+          : new Response(JSON.stringify(body), {
+              status: 404,
+              statusText: 'Not Found',
+              headers: { 'content-type': 'application/json' },
+            }),
+      );
+      const url = oceanTileUrl(VALUE_URL, makeColourRamp({ stops: BW, t0: 0, t1: 1 }), ENC);
+      const failure = await oceanTilePixels(url, undefined, new ValueTileLoader()).catch((e: unknown) => e);
+      expect(failure).toMatchObject({ word, message, status: undefined });
+    },
+  );
+
   it('ends with an abort error when the map abandons the tile', async () => {
     vi.stubGlobal('fetch', () => new Promise(() => undefined));
     const controller = new AbortController();

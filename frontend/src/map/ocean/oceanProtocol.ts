@@ -4,6 +4,7 @@
 // already in memory without downloading them again.
 
 import { rampFromKey, type Ramp } from './colourScales';
+import { HostFailure } from './hostAnswer';
 import { LruCache } from './lru';
 import type { ValueEncoding } from './types';
 import {
@@ -93,6 +94,15 @@ export function colourTile(tile: DecodedTile, table: Uint8ClampedArray): Uint8Cl
   return out;
 }
 
+// The map library takes a tile that failed with status 404 for "no tile here": it
+// draws nothing there and tells no one. From the host it is a refusal in its own words
+// (a layer it does not know), from the network in front of it a page: either is a
+// failure the instance's row says, so the status does not ride along.
+function failureForTheMap(error: unknown): unknown {
+  if (!(error instanceof HostFailure) || error.status !== 404) return error;
+  return new HostFailure(error.word, error.message, undefined, { cause: error });
+}
+
 // The coloured pixels of an ocean tile URL (the protocol's work before the bitmap).
 export async function oceanTilePixels(
   url: string,
@@ -100,7 +110,9 @@ export async function oceanTilePixels(
   loader: ValueTileLoader = sharedValueTileLoader(),
 ): Promise<{ width: number; height: number; rgba: Uint8ClampedArray }> {
   const { token, valueUrl } = splitOceanTileUrl(url);
-  const tile = await loader.load(valueUrl, signal);
+  const tile = await loader.load(valueUrl, signal).catch((error: unknown) => {
+    throw failureForTheMap(error);
+  });
   if (signal?.aborted) throw abortError();
   return { width: tile.width, height: tile.height, rgba: colourTile(tile, lookupTable(token)) };
 }
