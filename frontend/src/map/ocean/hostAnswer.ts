@@ -153,10 +153,13 @@ export function storeStandsIn(answer: HostAnswer<unknown>): boolean {
   return STORE_STANDS_IN[hostWord(answer)];
 }
 
+// The host's own status for a data token it does not take.
+export const TOKEN_NOT_TAKEN = 401;
+
 // The host's own 401: it takes no data token the request carried (none was held, or it
 // no longer takes the one held). The keeper is told, and asks for one within its waits.
 export function refusesToken(answer: HostAnswer<unknown>): boolean {
-  return answer.kind === 'error' && answer.status === 401;
+  return answer.kind === 'error' && answer.status === TOKEN_NOT_TAKEN;
 }
 
 // A request that failed for want of the host's data, by what the one reading above made
@@ -217,5 +220,5 @@ export function hostDetail(error: unknown): string | null {
 // A failure that is the host's own 401 (`refusesToken`): what failed so waits for a data
 // token, not for the host.
 export function refusedForToken(error: unknown): boolean {
-  return hostDetail(error) !== null && isObject(error) && error.status === 401;
+  return hostDetail(error) !== null && isObject(error) && error.status === TOKEN_NOT_TAKEN;
 }

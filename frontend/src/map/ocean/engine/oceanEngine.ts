@@ -7,7 +7,7 @@ import type { Map as MapLibreMap, MapSourceDataEvent } from 'maplibre-gl';
 import { watchDayTurn } from '../../dayTurn';
 import { localDayOf } from '../../mapDay';
 import { automaticRange } from '../colourScales';
-import { failureWord, hostDetail } from '../hostAnswer';
+import { failureWord, hostDetail, TOKEN_NOT_TAKEN } from '../hostAnswer';
 import { isMultiDepth } from '../layerDepth';
 import { onNetworkBack, type BackCause } from '../networkState';
 import { fetchContours, fetchPoint, fetchSamples, fetchStats } from '../oceanClient';
@@ -52,8 +52,6 @@ export const MOVE_REFRESH_MS = 250;
 export const COMPANION_SUFFIX = '~values';
 const DEFAULT_FONT = ['Noto Sans Regular'];
 const REDUCED_MOTION = '(prefers-reduced-motion: reduce)';
-// The host's own status for a data token it does not take.
-const TOKEN_REFUSED = 401;
 
 export interface OceanEngineOptions {
   catalog: OceanCatalog;
@@ -409,7 +407,7 @@ export class OceanEngine {
     if (isAbortError(error)) return;
     const message = messageOf(error);
     const said = failure ?? this.failureOf(uid, error, message);
-    const tokenRefused = said.reason === 'host' && said.status === TOKEN_REFUSED;
+    const tokenRefused = said.reason === 'host' && said.status === TOKEN_NOT_TAKEN;
     const waitsFor = tokenRefused ? 'token' : failureWord(error) !== null ? 'host' : null;
     this.failures.note(uid, part, waitsFor, { message, failure: said });
     this.review(uid);

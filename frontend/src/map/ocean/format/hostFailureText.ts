@@ -9,7 +9,7 @@
 // there its 401 is the host's refusal, in its own words.
 import { isObject } from '../../../json/isObject';
 import { pickText, type Language, type Texts } from '../../../i18n/locale';
-import { failureWord, hostDetail } from '../hostAnswer';
+import { failureWord, hostDetail, TOKEN_NOT_TAKEN } from '../hostAnswer';
 
 export const HOST_FAILURE_TEXTS = {
   unreachable: {
@@ -36,8 +36,6 @@ export function unreachableText(language: Language): string {
 export function hostSaysText(detail: string, status: number | undefined, language: Language): string {
   return status === TOKEN_NOT_TAKEN ? pickText(HOST_FAILURE_TEXTS.notNow, language) : detail;
 }
-
-const TOKEN_NOT_TAKEN = 401;
 
 function statusOf(error: unknown): number | undefined {
   return isObject(error) && typeof error.status === 'number' ? error.status : undefined;
