@@ -147,6 +147,24 @@ describe('a data token arriving', () => {
     expect(back).toHaveBeenLastCalledWith('host');
   });
 
+  // A host that takes no token the keeper brings (each renewal refused at once while the
+  // other layers' answers come every 120 ms) costs a telling per step of the back-off.
+  it('is told at the back-off’s pace while the host refuses every token', async () => {
+    const start = Date.now();
+    const times: number[] = [];
+    back.mockImplementation(() => times.push(Math.round((Date.now() - start) / 1000)));
+    for (let t = 0, renewal = 0; t < 600_000; t += 120) {
+      hostRefusesToken();
+      setDataToken(`t${(renewal += 1)}`);
+      noteHostWord('data');
+      await vi.advanceTimersByTimeAsync(120);
+    }
+    const steps = RETRY_STEPS_MS.map((ms) => ms / 1000);
+    const expected = [0, steps[0], steps[0] + steps[1], steps[0] + steps[1] + steps[2]];
+    expected.push(expected[3] + steps[3]);
+    expect(times).toEqual(expected.map(Math.round));
+  });
+
   it('leaves a cut link noted, so the store answers at once while the host is silent', () => {
     noteHostWord('cut');
     hostRefusesToken();
