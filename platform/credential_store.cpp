@@ -26,22 +26,75 @@ std::string take_error(GError* error) {
   return text;
 }
 
+// Whether the failure says that nothing here keeps secrets: no session bus at all, or
+// nothing on it that owns the Secret Service's name or can be started for it (a bare
+// window manager on a chart computer). Such a machine never kept a sign-in, so a read
+// there finds nothing stored; a keyring that is there but did not answer is a failure.
+bool nothing_keeps_secrets(const GError* error) {
+  if (g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+      g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER)) {
+    return true;
+  }
+  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+      g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+    return false;
+  }
+  // libsecret's own errors and the Secret Service's answers come over a bus it reached;
+  // anything else is asked of the bus itself.
+  GError* bus_error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &bus_error);
+  if (bus != nullptr) {
+    g_object_unref(bus);
+    return false;
+  }
+  const bool timed_out = g_error_matches(bus_error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
+  g_error_free(bus_error);
+  return !timed_out;
+}
+
+constexpr const char* kStillLocked = "the keyring that holds the secret stayed locked";
+
+// The secret of the first item a search found with its secrets loaded; none for no item.
+// libsecret loads no secret of an item that is still locked.
+Result<std::optional<std::string>> first_item_secret(GList* items) {
+  if (items == nullptr) return std::optional<std::string>{};
+  auto* item = SECRET_ITEM(items->data);
+  SecretValue* value = secret_item_get_locked(item) ? nullptr : secret_item_get_secret(item);
+  if (value == nullptr) return fail(kStillLocked);
+  gsize length = 0;
+  const gchar* bytes = secret_value_get(value, &length);
+  std::optional<std::string> text(std::in_place, bytes, length);
+  secret_value_unref(value);  // libsecret keeps its copy in wiped memory
+  return text;
+}
+
+// A read the Secret Service did not answer: nothing stored where nothing keeps secrets,
+// else a failed read.
+Result<std::optional<std::string>> unanswered(GError* error) {
+  if (nothing_keeps_secrets(error)) {
+    g_error_free(error);
+    return std::optional<std::string>{};
+  }
+  return fail(take_error(error));
+}
+
 class SecretServiceEntry final : public CredentialEntry {
  public:
   SecretServiceEntry(std::string service, std::string user, std::string origin)
       : service_(std::move(service)), user_(std::move(user)), origin_(std::move(origin)) {}
 
-  Result<std::optional<std::string>> read() override {
+  Result<std::optional<std::string>> read(UnlockPrompt prompt) override {
+    if (prompt == UnlockPrompt::never) return read_unlocked();
     GError* error = nullptr;
     gchar* secret = secret_password_lookup_sync(pelora_schema(), nullptr, &error, "service", service_.c_str(), "user",
                                                 user_.c_str(), "origin", origin_.c_str(), nullptr);
-    if (error != nullptr) return fail(take_error(error));
+    if (error != nullptr) return unanswered(error);
     if (secret == nullptr) {
       // libsecret answers a keyring left locked (its unlock prompt dismissed, or none
       // could be shown) as it answers no entry: no secret and no error.
       auto kept = entry_exists();
       if (!kept) return fail(kept.error());
-      if (*kept) return fail("the keyring that holds the secret stayed locked");
+      if (*kept) return fail(kStillLocked);
       return std::optional<std::string>{};
     }
     std::optional<std::string> text(secret);
@@ -70,6 +123,29 @@ class SecretServiceEntry final : public CredentialEntry {
   }
 
  private:
+  // The secret of an item in an unlocked keyring, without asking anyone to unlock one:
+  // an item that is still locked is a failed read, no item is nothing stored.
+  Result<std::optional<std::string>> read_unlocked() const {
+    GError* error = nullptr;
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+    if (service == nullptr) return unanswered(error);
+    GHashTable* attributes = secret_attributes_build(pelora_schema(), "service", service_.c_str(), "user",
+                                                     user_.c_str(), "origin", origin_.c_str(), nullptr);
+    // Without SECRET_SEARCH_ALL the search gives one item, an unlocked one where there
+    // is one.
+    GList* items =
+        secret_service_search_sync(service, pelora_schema(), attributes, SECRET_SEARCH_LOAD_SECRETS, nullptr, &error);
+    g_hash_table_unref(attributes);
+    g_object_unref(service);
+    if (error != nullptr) {
+      g_list_free_full(items, g_object_unref);
+      return unanswered(error);
+    }
+    auto secret = first_item_secret(items);
+    g_list_free_full(items, g_object_unref);
+    return secret;
+  }
+
   // Whether the entry is there at all, locked or not; asks nobody to unlock anything.
   Result<bool> entry_exists() const {
     GError* error = nullptr;

@@ -14,13 +14,19 @@
 
 namespace pelora {
 
+// Whether a read may ask the user to unlock the keyring that holds the secret. The
+// unlock prompt covers the whole screen (GNOME) or grabs the keyboard, so a caller that
+// reads again and again asks only once.
+enum class UnlockPrompt { may_ask, never };
+
 class CredentialEntry {
  public:
   virtual ~CredentialEntry() = default;
-  // The stored secret; none when there is no entry; a failure when the store could not
-  // be read (no Secret Service, a keyring that stayed locked), which says nothing about
-  // whether a secret is stored.
-  virtual Result<std::optional<std::string>> read() = 0;
+  // The stored secret; none when there is no entry, or where nothing keeps secrets at
+  // all (no session bus, nothing on it that owns or can start the Secret Service); a
+  // failure when the store could not be read (a keyring that stayed locked or did not
+  // answer), which says nothing about whether a secret is stored.
+  virtual Result<std::optional<std::string>> read(UnlockPrompt prompt) = 0;
   virtual Status write(std::string_view secret) = 0;
   // Removing an entry that does not exist succeeds.
   virtual Status erase() = 0;

@@ -91,8 +91,8 @@ struct AuthState {
   bool store_checked = false;
   // By `clock`, when the store last left a token step without an answer (from the start of
   // a read while it is under way, from its end once it failed, as after an unlock prompt
-  // the user dismissed): a later step asks again once a minute has passed. None before
-  // the first read.
+  // the user dismissed): a later step asks again once a minute has passed, and asks
+  // nobody to unlock anything. None before the first read, the only one that may prompt.
   std::optional<SystemTime> store_failed_at;
 
   // A stored sign-in belongs to the backend it was made with: a run against another

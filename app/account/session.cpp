@@ -34,10 +34,10 @@ bool expiring(const AuthState& auth) { return auth.session->expires_at - unix_se
 
 // The session an earlier run left in the credential store; none when nothing usable is
 // stored (or nothing is kept between runs); a failure when the store could not be read.
-Result<std::optional<SessionTokens>> stored_session(const AuthState& auth) {
+Result<std::optional<SessionTokens>> stored_session(const AuthState& auth, UnlockPrompt prompt) {
   const auto entry = backend_credential(auth);
   if (!entry) return std::optional<SessionTokens>{};
-  auto stored = entry->read();
+  auto stored = entry->read(prompt);
   if (!stored) return fail(std::move(stored).error());
   if (!stored->has_value() || trim_white_space(**stored).empty()) return std::optional<SessionTokens>{};
   return std::optional<SessionTokens>(SessionTokens{"", std::move(**stored), nullptr, 0});
@@ -95,10 +95,10 @@ TokenResult refresh(AuthState& auth) {
 // A use with nobody signed in, until the store has answered, takes the session from the
 // stored token, which then has to be refreshed at once. It runs as the operation in flight,
 // so a sign-in or sign-out waits for it and has the last word.
-TokenResult restore_and_refresh(AuthState& auth, bool restore) noexcept {
+TokenResult restore_and_refresh(AuthState& auth, std::optional<UnlockPrompt> restore) noexcept {
   try {
     if (restore) {
-      auto stored = stored_session(auth);
+      auto stored = stored_session(auth, *restore);
       {
         std::lock_guard store(auth.store_lock);
         if (stored) {
@@ -185,12 +185,18 @@ std::optional<TokenResult> token_step(AuthState& auth, const TokenWant& want, Se
     return std::nullopt;
   }
   if (want.refused && auth.session && auth.session->access_token == *want.refused) auth.session->expires_at = 0;
-  bool restore = false;
+  // Whether this step reads the store, and whether that read may ask to unlock the
+  // keyring: only the run's first may. The prompt covers the fisher's screen, and a read
+  // asked again every minute would bring it back as often as he dismisses it; a keyring
+  // unlocked by anything else is read again all the same.
+  std::optional<UnlockPrompt> restore;
   if (!auth.session) {
     std::lock_guard store(auth.store_lock);
     const SystemTime now = auth.clock();
-    restore = store_read_due(auth, now);
-    if (restore) auth.store_failed_at = now;
+    if (store_read_due(auth, now)) {
+      restore = auth.store_failed_at ? UnlockPrompt::never : UnlockPrompt::may_ask;
+      auth.store_failed_at = now;
+    }
   }
   if (!restore) {
     if (!auth.session) return TokenResult(std::optional<std::string>{});

@@ -238,7 +238,7 @@ TEST_F(AssistantChat, ARenewalAnswered429IsTheAssistantRateLimited) {
     SCOPED_TRACE(renewal);
     server_->reset();
     state_.auth = testing::signed_in_auth(*server_);
-    const std::string stored_sign_in = state_.auth->credentials("")->read().value().value();
+    const std::string stored_sign_in = state_.auth->credentials("")->read(UnlockPrompt::never).value().value();
     server_->script(Json::array({Json::parse(renewal)}));
     const Answer answer = chat(request());
     ASSERT_FALSE(answer.ok);
@@ -247,7 +247,7 @@ TEST_F(AssistantChat, ARenewalAnswered429IsTheAssistantRateLimited) {
     std::lock_guard lock(state_.auth->session_lock);
     ASSERT_TRUE(state_.auth->session.has_value());
     EXPECT_EQ(state_.auth->session->refresh_token, stored_sign_in);
-    EXPECT_EQ(state_.auth->credentials("")->read().value(), stored_sign_in);
+    EXPECT_EQ(state_.auth->credentials("")->read(UnlockPrompt::never).value(), stored_sign_in);
   }
 }
 

@@ -21,8 +21,9 @@ class MemoryCredentialEntry final : public CredentialEntry {
  public:
   explicit MemoryCredentialEntry(std::optional<std::string> stored = std::nullopt) : stored_(std::move(stored)) {}
 
-  Result<std::optional<std::string>> read() override {
+  Result<std::optional<std::string>> read(UnlockPrompt prompt) override {
     ++reads;
+    if (prompt == UnlockPrompt::may_ask) ++reads_that_may_prompt;
     {
       std::unique_lock gate(gate_mutex_);
       gate_.wait(gate, [this] { return !held_; });
@@ -73,6 +74,8 @@ class MemoryCredentialEntry final : public CredentialEntry {
   }
 
   std::atomic<int> reads{0};
+  // Reads that may put the keyring's unlock prompt over the screen.
+  std::atomic<int> reads_that_may_prompt{0};
   std::atomic<int> writes{0};
   std::atomic<int> erases{0};
   // A locked keyring, its unlock prompt dismissed (or a Secret Service not up yet): every

@@ -1,11 +1,18 @@
 // The refresh token in a real Secret Service (run through keyring_session_test.sh), and
-// the sign-in without one (run with a session bus address that leads nowhere).
+// the sign-in without one (run with a session bus address that leads nowhere, and on a
+// session bus where nothing owns or can start the Secret Service).
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
 
 #include "app/account/account_commands.h"
 #include "app/account/auth_state.h"
 #include "app/lib/command_table.h"
+#include "app/tests/auth_fakes.h"
 #include "app/tests/fake_responder.h"
 #include "app/tests/standin_fixture.h"
 
@@ -27,7 +34,7 @@ class Keyring : public testing::StandinTest {
   }
   static std::optional<std::string> stored_token(const std::string& origin = server_->http_base()) {
     return open_secret_service_entry(std::string(kCredentialService), std::string(kCredentialUser), origin)
-        ->read()
+        ->read(UnlockPrompt::may_ask)
         .value();
   }
   static std::string session_refresh_token(AppState& state) {
@@ -43,20 +50,25 @@ using NoSecretService = Keyring;
 TEST_F(SecretService, EntryRoundTrip) {
   auto entry = open_secret_service_entry("qx.solvane.pelora.test", "round-trip", "https://one.example");
   ASSERT_TRUE(entry->erase().ok());
-  EXPECT_EQ(entry->read().value(), std::nullopt);
+  EXPECT_EQ(entry->read(UnlockPrompt::may_ask).value(), std::nullopt);
   ASSERT_TRUE(entry->write("first secret").ok());
   ASSERT_TRUE(entry->write(" second secret ").ok());  // replaces, does not add
-  EXPECT_EQ(entry->read().value(), " second secret ");
+  // A read that may not ask to unlock reads an unlocked keyring all the same.
+  for (const UnlockPrompt prompt : {UnlockPrompt::may_ask, UnlockPrompt::never}) {
+    EXPECT_EQ(entry->read(prompt).value(), " second secret ");
+  }
   // Another user or another origin of the same service is another secret.
-  EXPECT_EQ(open_secret_service_entry("qx.solvane.pelora.test", "other", "https://one.example")->read().value(),
+  EXPECT_EQ(open_secret_service_entry("qx.solvane.pelora.test", "other", "https://one.example")
+                ->read(UnlockPrompt::never)
+                .value(),
             std::nullopt);
   auto elsewhere = open_secret_service_entry("qx.solvane.pelora.test", "round-trip", "https://two.example");
-  EXPECT_EQ(elsewhere->read().value(), std::nullopt);
+  EXPECT_EQ(elsewhere->read(UnlockPrompt::never).value(), std::nullopt);
   ASSERT_TRUE(elsewhere->write("elsewhere").ok());
   ASSERT_TRUE(elsewhere->erase().ok());
-  EXPECT_EQ(entry->read().value(), " second secret ");
+  EXPECT_EQ(entry->read(UnlockPrompt::may_ask).value(), " second secret ");
   ASSERT_TRUE(entry->erase().ok());
-  EXPECT_EQ(entry->read().value(), std::nullopt);
+  EXPECT_EQ(entry->read(UnlockPrompt::may_ask).value(), std::nullopt);
   EXPECT_TRUE(entry->erase().ok());
 }
 
@@ -121,6 +133,101 @@ TEST_F(SecretService, AStoredSignInStaysWithItsBackend) {
   EXPECT_EQ(run(pelora_logout, back, "pelora_logout", Json::object()), nullptr);
 }
 
+// The session bus's method calls to the Secret Service, as a bus monitor sees them, by
+// member ("Unlock" is the call that puts the unlock prompt up).
+class SecretServiceCalls {
+ public:
+  SecretServiceCalls() {
+    GError* error = nullptr;
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (address != nullptr) {
+      monitor_ =
+          g_dbus_connection_new_for_address_sync(address,
+                                                 GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                      G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                                 nullptr, nullptr, &error);
+      g_free(address);
+    }
+    if (monitor_ == nullptr) {
+      ADD_FAILURE() << "no session bus: " << error->message;
+      g_error_free(error);
+      return;
+    }
+    g_dbus_connection_add_filter(monitor_, &SecretServiceCalls::seen, this, nullptr);
+    const gchar* rules[] = {"type='method_call',destination='org.freedesktop.secrets'", nullptr};
+    GVariant* reply = g_dbus_connection_call_sync(
+        monitor_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Monitoring", "BecomeMonitor",
+        g_variant_new("(^asu)", rules, 0U), nullptr, G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
+    if (reply == nullptr) {
+      ADD_FAILURE() << "cannot watch the session bus: " << error->message;
+      g_error_free(error);
+      return;
+    }
+    g_variant_unref(reply);
+  }
+  SecretServiceCalls(const SecretServiceCalls&) = delete;
+  SecretServiceCalls& operator=(const SecretServiceCalls&) = delete;
+  ~SecretServiceCalls() {
+    if (monitor_ == nullptr) return;
+    g_dbus_connection_close_sync(monitor_, nullptr, nullptr);
+    g_object_unref(monitor_);
+  }
+
+  // How many calls of `member` this process has made so far. The calls of one connection
+  // reach a monitor in their order, so once a ping sent after them over the connection
+  // libsecret uses is seen, every call before it is counted.
+  int made(const std::string& member) {
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    EXPECT_NE(bus, nullptr);
+    if (bus == nullptr) return -1;
+    GVariant* pong = g_dbus_connection_call_sync(bus, "org.freedesktop.secrets", "/org/freedesktop/secrets",
+                                                 "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr,
+                                                 G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
+    g_object_unref(bus);
+    if (pong != nullptr) g_variant_unref(pong);
+    if (error != nullptr) g_error_free(error);
+    std::unique_lock lock(mutex_);
+    const int ping = ++pings_sent_;
+    EXPECT_TRUE(seen_.wait_for(lock, std::chrono::seconds(10), [&] { return calls_["Ping"] >= ping; }));
+    return calls_[member];
+  }
+
+ private:
+  // Runs on GDBus's own thread. A monitor must never answer, so every call and signal
+  // it is shown stops here.
+  static GDBusMessage* seen(GDBusConnection*, GDBusMessage* message, gboolean incoming, gpointer self) {
+    const auto type = g_dbus_message_get_message_type(message);
+    if (!incoming || type == G_DBUS_MESSAGE_TYPE_METHOD_RETURN || type == G_DBUS_MESSAGE_TYPE_ERROR) return message;
+    auto* calls = static_cast<SecretServiceCalls*>(self);
+    if (const gchar* member = g_dbus_message_get_member(message); type == G_DBUS_MESSAGE_TYPE_METHOD_CALL && member) {
+      std::lock_guard lock(calls->mutex_);
+      ++calls->calls_[member];
+      calls->seen_.notify_all();
+    }
+    g_object_unref(message);
+    return nullptr;
+  }
+
+  GDBusConnection* monitor_ = nullptr;
+  std::mutex mutex_;
+  std::condition_variable seen_;
+  std::map<std::string, int> calls_;
+  int pings_sent_ = 0;
+};
+
+// The default keyring's object path on the Secret Service.
+std::string default_keyring_path(::SecretService* service) {
+  GError* error = nullptr;
+  SecretCollection* keyring =
+      secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+  EXPECT_NE(keyring, nullptr) << (error != nullptr ? error->message : "no default keyring");
+  if (keyring == nullptr) return {};
+  std::string path = g_dbus_proxy_get_object_path(G_DBUS_PROXY(keyring));
+  g_object_unref(keyring);
+  return path;
+}
+
 // Locks the default keyring, as it is at start where the desktop does not unlock it at
 // log-in; with no display here its unlock prompt cannot be shown, which libsecret takes
 // as the prompt dismissed.
@@ -140,9 +247,43 @@ void lock_default_keyring() {
   ASSERT_EQ(locked, 1);
 }
 
+// Unlocks the default keyring with its password, as the desktop does with the one typed at
+// log-in (the Secret Service's own Unlock would ask in a prompt): GNOME Keyring's call for
+// it takes the password in a session of the same connection.
+void unlock_default_keyring_as_the_desktop_does() {
+  GError* error = nullptr;
+  ::SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+  ASSERT_NE(service, nullptr) << error->message;
+  const std::string keyring = default_keyring_path(service);
+  g_object_unref(service);
+  ASSERT_FALSE(keyring.empty());
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  ASSERT_NE(bus, nullptr) << error->message;
+  const auto call = [&](const char* interface, const char* method, GVariant* args, const char* reply) {
+    return g_dbus_connection_call_sync(bus, "org.freedesktop.secrets", "/org/freedesktop/secrets", interface, method,
+                                       args, G_VARIANT_TYPE(reply), G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, &error);
+  };
+  GVariant* opened = call("org.freedesktop.Secret.Service", "OpenSession",
+                          g_variant_new("(sv)", "plain", g_variant_new_string("")), "(vo)");
+  ASSERT_NE(opened, nullptr) << error->message;
+  const gchar* session = nullptr;
+  g_variant_get_child(opened, 1, "&o", &session);
+  static constexpr char kPassword[] = "pelora-e2e";  // scripts/with_keyring.sh made the keyring with it
+  GVariant* password = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, kPassword, sizeof kPassword - 1, 1);
+  GVariant* no_parameters = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, nullptr, 0, 1);
+  GVariant* unlocked =
+      call("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface", "UnlockWithMasterPassword",
+           g_variant_new("(o(o@ay@ays))", keyring.c_str(), session, no_parameters, password, "text/plain"), "()");
+  g_variant_unref(opened);
+  g_object_unref(bus);
+  ASSERT_NE(unlocked, nullptr) << error->message;
+  g_variant_unref(unlocked);
+}
+
 // A keyring that stays locked is a store that could not be read, not one that holds
-// nothing.
-TEST_F(LockedSecretService, AStoredSignInBehindALockIsAFailedReadNotNothing) {
+// nothing; the run's first read may ask to unlock it, the reads of every minute after it
+// ask nobody, and a keyring the desktop unlocks meanwhile is read at the next of them.
+TEST_F(LockedSecretService, AStoredSignInBehindALockIsAFailedReadAskedToUnlockOnceARun) {
   {
     AppState first = start_application();
     ASSERT_EQ(
@@ -153,20 +294,52 @@ TEST_F(LockedSecretService, AStoredSignInBehindALockIsAFailedReadNotNothing) {
   const auto entry = [](std::string user) {
     return open_secret_service_entry(std::string(kCredentialService), std::move(user), server_->http_base());
   };
-  auto read = entry(std::string(kCredentialUser))->read();
-  ASSERT_FALSE(read.ok()) << "read as " << (read.value() ? "a secret" : "nothing stored");
-  EXPECT_FALSE(read.error().empty());
-  // An entry that is not there at all is still none, locked keyring or not.
-  EXPECT_EQ(entry("nobody")->read().value(), std::nullopt);
+  for (const UnlockPrompt prompt : {UnlockPrompt::may_ask, UnlockPrompt::never}) {
+    auto read = entry(std::string(kCredentialUser))->read(prompt);
+    ASSERT_FALSE(read.ok()) << "read as " << (read.value() ? "a secret" : "nothing stored");
+    EXPECT_FALSE(read.error().empty());
+    // An entry that is not there at all is still none, locked keyring or not.
+    EXPECT_EQ(entry("nobody")->read(prompt).value(), std::nullopt);
+  }
 
-  AppState next = start_application();
+  SecretServiceCalls calls;
+  testing::SteppedClock clock;
+  AppState next;
+  next.auth = std::make_shared<AuthState>(
+      [](const std::string& origin) {
+        return open_secret_service_entry(std::string(kCredentialService), std::string(kCredentialUser), origin);
+      },
+      clock.clock());
   Json status = run(pelora_session, next, "pelora_session", Json::object());
   EXPECT_EQ(status["signedIn"], false);
   EXPECT_EQ(status["storedSignInUnread"], true);
+  EXPECT_EQ(calls.made("Unlock"), 1);
+  const int searches = calls.made("SearchItems");
+
+  // The sign-in screen asks every minute while the keyring stays locked.
+  for (int minute = 1; minute <= 5; ++minute) {
+    clock.at(61 * minute);
+    status = run(pelora_session, next, "pelora_session", Json::object());
+    EXPECT_EQ(status["storedSignInUnread"], true) << "minute " << minute;
+  }
+  EXPECT_GE(calls.made("SearchItems"), searches + 5) << "the store was read each minute";
+  EXPECT_EQ(calls.made("Unlock"), 1) << "a read after the first put the unlock prompt up";
   EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 0u);
+
+  ASSERT_NO_FATAL_FAILURE(unlock_default_keyring_as_the_desktop_does());
+  clock.at(61 * 6);
+  status = run(pelora_session, next, "pelora_session", Json::object());
+  EXPECT_EQ(status["signedIn"], true);
+  EXPECT_EQ(status["storedSignInUnread"], false);
+  EXPECT_EQ(status["user"]["username"], "captain");
+  EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 1u);
+  EXPECT_EQ(calls.made("Unlock"), 1);
 }
 
-TEST_F(NoSecretService, SignInWorksForTheRun) {
+// Where nothing keeps secrets (no session bus; a bus where nothing owns or can start the
+// Secret Service), a sign-in holds for the run and the next run finds nothing stored, as
+// on a machine that never kept one: nothing is said to be unread.
+TEST_F(NoSecretService, SignInWorksForTheRunAndNothingIsStored) {
   AppState state = start_application();
   ::testing::internal::CaptureStderr();
   const Json status = run(pelora_login, state, "pelora_login", {{"login", "captain"}, {"password", "sea-breeze-42"}});
@@ -177,15 +350,17 @@ TEST_F(NoSecretService, SignInWorksForTheRun) {
   EXPECT_EQ(err.find(session_refresh_token(state)), std::string::npos);
   EXPECT_EQ(run(pelora_session, state, "pelora_session", Json::object())["signedIn"], true);
 
-  // A restart cannot read the store: nobody is signed in for now.
   AppState next = start_application();
   Json restarted = run(pelora_session, next, "pelora_session", Json::object());
   EXPECT_EQ(restarted["signedIn"], false);
-  EXPECT_EQ(restarted["storedSignInUnread"], true);
-  EXPECT_FALSE(
-      open_secret_service_entry(std::string(kCredentialService), std::string(kCredentialUser), server_->http_base())
-          ->read()
-          .ok());
+  EXPECT_EQ(restarted["storedSignInUnread"], false);
+  const auto entry =
+      open_secret_service_entry(std::string(kCredentialService), std::string(kCredentialUser), server_->http_base());
+  for (const UnlockPrompt prompt : {UnlockPrompt::may_ask, UnlockPrompt::never}) {
+    const auto read = entry->read(prompt);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read.value(), std::nullopt);
+  }
 }
 
 }  // namespace

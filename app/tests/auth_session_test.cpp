@@ -92,7 +92,8 @@ TEST_F(Session, NothingStoredMeansNobodyAndTheStoreIsReadOnce) {
 
 // A store that could not be read (a keyring left locked, a Secret Service not up yet) is
 // no word that nothing is stored: nobody is signed in for now, and a later step asks
-// again, at most once a minute by the session's clock. Nothing stored is final.
+// again, at most once a minute by the session's clock, without asking the fisher to unlock
+// anything: only the run's first read may. Nothing stored is final.
 TEST_F(Session, AStoreThatCouldNotBeReadIsAskedAgainAtMostOnceAMinute) {
   enum class Store { locked, signed_in, nothing };
   struct Step {
@@ -138,6 +139,7 @@ TEST_F(Session, AStoreThatCouldNotBeReadIsAskedAgainAtMostOnceAMinute) {
       ASSERT_TRUE(token.ok()) << token.error().text;
       EXPECT_EQ(token->has_value(), step.token);
       EXPECT_EQ(entry->reads, step.reads);
+      EXPECT_EQ(entry->reads_that_may_prompt, 1);
     }
     EXPECT_EQ(server_->count(kRefresh), c.steps.back().token ? 1u : 0u);
   }
@@ -167,6 +169,7 @@ TEST_F(Session, TheMinuteCountsFromTheEndOfAFailedRead) {
   clock.at(180);
   EXPECT_TRUE(valid_access_token(auth).value().has_value());
   EXPECT_EQ(entry->reads, 2);
+  EXPECT_EQ(entry->reads_that_may_prompt, 1);
 }
 
 TEST_F(Session, ARestoredSessionRefreshesAtOnceAndRotatesTheStoredToken) {
