@@ -16,6 +16,7 @@ export type MapCall =
   | { op: 'setLayoutProperty'; id: string; name: string; value: unknown }
   | { op: 'setPaintProperty'; id: string; name: string; value: unknown }
   | { op: 'setFilter'; id: string; filter: unknown }
+  | { op: 'refreshTiles'; id: string; tiles?: TileId[] }
   | { op: 'flyTo'; options: unknown }
   | { op: 'jumpTo'; options: unknown };
 
@@ -28,8 +29,13 @@ interface TileId {
 interface TileManagerDouble {
   getIds(): string[];
   getRenderableIds(): string[];
-  getTileByID(key: string): { tileID: { canonical: TileId }; state: 'loaded' | 'errored' } | undefined;
+  getTileByID(
+    key: string,
+  ): { tileID: { canonical: TileId }; state: 'loaded' | 'errored' | 'expired' } | undefined;
 }
+
+type Tile = [number, number, number];
+const sameTile = (a: Tile) => (b: Tile) => a[0] === b[0] && a[1] === b[1] && a[2] === b[2];
 
 export interface MapDoubleOptions {
   style?: StyleSpecification;
@@ -59,6 +65,10 @@ export class MapDouble {
   // never asked again, while they are in view and one of the source's layers is shown
   // (`failTile`); a tile drawn there is no longer failed.
   erroredTiles = new Map<string, [number, number, number][]>();
+  // The tiles each source asks again (`refreshTiles`) until the test plays their answer
+  // (`drawTile`, `failTile`): the source is not loaded meanwhile, and a tile that drew
+  // before is drawn still.
+  reloadingTiles = new Map<string, [number, number, number][]>();
   private listeners = new Map<string, Set<Listener>>();
   // Whether a source had a shown layer at the last frame, as MapLibre 5 reckons it at
   // each frame (`Style.update`): a source none of whose layers is shown loads no tile
@@ -111,18 +121,26 @@ export class MapDouble {
     for (const listener of [...(this.listeners.get(type) ?? [])]) listener({ type, target: this, ...event });
   }
   // A tile of `sourceId` failed to load, as MapLibre tells it: kept as failed in place of
-  // any data it drew, then the map's "error" event with the error as it was thrown.
-  failTile(sourceId: string, tile: [number, number, number], error: unknown): void {
-    const same = ([z, x, y]: [number, number, number]) => z === tile[0] && x === tile[1] && y === tile[2];
-    this.drawnTiles.set(
-      sourceId,
-      (this.drawnTiles.get(sourceId) ?? []).filter((t) => !same(t)),
-    );
-    this.erroredTiles.set(sourceId, [
-      ...(this.erroredTiles.get(sourceId) ?? []).filter((t) => !same(t)),
-      tile,
-    ]);
+  // any data it drew, then the map's "error" event with the error as it was thrown, except
+  // for a status of 404, which MapLibre takes for "no tile here" and tells no one.
+  failTile(sourceId: string, tile: Tile, error: unknown): void {
+    this.drawnTiles.set(sourceId, this.tilesWithout(this.drawnTiles, sourceId, tile));
+    this.reloadingTiles.set(sourceId, this.tilesWithout(this.reloadingTiles, sourceId, tile));
+    this.erroredTiles.set(sourceId, [...this.tilesWithout(this.erroredTiles, sourceId, tile), tile]);
+    if ((error as { status?: unknown } | null)?.status === 404) return;
     this.fire('error', { sourceId, error, tile: { state: 'errored' } });
+  }
+  // A tile of `sourceId` loaded, as MapLibre tells it: drawn in place of a failed one, then
+  // the map's "sourcedata" event with the tile.
+  drawTile(sourceId: string, tile: Tile): void {
+    this.erroredTiles.set(sourceId, this.tilesWithout(this.erroredTiles, sourceId, tile));
+    this.reloadingTiles.set(sourceId, this.tilesWithout(this.reloadingTiles, sourceId, tile));
+    this.drawnTiles.set(sourceId, [...this.tilesWithout(this.drawnTiles, sourceId, tile), tile]);
+    this.fire('sourcedata', { sourceId, dataType: 'source', tile: { state: 'loaded' } });
+  }
+  private tilesWithout(tiles: Map<string, Tile[]>, sourceId: string, tile: Tile): Tile[] {
+    const same = sameTile(tile);
+    return (tiles.get(sourceId) ?? []).filter((t) => !same(t));
   }
   listenerCount(type: string): number {
     return this.listeners.get(type)?.size ?? 0;
@@ -138,7 +156,7 @@ export class MapDouble {
   }
   // As in MapLibre, false while any source is still loading tiles.
   isStyleLoaded(): boolean {
-    return this.loadingSources.size === 0;
+    return this.loadingSources.size === 0 && [...this.reloadingTiles.values()].every((t) => !t.length);
   }
   getCanvas(): { width: number; height: number } {
     return this.canvas;
@@ -232,6 +250,7 @@ export class MapDouble {
     delete this.sources[id];
     this.drawnTiles.delete(id);
     this.erroredTiles.delete(id);
+    this.reloadingTiles.delete(id);
     this.usedAtFrame.delete(id);
     this.calls.push({ op: 'removeSource', id });
     return this;
@@ -277,8 +296,12 @@ export class MapDouble {
     const before = this.usedAtFrame;
     this.usedAtFrame = new Map(Object.keys(this.sources).map((id) => [id, this.shown(id)]));
     for (const [sourceId, used] of this.usedAtFrame) {
-      // A source no longer drawn drops its failed tiles: they have no data to keep.
-      if (!used) this.erroredTiles.delete(sourceId);
+      // A source no longer drawn drops its failed tiles, which have no data to keep, and
+      // stops asking for tiles.
+      if (!used) {
+        this.erroredTiles.delete(sourceId);
+        this.reloadingTiles.delete(sourceId);
+      }
       if ((before.get(sourceId) ?? used) !== used)
         this.fire('sourcedata', { sourceId, dataType: 'source', sourceDataType: 'visibility' });
     }
@@ -301,10 +324,13 @@ export class MapDouble {
         (used ? (list ?? []) : []).map(([z, x, y]): [string, TileId] => [`${z}/${x}/${y}`, { z, x, y }]);
       const tiles = new Map(keyed(this.drawnTiles.get(id)));
       const errored = new Map(keyed(this.erroredTiles.get(id)));
+      const reloading = new Map(keyed(this.reloadingTiles.get(id)));
       tileManagers[id] = {
-        getIds: () => [...tiles.keys(), ...errored.keys()],
+        getIds: () => [...new Set([...tiles.keys(), ...errored.keys(), ...reloading.keys()])],
         getRenderableIds: () => [...tiles.keys()],
         getTileByID: (key) => {
+          const again = reloading.get(key);
+          if (again) return { tileID: { canonical: again }, state: 'expired' };
           const canonical = tiles.get(key);
           if (canonical) return { tileID: { canonical }, state: 'loaded' };
           const failed = errored.get(key);
@@ -317,7 +343,25 @@ export class MapDouble {
 
   isSourceLoaded(id: string): boolean {
     if (!this.sources[id]) throw new Error(`There is no source with ID '${id}'`);
-    return !this.loadingSources.has(id);
+    return !this.loadingSources.has(id) && !this.reloadingTiles.get(id)?.length;
+  }
+  // As MapLibre 5's: the given tiles of the view (all without any), drawn or failed, are
+  // asked again; a tile that drew stays drawn until its answer comes.
+  refreshTiles(id: string, tiles?: TileId[]): void {
+    if (!this.sources[id]) throw new Error(`There is no tile manager with ID "${id}", cannot refresh tile`);
+    this.calls.push({ op: 'refreshTiles', id, ...(tiles && { tiles }) });
+    const inView = [...(this.drawnTiles.get(id) ?? []), ...(this.erroredTiles.get(id) ?? [])];
+    const asked = inView.filter(
+      ([z, x, y]) => !tiles || tiles.some((t) => t.z === z && t.x === x && t.y === y),
+    );
+    this.erroredTiles.set(
+      id,
+      (this.erroredTiles.get(id) ?? []).filter((t) => !asked.some(sameTile(t))),
+    );
+    this.reloadingTiles.set(id, [
+      ...(this.reloadingTiles.get(id) ?? []).filter((t) => !asked.some(sameTile(t))),
+      ...asked,
+    ]);
   }
   hasImage(id: string): boolean {
     return this.images.has(id);

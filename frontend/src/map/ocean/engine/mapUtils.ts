@@ -76,22 +76,38 @@ function tileManagerOf(map: MapLibreMap, sourceId: string): TileManager | null |
   return managers[sourceId];
 }
 
-// How many tiles of the view a source failed to load: the map library keeps them, as
-// failed, for as long as they are in view, and never asks them again by itself; they
-// go once the view leaves them or the source is no longer drawn. Null when the map
-// cannot tell.
-export function erroredTiles(map: MapLibreMap, sourceId: string): number | null {
+// The tiles of the view a source failed to load: the map library keeps them, as failed,
+// for as long as they are in view, and never asks them again by itself; they go once
+// the view leaves them or the source is no longer drawn. Null when the map cannot tell.
+function erroredTileIds(map: MapLibreMap, sourceId: string): TileId[] | null {
   try {
     const manager = tileManagerOf(map, sourceId);
     if (manager === null) return null;
-    if (!manager) return 0;
+    if (!manager) return [];
     if (typeof manager.getIds !== 'function' || typeof manager.getTileByID !== 'function') return null;
-    let errored = 0;
-    for (const id of manager.getIds()) if (manager.getTileByID(id)?.state === 'errored') errored += 1;
+    const errored: TileId[] = [];
+    for (const id of manager.getIds()) {
+      const tile = manager.getTileByID(id);
+      if (tile?.state !== 'errored') continue;
+      const { z, x, y } = tile.tileID.canonical;
+      errored.push({ z, x, y });
+    }
     return errored;
   } catch {
     return null;
   }
+}
+
+export function erroredTiles(map: MapLibreMap, sourceId: string): number | null {
+  return erroredTileIds(map, sourceId)?.length ?? null;
+}
+
+// Asks the map library again for the failed tiles of a source (all its tiles where it
+// cannot tell which failed); those it draws stay until their new ones come.
+export function refreshFailedTiles(map: MapLibreMap, sourceId: string): void {
+  const failed = erroredTileIds(map, sourceId);
+  if (failed?.length === 0 || !map.getSource(sourceId)) return;
+  map.refreshTiles(sourceId, failed ?? undefined);
 }
 
 // The tiles a source draws now: those its tile manager renders, parents and children

@@ -10,7 +10,7 @@ import { setOfflineStore } from '../offlineStore';
 import { ValueTileLoader } from '../valueTiles';
 import { forgetServed } from '../servedDays';
 import { FISHERS_ZONE, inTimeZone } from '../../testing/timeZone';
-import { splitOceanTileUrl } from '../oceanProtocol';
+import { oceanTilePixels, splitOceanTileUrl } from '../oceanProtocol';
 import {
   basemapStyle,
   CATALOG,
@@ -790,7 +790,7 @@ describe('the day of the data drawn', () => {
   describe('at sea', () => {
     // The store's statistics are the host's too, so no new colours ask for new tiles.
     const STORED_DAY = '2025-06-01';
-    let link: 'cut' | 503 | 500 | 401 | 'proxy page' | 'up';
+    let link: 'cut' | 503 | 500 | 401 | 404 | 'proxy page' | 'page 404' | 'up';
     let loader: ValueTileLoader;
 
     beforeEach(() => {
@@ -814,6 +814,13 @@ describe('the day of the data drawn', () => {
               status: 401,
               headers: { 'content-type': 'application/json' },
             });
+          if (link === 404)
+            return new Response('{"detail":"Unknown layer ocean-temp-depth"}', {
+              status: 404,
+              headers: { 'content-type': 'application/json' },
+            });
+          if (link === 'page 404')
+            return new Response('<html>Not Found</html>', { status: 404, statusText: 'Not Found' });
           if (link === 'proxy page')
             return new Response('<html>Blocked by the ship’s proxy</html>', {
               status: 403,
@@ -876,17 +883,12 @@ describe('the day of the data drawn', () => {
     // ... and draws them beside those the slot drew before (in place of any that failed).
     async function draw(map: MapDouble, uid: string, slot: number, tiles: [number, number, number][]) {
       const sourceId = await ask(map, uid, slot, tiles);
-      const drawn = new Set(tiles.map((t) => t.join('/')));
-      map.erroredTiles.set(
-        sourceId,
-        (map.erroredTiles.get(sourceId) ?? []).filter((t) => !drawn.has(t.join('/'))),
-      );
-      map.drawnTiles.set(sourceId, [...(map.drawnTiles.get(sourceId) ?? []), ...tiles]);
-      map.fire('sourcedata', { sourceId, dataType: 'source', tile: { state: 'loaded' } });
+      for (const tile of tiles) map.drawTile(sourceId, tile);
       await vi.advanceTimersByTimeAsync(0);
     }
 
-    // The map library's tile request failing, as the ocean protocol fails it.
+    // The map library's tile request failing as the ocean protocol fails it, its error as
+    // the protocol hands it to the map library.
     async function failTiles(
       map: MapDouble,
       uid: string,
@@ -895,11 +897,13 @@ describe('the day of the data drawn', () => {
       presentation = 'color',
     ) {
       const sourceId = `oceano-${uid}-${presentation}-src-${slot}`;
-      const { valueUrl } = splitOceanTileUrl((map.getSource(sourceId) as { tiles: string[] }).tiles[0]);
+      const url = (map.getSource(sourceId) as { tiles: string[] }).tiles[0];
       const [z, x, y] = tile.map(String);
-      const error = await loader
-        .load(valueUrl.replace('{z}', z).replace('{x}', x).replace('{y}', y))
-        .catch((failure: unknown) => failure);
+      const error = await oceanTilePixels(
+        url.replace('{z}', z).replace('{x}', x).replace('{y}', y),
+        undefined,
+        loader,
+      ).catch((failure: unknown) => failure);
       map.failTile(sourceId, tile, error);
       await vi.advanceTimersByTimeAsync(0);
     }
@@ -928,6 +932,20 @@ describe('the day of the data drawn', () => {
       storeValueTile: async () => undefined,
       offlineValueTile: async () => undefined,
     };
+
+    // A chart the offline store holds nothing for, on the map's day: its rows as the panel
+    // keeps them, and everything they were told in turn (null: recovered).
+    function startWithNothingStored() {
+      setOfflineStore(NOTHING_STORED);
+      const map = testMap();
+      const { engine } = start(map, { client: undefined });
+      const shown = rows(engine);
+      const told: (LayerFailure | null)[] = [];
+      engine.on('error', (e) => told.push(e.failure));
+      engine.on('recovered', () => told.push(null));
+      engine.setView({ time: '2025-06-02' });
+      return { map, engine, shown, told };
+    }
 
     // The day each instance's row names, as the engine last told it.
     function marks(engine: OceanEngine): Record<string, string | null> {
@@ -1237,22 +1255,14 @@ describe('the day of the data drawn', () => {
     ])(
       '%s with a tile failed and others drawn (%s): the row says so until the failed tile goes',
       async (_n, order, instance) => {
-        setOfflineStore(NOTHING_STORED);
-        const map = testMap();
-        const { engine } = start(map, { client: undefined });
-        const shown = rows(engine);
-        const told: (LayerFailure | null)[] = [];
-        engine.on('error', (e) => told.push(e.failure));
-        engine.on('recovered', () => told.push(null));
-        engine.setView({ time: '2025-06-02' });
+        const { map, engine, shown, told } = startWithNothingStored();
         engine.setLayers([instance]);
         await vi.advanceTimersByTimeAsync(0);
         const slot = instance.presentation === 'footprint' ? 'footprint' : 'color';
         const sourceId = `oceano-x-${slot}-src-1`;
         // A tile drawn, as the map tells it (of the store's: the host is not told back).
         const drawTile = async (tile: [number, number, number]) => {
-          map.drawnTiles.set(sourceId, [...(map.drawnTiles.get(sourceId) ?? []), tile]);
-          map.fire('sourcedata', { sourceId, dataType: 'source', tile: { state: 'loaded' } });
+          map.drawTile(sourceId, tile);
           await vi.advanceTimersByTimeAsync(0);
         };
         const failTile = async (tile: [number, number, number]) => {
@@ -1293,11 +1303,7 @@ describe('the day of the data drawn', () => {
     // beside others that drew is asked again, the field reloaded, once the host is told
     // back, here on its ladder after an earlier outage.
     it('a field whose failed tile sits beside drawn ones is asked again once the host is told back', async () => {
-      setOfflineStore(NOTHING_STORED);
-      const map = testMap();
-      const { engine } = start(map, { client: undefined });
-      const shown = rows(engine);
-      engine.setView({ time: '2025-06-02' });
+      const { map, engine, shown } = startWithNothingStored();
       engine.setLayers([temp('x', manual)]);
       await vi.advanceTimersByTimeAsync(0);
       // An earlier outage, told back a moment ago: the next telling waits its turn.
@@ -1351,11 +1357,7 @@ describe('the day of the data drawn', () => {
     });
 
     it('a field of automatic range whose tiles failed: its statistics alone do not clear the row', async () => {
-      setOfflineStore(NOTHING_STORED);
-      const map = testMap();
-      const { engine } = start(map, { client: undefined });
-      const shown = rows(engine);
-      engine.setView({ time: '2025-06-02' });
+      const { map, engine, shown } = startWithNothingStored();
       engine.setLayers([temp('a', { zoomValues: false })]);
       await vi.advanceTimersByTimeAsync(0);
       link = 500;
@@ -1371,12 +1373,85 @@ describe('the day of the data drawn', () => {
       expect(shown).toEqual({ a: null });
     });
 
+    // The map library drops a tile answered 404 without its error event: the protocol hands
+    // it on without the status, so the row says it as any other failure.
+    it.each([
+      [
+        'the host’s refusal in its own words',
+        404,
+        {
+          reason: 'host',
+          layerId: 'ocean-temp-depth',
+          word: 'refused',
+          detail: 'Unknown layer ocean-temp-depth',
+        },
+      ],
+      ['a page in front of the host', 'page 404', { reason: 'link', layerId: 'ocean-temp-depth' }],
+    ] as const)('a value tile answered 404 by %s: the row says it', async (_n, outage, said) => {
+      const { map, engine, shown } = startWithNothingStored();
+      engine.setLayers([temp('x', manual)]);
+      await vi.advanceTimersByTimeAsync(0);
+      link = outage;
+      await failTiles(map, 'x', 1);
+      expect(shown.x).toEqual(said);
+    });
+
+    // The seabed's shading tiles are fetched by the map library itself, which never asks a
+    // failed one again: the host back asks for them in their source, the tiles it draws
+    // kept, and the row keeps its words until they are in.
+    it.each([
+      ['draws', null],
+      ['fails again', { reason: 'tiles', layerId: 'ocean-depth', status: 503 }],
+    ] as const)(
+      'a shading tile failed with the link cut is asked again once the host is back, and %s',
+      async (outcome, after) => {
+        const { map, engine, shown, told } = startWithNothingStored();
+        const shade = 'oceano-d-dem';
+        const mapLibreError = (status: number, message: string) =>
+          Object.assign(new Error(message), { name: 'AJAXError', status });
+        engine.setLayers([
+          {
+            uid: 'd',
+            layerId: 'ocean-depth',
+            presentation: 'color',
+            ...manual,
+            terrainShading: 0.5,
+            zoomValues: false,
+          },
+        ]);
+        await vi.advanceTimersByTimeAsync(0);
+        map.drawTile(shade, [6, 51, 28]);
+        link = 'cut';
+        await failTiles(map, 'd', 1, [6, 50, 28]);
+        map.failTile(shade, [6, 50, 28], mapLibreError(0, 'Failed to fetch'));
+        expect(shown.d).toMatchObject({ reason: 'tiles', layerId: 'ocean-depth', status: 0 });
+
+        await vi.advanceTimersByTimeAsync(31_000);
+        link = 'up';
+        // The host answers a tile of the field: it is back.
+        await draw(map, 'd', 1, [[6, 51, 28]]);
+        expect(map.getSource('oceano-d-color-src-2')).toBeDefined();
+        expect(map.calls).toContainEqual({ op: 'refreshTiles', id: shade, tiles: [{ z: 6, x: 50, y: 28 }] });
+        // Its tile drawn stays: the source is not made anew.
+        expect(map.calls).not.toContainEqual({ op: 'removeSource', id: shade });
+        await draw(map, 'd', 2, [
+          [6, 50, 28],
+          [6, 51, 28],
+        ]);
+        // The field drew whole; its shading's tile is still on its way.
+        expect(shown.d).toMatchObject({ reason: 'tiles', layerId: 'ocean-depth' });
+        if (outcome === 'draws') map.drawTile(shade, [6, 50, 28]);
+        else map.failTile(shade, [6, 50, 28], mapLibreError(503, 'Service Unavailable'));
+        await vi.advanceTimersByTimeAsync(0);
+        map.fire('idle');
+        expect(shown.d ?? null).toEqual(after === null ? null : { ...after, partial: true });
+        // Never told gone while it was asked again.
+        expect(told.indexOf(null)).toBe(after === null ? told.length - 1 : -1);
+      },
+    );
+
     it('a front whose statistics failed: its tiles alone do not clear the row, as it shows nothing without them', async () => {
-      setOfflineStore(NOTHING_STORED);
-      const map = testMap();
-      const { engine } = start(map, { client: undefined });
-      const shown = rows(engine);
-      engine.setView({ time: '2025-06-02' });
+      const { map, engine, shown } = startWithNothingStored();
       link = 500;
       engine.setLayers([temp('f', { presentation: 'front' })]);
       await vi.advanceTimersByTimeAsync(0);

@@ -468,10 +468,12 @@ export class OceanEngine {
   }
 
   // The failed tiles of `uid` that the map no longer holds (the view left them, or their
-  // source is no longer drawn) are missing no more.
+  // source is no longer drawn) are missing no more. A source still loading may be asking
+  // them again (`refreshFailedTiles`): they are missing until its tiles are in.
   private reviewTiles(uid: string): void {
     for (const sourceId of this.failures.tileSources(uid))
-      if (erroredTiles(this.map, sourceId) === 0) this.failures.drop(uid, tilesPart(sourceId));
+      if (erroredTiles(this.map, sourceId) === 0 && this.sourceLoaded(sourceId))
+        this.failures.drop(uid, tilesPart(sourceId));
     this.review(uid);
   }
 
@@ -742,16 +744,18 @@ export class OceanEngine {
     this.clearLoadedTiles();
   };
 
-  private clearLoadedTiles(): void {
-    for (const [sourceId, uid] of [...this.sources]) {
-      let loaded = true;
-      try {
-        loaded = !this.map.getSource(sourceId) || this.map.isSourceLoaded(sourceId);
-      } catch {
-        loaded = true;
-      }
-      if (loaded) this.setLoading(uid, `tiles:${sourceId}`, false);
+  // A source that cannot be asked counts as loaded.
+  private sourceLoaded(sourceId: string): boolean {
+    try {
+      return !this.map.getSource(sourceId) || this.map.isSourceLoaded(sourceId);
+    } catch {
+      return true;
     }
+  }
+
+  private clearLoadedTiles(): void {
+    for (const [sourceId, uid] of [...this.sources])
+      if (this.sourceLoaded(sourceId)) this.setLoading(uid, `tiles:${sourceId}`, false);
   }
 
   // ---- the day of the data drawn ----

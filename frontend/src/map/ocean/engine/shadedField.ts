@@ -39,6 +39,7 @@ import {
   drawnTiles,
   isAbortError,
   PropertyMemo,
+  refreshFailedTiles,
   removeLayer,
   removeSource,
 } from './mapUtils';
@@ -573,9 +574,12 @@ export class ShadedFieldHandler implements LayerHandler {
   }
 
   // A fresh slot over the shown one asks for every tile again and takes them as they
-  // come; the shown tiles stay until then.
+  // come; the shown tiles stay until then. The shading's failed tiles are asked again in
+  // its source, which the map library never does by itself.
   reload(): void {
-    if (!this.attached || !this.current) return;
+    if (!this.attached) return;
+    if (this.shade) refreshFailedTiles(this.map, this.shade.sourceId);
+    if (!this.current) return;
     this.stopSwapTimer();
     this.dropSlot(this.pending);
     this.pending = this.addSlot(this.tileUrl());
