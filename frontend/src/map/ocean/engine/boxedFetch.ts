@@ -76,6 +76,12 @@ export class BoxedFetch<T> {
     this.controller = null;
   }
 
+  // Nothing is wanted now: a request on its way is dropped with its loading.
+  stop(): void {
+    this.abort();
+    this.context.setLoading(this.uid, 'data', false);
+  }
+
   storeDay(): string | undefined {
     return this.appliedDay;
   }
@@ -86,10 +92,9 @@ export class BoxedFetch<T> {
 
   // Forget the last box so the next refresh fetches (a new style lost the data).
   reset(): void {
-    this.abort();
+    this.stop();
     this.last = null;
     this.appliedDay = undefined;
     this.appliedForToken = false;
-    this.context.setLoading(this.uid, 'data', false);
   }
 }

@@ -103,7 +103,14 @@ export abstract class FetchedLayer implements LayerHandler {
   }
 
   refresh(force = false): void {
-    if (!this.attached || !this.visible() || !this.fetchesNow()) return;
+    if (!this.attached || !this.visible()) return;
+    if (!this.fetchesNow()) {
+      // Below the zoom it starts at nothing asks for its data: a failed request of it is
+      // not missing, and one on its way would only fail it again.
+      this.fetch.stop();
+      this.context.unwanted(this.uid);
+      return;
+    }
     const view = this.view();
     this.fetch.run(
       this.spec.bounds,

@@ -1396,6 +1396,95 @@ describe('the day of the data drawn', () => {
       expect(shown.x).toEqual(said);
     });
 
+    // What nobody will ask for again is not missing: the row stops saying it then, and the
+    // host back asks for nothing of it.
+    it.each([
+      [
+        'a filter question, once the field draws',
+        'a',
+        async (_map: MapDouble, engine: OceanEngine) => {
+          engine.setLayers([temp('a', { ...manual, zoomValues: false })]);
+          await vi.advanceTimersByTimeAsync(0);
+          await engine.autoFilter({ lng: 110, lat: 10 }, 10);
+        },
+        async (map: MapDouble) => {
+          map.drawTile('oceano-a-color-src-1', [6, 50, 28]);
+        },
+      ],
+      [
+        'the statistics of a field of automatic range, once it is set to a fixed range',
+        'a',
+        async (_map: MapDouble, engine: OceanEngine) => {
+          engine.setLayers([temp('a', { zoomValues: false })]);
+        },
+        async (_map: MapDouble, engine: OceanEngine) => {
+          engine.setLayers([temp('a', { ...manual, zoomValues: false })]);
+        },
+      ],
+      [
+        'the value labels of a field, once the chart is zoomed out below where they are drawn',
+        'a~values',
+        async (map: MapDouble, engine: OceanEngine) => {
+          map.zoom = 7;
+          engine.setLayers([temp('a', manual)]);
+        },
+        async (map: MapDouble) => {
+          map.zoom = 6;
+          map.fire('moveend');
+        },
+      ],
+    ] as const)(
+      'what failed with the link cut is missing no more: %s',
+      async (_n, uid, failing, unwanted) => {
+        const { map, engine, shown } = startWithNothingStored();
+        link = 'cut';
+        await failing(map, engine);
+        await vi.advanceTimersByTimeAsync(0);
+        expect(shown[uid]).toEqual({ reason: 'link', layerId: 'ocean-temp-depth' });
+        await vi.advanceTimersByTimeAsync(31_000);
+        link = 'up';
+        await unwanted(map, engine);
+        await vi.advanceTimersByTimeAsync(300);
+        expect(shown[uid]).toBeNull();
+        // The host back asks for nothing.
+        const asked = vi.mocked(fetch).mock.calls.length;
+        const added = map.calls.filter((c) => c.op === 'addSource').length;
+        noteHostWord('data');
+        await vi.advanceTimersByTimeAsync(0);
+        expect(vi.mocked(fetch).mock.calls.length).toBe(asked);
+        expect(map.calls.filter((c) => c.op === 'addSource')).toHaveLength(added);
+        expect(shown[uid]).toBeNull();
+      },
+    );
+
+    it('a row says the failure of a part still missing: a failed filter question goes once the field draws, its failed tile stays', async () => {
+      setOfflineStore(NOTHING_STORED);
+      const map = testMap();
+      const { engine } = start(map, { client: undefined });
+      const shown = rows(engine);
+      const sourceId = 'oceano-x-color-src-1';
+      engine.setView({ time: '2025-06-02' });
+      engine.setLayers([temp('x', { ...manual, zoomValues: false })]);
+      await vi.advanceTimersByTimeAsync(0);
+      link = 500;
+      await failTiles(map, 'x', 1, [6, 50, 28]);
+      map.drawTile(sourceId, [6, 51, 28]);
+      const tileSaid = {
+        reason: 'host',
+        layerId: 'ocean-temp-depth',
+        word: 'failing',
+        detail: 'Model store unavailable',
+        status: 500,
+        partial: true,
+      };
+      expect(shown.x).toEqual(tileSaid);
+      link = 'cut';
+      await engine.autoFilter({ lng: 110, lat: 10 }, 10);
+      expect(shown.x).toEqual({ reason: 'link', layerId: 'ocean-temp-depth' });
+      map.drawTile(sourceId, [6, 52, 28]);
+      expect(shown.x).toEqual(tileSaid);
+    });
+
     // The seabed's shading tiles are fetched by the map library itself, which never asks a
     // failed one again: the host back asks for them in their source, the tiles it draws
     // kept, and the row keeps its words until they are in.

@@ -15,7 +15,7 @@ import { earliestDay, onServedChange } from '../servedDays';
 import type { OceanCatalog, OceanLayerSpec, PointAnswer, PointValue } from '../types';
 import { ContourHandler } from './contourLayer';
 import { layerViewOf } from './layerView';
-import { DATA_PART, LayerFailures, tilesPart } from './layerFailures';
+import { DATA_PART, FILTER_PART, LayerFailures, tilesPart } from './layerFailures';
 import { erroredTiles, isAbortError, viewportOf } from './mapUtils';
 import { ENGINE_PREFIX, findAnchor, placeBelowAnchor, wantedOrder } from './ordering';
 import {
@@ -281,9 +281,9 @@ export class OceanEngine {
           );
           const range = automaticRange(spec, stats);
           if (range) out[instance.uid] = range;
-          this.drawn(instance.uid, 'filter');
+          this.drawn(instance.uid, FILTER_PART);
         } catch (error) {
-          this.fail(instance.uid, error, undefined, 'filter');
+          this.fail(instance.uid, error, undefined, FILTER_PART);
         }
       }),
     );
@@ -361,6 +361,7 @@ export class OceanEngine {
       setLoading: (uid, reason, on) => this.setLoading(uid, reason, on),
       fail: (uid, error, part) => this.fail(uid, error, undefined, part),
       drawn: (uid, part) => this.drawn(uid, part),
+      unwanted: (uid, part) => this.unwanted(uid, part),
       stats: (layerId, where, params, signal) => this.statsCache.get(layerId, where, params, signal),
       addLayer: (layer) => this.addLayer(layer),
       reorder: () => this.reorder(),
@@ -371,7 +372,7 @@ export class OceanEngine {
         if (uid === undefined) return;
         this.setLoading(uid, `tiles:${sourceId}`, false);
         // Its failed tiles went with it.
-        this.drawn(uid, tilesPart(sourceId));
+        this.unwanted(uid, tilesPart(sourceId));
       },
       drawnChanged: () => this.queueServed(),
     };
@@ -432,9 +433,17 @@ export class OceanEngine {
     return this.stack.find((i) => i.uid === uid || i.uid + COMPANION_SUFFIX === uid);
   }
 
-  // `part` of `uid` draws again (an answer applied, statistics taken, a source of failed
-  // tiles gone).
+  // `part` of `uid` draws again (an answer applied, statistics taken): the layer draws.
   private drawn(uid: string, part = DATA_PART): void {
+    if (!this.failures.has(uid)) return;
+    this.failures.drop(uid, part);
+    this.failures.drew(uid);
+    this.review(uid);
+  }
+
+  // Nothing will ask for `part` of `uid` again (a source of failed tiles gone, statistics
+  // or points no longer wanted): it is not missing.
+  private unwanted(uid: string, part = DATA_PART): void {
     if (!this.failures.has(uid)) return;
     this.failures.drop(uid, part);
     this.review(uid);
@@ -712,6 +721,8 @@ export class OceanEngine {
   private onSourceData = (event: MapSourceDataEvent): void => {
     const uid = this.sources.get(event.sourceId);
     if (uid === undefined) return;
+    // A tile came: the layer draws.
+    if (event.tile) this.failures.drew(uid);
     // Tiles came or went: a field with failed tiles may have lost them, or draw the rest.
     if (this.failures.has(uid)) this.reviewTiles(uid);
     this.clearLoadedTiles();

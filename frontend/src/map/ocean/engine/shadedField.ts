@@ -487,7 +487,8 @@ export class ShadedFieldHandler implements LayerHandler {
         if (controller.signal.aborted || isAbortError(error)) return;
         // A failed box is asked again on the next refresh.
         this.statsKey = null;
-        this.context.fail(this.uid, error, STATS_PART);
+        // Statistics no longer wanted (a fixed range set meanwhile) are not missing.
+        if (this.wantsStats()) this.context.fail(this.uid, error, STATS_PART);
       })
       .finally(() => {
         if (this.statsAbort !== controller) return;
@@ -539,6 +540,8 @@ export class ShadedFieldHandler implements LayerHandler {
     const old = this.instance;
     this.instance = instance;
     if (!this.attached) return;
+    // Nothing asks for statistics of a fixed range: failed ones are not missing.
+    if (!this.wantsStats()) this.context.unwanted(this.uid, STATS_PART);
     for (const slot of [this.current, this.pending])
       if (slot) setVisible(this.map, slot.layerId, this.visible);
     this.syncShade();

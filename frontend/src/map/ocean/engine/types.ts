@@ -155,6 +155,9 @@ export interface HandlerContext {
   fail(uid: string, error: unknown, part?: string): void;
   // `part` of the instance has data of the host's or the store's to draw now.
   drawn(uid: string, part?: string): void;
+  // Nothing will ask for `part` of the instance again (statistics of a fixed range, points
+  // below the zoom they are drawn from): it is not missing.
+  unwanted(uid: string, part?: string): void;
   stats(
     layerId: string,
     where: StatsWhere,
