@@ -1,7 +1,7 @@
 // The Secret Service of a test file's own D-Bus session (e2e/session.sh, started by
 // scripts/with_keyring.sh): its login keyring locked and unlocked as a desktop does, and
 // the unlock prompt it shows on the file's X server dismissed as a user would.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 
 import { PYTHON3 } from './app.mjs';
 
@@ -67,16 +67,84 @@ export function keyringLocked() {
   return answer.includes('true');
 }
 
+// The names under which GNOME Keyring's unlock prompt is shown on the session bus.
+const PROMPTERS = ['org.gnome.keyring.SystemPrompter', 'org.gnome.keyring.PrivatePrompter'];
+
+// The process of this file's own session that shows an unlock prompt, as its session bus
+// knows it; null when none is up. Other sessions' prompts are none of this file's.
+function prompterProcess() {
+  for (const name of PROMPTERS) {
+    try {
+      const answer = execFileSync(
+        'gdbus',
+        [
+          'call',
+          '--session',
+          '--dest',
+          'org.freedesktop.DBus',
+          '--object-path',
+          '/org/freedesktop/DBus',
+          '--method',
+          'org.freedesktop.DBus.GetConnectionUnixProcessID',
+          name,
+        ],
+        { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] },
+      );
+      return Number(/uint32 (\d+)/.exec(answer)[1]);
+    } catch {
+      // nobody owns the name
+    }
+  }
+  return null;
+}
+
+export const unlockPromptUp = () => prompterProcess() !== null;
+
 // Dismisses the unlock prompt a read of the locked keyring brought up, when one is up:
 // its process ends, which the keyring takes as the prompt dismissed, and the read that
 // waited for it comes back without the secret. Whether there was one to dismiss.
 export function dismissUnlockPrompt() {
-  let pids;
+  const pid = prompterProcess();
+  if (pid === null) return false;
   try {
-    pids = execFileSync('pgrep', ['-x', 'gcr-prompter'], { encoding: 'utf8' }).trim().split('\n');
+    process.kill(pid, 'SIGTERM');
   } catch {
-    return false; // none up
+    // it ended by itself meanwhile
   }
-  for (const pid of pids) process.kill(Number(pid), 'SIGTERM');
   return true;
+}
+
+// Counts the method calls made to the Secret Service on this file's session bus, by
+// member ("Unlock" puts the unlock prompt up, "SearchItems" starts every read), from now
+// until `stop`.
+export async function watchSecretServiceCalls() {
+  const monitor = spawn(
+    'dbus-monitor',
+    ['--session', '--profile', "type='method_call',destination='org.freedesktop.secrets'"],
+    { stdio: ['ignore', 'pipe', 'ignore'] },
+  );
+  const calls = new Map();
+  let watching = false;
+  let rest = '';
+  monitor.stdout.setEncoding('utf8');
+  monitor.stdout.on('data', (chunk) => {
+    const lines = (rest + chunk).split('\n');
+    rest = lines.pop();
+    for (const line of lines) {
+      const fields = line.split('\t');
+      // Its own name's signals come once the monitor is in place.
+      if (fields[0] === 'sig') watching = true;
+      if (fields[0] === 'mc') calls.set(fields[7], (calls.get(fields[7]) ?? 0) + 1);
+    }
+  });
+  const start = Date.now();
+  while (!watching) {
+    if (monitor.exitCode !== null || Date.now() - start > 30000)
+      throw new Error('the session bus is not watched');
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  return {
+    made: (member) => calls.get(member) ?? 0,
+    stop: () => monitor.kill(),
+  };
 }

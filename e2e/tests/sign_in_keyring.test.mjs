@@ -2,13 +2,20 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { startApp, startStandin, waitFor } from '../driver/app.mjs';
-import { dismissUnlockPrompt, lockKeyring, unlockKeyring } from '../driver/keyring.mjs';
+import {
+  dismissUnlockPrompt,
+  lockKeyring,
+  unlockKeyring,
+  unlockPromptUp,
+  watchSecretServiceCalls,
+} from '../driver/keyring.mjs';
 
 // A file of its own: it locks its keyring, which other tests of a shared file would find
-// locked, and it waits a minute for the page to ask again, which it does beside the other
-// files.
-test('a sign-in kept behind a locked keyring comes back once the keyring opens, without the fisher doing anything', async () => {
+// locked, and it waits a minute or two for the page to ask again, which it does beside the
+// other files. Its waits leave room for a busy two-core machine.
+test('a sign-in kept behind a locked keyring is asked to unlock once, and comes back once the keyring opens, without the fisher doing anything', async () => {
   const standin = await startStandin();
+  let calls;
   try {
     // An earlier run signed in, which kept the sign-in in the keyring.
     const first = await startApp({ backendUrl: standin.url });
@@ -23,6 +30,7 @@ test('a sign-in kept behind a locked keyring comes back once the keyring opens, 
     // The desktop did not unlock the keyring at log-in: the first read of the stored
     // sign-in asks to unlock it, and the fisher dismisses the prompt.
     lockKeyring();
+    calls = await watchSecretServiceCalls();
     const app = await startApp({ backendUrl: standin.url });
     try {
       await app.openPage();
@@ -36,7 +44,7 @@ test('a sign-in kept behind a locked keyring comes back once the keyring opens, 
             dismissUnlockPrompt();
             return (await app.gateScreen()) === 'sign-in' && (await line());
           },
-          15000,
+          60000,
           'the sign-in screen saying the keyring could not be read',
         );
       } catch (error) {
@@ -44,6 +52,8 @@ test('a sign-in kept behind a locked keyring comes back once the keyring opens, 
         throw error;
       }
       assert.match(await line(), /could not be read from the system keyring yet/);
+      assert.equal(calls.made('Unlock'), 1, 'the first read asked to unlock the keyring');
+      const searches = calls.made('SearchItems');
       const renewals = () => standin.call('GET', '/__standin/requests?path=/api/v1/auth/refresh');
       assert.equal((await renewals()).length, 0, 'the stored sign-in was not read');
       await app.fontsLoaded();
@@ -61,14 +71,24 @@ test('a sign-in kept behind a locked keyring comes back once the keyring opens, 
       );
       await app.screenshot('sign-in-keyring-unread-vi-VN');
 
-      // The fisher (or the desktop) unlocks the keyring; a minute after the failed read
-      // the page asks again, and the workspace comes.
+      // A minute after the failed read the page asks again, and the store is read again
+      // without asking the fisher to unlock anything: no prompt comes over his screen.
+      await waitFor(() => calls.made('SearchItems') > searches, 180000, 'the store read again');
+      // An unlock asked for follows its read's search at once.
+      await new Promise((resolve) => setTimeout(resolve, 5000));
+      assert.equal(calls.made('Unlock'), 1, 'a read after the first asked to unlock the keyring');
+      assert.equal(unlockPromptUp(), false, 'an unlock prompt is up');
+      assert.equal(await app.gateScreen(), 'sign-in');
+
+      // The desktop (or a keyring manager) unlocks the keyring; at the next minute's ask
+      // the workspace comes.
       unlockKeyring();
       await waitFor(
         () => app.browser.execute(() => !!document.querySelector('.sv-tabs')),
-        120000,
+        180000,
         'the workspace',
       );
+      assert.equal(calls.made('Unlock'), 1);
       const status = (await app.invoke('pelora_session', { language: 'en' })).resolved;
       assert.equal(status.signedIn, true);
       assert.equal(status.storedSignInUnread, false);
@@ -78,6 +98,7 @@ test('a sign-in kept behind a locked keyring comes back once the keyring opens, 
       await app.quit();
     }
   } finally {
+    calls?.stop();
     await standin.stop();
   }
 });
