@@ -54,24 +54,34 @@ const aimAt = (selector) =>
 // may bring opens above the transcript whenever that answer comes.
 const pressAt = ({ x, y }) =>
   app.browser.action('pointer').move({ x, y, origin: 'viewport' }).down().up().perform();
-// From now on until the setup card comes: what lies under `point` the moment the card is
-// in the document, before the page has drawn it or taken another press (the screen still
-// shows the frame drawn before it), and whether the transcript's content is then taller
-// than its box, so that the card pushed into what was in view.
-const watchAsCardComes = (point) =>
-  app.browser.execute(({ x, y }) => {
-    window.__e2eAsCardCame = null;
-    const observer = new MutationObserver(() => {
-      const list = document.querySelector('[data-testid="assistant-transcript"]');
-      if (!list || !document.querySelector('[data-testid="assistant-setup"]')) return;
-      observer.disconnect();
-      window.__e2eAsCardCame = {
-        under: document.elementFromPoint(x, y)?.closest('[data-testid]')?.dataset.testid ?? null,
-        overflows: list.scrollHeight > list.clientHeight,
-      };
-    });
-    observer.observe(document.body, { childList: true, subtree: true });
-  }, point);
+// Aims at `selector` and watches, from that same moment until the setup card comes, what
+// lies where it was aimed: as the watcher is installed, and the moment the card is in the
+// document, before the page has drawn it or taken another press (the screen still shows
+// the frame drawn before it), with whether the transcript's content is then taller than
+// its box, so that the card pushed into what was in view. Aiming, looking for the card and
+// installing the watcher are one step of the page's, so no card comes between them; a card
+// already open is read at once.
+const aimAndWatchAsCardComes = (selector) =>
+  app.browser.execute((selector) => {
+    const box = document.querySelector(selector).getBoundingClientRect();
+    const point = { x: Math.round(box.left + box.width / 2), y: Math.round(box.top + box.height / 2) };
+    const under = () =>
+      document.elementFromPoint(point.x, point.y)?.closest('[data-testid]')?.dataset.testid ?? null;
+    const list = () => document.querySelector('[data-testid="assistant-transcript"]');
+    const cardIn = () => !!list() && !!document.querySelector('[data-testid="assistant-setup"]');
+    const read = () => ({ under: under(), overflows: list().scrollHeight > list().clientHeight });
+    const installed = { point, cardShown: cardIn(), under: under() };
+    window.__e2eAsCardCame = installed.cardShown ? read() : null;
+    if (!installed.cardShown) {
+      const observer = new MutationObserver(() => {
+        if (!cardIn()) return;
+        observer.disconnect();
+        window.__e2eAsCardCame = read();
+      });
+      observer.observe(document.body, { childList: true, subtree: true });
+    }
+    return installed;
+  }, selector);
 const asCardCame = () => app.browser.execute(() => window.__e2eAsCardCame);
 // Resolves once the page has drawn a frame: what the fisher sees.
 const frameDrawn = () =>
@@ -531,9 +541,8 @@ test('a question whose turn failed before it was stored is asked again by Retry 
     await failRenewals(3000);
     await app.askAssistant('Gió?');
     assert.equal(await shownFailure(), UNREACHABLE['vi-VN']);
-    const edit = await aimAt('[data-testid="assistant-edit"]');
-    assert.equal(await setupCardShown(), false, 'the setup card is not open yet');
-    await watchAsCardComes(edit);
+    const { point: edit, ...aimed } = await aimAndWatchAsCardComes('[data-testid="assistant-edit"]');
+    assert.deepEqual(aimed, { cardShown: false, under: 'assistant-edit' }, 'aimed at Edit before the card');
     await waitFor(setupCardShown, 30000, 'the setup card');
     assert.deepEqual(await asCardCame(), { under: 'assistant-edit', overflows: true });
     await app.screenshot('assistant-edit-aimed-under-setup-card-vi-VN');
