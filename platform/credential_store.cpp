@@ -102,7 +102,12 @@ class SecretServiceEntry final : public CredentialEntry {
     return text;
   }
 
-  Status write(std::string_view secret) override {
+  Status write(std::string_view secret, UnlockPrompt prompt) override {
+    if (prompt == UnlockPrompt::never) {
+      auto locked = default_keyring_locked();
+      if (!locked) return fail(locked.error());
+      if (*locked) return fail(kStillLocked);
+    }
     const std::string value(secret);
     const std::string label = "Solvane Pelora sign-in (" + service_ + ", " + origin_ + ")";
     GError* error = nullptr;
@@ -116,9 +121,15 @@ class SecretServiceEntry final : public CredentialEntry {
 
   Status erase() override {
     GError* error = nullptr;
-    secret_password_clear_sync(pelora_schema(), nullptr, &error, "service", service_.c_str(), "user", user_.c_str(),
-                               "origin", origin_.c_str(), nullptr);
+    const gboolean removed = secret_password_clear_sync(pelora_schema(), nullptr, &error, "service", service_.c_str(),
+                                                        "user", user_.c_str(), "origin", origin_.c_str(), nullptr);
     if (error != nullptr) return fail(take_error(error));
+    if (removed) return {};
+    // libsecret removes nothing behind a locked keyring and says no more than it does
+    // for no entry at all.
+    auto kept = entry_exists();
+    if (!kept) return fail(kept.error());
+    if (*kept) return fail(kStillLocked);
     return {};
   }
 
@@ -127,7 +138,7 @@ class SecretServiceEntry final : public CredentialEntry {
   // an item that is still locked is a failed read, no item is nothing stored.
   Result<std::optional<std::string>> read_unlocked() const {
     GError* error = nullptr;
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
+    ::SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
     if (service == nullptr) return unanswered(error);
     GHashTable* attributes = secret_attributes_build(pelora_schema(), "service", service_.c_str(), "user",
                                                      user_.c_str(), "origin", origin_.c_str(), nullptr);
@@ -144,6 +155,23 @@ class SecretServiceEntry final : public CredentialEntry {
     auto secret = first_item_secret(items);
     g_list_free_full(items, g_object_unref);
     return secret;
+  }
+
+  // Whether the keyring a new secret goes to (the default one) is locked; asks nobody to
+  // unlock it. A missing default keyring counts as locked: making one asks for its
+  // password in a prompt too.
+  static Result<bool> default_keyring_locked() {
+    GError* error = nullptr;
+    ::SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    if (service == nullptr) return fail(take_error(error));
+    SecretCollection* keyring =
+        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+    g_object_unref(service);
+    if (error != nullptr) return fail(take_error(error));
+    if (keyring == nullptr) return true;
+    const bool locked = secret_collection_get_locked(keyring);
+    g_object_unref(keyring);
+    return locked;
   }
 
   // Whether the entry is there at all, locked or not; asks nobody to unlock anything.

@@ -14,9 +14,9 @@
 
 namespace pelora {
 
-// Whether a read may ask the user to unlock the keyring that holds the secret. The
-// unlock prompt covers the whole screen (GNOME) or grabs the keyboard, so a caller that
-// reads again and again asks only once.
+// Whether a read or a write may ask the user to unlock the keyring that holds the secret.
+// The unlock prompt covers the whole screen (GNOME) or grabs the keyboard, so what runs
+// again and again by itself asks at most once.
 enum class UnlockPrompt { may_ask, never };
 
 class CredentialEntry {
@@ -27,8 +27,10 @@ class CredentialEntry {
   // failure when the store could not be read (a keyring that stayed locked or did not
   // answer), which says nothing about whether a secret is stored.
   virtual Result<std::optional<std::string>> read(UnlockPrompt prompt) = 0;
-  virtual Status write(std::string_view secret) = 0;
-  // Removing an entry that does not exist succeeds.
+  // Storing into a locked keyring asks to unlock it, as a read does: `never` fails then.
+  virtual Status write(std::string_view secret, UnlockPrompt prompt) = 0;
+  // Removing an entry that does not exist succeeds; one behind a keyring that stays
+  // locked is kept, and that fails. Removing asks nobody to unlock anything.
   virtual Status erase() = 0;
 };
 

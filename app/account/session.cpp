@@ -70,7 +70,9 @@ TokenResult refresh(AuthState& auth) {
     case RenewalWord::renewed: {
       auto tokens = parse_session_answer(answer->json, auth.clock());
       if (!tokens) return renewal_failed("unexpected refresh answer");
-      save_refresh_token(auth, tokens->refresh_token);
+      // A keyring locked meanwhile keeps the token it had: the next renewal after it is
+      // unlocked writes the newest one.
+      save_refresh_token(auth, tokens->refresh_token, UnlockPrompt::never);
       std::lock_guard lock(auth.session_lock);
       auth.session = std::move(*tokens);
       return std::optional<std::string>(auth.session->access_token);
@@ -397,10 +399,10 @@ BackendError parse_error_answer(std::uint16_t status, const Json& answer) {
   return {std::nullopt, std::move(message)};
 }
 
-void save_refresh_token(const AuthState& auth, std::string_view token) {
+void save_refresh_token(const AuthState& auth, std::string_view token, UnlockPrompt prompt) {
   const auto entry = backend_credential(auth);
   if (!entry) return;
-  auto saved = entry->write(token);
+  auto saved = entry->write(token, prompt);
   if (!saved) {
     const std::string line = "pelora: could not save the sign-in to the keychain: " + saved.error() + "\n";
     std::fwrite(line.data(), 1, line.size(), stderr);

@@ -101,8 +101,9 @@ BackendError parse_error_answer(std::uint16_t status, const Json& answer);
 
 // Both act on the entry of the backend the requests go to (backend_credential). Writing
 // the token is best effort: a failure costs only the sign-in after a restart, and is
-// reported on standard error. Deleting ignores every failure.
-void save_refresh_token(const AuthState& auth, std::string_view token);
+// reported on standard error; only a sign-in by hand may ask to unlock the keyring for it,
+// never a renewal, which comes by itself all day. Deleting ignores every failure.
+void save_refresh_token(const AuthState& auth, std::string_view token, UnlockPrompt prompt);
 void delete_refresh_token(const AuthState& auth);
 
 }  // namespace pelora

@@ -87,7 +87,8 @@ void install_session(AuthState& auth, SessionTokens tokens, const Json& answer, 
         }
         // Written as the one operation in flight, like a refresh writes it, so the stored
         // token always belongs to the session in memory.
-        save_refresh_token(auth, installed->refresh_token);
+        // The fisher signed in himself: keeping it may ask to unlock the keyring.
+        save_refresh_token(auth, installed->refresh_token, UnlockPrompt::may_ask);
         std::lock_guard session(auth.session_lock);
         auth.session = std::move(*installed);
       },

@@ -145,6 +145,8 @@ TEST_F(AccountCommands, LoginInstallsTheSessionAndKeepsTheToken) {
 
   ASSERT_TRUE(session());
   EXPECT_EQ(entry_->stored(), session()->refresh_token);
+  // The fisher signed in himself: keeping it may ask to unlock the keyring.
+  EXPECT_EQ(entry_->writes_that_may_prompt, 1);
   // Signed in: the store is never read back in this run.
   EXPECT_EQ(entry_->reads, 0);
   (void)ok(pelora_session, "pelora_session", Json::object());

@@ -32,8 +32,9 @@ class MemoryCredentialEntry final : public CredentialEntry {
     if (locked) return fail("the keyring stayed locked");
     return stored_;
   }
-  Status write(std::string_view secret) override {
+  Status write(std::string_view secret, UnlockPrompt prompt) override {
     ++writes;
+    if (prompt == UnlockPrompt::may_ask) ++writes_that_may_prompt;
     std::lock_guard lock(mutex_);
     if (locked) return fail("the keyring stayed locked");
     if (fail_writes) return fail("no Secret Service here");
@@ -76,6 +77,7 @@ class MemoryCredentialEntry final : public CredentialEntry {
   std::atomic<int> reads{0};
   // Reads that may put the keyring's unlock prompt over the screen.
   std::atomic<int> reads_that_may_prompt{0};
+  std::atomic<int> writes_that_may_prompt{0};
   std::atomic<int> writes{0};
   std::atomic<int> erases{0};
   // A locked keyring, its unlock prompt dismissed (or a Secret Service not up yet): every

@@ -11,6 +11,7 @@
 
 #include "app/account/account_commands.h"
 #include "app/account/auth_state.h"
+#include "app/account/session.h"
 #include "app/lib/command_table.h"
 #include "app/tests/auth_fakes.h"
 #include "app/tests/fake_responder.h"
@@ -51,8 +52,8 @@ TEST_F(SecretService, EntryRoundTrip) {
   auto entry = open_secret_service_entry("qx.solvane.pelora.test", "round-trip", "https://one.example");
   ASSERT_TRUE(entry->erase().ok());
   EXPECT_EQ(entry->read(UnlockPrompt::may_ask).value(), std::nullopt);
-  ASSERT_TRUE(entry->write("first secret").ok());
-  ASSERT_TRUE(entry->write(" second secret ").ok());  // replaces, does not add
+  ASSERT_TRUE(entry->write("first secret", UnlockPrompt::never).ok());
+  ASSERT_TRUE(entry->write(" second secret ", UnlockPrompt::may_ask).ok());  // replaces, does not add
   // A read that may not ask to unlock reads an unlocked keyring all the same.
   for (const UnlockPrompt prompt : {UnlockPrompt::may_ask, UnlockPrompt::never}) {
     EXPECT_EQ(entry->read(prompt).value(), " second secret ");
@@ -64,7 +65,7 @@ TEST_F(SecretService, EntryRoundTrip) {
             std::nullopt);
   auto elsewhere = open_secret_service_entry("qx.solvane.pelora.test", "round-trip", "https://two.example");
   EXPECT_EQ(elsewhere->read(UnlockPrompt::never).value(), std::nullopt);
-  ASSERT_TRUE(elsewhere->write("elsewhere").ok());
+  ASSERT_TRUE(elsewhere->write("elsewhere", UnlockPrompt::never).ok());
   ASSERT_TRUE(elsewhere->erase().ok());
   EXPECT_EQ(entry->read(UnlockPrompt::may_ask).value(), " second secret ");
   ASSERT_TRUE(entry->erase().ok());
@@ -333,6 +334,28 @@ TEST_F(LockedSecretService, AStoredSignInBehindALockIsAFailedReadAskedToUnlockOn
   EXPECT_EQ(status["storedSignInUnread"], false);
   EXPECT_EQ(status["user"]["username"], "captain");
   EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 1u);
+  EXPECT_EQ(calls.made("Unlock"), 1);
+
+  // Locked again later in the run (by hand, by a keyring manager): a renewal, which comes
+  // by itself, asks nobody to unlock it and keeps the sign-in for the run; removing asks
+  // nobody either, and keeps what it could not remove. The first renewal once the keyring
+  // is open again keeps the newest token.
+  const auto other = entry("someone-else");
+  ASSERT_TRUE(other->write("kept", UnlockPrompt::never).ok());
+  ASSERT_NO_FATAL_FAILURE(lock_default_keyring());
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(force_token_refresh(*next.auth).value().has_value());
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.rfind("pelora: could not save the sign-in to the keychain: ", 0), 0u) << err;
+  EXPECT_FALSE(other->erase().ok());
+  EXPECT_EQ(calls.made("Unlock"), 1) << "a renewal or a removal put the unlock prompt up";
+  ASSERT_NO_FATAL_FAILURE(unlock_default_keyring_as_the_desktop_does());
+  EXPECT_EQ(other->read(UnlockPrompt::never).value(), "kept");
+  EXPECT_TRUE(other->erase().ok());
+  EXPECT_EQ(other->read(UnlockPrompt::never).value(), std::nullopt);
+  EXPECT_NE(stored_token(), session_refresh_token(next));
+  ASSERT_TRUE(force_token_refresh(*next.auth).value().has_value());
+  EXPECT_EQ(stored_token(), session_refresh_token(next));
   EXPECT_EQ(calls.made("Unlock"), 1);
 }
 

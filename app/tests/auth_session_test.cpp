@@ -142,6 +142,9 @@ TEST_F(Session, AStoreThatCouldNotBeReadIsAskedAgainAtMostOnceAMinute) {
       EXPECT_EQ(entry->reads_that_may_prompt, 1);
     }
     EXPECT_EQ(server_->count(kRefresh), c.steps.back().token ? 1u : 0u);
+    // The renewal keeps its token without asking to unlock anything either.
+    EXPECT_EQ(entry->writes, c.steps.back().token ? 1 : 0);
+    EXPECT_EQ(entry->writes_that_may_prompt, 0);
   }
 }
 
