@@ -27,23 +27,17 @@ call('org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface', 'UnlockWithMas
      GLib.Variant('(o(oayays))', (sys.argv[1], (session, b'', sys.argv[2].encode(), 'text/plain'))), '()')
 `;
 
-function secretService(objectPath, method, ...args) {
+// One method call on the file's session bus, its answer as gdbus prints it.
+function busCall(dest, objectPath, method, ...args) {
   return execFileSync(
     'gdbus',
-    [
-      'call',
-      '--session',
-      '--dest',
-      'org.freedesktop.secrets',
-      '--object-path',
-      objectPath,
-      '--method',
-      method,
-      ...args,
-    ],
-    { encoding: 'utf8' },
+    ['call', '--session', '--dest', dest, '--object-path', objectPath, '--method', method, ...args],
+    { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] },
   );
 }
+
+const secretService = (objectPath, method, ...args) =>
+  busCall('org.freedesktop.secrets', objectPath, method, ...args);
 
 // Locks the login keyring, as it is at start where the desktop did not unlock it at
 // log-in; locking asks nothing.
@@ -75,20 +69,11 @@ const PROMPTERS = ['org.gnome.keyring.SystemPrompter', 'org.gnome.keyring.Privat
 function prompterProcess() {
   for (const name of PROMPTERS) {
     try {
-      const answer = execFileSync(
-        'gdbus',
-        [
-          'call',
-          '--session',
-          '--dest',
-          'org.freedesktop.DBus',
-          '--object-path',
-          '/org/freedesktop/DBus',
-          '--method',
-          'org.freedesktop.DBus.GetConnectionUnixProcessID',
-          name,
-        ],
-        { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] },
+      const answer = busCall(
+        'org.freedesktop.DBus',
+        '/org/freedesktop/DBus',
+        'org.freedesktop.DBus.GetConnectionUnixProcessID',
+        name,
       );
       return Number(/uint32 (\d+)/.exec(answer)[1]);
     } catch {

@@ -1458,12 +1458,8 @@ describe('the day of the data drawn', () => {
     );
 
     it('a row says the failure of a part still missing: a failed filter question goes once the field draws, its failed tile stays', async () => {
-      setOfflineStore(NOTHING_STORED);
-      const map = testMap();
-      const { engine } = start(map, { client: undefined });
-      const shown = rows(engine);
+      const { map, engine, shown } = startWithNothingStored();
       const sourceId = 'oceano-x-color-src-1';
-      engine.setView({ time: '2025-06-02' });
       engine.setLayers([temp('x', { ...manual, zoomValues: false })]);
       await vi.advanceTimersByTimeAsync(0);
       link = 500;
