@@ -317,18 +317,18 @@ TEST_F(LockedSecretService, AStoredSignInBehindALockIsAFailedReadAskedToUnlockOn
   EXPECT_EQ(calls.made("Unlock"), 1);
   const int searches = calls.made("SearchItems");
 
-  // The sign-in screen asks every minute while the keyring stays locked.
-  for (int minute = 1; minute <= 5; ++minute) {
+  // The sign-in screen asks every minute while the keyring stays locked: ten minutes of it.
+  for (int minute = 1; minute <= 9; ++minute) {
     clock.at(61 * minute);
     status = run(pelora_session, next, "pelora_session", Json::object());
     EXPECT_EQ(status["storedSignInUnread"], true) << "minute " << minute;
   }
-  EXPECT_GE(calls.made("SearchItems"), searches + 5) << "the store was read each minute";
+  EXPECT_GE(calls.made("SearchItems"), searches + 9) << "the store was read each minute";
   EXPECT_EQ(calls.made("Unlock"), 1) << "a read after the first put the unlock prompt up";
   EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 0u);
 
   ASSERT_NO_FATAL_FAILURE(unlock_default_keyring_as_the_desktop_does());
-  clock.at(61 * 6);
+  clock.at(61 * 10);
   status = run(pelora_session, next, "pelora_session", Json::object());
   EXPECT_EQ(status["signedIn"], true);
   EXPECT_EQ(status["storedSignInUnread"], false);
