@@ -23,9 +23,11 @@ class CredentialEntry {
  public:
   virtual ~CredentialEntry() = default;
   // The stored secret; none when there is no entry, or where nothing keeps secrets at
-  // all (no session bus, nothing on it that owns or can start the Secret Service); a
-  // failure when the store could not be read (a keyring that stayed locked or did not
-  // answer), which says nothing about whether a secret is stored.
+  // all (no session bus, nothing on it that owns or can start the Secret Service, as the
+  // bus itself says); a failure when the store could not be read (the entry behind a
+  // keyring that stayed locked, also one locked since its daemon started; a Secret
+  // Service that did not answer or could not start), which says nothing about whether a
+  // secret is stored.
   virtual Result<std::optional<std::string>> read(UnlockPrompt prompt) = 0;
   // Storing into a locked keyring asks to unlock it, as a read does: `never` fails then.
   virtual Status write(std::string_view secret, UnlockPrompt prompt) = 0;
@@ -35,7 +37,8 @@ class CredentialEntry {
 };
 
 // The Secret Service entry with attributes service, user and origin (the server the
-// secret belongs to): the same service and user for two origins are two secrets.
+// secret belongs to): the same service and user for two origins are two secrets. It is
+// found by these three alone, whatever state its keyring is in.
 // Building it does not touch D-Bus; failures (no session bus, no keyring) surface on
 // each call.
 std::shared_ptr<CredentialEntry> open_secret_service_entry(std::string service, std::string user, std::string origin);

@@ -73,7 +73,7 @@ struct AuthState {
   AuthState& operator=(const AuthState&) = delete;
 
   std::mutex session_lock;
-  // Guarded by session_lock, like the two members after it; nobody at start.
+  // Guarded by session_lock, like the members after it up to store_lock; nobody at start.
   std::optional<SessionTokens> session;
   // A session operation is in flight; only it changes `session` until it ends.
   bool busy = false;
@@ -81,12 +81,18 @@ struct AuthState {
   // Session writes (sign-in, sign-out, user record) so far: a waiter behind one does not
   // take the outcome of a refresh from before it.
   std::uint64_t writes = 0;
+  // When the session's refresh token is not in the credential store (its write failed: a
+  // keyring locked, an unlock prompt dismissed), the time of the last try, by `clock`:
+  // a later token step tries again, asking nobody to unlock anything, once a minute has
+  // passed, and so does the exit. Otherwise the next run would start from an older
+  // token, which the backend may have spent.
+  std::optional<SystemTime> token_unsaved_since_try;
 
   std::mutex store_lock;
   // Guarded by store_lock, like the member after it. Set once the credential store has
   // answered in this run (with the stored sign-in, or with nothing stored), or once a
   // sign-in or sign-out made reading it needless; never cleared. A read that failed
-  // leaves it unset: a locked keyring or a Secret Service not up yet is no word that
+  // leaves it unset: a locked keyring or a Secret Service that did not answer is no word that
   // nothing is stored.
   bool store_checked = false;
   // By `clock`, when the store last left a token step without an answer (from the start of

@@ -29,6 +29,26 @@ std::int64_t unix_seconds(const AuthState& auth) { return seconds_since_epoch(au
 // A renewal that did not get through: the sign-in holds, and the next step tries again.
 Failure<TokenFailure> renewal_failed(std::string text) { return {TokenFailure{std::move(text), std::nullopt}}; }
 
+// Writes the token and notes in the session whether it is kept; a failure is told when
+// `tell` says so: once for a token, not at every try again after it.
+void write_refresh_token(AuthState& auth, std::string_view token, UnlockPrompt prompt, bool tell) {
+  const auto entry = backend_credential(auth);
+  if (!entry) return;
+  auto saved = entry->write(token, prompt);
+  {
+    std::lock_guard lock(auth.session_lock);
+    if (saved) {
+      auth.token_unsaved_since_try.reset();
+    } else {
+      auth.token_unsaved_since_try = auth.clock();
+    }
+  }
+  if (!saved && tell) {
+    const std::string line = "pelora: could not save the sign-in to the keychain: " + saved.error() + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+}
+
 // Called with the session lock held.
 bool expiring(const AuthState& auth) { return auth.session->expires_at - unix_seconds(auth) <= kRefreshMarginSeconds; }
 
@@ -54,6 +74,15 @@ bool store_read_due(const AuthState& auth, SystemTime now) {
   return since >= kStoreAskedAgainAfter || since < SystemTime::duration::zero();
 }
 
+// Whether this step writes the session's refresh token again, the last write having
+// failed: once a minute at most, counted like the store's reads. Called with the session
+// lock held.
+bool token_save_due(const AuthState& auth, SystemTime now) {
+  if (!auth.session || !auth.token_unsaved_since_try) return false;
+  const auto since = now - *auth.token_unsaved_since_try;
+  return since >= kStoreAskedAgainAfter || since < SystemTime::duration::zero();
+}
+
 // The refresh request and what its answer does to the session. Runs as the operation in
 // flight, so nothing else changes the session meanwhile; the session lock is taken only to
 // read and write it, never across the request or the credential store.
@@ -70,8 +99,8 @@ TokenResult refresh(AuthState& auth) {
     case RenewalWord::renewed: {
       auto tokens = parse_session_answer(answer->json, auth.clock());
       if (!tokens) return renewal_failed("unexpected refresh answer");
-      // A keyring locked meanwhile keeps the token it had: the next renewal after it is
-      // unlocked writes the newest one.
+      // A keyring locked meanwhile keeps the token it had for now: later token steps, and
+      // the exit, write the newest one once it opens (token_save_due).
       save_refresh_token(auth, tokens->refresh_token, UnlockPrompt::never);
       std::lock_guard lock(auth.session_lock);
       auth.session = std::move(*tokens);
@@ -202,7 +231,25 @@ std::optional<TokenResult> token_step(AuthState& auth, const TokenWant& want, Se
   }
   if (!restore) {
     if (!auth.session) return TokenResult(std::optional<std::string>{});
-    if (!expiring(auth)) return TokenResult(std::optional<std::string>(auth.session->access_token));
+    if (!expiring(auth)) {
+      TokenResult token(std::optional<std::string>(auth.session->access_token));
+      if (!token_save_due(auth, auth.clock())) return token;
+      // The newest token is not kept yet: written again as the operation in flight, so it
+      // is the session's own. A refresh would write it anyway, so only a step that needs
+      // none does this.
+      auth.busy = true;
+      auth.token_unsaved_since_try = auth.clock();
+      std::string refresh_token = auth.session->refresh_token;
+      lock.unlock();
+      try {
+        write_refresh_token(auth, refresh_token, UnlockPrompt::never, false);
+      } catch (...) {
+        // The token stays unsaved and is tried again in a minute; the step gives its token.
+      }
+      // Waiters run their own steps: one forced behind this must not take this token.
+      end_operation(auth, nullptr);
+      return token;
+    }
   }
   auth.busy = true;
   lock.unlock();
@@ -399,14 +446,32 @@ BackendError parse_error_answer(std::uint16_t status, const Json& answer) {
   return {std::nullopt, std::move(message)};
 }
 
-void save_refresh_token(const AuthState& auth, std::string_view token, UnlockPrompt prompt) {
-  const auto entry = backend_credential(auth);
-  if (!entry) return;
-  auto saved = entry->write(token, prompt);
-  if (!saved) {
-    const std::string line = "pelora: could not save the sign-in to the keychain: " + saved.error() + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+void save_refresh_token(AuthState& auth, std::string_view token, UnlockPrompt prompt) {
+  write_refresh_token(auth, token, prompt, true);
+}
+
+void save_unsaved_sign_in(AuthState& auth, std::chrono::milliseconds patience) {
+  {
+    std::lock_guard lock(auth.session_lock);
+    if (!auth.session || !auth.token_unsaved_since_try) return;
   }
+  auto written = std::make_shared<std::promise<void>>();
+  auto done = written->get_future();
+  write_session(
+      auth,
+      [&auth] {
+        std::string token;
+        {
+          std::lock_guard lock(auth.session_lock);
+          if (!auth.session || !auth.token_unsaved_since_try) return;
+          token = auth.session->refresh_token;
+        }
+        write_refresh_token(auth, token, UnlockPrompt::never, false);
+      },
+      [written] { written->set_value(); });
+  // An operation in flight (a renewal waiting on the network) is not waited for past the
+  // bound: the application is closing.
+  (void)done.wait_for(patience);
 }
 
 void delete_refresh_token(const AuthState& auth) {

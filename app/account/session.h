@@ -100,10 +100,17 @@ struct BackendError {
 BackendError parse_error_answer(std::uint16_t status, const Json& answer);
 
 // Both act on the entry of the backend the requests go to (backend_credential). Writing
-// the token is best effort: a failure costs only the sign-in after a restart, and is
-// reported on standard error; only a sign-in by hand may ask to unlock the keyring for it,
-// never a renewal, which comes by itself all day. Deleting ignores every failure.
-void save_refresh_token(const AuthState& auth, std::string_view token, UnlockPrompt prompt);
+// the token is best effort: a failure is reported on standard error (once, not at each
+// try again) and noted in the session, whose later token steps write it again at most
+// once a minute, asking nobody, until it is kept. Only a sign-in by hand may ask to unlock
+// the keyring for it, never a renewal, which comes by itself all day. Deleting ignores
+// every failure.
+void save_refresh_token(AuthState& auth, std::string_view token, UnlockPrompt prompt);
 void delete_refresh_token(const AuthState& auth);
+
+// At exit: the session's refresh token written once more, asking nobody, when its last
+// write failed, as the one session operation in flight; one in flight already is waited
+// for up to `patience`. Returns at once when the token is kept.
+void save_unsaved_sign_in(AuthState& auth, std::chrono::milliseconds patience);
 
 }  // namespace pelora

@@ -21,7 +21,7 @@ struct SessionStatus {
   std::optional<std::string> message;
   std::vector<std::string> signed_out_devices;
   // Nobody is signed in only because the stored sign-in could not be read (a keyring
-  // left locked, a Secret Service not up yet): a later query reads it again.
+  // left locked, a Secret Service that did not answer): a later query reads it again.
   bool stored_sign_in_unread = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "app/account/auth_state.h"
+#include "app/account/session.h"
 #include "app/lib/app_commands.h"
 #include "app/lib/app_context.h"
 #include "app/lib/app_state.h"
@@ -31,6 +33,8 @@ namespace pelora {
 namespace {
 
 constexpr std::size_t kContextStack = 8u * 1024 * 1024;
+// How long the exit waits for a session operation in flight before its last save.
+constexpr std::chrono::seconds kExitSavePatience{3};
 
 // The one command-line argument: WebKitWebDriver starts the browser with it.
 bool started_for_automation(int argc, char** argv) {
@@ -92,7 +96,12 @@ int run(int argc, char** argv) {
   if (!gtk_init_check(&argc, &argv)) return failed_to_start("cannot open the display");
   // The installed package puts this icon into the hicolor theme.
   gtk_window_set_default_icon_name(kAppIdentifier);
-  platform::install_shell_exit(stop_task_pools);
+  platform::install_shell_exit([] {
+    // A sign-in the keyring would not take while it was locked is written once more: the
+    // next run starts from it, and an older token may have been spent since.
+    save_unsaved_sign_in(*state.auth, kExitSavePatience);
+    stop_task_pools();
+  });
 
   // The data folder is made and made private before the web view makes anything in it or
   // beside it; its folders, in the data and the cache home, are then made private too.

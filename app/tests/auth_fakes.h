@@ -80,10 +80,10 @@ class MemoryCredentialEntry final : public CredentialEntry {
   std::atomic<int> writes_that_may_prompt{0};
   std::atomic<int> writes{0};
   std::atomic<int> erases{0};
-  // A locked keyring, its unlock prompt dismissed (or a Secret Service not up yet): every
+  // A locked keyring, its unlock prompt dismissed (or a Secret Service that did not answer): every
   // call fails, and what is stored stays as it is.
   std::atomic<bool> locked{false};
-  bool fail_writes = false;
+  std::atomic<bool> fail_writes{false};
 
  private:
   std::mutex mutex_;

@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "app/account/account_commands.h"
 #include "app/account/auth_state.h"
@@ -28,6 +33,16 @@ class Keyring : public testing::StandinTest {
     state.auth = make_auth_state();
     return state;
   }
+  // The same run on a session clock the test steps.
+  static AppState start_application(const testing::SteppedClock& clock) {
+    AppState state;
+    state.auth = std::make_shared<AuthState>(
+        [](const std::string& origin) {
+          return open_secret_service_entry(std::string(kCredentialService), std::string(kCredentialUser), origin);
+        },
+        clock.clock());
+    return state;
+  }
   static Json run(ReplyBody command, AppState& state, const char* name, const Json& args) {
     const auto answer = testing::answer_later_body(command, state, CommandArgs(name, args));
     EXPECT_TRUE(answer.ok) << name << ": " << answer.json;
@@ -46,7 +61,9 @@ class Keyring : public testing::StandinTest {
 
 using SecretService = Keyring;
 using LockedSecretService = Keyring;
+using RestartedSecretService = Keyring;
 using NoSecretService = Keyring;
+using SecretServiceThatCannotStart = Keyring;
 
 TEST_F(SecretService, EntryRoundTrip) {
   auto entry = open_secret_service_entry("qx.solvane.pelora.test", "round-trip", "https://one.example");
@@ -71,6 +88,38 @@ TEST_F(SecretService, EntryRoundTrip) {
   ASSERT_TRUE(entry->erase().ok());
   EXPECT_EQ(entry->read(UnlockPrompt::may_ask).value(), std::nullopt);
   EXPECT_TRUE(entry->erase().ok());
+}
+
+// What earlier builds stored (their schema matched its name in every search) is the same
+// item: read, and replaced by the next write, one item left.
+TEST_F(SecretService, AnEntryOfAnEarlierBuildIsReadAndReplaced) {
+  static const SecretSchema earlier = [] {
+    SecretSchema s{};
+    s.name = "qx.solvane.pelora.Credential";
+    s.flags = SECRET_SCHEMA_NONE;
+    s.attributes[0] = {"service", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    s.attributes[1] = {"user", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    s.attributes[2] = {"origin", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    return s;
+  }();
+  const char* const fields[] = {"qx.solvane.pelora.test", "earlier", "https://one.example"};
+  GError* error = nullptr;
+  ASSERT_TRUE(secret_password_store_sync(&earlier, SECRET_COLLECTION_DEFAULT, "earlier build", "kept before", nullptr,
+                                         &error, "service", fields[0], "user", fields[1], "origin", fields[2], nullptr))
+      << error->message;
+  auto entry = open_secret_service_entry(fields[0], fields[1], fields[2]);
+  for (const UnlockPrompt prompt : {UnlockPrompt::may_ask, UnlockPrompt::never}) {
+    EXPECT_EQ(entry->read(prompt).value(), "kept before");
+  }
+  ASSERT_TRUE(entry->write("kept now", UnlockPrompt::never).ok());
+  GList* items = secret_password_search_sync(&earlier, SECRET_SEARCH_ALL, nullptr, &error, "service", fields[0], "user",
+                                             fields[1], "origin", fields[2], nullptr);
+  ASSERT_EQ(error, nullptr) << error->message;
+  EXPECT_EQ(g_list_length(items), 1u);
+  g_list_free_full(items, g_object_unref);
+  EXPECT_EQ(entry->read(UnlockPrompt::never).value(), "kept now");
+  ASSERT_TRUE(entry->erase().ok());
+  EXPECT_EQ(entry->read(UnlockPrompt::may_ask).value(), std::nullopt);
 }
 
 TEST_F(SecretService, TheSessionSurvivesARestart) {
@@ -281,6 +330,65 @@ void unlock_default_keyring_as_the_desktop_does() {
   g_variant_unref(unlocked);
 }
 
+// The Secret Service's owner on the session bus; empty when nobody owns the name.
+std::string secret_service_owner() {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (bus == nullptr) return {};
+  GVariant* owner =
+      g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  "GetNameOwner", g_variant_new("(s)", "org.freedesktop.secrets"),
+                                  G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 10000, nullptr, nullptr);
+  g_object_unref(bus);
+  if (owner == nullptr) return {};
+  const gchar* name = nullptr;
+  g_variant_get(owner, "(&s)", &name);
+  std::string text = name;
+  g_variant_unref(owner);
+  return text;
+}
+
+// GNOME Keyring started anew over its keyring file with nobody giving the password, as
+// at every boot of a desktop that logs in by itself (or whose keyring password is not the
+// log-in's): the keyring is locked from the start, and the daemon has only what the file
+// keeps of its items. The daemons started here end with the test.
+class KeyringDaemons {
+ public:
+  KeyringDaemons() = default;
+  KeyringDaemons(const KeyringDaemons&) = delete;
+  KeyringDaemons& operator=(const KeyringDaemons&) = delete;
+  ~KeyringDaemons() {
+    for (const GPid pid : started_) {
+      ::kill(pid, SIGTERM);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+
+  void restart_locked() {
+    const std::string before = secret_service_owner();
+    gchar* argv[] = {const_cast<gchar*>("gnome-keyring-daemon"), const_cast<gchar*>("--replace"),
+                     const_cast<gchar*>("--foreground"), const_cast<gchar*>("--components=secrets"), nullptr};
+    GPid pid = 0;
+    GError* error = nullptr;
+    ASSERT_TRUE(
+        g_spawn_async(nullptr, argv, nullptr,
+                      GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDIN_FROM_DEV_NULL |
+                                  G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                      nullptr, nullptr, &pid, &error))
+        << error->message;
+    started_.push_back(pid);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string now = secret_service_owner();
+    while ((now.empty() || now == before) && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      now = secret_service_owner();
+    }
+    ASSERT_FALSE(now.empty() || now == before) << "the keyring daemon did not start anew";
+  }
+
+ private:
+  std::vector<GPid> started_;
+};
+
 // A keyring that stays locked is a store that could not be read, not one that holds
 // nothing; the run's first read may ask to unlock it, the reads of every minute after it
 // ask nobody, and a keyring the desktop unlocks meanwhile is read at the next of them.
@@ -305,12 +413,7 @@ TEST_F(LockedSecretService, AStoredSignInBehindALockIsAFailedReadAskedToUnlockOn
 
   SecretServiceCalls calls;
   testing::SteppedClock clock;
-  AppState next;
-  next.auth = std::make_shared<AuthState>(
-      [](const std::string& origin) {
-        return open_secret_service_entry(std::string(kCredentialService), std::string(kCredentialUser), origin);
-      },
-      clock.clock());
+  AppState next = start_application(clock);
   Json status = run(pelora_session, next, "pelora_session", Json::object());
   EXPECT_EQ(status["signedIn"], false);
   EXPECT_EQ(status["storedSignInUnread"], true);
@@ -354,9 +457,104 @@ TEST_F(LockedSecretService, AStoredSignInBehindALockIsAFailedReadAskedToUnlockOn
   EXPECT_TRUE(other->erase().ok());
   EXPECT_EQ(other->read(UnlockPrompt::never).value(), std::nullopt);
   EXPECT_NE(stored_token(), session_refresh_token(next));
-  ASSERT_TRUE(force_token_refresh(*next.auth).value().has_value());
+  // The newest token is written again at a token step a minute after the failed write,
+  // without a renewal and without asking anyone: the next run starts from it.
+  const auto renewals = server_->count("/api/v1/auth/refresh");
+  clock.at(61 * 10 + 30);
+  ASSERT_TRUE(valid_access_token(*next.auth).value().has_value());
+  EXPECT_NE(stored_token(), session_refresh_token(next)) << "written again within the minute";
+  clock.at(61 * 11 + 1);
+  ASSERT_TRUE(valid_access_token(*next.auth).value().has_value());
+  EXPECT_EQ(stored_token(), session_refresh_token(next));
+  EXPECT_EQ(server_->count("/api/v1/auth/refresh"), renewals);
+  EXPECT_EQ(calls.made("Unlock"), 1);
+}
+
+// After a boot: the keyring locked since its daemon started, which has only what its file
+// keeps of the items. The stored sign-in is found all the same: the run's first read asks
+// to unlock once, later reads ask nobody, and once the desktop unlocks the keyring the
+// sign-in comes back within a minute. A removal sees the item too; with nothing stored,
+// nobody is asked. A daemon that restarts during a run is reached again at once.
+TEST_F(RestartedSecretService, ASignInKeptBeforeTheKeyringDaemonStartedLockedIsFound) {
+  {
+    AppState first = start_application();
+    ASSERT_EQ(
+        run(pelora_login, first, "pelora_login", {{"login", "captain"}, {"password", "sea-breeze-42"}})["signedIn"],
+        true);
+  }
+  const auto kept = stored_token();
+  ASSERT_TRUE(kept);
+  const auto entry = [](std::string user) {
+    return open_secret_service_entry(std::string(kCredentialService), std::move(user), server_->http_base());
+  };
+  const auto other = entry("someone-else");
+  ASSERT_TRUE(other->write("kept", UnlockPrompt::never).ok());
+
+  KeyringDaemons daemons;
+  ASSERT_NO_FATAL_FAILURE(daemons.restart_locked());
+  // A new process: libsecret's connection knows nothing of the daemon before.
+  secret_service_disconnect();
+
+  SecretServiceCalls calls;
+  EXPECT_EQ(entry("nobody")->read(UnlockPrompt::may_ask).value(), std::nullopt);
+  EXPECT_EQ(calls.made("Unlock"), 0) << "nothing stored, and the fisher was asked to unlock";
+  EXPECT_FALSE(other->erase().ok()) << "a removal behind the lock said it removed the entry";
+  EXPECT_FALSE(other->write("replaced", UnlockPrompt::never).ok());
+
+  testing::SteppedClock clock;
+  AppState next = start_application(clock);
+  Json status = run(pelora_session, next, "pelora_session", Json::object());
+  EXPECT_EQ(status["signedIn"], false);
+  EXPECT_EQ(status["storedSignInUnread"], true);
+  EXPECT_EQ(calls.made("Unlock"), 1);
+  for (int minute = 1; minute <= 2; ++minute) {
+    clock.at(61 * minute);
+    status = run(pelora_session, next, "pelora_session", Json::object());
+    EXPECT_EQ(status["storedSignInUnread"], true) << "minute " << minute;
+  }
+  EXPECT_EQ(calls.made("Unlock"), 1) << "a read after the first put the unlock prompt up";
+  EXPECT_EQ(server_->count("/api/v1/auth/refresh"), 0u);
+
+  ASSERT_NO_FATAL_FAILURE(unlock_default_keyring_as_the_desktop_does());
+  EXPECT_EQ(other->read(UnlockPrompt::never).value(), "kept");
+  clock.at(61 * 3);
+  status = run(pelora_session, next, "pelora_session", Json::object());
+  EXPECT_EQ(status["signedIn"], true);
+  EXPECT_EQ(status["user"]["username"], "captain");
+  EXPECT_EQ(server_->requests("/api/v1/auth/refresh").at(0)["json"]["refreshToken"], *kept);
   EXPECT_EQ(stored_token(), session_refresh_token(next));
   EXPECT_EQ(calls.made("Unlock"), 1);
+
+  // The daemon starts anew during the run, locked again, while libsecret's connection
+  // still names the one before: a read reaches the new daemon and is a failed read, not
+  // nothing stored, and the renewal's write asks nobody.
+  ASSERT_NO_FATAL_FAILURE(daemons.restart_locked());
+  const auto locked = entry(std::string(kCredentialUser))->read(UnlockPrompt::never);
+  ASSERT_FALSE(locked.ok()) << "read as " << (locked.value() ? "a secret" : "nothing stored");
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(force_token_refresh(*next.auth).value().has_value());
+  (void)::testing::internal::GetCapturedStderr();
+  ASSERT_NO_FATAL_FAILURE(unlock_default_keyring_as_the_desktop_does());
+  clock.at(61 * 5);
+  ASSERT_TRUE(valid_access_token(*next.auth).value().has_value());
+  EXPECT_EQ(stored_token(), session_refresh_token(next));
+  EXPECT_EQ(calls.made("Unlock"), 1);
+  EXPECT_TRUE(other->erase().ok());
+}
+
+// A session bus whose Secret Service cannot start (its program ends at once) still has
+// one: a read there failed, and the sign-in screen says the stored sign-in is unread.
+TEST_F(SecretServiceThatCannotStart, AReadIsAFailedRead) {
+  const auto entry =
+      open_secret_service_entry(std::string(kCredentialService), std::string(kCredentialUser), server_->http_base());
+  for (const UnlockPrompt prompt : {UnlockPrompt::may_ask, UnlockPrompt::never}) {
+    const auto read = entry->read(prompt);
+    ASSERT_FALSE(read.ok()) << "read as " << (read.value() ? "a secret" : "nothing stored");
+  }
+  AppState state = start_application();
+  const Json status = run(pelora_session, state, "pelora_session", Json::object());
+  EXPECT_EQ(status["signedIn"], false);
+  EXPECT_EQ(status["storedSignInUnread"], true);
 }
 
 // Where nothing keeps secrets (no session bus; a bus where nothing owns or can start the

@@ -90,7 +90,7 @@ TEST_F(Session, NothingStoredMeansNobodyAndTheStoreIsReadOnce) {
   EXPECT_EQ(server_->count(kRefresh), 0u);
 }
 
-// A store that could not be read (a keyring left locked, a Secret Service not up yet) is
+// A store that could not be read (a keyring left locked, a Secret Service that did not answer) is
 // no word that nothing is stored: nobody is signed in for now, and a later step asks
 // again, at most once a minute by the session's clock, without asking the fisher to unlock
 // anything: only the run's first read may. Nothing stored is final.
@@ -487,6 +487,87 @@ TEST_F(Session, SavingFailsAloudButTheRefreshStands) {
   ASSERT_TRUE(token.ok());
   EXPECT_TRUE(token->has_value());
   EXPECT_EQ(err, "pelora: could not save the sign-in to the keychain: no Secret Service here\n");
+}
+
+// A renewal's token the keyring did not take (locked, say) is written again, asking nobody,
+// at a token step once a minute has passed since the last try, and at the exit; the
+// failure is told once. Otherwise a run that ends before the next renewal leaves an older
+// token, which the backend may have spent.
+TEST_F(Session, ANewestTokenNotKeptIsWrittenAgainOnceAMinuteAndAtTheExit) {
+  testing::SteppedClock clock;
+  auto entry = std::make_shared<MemoryCredentialEntry>(issued_refresh_token());
+  entry->fail_writes = true;
+  AuthState auth(entry, clock.clock());
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(valid_access_token(auth).value().has_value());
+  EXPECT_EQ(entry->writes, 1);
+
+  struct Step {
+    std::int64_t at;
+    bool keyring_takes_it;
+    int writes_after;
+  };
+  for (const Step& step : {Step{30, false, 1}, Step{61, false, 2}, Step{90, true, 2}, Step{100, true, 2},
+                           Step{122, true, 3}, Step{300, true, 3}}) {
+    clock.at(step.at);
+    entry->fail_writes = !step.keyring_takes_it;
+    ASSERT_TRUE(valid_access_token(auth).value().has_value()) << "at " << step.at;
+    EXPECT_EQ(entry->writes, step.writes_after) << "at " << step.at;
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "pelora: could not save the sign-in to the keychain: no Secret Service here\n");
+  EXPECT_EQ(entry->stored(), session_of(auth)->refresh_token);
+  EXPECT_EQ(entry->writes_that_may_prompt, 0);
+  EXPECT_EQ(server_->count(kRefresh), 1u);
+
+  // At the exit: written when the last try failed, at once and whatever the minute; not
+  // otherwise.
+  save_unsaved_sign_in(auth, kPatience);
+  EXPECT_EQ(entry->writes, 3);
+  entry->fail_writes = true;
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(force_token_refresh(auth).value().has_value());
+  (void)::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(entry->writes, 4);
+  entry->fail_writes = false;
+  save_unsaved_sign_in(auth, kPatience);
+  EXPECT_EQ(entry->writes, 5);
+  EXPECT_EQ(entry->stored(), session_of(auth)->refresh_token);
+  EXPECT_EQ(entry->writes_that_may_prompt, 0);
+}
+
+// The exit's write is the session operation in flight: it waits for the one in flight
+// within its patience, and never writes back a token that a sign-out before it ended.
+TEST_F(Session, TheExitsWriteWaitsItsTurnWithinItsPatience) {
+  auto entry = std::make_shared<MemoryCredentialEntry>(issued_refresh_token());
+  AuthState auth(entry);
+  const auto unkept_renewal = [&] {
+    entry->fail_writes = true;
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(force_token_refresh(auth).value().has_value());
+    (void)::testing::internal::GetCapturedStderr();
+    entry->fail_writes = false;
+  };
+  ASSERT_NO_FATAL_FAILURE(unkept_renewal());
+  const int writes = entry->writes;
+  {
+    HeldWrite held(auth, [] {});
+    save_unsaved_sign_in(auth, std::chrono::milliseconds(100));
+    EXPECT_EQ(entry->writes, writes) << "written while another operation was in flight";
+  }
+  ASSERT_NO_FATAL_FAILURE(unkept_renewal());
+  {
+    HeldWrite sign_out(auth, [&auth, &entry] {
+      std::lock_guard lock(auth.session_lock);
+      auth.session.reset();
+      entry->put(std::nullopt);
+    });
+    std::thread exit([&auth] { save_unsaved_sign_in(auth, kPatience); });
+    while (waiting(auth) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sign_out.release();
+    exit.join();
+  }
+  EXPECT_EQ(entry->stored(), std::nullopt) << "the exit wrote back a token signed out of";
 }
 
 class AuthorizedRequest : public Session {};

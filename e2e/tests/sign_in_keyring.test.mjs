@@ -1,19 +1,61 @@
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
 import { test } from 'node:test';
 
-import { startApp, startStandin, waitFor } from '../driver/app.mjs';
+import { PYTHON3, startApp, startStandin, waitFor } from '../driver/app.mjs';
 import {
   dismissUnlockPrompt,
-  lockKeyring,
+  PROMPTERS,
+  restartKeyringLocked,
   unlockKeyring,
   unlockPromptUp,
   watchSecretServiceCalls,
 } from '../driver/keyring.mjs';
 
-// A file of its own: it locks its keyring, which other tests of a shared file would find
-// locked, and it waits a minute or two for the page to ask again, which it does beside the
-// other files. Its waits leave room for a busy two-core machine.
-test('a sign-in kept behind a locked keyring is asked to unlock once, and comes back once the keyring opens, without the fisher doing anything', async () => {
+// A file of its own: it starts its keyring daemon again locked, which other tests of a
+// shared file would find locked, and it waits a minute or two for the page to ask again,
+// which it does beside the other files. Its waits leave room for a busy two-core machine.
+
+// Holds the prompter's name on the file's session bus, as a desktop's shell does, and says
+// "here" for every line on its standard input while it runs; it ends when that closes.
+const NAME_HOLDER = `
+import sys, threading
+from gi.repository import Gio, GLib
+loop = GLib.MainLoop()
+Gio.bus_own_name(Gio.BusType.SESSION, sys.argv[1], Gio.BusNameOwnerFlags.NONE, None,
+                 lambda *_: print('owned', flush=True), lambda *_: loop.quit())
+def answer():
+    for _ in sys.stdin:
+        print('here', flush=True)
+    loop.quit()
+threading.Thread(target=answer, daemon=True).start()
+loop.run()
+`;
+
+test('dismissing the unlock prompt never ends another process that holds the prompter name, such as a desktop shell', async () => {
+  const holder = spawn(PYTHON3, ['-c', NAME_HOLDER, PROMPTERS[0]], { stdio: ['pipe', 'pipe', 'inherit'] });
+  holder.stdout.setEncoding('utf8');
+  let said = '';
+  holder.stdout.on('data', (chunk) => (said += chunk));
+  try {
+    await waitFor(() => said.includes('owned') || holder.exitCode !== null, 60000, 'the prompter name held');
+    assert.match(said, /owned/);
+    assert.equal(unlockPromptUp(), true);
+    assert.throws(() => dismissUnlockPrompt(), /shown by python3 .*not by gcr-prompter/);
+    // A process sent SIGTERM (which Python leaves to the kernel) is gone before it can read
+    // another line.
+    holder.stdin.write('still there?\n');
+    await waitFor(() => said.includes('here') || holder.exitCode !== null, 60000, 'an answer');
+    assert.match(said, /here/, 'the process holding the prompter name was ended');
+  } finally {
+    holder.stdin.end();
+    if (holder.exitCode === null && holder.signalCode === null) await once(holder, 'exit');
+  }
+  await waitFor(() => !unlockPromptUp(), 60000, 'the prompter name given up');
+});
+
+test('a sign-in kept behind a keyring locked since the machine started is asked to unlock once, and comes back once the keyring opens, without the fisher doing anything', async () => {
   const standin = await startStandin();
   let calls;
   try {
@@ -27,9 +69,10 @@ test('a sign-in kept behind a locked keyring is asked to unlock once, and comes 
       await first.quit();
     }
 
-    // The desktop did not unlock the keyring at log-in: the first read of the stored
-    // sign-in asks to unlock it, and the fisher dismisses the prompt.
-    lockKeyring();
+    // The machine started again, and the desktop did not unlock the keyring at log-in: the
+    // first read of the stored sign-in asks to unlock it, and the fisher dismisses the
+    // prompt.
+    await restartKeyringLocked();
     calls = await watchSecretServiceCalls();
     const app = await startApp({ backendUrl: standin.url });
     try {

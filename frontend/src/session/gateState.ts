@@ -10,7 +10,7 @@ export interface SessionStatus {
   message: string | null;
   signedOutDevices: string[];
   // Nobody is signed in only because the stored sign-in could not be read from the
-  // system keyring (locked, or not up yet); the native side reads it again when asked.
+  // system keyring (locked, or its keyring did not answer); the native side reads it again when asked.
   storedSignInUnread: boolean;
 }
 

@@ -31,7 +31,7 @@ interface TileManagerDouble {
   getRenderableIds(): string[];
   getTileByID(
     key: string,
-  ): { tileID: { canonical: TileId }; state: 'loaded' | 'errored' | 'expired' } | undefined;
+  ): { tileID: { canonical: TileId }; state: 'loading' | 'loaded' | 'errored' | 'expired' } | undefined;
 }
 
 type Tile = [number, number, number];
@@ -56,8 +56,11 @@ export class MapDouble {
   zoom = 5;
   bounds: [number, number, number, number] = [100, 5, 115, 20];
   images = new Map<string, { image: unknown; options: unknown }>();
-  // Sources that report they are still loading tiles.
+  // Sources that report they are still loading tiles, which their tile managers do not name.
   loadingSources = new Set<string>();
+  // The tiles each source has asked for and not yet had (`askTile`), as MapLibre holds
+  // them, loading, among the tiles of the view.
+  askedTiles = new Map<string, [number, number, number][]>();
   // The tiles each source draws now (z, x, y), as the map's tile managers tell them,
   // while one of its layers is shown.
   drawnTiles = new Map<string, [number, number, number][]>();
@@ -69,6 +72,11 @@ export class MapDouble {
   // (`drawTile`, `failTile`): the source is not loaded meanwhile, and a tile that drew
   // before is drawn still.
   reloadingTiles = new Map<string, [number, number, number][]>();
+  // The sources a tile failed in (but for a 404) since they last asked for a tile they did
+  // not hold: MapLibre 5's tile manager answers "loaded" for them whatever tiles are still
+  // on their way (`_sourceErrored`, set by the tile's "error" event and cleared only by
+  // "dataloading", which `_addTile` fires and `refreshTiles` does not).
+  private erroredSinceAsked = new Set<string>();
   private listeners = new Map<string, Set<Listener>>();
   // Whether a source had a shown layer at the last frame, as MapLibre 5 reckons it at
   // each frame (`Style.update`): a source none of whose layers is shown loads no tile
@@ -120,23 +128,42 @@ export class MapDouble {
   fire(type: string, event: Record<string, unknown> = {}): void {
     for (const listener of [...(this.listeners.get(type) ?? [])]) listener({ type, target: this, ...event });
   }
+  // A tile of `sourceId` comes into view and is asked for, as MapLibre adds it: held as
+  // loading until its answer (`drawTile`, `failTile`), then the map's "sourcedataloading"
+  // event with the tile.
+  askTile(sourceId: string, tile: Tile): void {
+    this.erroredTiles.set(sourceId, this.tilesWithout(this.erroredTiles, sourceId, tile));
+    this.askedTiles.set(sourceId, [...this.tilesWithout(this.askedTiles, sourceId, tile), tile]);
+    this.erroredSinceAsked.delete(sourceId);
+    this.fire('sourcedataloading', { sourceId, dataType: 'source', tile: { state: 'loading' } });
+  }
   // A tile of `sourceId` failed to load, as MapLibre tells it: kept as failed in place of
   // any data it drew, then the map's "error" event with the error as it was thrown, except
   // for a status of 404, which MapLibre takes for "no tile here" and tells no one.
   failTile(sourceId: string, tile: Tile, error: unknown): void {
+    this.settleTile(sourceId, tile);
     this.drawnTiles.set(sourceId, this.tilesWithout(this.drawnTiles, sourceId, tile));
-    this.reloadingTiles.set(sourceId, this.tilesWithout(this.reloadingTiles, sourceId, tile));
     this.erroredTiles.set(sourceId, [...this.tilesWithout(this.erroredTiles, sourceId, tile), tile]);
     if ((error as { status?: unknown } | null)?.status === 404) return;
+    this.erroredSinceAsked.add(sourceId);
     this.fire('error', { sourceId, error, tile: { state: 'errored' } });
   }
   // A tile of `sourceId` loaded, as MapLibre tells it: drawn in place of a failed one, then
   // the map's "sourcedata" event with the tile.
   drawTile(sourceId: string, tile: Tile): void {
+    this.settleTile(sourceId, tile);
     this.erroredTiles.set(sourceId, this.tilesWithout(this.erroredTiles, sourceId, tile));
-    this.reloadingTiles.set(sourceId, this.tilesWithout(this.reloadingTiles, sourceId, tile));
     this.drawnTiles.set(sourceId, [...this.tilesWithout(this.drawnTiles, sourceId, tile), tile]);
     this.fire('sourcedata', { sourceId, dataType: 'source', tile: { state: 'loaded' } });
+  }
+  // A tile answered is no longer on its way. One the source neither drew nor asked again
+  // nor was seen asking for (`askTile`) was added before it came, which asked for it.
+  private settleTile(sourceId: string, tile: Tile): void {
+    const held = (tiles: Map<string, Tile[]>) => (tiles.get(sourceId) ?? []).some(sameTile(tile));
+    if (!held(this.askedTiles) && !held(this.reloadingTiles) && !held(this.drawnTiles))
+      this.erroredSinceAsked.delete(sourceId);
+    this.askedTiles.set(sourceId, this.tilesWithout(this.askedTiles, sourceId, tile));
+    this.reloadingTiles.set(sourceId, this.tilesWithout(this.reloadingTiles, sourceId, tile));
   }
   private tilesWithout(tiles: Map<string, Tile[]>, sourceId: string, tile: Tile): Tile[] {
     const same = sameTile(tile);
@@ -154,9 +181,11 @@ export class MapDouble {
     this.isLoaded = true;
     this.fire('load');
   }
-  // As in MapLibre, false while any source is still loading tiles.
+  // As in MapLibre, false while any source is not loaded.
   isStyleLoaded(): boolean {
-    return this.loadingSources.size === 0 && [...this.reloadingTiles.values()].every((t) => !t.length);
+    return [...new Set([...Object.keys(this.sources), ...this.loadingSources])].every(
+      (id) => this.sources[id] !== undefined && this.isSourceLoaded(id),
+    );
   }
   getCanvas(): { width: number; height: number } {
     return this.canvas;
@@ -251,6 +280,8 @@ export class MapDouble {
     this.drawnTiles.delete(id);
     this.erroredTiles.delete(id);
     this.reloadingTiles.delete(id);
+    this.askedTiles.delete(id);
+    this.erroredSinceAsked.delete(id);
     this.usedAtFrame.delete(id);
     this.calls.push({ op: 'removeSource', id });
     return this;
@@ -297,10 +328,12 @@ export class MapDouble {
     this.usedAtFrame = new Map(Object.keys(this.sources).map((id) => [id, this.shown(id)]));
     for (const [sourceId, used] of this.usedAtFrame) {
       // A source no longer drawn drops its failed tiles, which have no data to keep, and
-      // stops asking for tiles.
+      // stops asking for tiles; it asks anew for those it shows again.
       if (!used) {
         this.erroredTiles.delete(sourceId);
         this.reloadingTiles.delete(sourceId);
+        this.askedTiles.delete(sourceId);
+        this.erroredSinceAsked.delete(sourceId);
       }
       if ((before.get(sourceId) ?? used) !== used)
         this.fire('sourcedata', { sourceId, dataType: 'source', sourceDataType: 'visibility' });
@@ -325,10 +358,15 @@ export class MapDouble {
       const tiles = new Map(keyed(this.drawnTiles.get(id)));
       const errored = new Map(keyed(this.erroredTiles.get(id)));
       const reloading = new Map(keyed(this.reloadingTiles.get(id)));
+      const asked = new Map(keyed(this.askedTiles.get(id)));
       tileManagers[id] = {
-        getIds: () => [...new Set([...tiles.keys(), ...errored.keys(), ...reloading.keys()])],
+        getIds: () => [
+          ...new Set([...tiles.keys(), ...errored.keys(), ...reloading.keys(), ...asked.keys()]),
+        ],
         getRenderableIds: () => [...tiles.keys()],
         getTileByID: (key) => {
+          const loading = asked.get(key);
+          if (loading) return { tileID: { canonical: loading }, state: 'loading' };
           const again = reloading.get(key);
           if (again) return { tileID: { canonical: again }, state: 'expired' };
           const canonical = tiles.get(key);
@@ -341,9 +379,14 @@ export class MapDouble {
     return { tileManagers };
   }
 
+  // As MapLibre 5's tile manager (`loaded()`): not while any tile is on its way, but loaded
+  // whatever is on its way once a tile failed, until the source asks for a tile it did not
+  // hold.
   isSourceLoaded(id: string): boolean {
     if (!this.sources[id]) throw new Error(`There is no source with ID '${id}'`);
-    return !this.loadingSources.has(id) && !this.reloadingTiles.get(id)?.length;
+    if (this.erroredSinceAsked.has(id)) return true;
+    if (this.loadingSources.has(id)) return false;
+    return !this.reloadingTiles.get(id)?.length && !this.askedTiles.get(id)?.length;
   }
   // As MapLibre 5's: the given tiles of the view (all without any), drawn or failed, are
   // asked again; a tile that drew stays drawn until its answer comes.

@@ -76,30 +76,58 @@ function tileManagerOf(map: MapLibreMap, sourceId: string): TileManager | null |
   return managers[sourceId];
 }
 
-// The tiles of the view a source failed to load: the map library keeps them, as failed,
-// for as long as they are in view, and never asks them again by itself; they go once
-// the view leaves them or the source is no longer drawn. Null when the map cannot tell.
-function erroredTileIds(map: MapLibreMap, sourceId: string): TileId[] | null {
+// The tiles of the view a source holds whose state passes `wanted`. Null when the map
+// cannot tell.
+function tileIdsWhere(
+  map: MapLibreMap,
+  sourceId: string,
+  wanted: (state?: string) => boolean,
+): TileId[] | null {
   try {
     const manager = tileManagerOf(map, sourceId);
     if (manager === null) return null;
     if (!manager) return [];
     if (typeof manager.getIds !== 'function' || typeof manager.getTileByID !== 'function') return null;
-    const errored: TileId[] = [];
+    const held: TileId[] = [];
     for (const id of manager.getIds()) {
       const tile = manager.getTileByID(id);
-      if (tile?.state !== 'errored') continue;
+      if (!tile || !wanted(tile.state)) continue;
       const { z, x, y } = tile.tileID.canonical;
-      errored.push({ z, x, y });
+      held.push({ z, x, y });
     }
-    return errored;
+    return held;
   } catch {
     return null;
   }
 }
 
+// The tiles of the view a source failed to load: the map library keeps them, as failed,
+// for as long as they are in view, and never asks them again by itself; they go once
+// the view leaves them or the source is no longer drawn.
+const erroredTileIds = (map: MapLibreMap, sourceId: string) =>
+  tileIdsWhere(map, sourceId, (state) => state === 'errored');
+
 export function erroredTiles(map: MapLibreMap, sourceId: string): number | null {
   return erroredTileIds(map, sourceId)?.length ?? null;
+}
+
+// The tiles of the view a source is still waiting for: added, or asked again
+// (`refreshFailedTiles`, expiry). Null when the map cannot tell.
+export function tilesOnTheirWay(map: MapLibreMap, sourceId: string): number | null {
+  return tileIdsWhere(map, sourceId, (state) => state !== 'loaded' && state !== 'errored')?.length ?? null;
+}
+
+// Whether a source has all its tiles in; one that is gone or cannot be asked counts as
+// loaded. The map library's own answer is not enough: from a tile's error until it next
+// adds a tile it answers "loaded", whatever is still on its way, and asking tiles again
+// adds none.
+export function sourceLoaded(map: MapLibreMap, sourceId: string): boolean {
+  try {
+    if (!map.getSource(sourceId)) return true;
+    return map.isSourceLoaded(sourceId) && !tilesOnTheirWay(map, sourceId);
+  } catch {
+    return true;
+  }
 }
 
 // Asks the map library again for the failed tiles of a source (all its tiles where it

@@ -528,6 +528,32 @@ describe('shaded fields', () => {
     expect(oceanLayers(map).filter((id) => id.includes('color'))).toEqual(['oceano-a-color-4']);
   });
 
+  // The map library calls a source loaded from a tile's error until it adds a tile, though
+  // tiles it asked for before are still on their way.
+  it('keeps the old tiles and the loading mark while new tiles are on their way, one of them failed', () => {
+    const map = testMap();
+    const { engine } = start(map);
+    const loading: boolean[] = [];
+    engine.on('loading', (e) => loading.push(e.loading));
+    engine.setLayers([temp('a', { rangeMode: 'manual', range: [20, 30] })]);
+    engine.setLayers([temp('a', { rangeMode: 'manual', range: [21, 30] })]);
+    const next = 'oceano-a-color-src-2';
+    map.askTile(next, [6, 50, 28]);
+    map.askTile(next, [6, 51, 28]);
+    map.askTile(next, [6, 52, 28]);
+    map.failTile(next, [6, 51, 28], new Error('Failed to fetch'));
+    map.drawTile(next, [6, 50, 28]);
+    map.fire('idle');
+    expect(oceanLayers(map).filter((id) => id.includes('color'))).toEqual([
+      'oceano-a-color-1',
+      'oceano-a-color-2',
+    ]);
+    expect(loading).toEqual([true]);
+    map.drawTile(next, [6, 52, 28]);
+    expect(oceanLayers(map).filter((id) => id.includes('color'))).toEqual(['oceano-a-color-2']);
+    expect(loading).toEqual([true, false]);
+  });
+
   it('shows a field of automatic range first in the range its statistics give, and reports it', async () => {
     const map = testMap();
     const { engine, client } = start(map);
@@ -1483,10 +1509,12 @@ describe('the day of the data drawn', () => {
 
     // The seabed's shading tiles are fetched by the map library itself, which never asks a
     // failed one again: the host back asks for them in their source, the tiles it draws
-    // kept, and the row keeps its words until they are in.
+    // kept, and the row keeps its words until they are in. The map library takes the source
+    // for loaded all the while, as it does from a tile's error until it adds a tile.
     it.each([
       ['draws', null],
       ['fails again', { reason: 'tiles', layerId: 'ocean-depth', status: 503 }],
+      ['never answers', { reason: 'tiles', layerId: 'ocean-depth', status: 0 }],
     ] as const)(
       'a shading tile failed with the link cut is asked again once the host is back, and %s',
       async (outcome, after) => {
@@ -1524,9 +1552,12 @@ describe('the day of the data drawn', () => {
           [6, 51, 28],
         ]);
         // The field drew whole; its shading's tile is still on its way.
+        expect(map.isSourceLoaded(shade)).toBe(true);
+        map.fire('idle');
         expect(shown.d).toMatchObject({ reason: 'tiles', layerId: 'ocean-depth' });
         if (outcome === 'draws') map.drawTile(shade, [6, 50, 28]);
-        else map.failTile(shade, [6, 50, 28], mapLibreError(503, 'Service Unavailable'));
+        if (outcome === 'fails again')
+          map.failTile(shade, [6, 50, 28], mapLibreError(503, 'Service Unavailable'));
         await vi.advanceTimersByTimeAsync(0);
         map.fire('idle');
         expect(shown.d ?? null).toEqual(after === null ? null : { ...after, partial: true });

@@ -16,7 +16,7 @@ import type { OceanCatalog, OceanLayerSpec, PointAnswer, PointValue } from '../t
 import { ContourHandler } from './contourLayer';
 import { layerViewOf } from './layerView';
 import { DATA_PART, FILTER_PART, LayerFailures, tilesPart } from './layerFailures';
-import { erroredTiles, isAbortError, viewportOf } from './mapUtils';
+import { erroredTiles, isAbortError, sourceLoaded, tilesOnTheirWay, viewportOf } from './mapUtils';
 import { ENGINE_PREFIX, findAnchor, placeBelowAnchor, wantedOrder } from './ordering';
 import {
   addArrowImage,
@@ -477,11 +477,12 @@ export class OceanEngine {
   }
 
   // The failed tiles of `uid` that the map no longer holds (the view left them, or their
-  // source is no longer drawn) are missing no more. A source still loading may be asking
-  // them again (`refreshFailedTiles`): they are missing until its tiles are in.
+  // source is no longer drawn) are missing no more. Those asked again
+  // (`refreshFailedTiles`) are missing until they draw: read from the tiles' own state,
+  // since the map library calls the source loaded from their failure until it adds a tile.
   private reviewTiles(uid: string): void {
     for (const sourceId of this.failures.tileSources(uid))
-      if (erroredTiles(this.map, sourceId) === 0 && this.sourceLoaded(sourceId))
+      if (erroredTiles(this.map, sourceId) === 0 && tilesOnTheirWay(this.map, sourceId) === 0)
         this.failures.drop(uid, tilesPart(sourceId));
     this.review(uid);
   }
@@ -755,18 +756,9 @@ export class OceanEngine {
     this.clearLoadedTiles();
   };
 
-  // A source that cannot be asked counts as loaded.
-  private sourceLoaded(sourceId: string): boolean {
-    try {
-      return !this.map.getSource(sourceId) || this.map.isSourceLoaded(sourceId);
-    } catch {
-      return true;
-    }
-  }
-
   private clearLoadedTiles(): void {
     for (const [sourceId, uid] of [...this.sources])
-      if (this.sourceLoaded(sourceId)) this.setLoading(uid, `tiles:${sourceId}`, false);
+      if (sourceLoaded(this.map, sourceId)) this.setLoading(uid, `tiles:${sourceId}`, false);
   }
 
   // ---- the day of the data drawn ----

@@ -42,6 +42,7 @@ import {
   refreshFailedTiles,
   removeLayer,
   removeSource,
+  sourceLoaded,
 } from './mapUtils';
 import type { ColourScale, HandlerContext, LayerHandler, LayerInstance } from './types';
 
@@ -303,23 +304,15 @@ export class ShadedFieldHandler implements LayerHandler {
     this.context.drawnChanged();
   };
 
-  private sourceLoaded(sourceId: string): boolean {
-    try {
-      return this.map.isSourceLoaded(sourceId);
-    } catch {
-      return true;
-    }
-  }
-
   private onSourceData = (event: MapSourceDataEvent): void => {
     const pending = this.pending;
     if (!pending || event.sourceId !== pending.sourceId) return;
     if (event.tile) pending.delivered = true;
-    if (pending.delivered && this.sourceLoaded(pending.sourceId)) this.promote();
+    if (pending.delivered && sourceLoaded(this.map, pending.sourceId)) this.promote();
   };
 
   private onIdle = (): void => {
-    if (this.pending && this.sourceLoaded(this.pending.sourceId)) this.promote();
+    if (this.pending && sourceLoaded(this.map, this.pending.sourceId)) this.promote();
   };
 
   // A colour field coloured from its statistics (an automatic range, equalised contrast)
