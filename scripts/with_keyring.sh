@@ -17,6 +17,6 @@ until dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedes
 done
 status=0
 "$@" || status=$?
-kill "$keyring"
+kill "$keyring" 2>/dev/null  # gone already where a test started the daemon again
 wait "$keyring" 2>/dev/null
 exit "$status"
