@@ -134,6 +134,13 @@ export async function restartKeyringLocked() {
     throw new Error('the login keyring was not locked after the keyring daemon started again');
 }
 
+// Locks the login keyring, as a keyring manager (or the desktop's lock) does during a run;
+// locking asks nothing.
+export function lockKeyring() {
+  secretService(SERVICE, 'org.freedesktop.Secret.Service.Lock', `['${LOGIN_KEYRING}']`);
+  if (!keyringLocked()) throw new Error('the keyring did not lock');
+}
+
 export function unlockKeyring() {
   execFileSync(PYTHON3, ['-c', UNLOCK, LOGIN_KEYRING, KEYRING_PASSWORD]);
   if (keyringLocked()) throw new Error('the keyring did not unlock');

@@ -6,6 +6,7 @@ import { test } from 'node:test';
 import { PYTHON3, startApp, startStandin, waitFor } from '../driver/app.mjs';
 import {
   dismissUnlockPrompt,
+  lockKeyring,
   PROMPTERS,
   restartKeyringLocked,
   unlockKeyring,
@@ -58,6 +59,7 @@ test('dismissing the unlock prompt never ends another process that holds the pro
 test('a sign-in kept behind a keyring locked since the machine started is asked to unlock once, and comes back once the keyring opens, without the fisher doing anything', async () => {
   const standin = await startStandin();
   let calls;
+  const renewals = () => standin.call('GET', '/__standin/requests?path=/api/v1/auth/refresh');
   try {
     // An earlier run signed in, which kept the sign-in in the keyring.
     const first = await startApp({ backendUrl: standin.url });
@@ -97,7 +99,6 @@ test('a sign-in kept behind a keyring locked since the machine started is asked 
       assert.match(await line(), /could not be read from the system keyring yet/);
       assert.equal(calls.made('Unlock'), 1, 'the first read asked to unlock the keyring');
       const searches = calls.made('SearchItems');
-      const renewals = () => standin.call('GET', '/__standin/requests?path=/api/v1/auth/refresh');
       assert.equal((await renewals()).length, 0, 'the stored sign-in was not read');
       await app.fontsLoaded();
       await app.screenshot('sign-in-keyring-unread-en-US');
@@ -137,8 +138,36 @@ test('a sign-in kept behind a keyring locked since the machine started is asked 
       assert.equal(status.storedSignInUnread, false);
       assert.equal(status.user?.username, 'captain');
       assert.equal((await renewals()).length, 1);
+
+      // Locked again later in the run (a keyring manager, say) when a renewal comes: its
+      // new token is not kept then, and nobody is asked to unlock anything. The keyring
+      // opens again before the fisher quits: the exit keeps the newest token, so the next
+      // run does not start from the one the renewal spent, which the backend refuses.
+      lockKeyring();
+      await standin.call('POST', '/__standin/account/expire-access-tokens');
+      const me = (await app.invoke('pelora_api', { method: 'get', path: '/api/v1/me', language: 'en' }))
+        .resolved;
+      assert.equal(me?.status, 200, JSON.stringify(me));
+      assert.equal((await renewals()).length, 2);
+      assert.equal(calls.made('Unlock'), 1, 'the renewal asked to unlock the keyring');
+      unlockKeyring();
+      await app.quitFromPage();
     } finally {
       await app.quit();
+    }
+
+    const next = await startApp({ backendUrl: standin.url });
+    try {
+      await next.openPage();
+      await waitFor(
+        () => next.browser.execute(() => !!document.querySelector('.sv-tabs')),
+        60000,
+        'the workspace of the run after',
+      );
+      const spent = (await renewals()).at(1).json.refreshToken;
+      assert.notEqual((await renewals()).at(2).json.refreshToken, spent, 'the next run sent the spent token');
+    } finally {
+      await next.quit();
     }
   } finally {
     calls?.stop();
