@@ -507,7 +507,8 @@ TEST_F(RestartedSecretService, ASignInKeptBeforeTheKeyringDaemonStartedLockedIsF
   EXPECT_EQ(status["signedIn"], false);
   EXPECT_EQ(status["storedSignInUnread"], true);
   EXPECT_EQ(calls.made("Unlock"), 1);
-  for (int minute = 1; minute <= 2; ++minute) {
+  // Ten minutes of the sign-in screen's asks, the prompt dismissed at the first.
+  for (int minute = 1; minute <= 9; ++minute) {
     clock.at(61 * minute);
     status = run(pelora_session, next, "pelora_session", Json::object());
     EXPECT_EQ(status["storedSignInUnread"], true) << "minute " << minute;
@@ -517,7 +518,7 @@ TEST_F(RestartedSecretService, ASignInKeptBeforeTheKeyringDaemonStartedLockedIsF
 
   ASSERT_NO_FATAL_FAILURE(unlock_default_keyring_as_the_desktop_does());
   EXPECT_EQ(other->read(UnlockPrompt::never).value(), "kept");
-  clock.at(61 * 3);
+  clock.at(61 * 10);
   status = run(pelora_session, next, "pelora_session", Json::object());
   EXPECT_EQ(status["signedIn"], true);
   EXPECT_EQ(status["user"]["username"], "captain");
@@ -535,7 +536,7 @@ TEST_F(RestartedSecretService, ASignInKeptBeforeTheKeyringDaemonStartedLockedIsF
   ASSERT_TRUE(force_token_refresh(*next.auth).value().has_value());
   (void)::testing::internal::GetCapturedStderr();
   ASSERT_NO_FATAL_FAILURE(unlock_default_keyring_as_the_desktop_does());
-  clock.at(61 * 5);
+  clock.at(61 * 12);
   ASSERT_TRUE(valid_access_token(*next.auth).value().has_value());
   EXPECT_EQ(stored_token(), session_refresh_token(next));
   EXPECT_EQ(calls.made("Unlock"), 1);
